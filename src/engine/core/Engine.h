@@ -1,0 +1,92 @@
+#pragma once
+// The frame loop. A backend drives it: input in, one Frame(), pixels and sound out.
+//
+// Frame order: input -> fixed steps (+ fixed-update waits) -> Starts -> Update
+// -> sequence resumption -> LateUpdate -> systems (audio, mixer) -> render ->
+// end-of-frame waits -> deferred destroys -> pending scene change.
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Object.h"
+#include "Sequence.h"
+
+namespace engine {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* Name() const = 0;
+    virtual void PollInput() {}  // fill the input state for this frame
+    virtual void Render() {}     // draw cameras and canvases
+    virtual bool IsHeadless() const { return true; }
+};
+
+// Device and program facts (set by main and the backend).
+struct Screen {
+    static int width;     // pixels
+    static int height;
+    static float dpi;
+    static int sleepTimeout;  // -1: never sleep
+    static bool fullScreen;
+};
+
+struct Application {
+    static int targetFrameRate;     // the frame-rate ceiling; -1: backend default
+    static std::string persistentDataPath;  // user's data folder (prefs, written pictures)
+    static std::string contentPath;         // read-only content folder (GameData/, Covers/, Skins/)
+    static bool isFocused;
+    static bool isMobilePlatform;
+    static std::string platform;            // "Linux", ...
+    static std::string version;
+    static void Quit();
+    static bool quitRequested;
+    static void OpenURL(const std::string& url);
+    static std::function<void(const std::string&)> openUrlHandler;  // platform layer sets it
+};
+
+class Engine {
+public:
+    static Engine& Get();
+
+    void SetBackend(Backend* b) { _backend = b; }
+    Backend* backend() const { return _backend; }
+
+    // One whole frame; `realDelta` is the real seconds since the last frame.
+    void Frame(float realDelta);
+
+    // Per-frame hooks run after LateUpdate and before render (audio, mixer transitions, ...).
+    int AddSystem(std::function<void()> fn);
+    void RemoveSystem(int id);
+
+    // Focus in/out: delivered to every active behaviour.
+    void SetFocus(bool focused);
+
+    // Redraw policy for the desktop loop: something changed (text, image,
+    // audio state, input) since the last render.
+    void MarkDirty() { _dirty = true; }
+    bool ConsumeDirty() { bool d = _dirty; _dirty = false; return d; }
+    // Seconds until some sequence needs a frame: 0 when one must run every
+    // frame (yields nothing, a number, a predicate wait, a nested one being
+    // stepped), the time to the earliest timed wait, or infinity when none runs.
+    float NextWakeDelay() const;
+
+    // Lists running sequences by debug name (for finding a stuck panel).
+    std::vector<std::string> RunningSequenceNames() const;
+    int RunningSequenceCount() const;
+
+    // Tears everything down: every scene, every DontDestroyOnLoad object,
+    // running sequences; Time reset. Tests call it between cases.
+    void Reset();
+
+private:
+    Engine() = default;
+    Backend* _backend = nullptr;
+    bool _dirty = true;
+    struct System { int id; std::function<void()> fn; };
+    std::vector<System> _systems;
+    int _nextSystem = 1;
+};
+
+}  // namespace engine

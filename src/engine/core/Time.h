@@ -1,0 +1,18 @@
+#pragma once
+// Clocks, sampled once per frame by the engine loop (never the wall clock in game code).
+namespace engine {
+
+struct Time {
+    static float time;                 // game time since start-up (scaled)
+    static float deltaTime;            // game delta of this frame (scaled)
+    static float unscaledTime;
+    static float unscaledDeltaTime;
+    static float realtimeSinceStartup; // real seconds since start-up (virtual on the headless backend)
+    static float timeScale;            // 1 by default; 0 freezes game time
+    static float fixedDeltaTime;       // 0.02 by default
+    static float fixedTime;
+    static int frameCount;
+    static void Reset();               // back to start-up values (tests)
+};
+
+}  // namespace engine
