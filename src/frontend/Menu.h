@@ -1,0 +1,99 @@
+#pragma once
+// The menu scene's controller: the catalogue, the adventures offered with
+// their localized titles, the title pictures, the menu music, the first-launch
+// work, the hand-over to the game screen. It also owns the small synchronous
+// file utilities other screens use to read content files.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+#include "frontend/FileRequest.h"
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class Image;
+class Text;
+class AudioSource;
+class AudioMixerSnapshot;
+class Sprite;
+class Texture;
+namespace json { class Node; }
+}  // namespace engine
+
+namespace kavrin {
+
+struct AdventureCfg;
+struct KavrinCfg;
+class LanguageSelector;
+
+class Menu : public engine::Behaviour {
+public:
+    struct AdventureButton {
+        engine::Ref<engine::Button> button;
+        std::string adventureID;             // folder under "{content}/GameData/"
+        engine::Ref<engine::Text> titleText; // the localized title
+        std::shared_ptr<AdventureCfg> cfg;   // loaded at menu start
+    };
+
+    // Hands the chosen adventure to the game screen (the scenes library sets
+    // it: the game screen's statics live above the front end).
+    static std::function<void(const std::string& folder, std::shared_ptr<AdventureCfg> cfg)> onLaunchAdventure;
+
+    engine::Ref<engine::Image> titleImg;
+    engine::Ref<engine::Image> subtitleImg;
+    std::vector<AdventureButton> adventures;
+    engine::Ref<engine::CanvasGroup> tutoHighlight;
+
+    // Bound to the adventure buttons: starts the one the user selected.
+    void AdventureSelected();
+    void OnButtonLanguage();
+    // The settings panel calls this after every language change.
+    void OnLanguageSelected();
+    // The settings panel calls this when the music preference changes.
+    void EnableMusic(bool isOn);
+    void FadeInMusic();
+    void FadeOutMusic();
+
+    // ---- file utilities (a path without "://" is read as "file://" + path) ----
+    // Whole file, parsed; null for a missing/empty file (the error is logged).
+    static std::shared_ptr<engine::json::Node> LoadJSON(const std::string& jsonPath);
+    // A sprite over the whole picture, pivot at its centre; null on error (logged).
+    static std::shared_ptr<engine::Sprite> LoadImage(const std::string& imgPath);
+    // Reads a picture into an existing texture; on error the texture is unchanged.
+    static void LoadImageIntoTexture(const std::string& imgPath, engine::Texture* dstTex);
+    // Starts a request advanced by a sequence on the menu; not async: done on return.
+    void LoadFile(const std::string& url, bool async, std::shared_ptr<FileRequest>& www);
+
+    // Process-wide: true until the first menu start of the process has run.
+    static bool _firstLaunch;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Read-only views for tests and the box view.
+    const KavrinCfg* config() const { return _cfg.get(); }
+    engine::AudioSource* audio() const { return _audio; }
+
+private:
+    engine::Sequence coStart();
+    engine::Sequence coMusic();
+    engine::Sequence coHighlightTuto();
+    engine::Sequence coAdvance(std::shared_ptr<FileRequest> www, bool async);
+    void LoadConfig();
+    void UpdateTitle();
+    void UpdateTexts();
+    void AdaptCanvasScaler();
+
+    std::shared_ptr<KavrinCfg> _cfg;
+    engine::Ref<LanguageSelector> _languageSelector;
+    engine::Ref<engine::AudioSource> _audio;
+    std::shared_ptr<engine::AudioMixerSnapshot> _audioDefaultSnapshot;
+    std::shared_ptr<engine::AudioMixerSnapshot> _audioMuteSnapshot;
+};
+
+}  // namespace kavrin
