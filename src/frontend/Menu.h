@@ -21,7 +21,7 @@ class AudioSource;
 class AudioMixerSnapshot;
 class Sprite;
 class Texture;
-namespace json { class Node; }
+class JsonNode;
 }  // namespace engine
 
 namespace kavrin {
@@ -60,7 +60,7 @@ public:
 
     // ---- file utilities (a path without "://" is read as "file://" + path) ----
     // Whole file, parsed; null for a missing/empty file (the error is logged).
-    static std::shared_ptr<engine::json::Node> LoadJSON(const std::string& jsonPath);
+    static std::shared_ptr<engine::JsonNode> LoadJSON(const std::string& jsonPath);
     // A sprite over the whole picture, pivot at its centre; null on error (logged).
     static std::shared_ptr<engine::Sprite> LoadImage(const std::string& imgPath);
     // Reads a picture into an existing texture; on error the texture is unchanged.

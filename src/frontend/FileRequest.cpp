@@ -1,0 +1,30 @@
+#include "frontend/FileRequest.h"
+
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FileLoader.h"
+
+namespace kavrin {
+
+FileRequest::FileRequest(std::string url) : _url(ToUrl(url)) {}
+
+std::string FileRequest::ToUrl(const std::string& pathOrUrl) {
+    if (pathOrUrl.find("://") != std::string::npos) return pathOrUrl;
+    return "file://" + pathOrUrl;
+}
+
+void FileRequest::Advance() {
+    if (_done) return;
+    // The loader is rooted at the content folder: a URL that points elsewhere
+    // (an absolute path outside it, "..") is refused with an error text.
+    engine::FileLoader loader(engine::Application::contentPath);
+    engine::FileResult r = loader.Load(_url);
+    if (r.ok)
+        _data = std::move(r.data);
+    else
+        _error = r.error.empty() ? "cannot read " + _url : r.error;
+    _done = true;
+}
+
+}  // namespace kavrin
