@@ -1,0 +1,264 @@
+#pragma once
+// The game screen's controller: loads the adventure chosen on the menu, runs
+// the countdown with play and pause, takes time off for penalties, keeps the
+// game's counters, flags and texts, plays the music, drives the hidden-object
+// reminders and timed events, and is the hub every panel and machine talks to.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "content/AdventureCfg.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class AudioMixerSnapshot;
+class Button;
+class CanvasScaler;
+class Image;
+class Text;
+namespace json { class Node; }
+}  // namespace engine
+
+namespace kavrin {
+
+class AlertDialog;
+class ChoiceDialog;
+class CodeScreen;
+class EventScreen;
+class HintList;
+class HintScreen;
+class MachineScreen;
+class NumberInput;
+class Settings;
+class SoundAlert;
+class VictoryScreen;
+
+class Adventure : public engine::Behaviour {
+public:
+    // The game screen's elements, wired by the scene builder.
+    struct UIElements {
+        engine::Ref<engine::Image> background;
+        engine::Ref<engine::Text> timerText;
+        engine::Color timerColor{1, 1, 1, 1};
+        engine::Color timerAlertColor{1, 0.25f, 0.2f, 1};
+        engine::Ref<engine::Image> timerOffImage;
+        engine::Ref<engine::Button> buttonQuit;
+        engine::Ref<engine::Button> buttonMusicOff;
+        engine::Ref<engine::Button> buttonMusicOn;
+        engine::Ref<engine::Button> buttonTimerOff;
+        engine::Ref<engine::Button> buttonTimerOn;
+        engine::Ref<engine::Button> buttonPlay;
+        engine::Ref<engine::Button> buttonPause;
+        engine::Ref<engine::Button> buttonPenalty;
+        engine::Ref<engine::Button> buttonHint;
+        engine::Ref<engine::Button> buttonCode;
+        engine::Ref<engine::Button> buttonHidden;
+        engine::Ref<engine::Text> autoText;
+        engine::Ref<engine::Button> buttonMachine;
+        engine::Ref<engine::Button> buttonHintList;
+        // Where the buttons go in an adventure without codes (local positions).
+        engine::Vector2 noCodeHintPos{0, 0};
+        engine::Vector2 noCodeHiddenPos{0, 0};
+        engine::Vector2 noCodeMachinePos{0, 0};
+        engine::Vector2 noCodeHintListPos{0, 0};
+        engine::Ref<NumberInput> numberInput;
+    };
+
+    // ---- hand-over from the menu (kept across the scene change) ----
+    static std::string AdventureName;
+    static std::shared_ptr<AdventureCfg> Config;
+    static std::string Language;
+
+    // ---- tuning (set by the scene builder) ----
+    int highFps = 30;
+    int lowFps = 5;
+    float lowFpsDelay = 5;
+    std::string language = "French";
+    std::string adventureName;
+    std::shared_ptr<AdventureCfg> cfg;
+    UIElements ui;
+
+    // Hooks: an adventure component may take over quit, play/pause or the end.
+    std::function<bool()> OnQuitDelegate;
+    std::function<bool(bool play)> OnPlayPauseDelegate;
+    std::function<void()> OnCreditsDelegate;
+
+    // ---- buttons ----
+    void OnButtonPlay(bool play);
+    void OnButtonPenalty();
+    void OnButtonQuit();
+    void OnButtonTimer(bool timerOn);
+    void OnButtonMusic(bool musicOn);
+    void OnButtonCode();
+    void OnButtonHint();
+    void OnButtonMachine();
+    void OnButtonHintList();
+    void OnButtonHiddenObject();
+
+    // ---- called by the settings panel and other panels ----
+    void EnableTimer(bool isOn);
+    void EnableMusic(bool isOn);
+    void EnableAutomaticHiddenObjects(bool isAuto);
+    void CodePenalty(float alertDuration, int penaltyTime);
+    // Running wait that ends when the alert is closed; an empty handle when
+    // no dialog was shown.
+    engine::Coroutine MachineError(bool showDialog, bool playSound, int minutesLost);
+    void HighFps(bool high);
+    void ShowVictoryScreen();
+    void SetFlag(const std::string& flag, bool isSet);
+    bool HasFlag(const std::string& flag) const;
+    void SetString(const std::string& key, const std::string& value);
+    std::string GetString(const std::string& key, const std::string& defaultValue) const;
+    // Applies the adventure's font to every text below `go` (the whole screen when null).
+    void UpdateFonts(engine::GameObject* go = nullptr);
+    static std::string TimeToString(float time);
+    void StartGame();
+    void UpdateTime();
+
+    // ---- music and sounds ----
+    void PlayMusic(std::string musicName, MusicType type);
+    // Running wait that ends when the sound has played (already done when
+    // the clip is missing).
+    engine::Coroutine PlaySound(std::string soundName, bool pauseMusic);
+    void PauseMusic(bool paused);
+    void FadeInMusic();
+    void FadeOutMusic();
+
+    // ---- hidden objects and timed events ----
+    void SetNextHiddenObject(int objectNumber);
+    void HiddenObjectFound(int objectNumber);
+    void ShowHiddenObject(HiddenObjectCfg* obj, bool automatic);
+    void SetNextEvent(int eventNumber);
+
+    // ---- read access ----
+    float time() const { return _time; }
+    void setTime(float t) { _time = t; }
+    float elapsedTime() const { return _elapsedTime; }
+    TimerMode timerMode() const { return _timerMode; }
+    void setTimerMode(TimerMode m) { _timerMode = m; }
+    int pauseCount() const { return _pauseCount; }
+    int penaltyCount() const { return _penaltyCount; }
+    void setPenaltyCount(int n) { _penaltyCount = n; }
+    int codePenaltyCount() const { return _codePenaltyCount; }
+    int requestedHintCount() const { return _requestedHintCount; }
+    void setRequestedHintCount(int n) { _requestedHintCount = n; }
+    int machineErrorCount() const { return _machineErrorCount; }
+    void setMachineErrorCount(int n) { _machineErrorCount = n; }
+    int eventNumber() const { return _eventNumber; }
+    int timeFactor() const { return _timeFactor; }
+    void setTimeFactor(int f) { _timeFactor = f; }
+    engine::AudioSource* audioSource() const { return _audio; }
+    bool started() const { return _started; }
+    bool playing() const { return _playing; }
+    bool timeOver() const { return _timeOver; }
+    bool musicOn() const { return _musicOn; }
+    bool highFpsWanted() const { return _highFps; }
+    const CodeCfg* endCode() const { return _endCode; }
+    void setEndCode(const CodeCfg* code) { _endCode = code; }
+    int hiddenObjectNumber() const { return _hiddenObjectNumber; }
+    float hiddenObjectTime() const { return _hiddenObjectTime; }
+    EventCfg* currentEvent() const { return _event; }
+    EventCfg* lastEvent() const { return _lastEvent; }
+    float eventTime() const { return _eventTime; }
+    const std::string& currentMusicName() const { return _currentMusicName; }
+    const std::string& oldMusicName() const { return _oldMusicName; }
+    const std::string& path() const { return _path; }
+    // The running start sequence (tests wait for it).
+    const engine::Coroutine& startSequence() const { return _startSequence; }
+
+    AlertDialog* alertDialog() const { return _alertDialog; }
+    HintScreen* hintScreen() const { return _hintScreen; }
+    HintList* hintList() const { return _hintList; }
+    CodeScreen* codeScreen() const { return _codeScreen; }
+    ChoiceDialog* choiceDialog() const { return _choiceDialog; }
+    MachineScreen* machineScreen() const { return _machineScreen; }
+    EventScreen* eventScreen() const { return _eventScreen; }
+    SoundAlert* soundAlert() const { return _soundAlert; }
+    VictoryScreen* victoryScreen() const { return _victoryScreen; }
+    Settings* settings() const { return _settings; }
+
+    // The controller of the running game screen (null outside it).
+    static Adventure* instance();
+
+    // ---- lifecycle ----
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool focus) override;
+
+private:
+    engine::Sequence coStart();
+    engine::Sequence coQuit();
+    engine::Sequence coMusic(std::shared_ptr<engine::AudioClip> clip, MusicType type);
+    engine::Sequence coSound(std::shared_ptr<engine::AudioClip> clip, bool pauseMusic);
+    engine::Sequence coWaitAlertClosed();
+    engine::Sequence coHiddenObjectSetup();
+    void LoadAdventure();
+    void FindPanels();
+    void AdaptCanvasScaler();
+    void UpdateButtons();
+    void UpdateDisplayRate();
+    void CheckHiddenObject();
+    void CheckEvent();
+    void TimeOver();
+
+    engine::Coroutine _startSequence;
+    float _lastTouchTime = 0;
+    bool _highFps = false;
+    bool _forceHighFps = false;
+    engine::Ref<Settings> _settings;
+    std::string _path;
+    bool _started = false;
+    bool _playing = false;
+    int _pauseCount = 0;
+    TimerMode _timerMode = TimerMode::Normal;
+    float _lastTimeUpdate = 0;
+    float _time = 0;
+    float _elapsedTime = 0;
+    bool _timeOver = false;
+    float _timerAlertRemaining = 0;
+
+    engine::Ref<AlertDialog> _alertDialog;
+    engine::Ref<HintScreen> _hintScreen;
+    engine::Ref<HintList> _hintList;
+    engine::Ref<CodeScreen> _codeScreen;
+    engine::Ref<ChoiceDialog> _choiceDialog;
+    engine::Ref<MachineScreen> _machineScreen;
+    engine::Ref<EventScreen> _eventScreen;
+    engine::Ref<SoundAlert> _soundAlert;
+    engine::Ref<VictoryScreen> _victoryScreen;
+
+    int _hiddenObjectNumber = 1;
+    float _hiddenObjectTime = 0;
+    EventCfg* _event = nullptr;
+    EventCfg* _lastEvent = nullptr;
+    int _eventNumber = 0;
+    float _eventTime = 0;
+
+    engine::Ref<engine::AudioSource> _audio;
+    std::shared_ptr<engine::AudioMixerSnapshot> _audioDefaultSnapshot;
+    std::shared_ptr<engine::AudioMixerSnapshot> _audioMuteSnapshot;
+    bool _musicOn = true;
+    std::string _oldMusicName;
+    std::string _currentMusicName;
+    engine::Ref<engine::AudioSource> _currentSound;
+
+    const CodeCfg* _endCode = nullptr;
+    std::shared_ptr<engine::json::Node> _localeNode;
+    int _penaltyCount = 0;
+    int _codePenaltyCount = 0;
+    int _requestedHintCount = 0;
+    int _machineErrorCount = 0;
+    std::set<std::string> _flags;
+    std::map<std::string, std::string> _strings;
+    int _timeFactor = 1;
+};
+
+}  // namespace kavrin
