@@ -1,0 +1,18 @@
+#pragma once
+// One string-table file (locale.json) as bound from its JSON text:
+// {"language": "French", "localizations": {"key": "text", ...}}.
+#include <string>
+
+#include "content/ContentTypes.h"
+#include "content/Record.h"
+
+namespace Nolvarine {
+
+struct LoadLocalization {
+    std::string language;
+    kavrin::Dictionary<std::string, std::string> localizations;
+
+    static const kavrin::RecordInfo& Fields();
+};
+
+}  // namespace Nolvarine
