@@ -1,0 +1,42 @@
+#pragma once
+// Shows a timed or triggered event: a card (Normal), a story sound with the
+// pulsing alert (Sound), a special screen from the resources (Resource), or a
+// card followed by the final countdown (End).
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+class Image;
+}  // namespace engine
+
+namespace kavrin {
+
+class Adventure;
+class CodeScreen;
+struct EventCfg;
+
+class EventScreen : public engine::Behaviour {
+public:
+    void ShowEvent(EventCfg* ev, bool vibrate);
+    void Close();
+    EventCfg* Event() const { return _event; }
+    engine::GameObject* eventObject() const { return _eventGO.get(); }
+
+    // The resource name of an event: its "resourceName", else "Event_{ID}_{number}".
+    static std::string ResourceName(const EventCfg& ev, const std::string& adventureId);
+
+private:
+    void FindReferences();
+    void ShowResource(EventCfg* ev);
+    engine::Sequence coAudio(EventCfg* ev);
+
+    engine::Ref<engine::Transform> _trans;
+    engine::Ref<engine::Image> _image;
+    engine::Ref<Adventure> _adventure;
+    engine::Ref<CodeScreen> _cardScreen;
+    EventCfg* _event = nullptr;
+    engine::Ref<engine::GameObject> _eventGO;
+    bool _found = false;
+};
+
+}  // namespace kavrin

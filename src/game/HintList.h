@@ -1,0 +1,50 @@
+#pragma once
+// The ring of asked hints: every card whose first hint was asked and every
+// hidden-object reminder shown gets a slot; once all slots are used the
+// oldest entry is overwritten.
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+class Text;
+class Button;
+}  // namespace engine
+
+namespace kavrin {
+
+class Adventure;
+struct HiddenObjectCfg;
+
+struct HintButton {
+    engine::Ref<engine::Button> button;
+    engine::Ref<engine::Text> text;
+};
+
+class HintList : public engine::Behaviour {
+public:
+    std::vector<HintButton> buttons;
+
+    void Start() override;
+    void AddHint(int number);
+    void AddHiddenObject(const HiddenObjectCfg* obj);
+    bool HasHint() const { return _hasHint; }
+    bool HasHint(int number) const;
+    void OnButtonHint(int index);
+    void OnQuit();
+
+    int nextHintIndex() const { return _nextHintIndex; }
+    std::string Label(int index) const;
+
+private:
+    void Add(const std::string& label);
+    Adventure* adventure();
+
+    engine::Ref<Adventure> _adventure;
+    int _nextHintIndex = 0;
+    bool _hasHint = false;
+    bool _bound = false;
+};
+
+}  // namespace kavrin

@@ -1,0 +1,64 @@
+#pragma once
+// The end of a game: victory music, the adventure's cover, the statistics and
+// two to five stars; the picture of the result can be shared.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+class Text;
+class Image;
+}  // namespace engine
+
+namespace kavrin {
+
+class Adventure;
+
+class VictoryScreen : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::Image>> starImages;
+    engine::Ref<engine::Image> coverImage;
+    engine::Ref<engine::Text> penaltyText, codeText, hintText, machineText, timeText;
+    engine::Ref<engine::GameObject> notSharedRoot;
+    int maxPictureHeight = 800;
+    std::function<int()> OnComputeBaseScore;
+    // Where the shared picture went (filled from the share bridge's report).
+    engine::Ref<engine::Text> shareInfoText;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void Show(int evalEnd);
+    void ComputeScore(int evalBase);
+    void OnQuit();
+    void OnButtonShare();
+    void AndroidSharingDone(const std::string& message);
+
+    int eval() const { return _eval; }
+    bool sharingDone() const { return _sharingDone; }
+    bool sharing() const { return _sharing; }
+
+    // "mm:ss" of the elapsed playing time (minutes may exceed 59).
+    static std::string TimeText(float elapsedSeconds);
+    // The shared picture's size for a screen, with the height limit (0: none).
+    static void PictureSize(int screenWidth, int screenHeight, int maxHeight, int& width, int& height);
+    static std::string PicturePath();
+
+private:
+    Adventure* adventure();
+    void FillStatistics();
+    void ReportGameOver();
+    engine::Sequence coQuit();
+    engine::Sequence coShare();
+
+    int _eval = 0;
+    engine::Ref<Adventure> _adventure;
+    bool _sharingDone = false;
+    bool _sharing = false;
+    int _messageId = 0;
+};
+
+}  // namespace kavrin

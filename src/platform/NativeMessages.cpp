@@ -1,0 +1,91 @@
+#include "platform/NativeMessages.h"
+
+#include <deque>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace kavrin::platform {
+namespace {
+
+struct Receiver {
+    int id;
+    engine::Ref<engine::Object> owner;
+    std::string objectName;
+    std::string method;
+    NativeMessages::Handler handler;
+};
+struct Message {
+    std::string objectName, method, text;
+};
+
+std::vector<Receiver>& receivers() {
+    static std::vector<Receiver> r;
+    return r;
+}
+std::deque<Message>& queue() {
+    static std::deque<Message> q;
+    return q;
+}
+int g_nextId = 1;
+int g_systemId = 0;  // the engine system that delivers, while installed
+
+void EnsureDeliverySystem() {
+    if (g_systemId != 0) return;
+    g_systemId = engine::Engine::Get().AddSystem([] { NativeMessages::DeliverPending(); });
+}
+
+}  // namespace
+
+int NativeMessages::Register(engine::Object* owner, const std::string& objectName, const std::string& method,
+                             Handler handler) {
+    int id = g_nextId++;
+    receivers().push_back({id, engine::Ref<engine::Object>(owner), objectName, method, std::move(handler)});
+    return id;
+}
+
+void NativeMessages::Unregister(int id) {
+    auto& r = receivers();
+    std::erase_if(r, [id](const Receiver& x) { return x.id == id; });
+}
+
+void NativeMessages::Post(const std::string& objectName, const std::string& method, const std::string& message) {
+    queue().push_back({objectName, method, message});
+    EnsureDeliverySystem();
+    engine::Engine::Get().MarkDirty();
+}
+
+int NativeMessages::DeliverPending() {
+    // Handlers may post again: deliver only what was queued before this call.
+    std::deque<Message> now;
+    now.swap(queue());
+    int delivered = 0;
+    for (auto& m : now) {
+        bool found = false;
+        // Copy: a handler may register or unregister receivers.
+        auto snapshot = receivers();
+        for (auto& r : snapshot) {
+            if (r.objectName != m.objectName || r.method != m.method || !r.owner) continue;
+            r.handler(m.text);
+            found = true;
+            break;
+        }
+        if (found)
+            ++delivered;
+        else
+            engine::Log::Warning("native message dropped, no receiver: " + m.objectName + "." + m.method);
+    }
+    return delivered;
+}
+
+int NativeMessages::PendingCount() { return static_cast<int>(queue().size()); }
+
+void NativeMessages::Reset() {
+    receivers().clear();
+    queue().clear();
+    if (g_systemId != 0) engine::Engine::Get().RemoveSystem(g_systemId);
+    g_systemId = 0;
+}
+
+}  // namespace kavrin::platform

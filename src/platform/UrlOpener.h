@@ -1,0 +1,21 @@
+#pragma once
+// Opens web and mail links in the desktop's handler (xdg-open). Only http,
+// https and mailto links are opened; the link is handed over as one argument,
+// never through a shell.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kavrin::platform {
+
+class UrlOpener {
+public:
+    static bool IsAllowed(const std::string& url);
+    // False when refused (logged) or when the handler could not be started.
+    static bool Open(const std::string& url);
+    // Tests: replaces the process launcher (gets the argument vector).
+    using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
+    static void SetLauncher(Launcher launcher);
+};
+
+}  // namespace kavrin::platform
