@@ -62,6 +62,8 @@ public:
 
     // Focus in/out: delivered to every active behaviour.
     void SetFocus(bool focused);
+    // The program goes to the background (true) or comes back: OnApplicationPause.
+    void SetPaused(bool paused);
 
     // Redraw policy for the desktop loop: something changed (text, image,
     // audio state, input) since the last render.

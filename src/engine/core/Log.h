@@ -24,7 +24,8 @@ public:
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
-    std::vector<std::string> lines;
+    std::vector<std::string> lines;    // the texts exactly as logged
+    std::vector<LogLevel> levels;      // level of each line
     bool Contains(const std::string& fragment) const;
     int Count(const std::string& fragment) const;
 };

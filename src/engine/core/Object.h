@@ -34,6 +34,8 @@ public:
     const std::shared_ptr<ObjectHandle>& handle() const { return _handle; }
     // True once Destroy() was called on it (it still exists until the end of the frame).
     bool IsDestroyRequested() const { return _destroyRequested; }
+    // True while its OnDisable/OnDestroy teardown runs.
+    bool IsBeingDestroyed() const { return _destroying; }
 
     // Deferred: takes effect at the end of the frame. Accepts a GameObject or a Component.
     static void Destroy(Object* obj);
@@ -44,6 +46,7 @@ protected:
     friend class Engine;
     friend class GameObject;
     bool _destroyRequested = false;
+    bool _destroying = false;  // teardown callbacks running; guards re-entrant destroys
 
 private:
     int _id;
@@ -125,6 +128,7 @@ public:
     bool _awoken = false;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable delivered and OnDisable not yet
+    int _runningSequences = 0;    // records owned by the scheduler for this behaviour
 
 private:
     bool _enabled = true;
@@ -166,9 +170,12 @@ public:
     virtual void CopyFrom(const Transform& other);
 };
 
+// Always create objects on the heap (`new GameObject(...)` or Create): the
+// scene (or the parent) takes ownership inside the constructor.
 class GameObject : public Object {
 public:
-    // Creates an active object under `parent`, or as a root of the active scene.
+    // Creates an active object as a root of the active scene (a default scene
+    // is made when none is loaded); Create() then moves it under `parent`.
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
@@ -205,6 +212,7 @@ public:
     void SetParentObject(GameObject* parent, int index = -1);
     std::unique_ptr<GameObject> DetachFromParent();
     void DestroyComponentNow(Component* c);
+    void SetChildIndex(GameObject* child, int index);  // reorders a direct child
     bool _dontDestroyOnLoad = false;
     Scene* _scene = nullptr;
 

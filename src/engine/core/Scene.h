@@ -37,6 +37,9 @@ public:
     // Takes effect at the end of the current frame: the old scene's objects
     // (except DontDestroyOnLoad ones) are destroyed, then the builder runs.
     static void LoadScene(const std::string& name);
+    // Same change, at once (tests and start-up); must not run inside a sequence
+    // or a callback of an object of the old scene.
+    static void LoadSceneImmediate(const std::string& name);
     // Builds the new scene over the following frames; the operation's isDone
     // turns true once it is the active scene (allowSceneActivation honoured).
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);

@@ -1,6 +1,7 @@
 #pragma once
 // No window, virtual clocks: game time and real time both advance by the
 // chosen delta each frame, so tests step exact frames and run fast.
+#include <cmath>
 #include <functional>
 
 #include "engine/core/Engine.h"

@@ -1,0 +1,125 @@
+#include "Prefs.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+struct PrefsState {
+    json values = json::object();
+    std::string path;  // empty: in memory only
+    bool saveFailedLogged = false;
+};
+PrefsState& State() {
+    static PrefsState* s = new PrefsState();
+    return *s;
+}
+
+// Keeps an unreadable file next to the new one instead of overwriting the
+// player's settings with defaults on the first save.
+void SetAside(const std::string& path) {
+    std::error_code ec;
+    fs::copy_file(path, path + ".unreadable", fs::copy_options::overwrite_existing, ec);
+}
+}  // namespace
+
+void Prefs::Open(const std::string& path) {
+    auto& s = State();
+    s.path = path;
+    s.values = json::object();
+    s.saveFailedLogged = false;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    if (in) ss << in.rdbuf();
+    json parsed = in ? json::parse(ss.str(), nullptr, false) : json(json::value_t::discarded);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        Log::Warning("Preferences file '" + path + "' is unreadable; using the default settings");
+        SetAside(path);
+        return;
+    }
+    s.values = std::move(parsed);
+}
+
+void Prefs::OpenInMemory() {
+    auto& s = State();
+    s.path.clear();
+    s.values = json::object();
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) {
+    auto& v = State().values;
+    auto it = v.find(key);
+    if (it == v.end() || !it->is_number_integer()) return defaultValue;
+    auto n = it->get<long long>();
+    if (n < INT32_MIN || n > INT32_MAX) return defaultValue;
+    return static_cast<int>(n);
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+    State().values[key] = value;
+    Save();
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+    auto& v = State().values;
+    auto it = v.find(key);
+    if (it == v.end() || !it->is_string()) return defaultValue;
+    return it->get<std::string>();
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    State().values[key] = value;
+    Save();
+}
+
+bool Prefs::HasKey(const std::string& key) { return State().values.contains(key); }
+
+void Prefs::DeleteKey(const std::string& key) {
+    State().values.erase(key);
+    Save();
+}
+
+void Prefs::DeleteAll() {
+    State().values = json::object();
+    Save();
+}
+
+void Prefs::Save() {
+    auto& s = State();
+    if (s.path.empty()) return;
+    std::string text = s.values.dump(1, ' ', false, json::error_handler_t::replace);
+    std::string tmp = s.path + ".tmp";
+    std::error_code ec;
+    fs::path parent = fs::path(s.path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    bool ok = false;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << text << '\n';
+        out.flush();
+        ok = static_cast<bool>(out);
+    }
+    if (ok) {
+        fs::rename(tmp, s.path, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(tmp, ec);
+        if (!s.saveFailedLogged) Log::Error("Preferences could not be saved to '" + s.path + "'");
+        s.saveFailedLogged = true;
+    }
+}
+
+const std::string& Prefs::Path() { return State().path; }
+
+}  // namespace engine
