@@ -8,20 +8,20 @@
 
 namespace kavrin::scenes {
 
-using PanelBuilder = std::function<engine::GameObject*(engine::Transform* parent)>;
+using PanelBuilder = std::function<engine::GameObject*(engine::GameObject* parent)>;
 
-engine::GameObject* BuildHintScreen(engine::Transform* parent);
-engine::GameObject* BuildHintList(engine::Transform* parent);
+engine::GameObject* BuildHintScreen(engine::GameObject* parent);
+engine::GameObject* BuildHintList(engine::GameObject* parent);
 // The event screen holds its own card screen: `buildCardScreen` places the
 // code result card (CodeScreen) under the given parent.
-engine::GameObject* BuildEventScreen(engine::Transform* parent, const PanelBuilder& buildCardScreen);
-engine::GameObject* BuildSoundAlert(engine::Transform* parent);
-engine::GameObject* BuildVictoryScreen(engine::Transform* parent);
+engine::GameObject* BuildEventScreen(engine::GameObject* parent, const PanelBuilder& buildCardScreen);
+engine::GameObject* BuildSoundAlert(engine::GameObject* parent);
+engine::GameObject* BuildVictoryScreen(engine::GameObject* parent);
 // Starts inactive; Ctrl+Shift+T (or F9) opens and closes it.
-engine::GameObject* BuildTimeDebugger(engine::Transform* parent);
+engine::GameObject* BuildTimeDebugger(engine::GameObject* parent);
 
 // All of the above in the order they are drawn (the victory screen and the
 // debugger on top), for a scene that wants them all.
-void BuildGamePanels(engine::Transform* parent, const PanelBuilder& buildCardScreen);
+void BuildGamePanels(engine::GameObject* parent, const PanelBuilder& buildCardScreen);
 
 }  // namespace kavrin::scenes
