@@ -20,7 +20,7 @@ class Text;
 class AudioSource;
 class AudioMixerSnapshot;
 class Sprite;
-class Texture;
+class Texture2D;
 class JsonNode;
 }  // namespace engine
 
@@ -64,7 +64,7 @@ public:
     // A sprite over the whole picture, pivot at its centre; null on error (logged).
     static std::shared_ptr<engine::Sprite> LoadImage(const std::string& imgPath);
     // Reads a picture into an existing texture; on error the texture is unchanged.
-    static void LoadImageIntoTexture(const std::string& imgPath, engine::Texture* dstTex);
+    static void LoadImageIntoTexture(const std::string& imgPath, engine::Texture2D* dstTex);
     // Starts a request advanced by a sequence on the menu; not async: done on return.
     void LoadFile(const std::string& url, bool async, std::shared_ptr<FileRequest>& www);
 
@@ -88,12 +88,13 @@ private:
     void UpdateTitle();
     void UpdateTexts();
     void AdaptCanvasScaler();
+    std::string TitleFor(const AdventureButton& entry, const std::string& locale) const;
 
     std::shared_ptr<KavrinCfg> _cfg;
     engine::Ref<LanguageSelector> _languageSelector;
     engine::Ref<engine::AudioSource> _audio;
-    std::shared_ptr<engine::AudioMixerSnapshot> _audioDefaultSnapshot;
-    std::shared_ptr<engine::AudioMixerSnapshot> _audioMuteSnapshot;
+    engine::AudioMixerSnapshot* _audioDefaultSnapshot = nullptr;  // mixers outlive scenes
+    engine::AudioMixerSnapshot* _audioMuteSnapshot = nullptr;
 };
 
 }  // namespace kavrin

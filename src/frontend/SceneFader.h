@@ -28,8 +28,11 @@ public:
     engine::Ref<engine::CanvasGroup> group;  // the cover; found on the template if not wired
 
     void Awake() override;
+    void LateUpdate() override;
 
 private:
+    void SetAlpha(float a);
+    bool _hidePending = false;
     static SceneFader* GetOrCreate();
     engine::Sequence coFadeOut(std::string sceneName, float duration);
     engine::Sequence coFadeIn(float duration);

@@ -52,6 +52,11 @@ public:
     std::function<void(bool)> onTimerChanged;
     std::function<void(bool)> onHiddenAutoChanged;
 
+    // Builds a copy of the settings button under a parent (the scene builder
+    // sets it); the copy is drawn above the open dialog so that the gear
+    // closes the panel again.
+    std::function<engine::GameObject*(engine::Transform* parent)> buildButtonClone;
+
     // Chooses the start language, loads its string table and shows its flag.
     void Init();
     void SetLanguage(std::string language, bool fromSave);

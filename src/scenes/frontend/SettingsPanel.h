@@ -23,8 +23,8 @@ struct SettingsPanelOptions {
     float buttonSize = 120;
 };
 
-// `canvas` is the scene's canvas transform. The panel draws above what was
+// `canvas` is the scene's canvas object. The panel draws above what was
 // built before it, so build it last. Returns the panel's controller.
-Settings* BuildSettingsPanel(engine::Transform* canvas, const SettingsPanelOptions& options = {});
+Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOptions& options = {});
 
 }  // namespace kavrin::scenes

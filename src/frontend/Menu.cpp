@@ -1,0 +1,303 @@
+#include "frontend/Menu.h"
+
+#include <exception>
+#include <vector>
+
+#include "content/AdventureCfg.h"
+#include "content/Binder.h"
+#include "content/ContentFiles.h"
+#include "content/KavrinCfg.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/json/JsonNode.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "frontend/Ease.h"
+#include "frontend/FrontendServices.h"
+#include "frontend/LanguageSelector.h"
+#include "frontend/SceneFader.h"
+#include "frontend/SceneQuery.h"
+#include "frontend/Settings.h"
+#include "localization/LoadLocalization.h"
+#include "localization/LocaleGlobals.h"
+
+namespace kavrin {
+
+bool Menu::_firstLaunch = true;
+std::function<void(const std::string&, std::shared_ptr<AdventureCfg>)> Menu::onLaunchAdventure;
+
+namespace {
+
+std::string GameData() { return engine::Application::contentPath + "/GameData/"; }
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+// Reads a file to the end right now (local files need one step).
+void Finish(FileRequest& req) {
+    while (!req.isDone()) req.Advance();
+}
+
+void SetSprite(engine::Image* img, std::shared_ptr<engine::Sprite> sprite) {
+    if (!img) return;
+    img->sprite = sprite;
+    // An image without a picture would draw a blank rectangle: hide it instead.
+    img->SetEnabled(sprite != nullptr);
+    if (sprite) img->SetNativeSize();
+    img->SetAllDirty();
+}
+
+}  // namespace
+
+// ---- file utilities -----------------------------------------------------
+
+std::shared_ptr<engine::JsonNode> Menu::LoadJSON(const std::string& jsonPath) {
+    FileRequest req(jsonPath);
+    Finish(req);
+    if (!req.error().empty()) engine::Log::Info(req.error());
+    if (req.text().empty()) return nullptr;
+    return std::shared_ptr<engine::JsonNode>(ParseJsonText(req.text(), jsonPath));
+}
+
+std::shared_ptr<engine::Sprite> Menu::LoadImage(const std::string& imgPath) {
+    FileRequest req(imgPath);
+    Finish(req);
+    if (!req.error().empty()) {
+        engine::Log::Info(req.error());
+        return nullptr;
+    }
+    auto tex = std::make_shared<engine::Texture2D>();
+    if (!tex->LoadImage(Bytes(req.text()))) {
+        engine::Log::Info("cannot decode picture " + req.url());
+        return nullptr;
+    }
+    return engine::Sprite::FromTexture(tex);  // whole texture, pivot at the centre
+}
+
+void Menu::LoadImageIntoTexture(const std::string& imgPath, engine::Texture2D* dstTex) {
+    FileRequest req(imgPath);
+    Finish(req);
+    if (!req.error().empty()) {
+        engine::Log::Info(req.error());
+        return;
+    }
+    if (dstTex && !dstTex->LoadImage(Bytes(req.text()))) engine::Log::Info("cannot decode picture " + req.url());
+}
+
+void Menu::LoadFile(const std::string& url, bool async, std::shared_ptr<FileRequest>& www) {
+    www = std::make_shared<FileRequest>(url);
+    StartCoroutine(coAdvance(www, async), "coLoadFile");
+}
+
+engine::Sequence Menu::coAdvance(std::shared_ptr<FileRequest> www, bool async) {
+    if (!async) {
+        Finish(*www);
+        co_return;
+    }
+    while (!www->isDone()) {
+        co_yield nullptr;
+        www->Advance();
+    }
+}
+
+// ---- start-up -----------------------------------------------------------
+
+void Menu::Awake() {
+    _audio = GetComponent<engine::AudioSource>();
+}
+
+void Menu::Start() { StartCoroutine(coStart(), "coStart"); }
+
+void Menu::AdaptCanvasScaler() {
+    auto* scaler = GetComponent<engine::CanvasScaler>();
+    if (!scaler) return;
+    // s >= r with s = screen w/h and r = reference w/h, compared without
+    // division so an exactly equal aspect ratio scales by the height.
+    double lhs = static_cast<double>(engine::Screen::width) * scaler->referenceResolution.y;
+    double rhs = static_cast<double>(engine::Screen::height) * scaler->referenceResolution.x;
+    scaler->matchWidthOrHeight = lhs >= rhs ? 1.0f : 0.0f;
+    scaler->Apply();
+}
+
+engine::Sequence Menu::coStart() {
+    engine::Application::targetFrameRate = 60;
+    engine::Screen::sleepTimeout = -2;  // the system's own setting
+
+    if (_audio && _audio->outputAudioMixerGroup && _audio->outputAudioMixerGroup->audioMixer) {
+        engine::AudioMixer* mixer = _audio->outputAudioMixerGroup->audioMixer;
+        _audioDefaultSnapshot = mixer->FindSnapshot("Default");
+        _audioMuteSnapshot = mixer->FindSnapshot("MuteMusic");
+    }
+    AdaptCanvasScaler();
+
+    if (Settings* settings = FindInActiveScene<Settings>()) settings->Init();
+    _languageSelector = FindInActiveScene<LanguageSelector>();
+    LoadConfig();
+    Nolvarine::LocaleGlobals::locale();
+
+    if (_firstLaunch) {
+        services::SetUpOnFirstMenuStart();
+        _firstLaunch = false;
+        if (engine::Prefs::GetInt("tuto_highlighted", 0) == 0) StartCoroutine(coHighlightTuto(), "coHighlightTuto");
+    } else {
+        // Back from an adventure: the fader still covers the screen.
+        SceneFader::FadeIn(1);
+    }
+    StartCoroutine(coMusic(), "coMusic");
+    co_return;
+}
+
+engine::Sequence Menu::coMusic() {
+    engine::AudioMixerSnapshot* snap = Settings::IsMusicOn() ? _audioDefaultSnapshot : _audioMuteSnapshot;
+    if (snap) snap->TransitionTo(0);
+    co_yield nullptr;
+    // The music always plays; the preference only decides whether it is heard.
+    if (_audio) _audio->Play();
+}
+
+void Menu::LoadConfig() {
+    _cfg = std::make_shared<KavrinCfg>();
+    std::shared_ptr<FileRequest> www;
+    const std::string catalogue = GameData() + "Kavrin.json";
+    LoadFile(catalogue, false, www);
+    if (www->error().empty() && !www->text().empty()) {
+        auto node = ParseJsonText(www->text(), catalogue);
+        try {
+            if (node) NodeToObject(*_cfg, node.get());
+        } catch (const std::exception& e) {
+            engine::Log::Error(catalogue + ": " + e.what());
+            _cfg = std::make_shared<KavrinCfg>();
+        }
+    }
+
+    for (AdventureButton& entry : adventures) {
+        const std::string path = GameData() + entry.adventureID + "/" + entry.adventureID + ".json";
+        auto cfg = std::make_shared<AdventureCfg>();
+        auto node = LoadJSON(path);
+        bool ok = true;
+        try {
+            if (node) NodeToObject(*cfg, node.get());
+        } catch (const std::exception& e) {
+            // One broken adventure file must not take the whole menu down:
+            // say which file and why, and leave that adventure out.
+            engine::Log::Error(path + ": " + e.what());
+            ok = false;
+        }
+        entry.cfg = ok ? cfg : nullptr;
+        if (entry.button) entry.button->gameObject()->SetActive(ok);
+    }
+    UpdateTitle();
+    UpdateTexts();
+}
+
+void Menu::UpdateTitle() {
+    std::string locale = Nolvarine::LocaleGlobals::locale();
+    auto title = LoadImage(GameData() + "Locale/" + locale + "/Title.png");
+    if (!title && locale != "English") {
+        locale = "English";
+        title = LoadImage(GameData() + "Locale/English/Title.png");
+    }
+    SetSprite(titleImg, title);
+    SetSprite(subtitleImg, LoadImage(GameData() + "Locale/" + locale + "/Subtitle.png"));
+}
+
+std::string Menu::TitleFor(const AdventureButton& entry, const std::string& locale) const {
+    const std::string path = GameData() + entry.adventureID + "/Locale/" + locale + "/locale.json";
+    auto node = LoadJSON(path);
+    if (node) {
+        Nolvarine::LoadLocalization table;
+        try {
+            NodeToObject(table, node.get());
+            auto it = table.localizations.find("title");
+            if (it != table.localizations.end()) return it->second;
+        } catch (const std::exception& e) {
+            engine::Log::Error(path + ": " + e.what());
+        }
+    }
+    // No table or no title: the folder name is better than an empty button.
+    if (entry.cfg && !entry.cfg->displayName.empty()) return entry.cfg->displayName;
+    return entry.adventureID;
+}
+
+void Menu::UpdateTexts() {
+    const std::string locale = Nolvarine::LocaleGlobals::locale();
+    for (AdventureButton& entry : adventures) {
+        if (!entry.titleText) continue;
+        entry.titleText->text = TitleFor(entry, locale);
+        entry.titleText->SetAllDirty();
+    }
+}
+
+void Menu::OnLanguageSelected() {
+    UpdateTitle();
+    UpdateTexts();
+}
+
+// ---- choices ------------------------------------------------------------
+
+void Menu::AdventureSelected() {
+    engine::GameObject* selected = engine::EventSystem::selectedObject();
+    if (!selected) return;
+    for (AdventureButton& entry : adventures) {
+        if (!entry.button || entry.button->gameObject() != selected) continue;
+        if (!entry.cfg) return;  // left out at start-up
+        if (onLaunchAdventure) onLaunchAdventure(entry.adventureID, entry.cfg);
+        SceneFader::LoadScene("Adventure", 1);
+        FadeOutMusic();
+        return;
+    }
+}
+
+void Menu::OnButtonLanguage() {
+    if (_languageSelector) _languageSelector->Show();
+}
+
+void Menu::EnableMusic(bool isOn) {
+    if (isOn)
+        FadeInMusic();
+    else
+        FadeOutMusic();
+}
+
+void Menu::FadeInMusic() {
+    if (_audioDefaultSnapshot) _audioDefaultSnapshot->TransitionTo(0.5f);
+}
+
+void Menu::FadeOutMusic() {
+    if (_audioMuteSnapshot) _audioMuteSnapshot->TransitionTo(0.5f);
+}
+
+engine::Sequence Menu::coHighlightTuto() {
+    engine::Prefs::SetInt("tuto_highlighted", 1);
+    for (int blink = 0; blink < 2; ++blink) {
+        for (int half = 0; half < 2; ++half) {
+            const float from = half == 0 ? 0.0f : 1.0f;
+            const float to = 1.0f - from;
+            float elapsed = 0;
+            for (;;) {
+                float t = std::min(elapsed / 0.5f, 1.0f);
+                if (tutoHighlight) tutoHighlight->alpha = from + (to - from) * ease::InCubic(t);
+                engine::Engine::Get().MarkDirty();
+                if (t >= 1) break;
+                co_yield nullptr;
+                elapsed += engine::Time::deltaTime;
+            }
+        }
+    }
+}
+
+void Menu::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
+}
+
+}  // namespace kavrin

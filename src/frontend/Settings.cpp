@@ -1,0 +1,208 @@
+#include "frontend/Settings.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Prefs.h"
+#include "engine/json/JsonNode.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Toggle.h"
+#include "frontend/FrontendServices.h"
+#include "frontend/Menu.h"
+#include "frontend/SceneQuery.h"
+#include "localization/LocaleGlobals.h"
+#include "localization/LocalizationManager.h"
+
+namespace kavrin {
+namespace {
+
+bool IsOne(const char* key) { return engine::Prefs::GetInt(key, 1) == 1; }
+
+void Show(engine::GameObject* go, bool show) {
+    if (go) go->SetActive(show);
+}
+
+// "pt_BR" and "pt-BR" name Brazil; "pt_Latn_BR" (three parts) does not.
+bool IsBrazilianFullLocale(const std::string& full) {
+    std::vector<std::string> parts(1);
+    for (char c : full) {
+        if (c == '-' || c == '_')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    if (parts.size() != 2) return false;
+    std::string country;
+    for (char c : parts[1]) country += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return country == "br";
+}
+
+}  // namespace
+
+bool Settings::IsMusicOn() { return IsOne(kMusic); }
+bool Settings::IsTimerOn() { return IsOne(kTimer); }
+bool Settings::IsHiddenAuto() { return IsOne(kHiddenAuto); }
+
+void Settings::Start() {
+    _starting = true;
+    if (background) Show(background->gameObject(), false);
+    Show(dialog, false);
+    ApplyStoredSwitches();
+    _starting = false;
+}
+
+void Settings::ApplyStoredSwitches() {
+    // Setting a switch that changes state runs its handler too (silently,
+    // since _starting is set), so the menu and the game start in step.
+    if (toggleMusic) toggleMusic->SetIsOn(IsOne(kMusic));
+    if (toggleTimer) toggleTimer->SetIsOn(IsOne(kTimer));
+    if (toggleHidden) toggleHidden->SetIsOn(IsOne(kHiddenAuto));
+    // The system's answer outranks the players' wish: a switch that shows
+    // on while the system refuses notifications would be a lie.
+    if (toggleNotif) toggleNotif->SetIsOn(services::PushPermissionAuthorized() && IsOne(kNotif));
+}
+
+void Settings::HandleSwitch(const char* key, bool isOn) {
+    if (_starting) return;  // the stored value is what was just applied
+    services::PlayClick();
+    engine::Prefs::SetInt(key, isOn ? 1 : 0);
+}
+
+void Settings::OnToggleMusic(bool isOn) {
+    HandleSwitch(kMusic, isOn);
+    if (Menu* menu = FindInActiveScene<Menu>()) menu->EnableMusic(isOn);
+    if (onMusicChanged) onMusicChanged(isOn);
+}
+
+void Settings::OnToggleTimer(bool isOn) {
+    HandleSwitch(kTimer, isOn);
+    if (onTimerChanged) onTimerChanged(isOn);
+}
+
+void Settings::OnToggleHiddenObjects(bool isOn) {
+    HandleSwitch(kHiddenAuto, isOn);
+    if (onHiddenAutoChanged) onHiddenAutoChanged(isOn);
+}
+
+void Settings::OnToggleNotif(bool isOn) {
+    HandleSwitch(kNotif, isOn);
+    services::SetPushSubscription(isOn);
+}
+
+void Settings::EnableSection(engine::CanvasGroup* section, bool enable) {
+    if (!section) return;
+    section->interactable = enable;
+    section->alpha = enable ? 1.0f : _disabledAlpha;
+}
+
+void Settings::EnableTimerControl(bool enable) { EnableSection(timerSection, enable); }
+void Settings::EnableHiddenControl(bool enable) { EnableSection(hiddenSection, enable); }
+void Settings::EnableNotifControl(bool enable) { EnableSection(notifSection, enable); }
+void Settings::EnableLanguageControl(bool enable) { EnableSection(languageSection, enable); }
+
+bool Settings::IsLocaleSupported(const std::string& locale) const {
+    if (!languageScroll) return false;
+    for (auto* bt : languageScroll->GetComponentsInChildren<engine::Button>(true))
+        if (bt->gameObject()->name == locale) return bt->gameObject()->activeSelf();
+    return false;
+}
+
+void Settings::Init() {
+    std::string locale = Nolvarine::LocaleGlobals::locale();
+    if (languageScroll) {
+        // A Portuguese device in Brazil gets the Brazilian texts on its very
+        // first start; after that the stored choice rules.
+        if (!engine::Prefs::HasKey("locale") && locale == "Portuguese" && IsLocaleSupported("Brazilian")) {
+            std::string full = Nolvarine::LocaleGlobals::GetDeviceFullLocale();
+            if (!full.empty() && IsBrazilianFullLocale(full)) locale = "Brazilian";
+        }
+        if (!IsLocaleSupported(locale)) locale = "English";
+    }
+    SetLanguage(locale, true);
+    MakeButtonClone();
+}
+
+void Settings::MakeButtonClone() {
+    if (_buttonClone || !buttonSettings || !buildButtonClone) return;
+    engine::GameObject* clone = buildButtonClone(transform());
+    if (!clone) return;
+    clone->transform()->SetPosition(buttonSettings->transform()->position());
+    clone->SetActive(false);
+    _buttonClone = clone;
+}
+
+void Settings::SetLanguage(std::string language, bool fromSave) {
+    if (!fromSave) {
+        // "American" is only a flag: the texts are the English ones.
+        engine::Prefs::SetString(kEnglishFlag, language == "American" ? "American" : "English");
+        if (language == "American") language = "English";
+    }
+    auto node = Menu::LoadJSON(engine::Application::contentPath + "/GameData/Locale/" + language + "/locale.json");
+    Nolvarine::LocalizationManager::instance().AddLocalizations(node.get());
+    Nolvarine::LocaleGlobals::SetLocale(language);
+
+    if (buttonLanguage) {
+        std::string flag = language == "English" ? engine::Prefs::GetString(kEnglishFlag, "English") : language;
+        if (engine::Image* img = buttonLanguage->image()) {
+            img->sprite = engine::Sprite::Load("Flags/" + flag);
+            img->SetAllDirty();
+        }
+    }
+    if (Menu* menu = FindInActiveScene<Menu>()) menu->OnLanguageSelected();
+}
+
+bool Settings::IsOpen() const { return dialog && dialog->activeSelf(); }
+
+void Settings::OnButtonSettings() {
+    services::PlayClick();
+    if (IsOpen()) {
+        OnCloseSettings();
+        return;
+    }
+    Show(dialog, true);
+    if (background) Show(background->gameObject(), true);
+    Show(_buttonClone, true);
+}
+
+void Settings::OnCloseSettings() {
+    Show(dialog, false);
+    if (background) Show(background->gameObject(), false);
+    Show(_buttonClone, false);
+    if (languageSelector) ShowLanguageList(false);
+}
+
+void Settings::ShowLanguageList(bool show) {
+    Show(languageSelector, show);
+    Show(languageScroll, show);
+}
+
+void Settings::OnButtonLanguage() {
+    services::PlayClick();
+    ShowLanguageList(true);
+}
+
+void Settings::OnLanguageSelected() {
+    engine::GameObject* selected = engine::EventSystem::selectedObject();
+    if (!selected || !selected->GetComponent<engine::Button>()) return;
+    services::PlayClick();
+    SetLanguage(selected->name, false);
+    ShowLanguageList(false);
+}
+
+void Settings::OnCloseLanguageSelector() { ShowLanguageList(false); }
+
+void Settings::OpenLink(const char* key) {
+    auto url = Nolvarine::LocalizationManager::instance()[key];
+    if (url && !url->empty()) services::OpenURL(*url);
+}
+
+void Settings::OnPrivacyLink() { OpenLink("privacy_link"); }
+void Settings::OnTermsOfUseLink() { OpenLink("terms_of_use_link"); }
+
+}  // namespace kavrin
