@@ -1,0 +1,33 @@
+#pragma once
+// A font resource: a TrueType file found by resource path ("Fonts/DejaVuSans").
+// The desktop backend rasterises it; the headless backend measures with an
+// average glyph width.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Font {
+public:
+    std::string name;      // resource path or file stem
+    std::string filePath;  // the .ttf/.otf file
+
+    // Finds "<resources>/<path>.ttf|.otf". Missing: null and one log line.
+    static std::shared_ptr<Font> Load(const std::string& path);
+    // The bundled default (Fonts/DejaVuSans, else the system copy); never null.
+    static std::shared_ptr<Font> Default();
+    // An explicit file (absolute path).
+    static std::shared_ptr<Font> FromFile(const std::string& file);
+
+    // Text measurement used by preferred sizes and layout. The desktop
+    // backend installs a real one; the default uses 0.55 em per glyph.
+    // Returns the size of `text` at `fontSize` wrapped at `wrapWidth` (<=0: no wrap).
+    using Measurer = std::function<Vector2(const Font&, const std::string& text, int fontSize, float wrapWidth, float lineSpacing)>;
+    static void SetMeasurer(Measurer m);
+    Vector2 Measure(const std::string& text, int fontSize, float wrapWidth, float lineSpacing = 1) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// A UTF-8 text block: font, size, alignment, wrapping, colour. "\n" breaks
+// lines. The desktop backend caches the rasterised text by its content, so
+// setting the same text every frame costs nothing.
+#include <memory>
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Font;
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+class Text : public Graphic {
+public:
+    std::string text;
+    std::shared_ptr<Font> font;   // null: Font::Default()
+    int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    float lineSpacing = 1;
+    bool supportRichText = false;
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+
+    Text();
+    // Sets the text (same as assigning `text`).
+    void SetText(const std::string& s) { text = s; }
+
+    const Font& fontOrDefault() const;
+    bool wordWrap() const { return horizontalOverflow == HorizontalWrapMode::Wrap; }
+    // Size the text needs (unwrapped width; height wrapped at the rect width).
+    float preferredWidth() const;
+    float preferredHeight() const;
+    // The font size actually drawn (best fit shrinks within the rectangle).
+    int EffectiveFontSize() const;
+};
+
+}  // namespace engine
