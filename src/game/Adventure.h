@@ -22,7 +22,8 @@ class Button;
 class CanvasScaler;
 class Image;
 class Text;
-namespace json { class Node; }
+class AudioMixer;
+class JsonNode;
 }  // namespace engine
 
 namespace kavrin {
@@ -187,6 +188,8 @@ public:
     static Adventure* instance();
 
     // ---- lifecycle ----
+    Adventure();
+    ~Adventure() override;
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -243,15 +246,17 @@ private:
     float _eventTime = 0;
 
     engine::Ref<engine::AudioSource> _audio;
-    std::shared_ptr<engine::AudioMixerSnapshot> _audioDefaultSnapshot;
-    std::shared_ptr<engine::AudioMixerSnapshot> _audioMuteSnapshot;
+    // Snapshots belong to their mixer; the mixer is kept alive here.
+    std::shared_ptr<engine::AudioMixer> _mixer;
+    engine::AudioMixerSnapshot* _audioDefaultSnapshot = nullptr;
+    engine::AudioMixerSnapshot* _audioMuteSnapshot = nullptr;
     bool _musicOn = true;
     std::string _oldMusicName;
     std::string _currentMusicName;
     engine::Ref<engine::AudioSource> _currentSound;
 
     const CodeCfg* _endCode = nullptr;
-    std::shared_ptr<engine::json::Node> _localeNode;
+    std::unique_ptr<engine::JsonNode> _localeNode;
     int _penaltyCount = 0;
     int _codePenaltyCount = 0;
     int _requestedHintCount = 0;
