@@ -1,0 +1,275 @@
+// Scenes, resources, preferences, the file loader, log and random.
+#include <filesystem>
+#include <fstream>
+
+#include "EngineFixture.h"
+#include "engine/core/FileLoader.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+
+using namespace engine;
+using namespace enginetest;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A fresh temporary folder per test.
+class TempDir {
+public:
+    TempDir() {
+        path = fs::temp_directory_path() /
+               ("kavrin-core-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    void Write(const std::string& rel, const std::string& text) const {
+        fs::create_directories((path / rel).parent_path());
+        std::ofstream(path / rel, std::ios::binary) << text;
+    }
+    fs::path path;
+
+private:
+    static int& counter() {
+        static int c = 0;
+        return c;
+    }
+};
+
+class ServicesTest : public EngineTest {};
+
+TEST_F(ServicesTest, SceneChangeAtFrameEndKeepsDontDestroyOnLoad) {
+    int built = 0;
+    SceneManager::RegisterScene("Menu", [&](Scene&) {
+        ++built;
+        GameObject::Create("menuRoot")->AddComponent<Recorder>();
+    });
+    SceneManager::RegisterScene("Game", [&](Scene&) { GameObject::Create("gameRoot"); });
+    std::string loaded;
+    SceneManager::sceneLoaded = [&](Scene& s) { loaded = s.name(); };
+
+    SceneManager::LoadSceneImmediate("Menu");
+    auto* kept = GameObject::Create("kept");
+    kept->AddComponent<Host>();
+    Object::DontDestroyOnLoad(kept);
+    Ref<GameObject> keptRef = kept;
+    backend.Step();
+    Events().clear();
+
+    SceneManager::LoadScene("Game");
+    EXPECT_NE(GameObject::Find("menuRoot"), nullptr) << "not before the frame's end";
+    backend.Step();
+    EXPECT_EQ(Events(), (Lines{"menuRoot.Update", "menuRoot.LateUpdate", "menuRoot.OnDisable", "menuRoot.OnDestroy"}));
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Game");
+    EXPECT_EQ(loaded, "Game");
+    EXPECT_NE(GameObject::Find("gameRoot"), nullptr);
+    EXPECT_TRUE(keptRef);
+    EXPECT_EQ(GameObject::Find("kept"), kept);
+
+    LogCapture log;
+    SceneManager::LoadScene("Nowhere");
+    EXPECT_EQ(log.lines.size(), 1u);
+
+    auto op = SceneManager::LoadSceneAsync("Menu");
+    op->allowSceneActivation = false;
+    backend.RunFrames(3);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Game");
+    op->allowSceneActivation = true;
+    backend.Step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
+    EXPECT_EQ(built, 2);
+
+    Engine::Get().Reset();
+    EXPECT_FALSE(keptRef) << "a reset takes the kept objects too";
+    EXPECT_TRUE(SceneManager::HasScene("Menu")) << "registrations survive a reset";
+}
+
+TEST_F(ServicesTest, TemplatesBuildFreshInstances) {
+    int builds = 0;
+    Resources::RegisterTemplate("Things/Box", [&](Transform* parent) {
+        ++builds;
+        return GameObject::Create("Box", parent);
+    });
+    auto* parent = GameObject::Create("parent");
+    Template t = Resources::LoadTemplate("Things/Box");
+    ASSERT_TRUE(t);
+    GameObject* a = Instantiate(t, parent->transform());
+    GameObject* b = Instantiate(t);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->parentObject(), parent);
+    EXPECT_EQ(b->parentObject(), nullptr);
+    EXPECT_EQ(builds, 2);
+    EXPECT_FALSE(Resources::LoadTemplate("Things/None"));
+    LogCapture log;
+    EXPECT_EQ(Instantiate(Template()), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(ServicesTest, FindFileStaysInsideTheResourcesFolder) {
+    TempDir dir;
+    dir.Write("res/Sounds/click.wav", "w");
+    dir.Write("res/Sounds/click.ogg", "o");
+    dir.Write("res/Texts/hello.txt", "hello");
+    dir.Write("secret.wav", "s");
+    std::string oldRoot = Resources::Root();
+    Resources::SetRoot((dir.path / "res").string());
+    auto found = Resources::FindFile("Sounds/click", {"ogg", "wav"});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(fs::path(*found).filename(), "click.ogg") << "extensions are tried in order";
+    for (const char* bad : {"../secret", "Sounds/../../secret", "", "/etc/passwd"})
+        EXPECT_FALSE(Resources::FindFile(bad, {"wav", ""})) << bad;
+    EXPECT_FALSE(Resources::FindFile("Sounds/none", {"wav"}));
+    EXPECT_EQ(Resources::LoadText("Texts/hello").value_or(""), "hello");
+
+    int unloads = 0;
+    Resources::onUnloadUnused = [&] { ++unloads; };
+    Resources::UnloadUnusedAssets();
+    EXPECT_EQ(unloads, 1);
+    Resources::onUnloadUnused = nullptr;
+    Resources::SetRoot(oldRoot);
+}
+
+TEST_F(ServicesTest, PrefsSurviveARestartAndSaveAtomically) {
+    TempDir dir;
+    std::string file = (dir.path / "sub/prefs.json").string();
+    Prefs::Open(file);
+    EXPECT_EQ(Prefs::GetInt("music", 1), 1);
+    Prefs::SetInt("music", 0);
+    Prefs::SetString("locale", "French");
+    Prefs::SetInt("gone", 3);
+    Prefs::DeleteKey("gone");
+    Prefs::Open(file);  // as after a restart
+    EXPECT_EQ(Prefs::GetInt("music", 1), 0);
+    EXPECT_EQ(Prefs::GetString("locale"), "French");
+    EXPECT_FALSE(Prefs::HasKey("gone"));
+    EXPECT_EQ(Prefs::GetInt("locale", 7), 7) << "a string is not an int";
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    Prefs::OpenInMemory();
+}
+
+TEST_F(ServicesTest, BrokenPrefsFileGivesDefaultsAndOneLine) {
+    TempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"garbage", "\x01\x02 not json at all"},
+        {"truncated", "{\"music\": 0, \"locale\": \"Fre"},
+        {"not an object", "[1, 2, 3]"},
+        {"empty", ""},
+    };
+    for (auto& [what, text] : cases) {
+        std::string file = (dir.path / (std::string(what) + ".json")).string();
+        dir.Write(fs::path(file).filename().string(), text);
+        LogCapture log;
+        Prefs::Open(file);
+        EXPECT_EQ(log.lines.size(), 1u) << what;
+        EXPECT_EQ(Prefs::GetInt("music", 1), 1) << what;
+        Prefs::SetInt("music", 0);  // the file is usable again
+        Prefs::Open(file);
+        EXPECT_EQ(Prefs::GetInt("music", 1), 0) << what;
+        EXPECT_TRUE(fs::exists(file + ".unreadable")) << "the broken file is kept aside";
+    }
+    Prefs::OpenInMemory();
+}
+
+TEST_F(ServicesTest, FileLoaderReadsOnlyInsideItsFolder) {
+    TempDir dir;
+    dir.Write("content/GameData/Kavrin.json", "{}");
+    dir.Write("content/My Box/a.txt", "spaced");
+    dir.Write("outside.txt", "secret");
+    fs::create_symlink(dir.path / "outside.txt", dir.path / "content/link.txt");
+    FileLoader loader((dir.path / "content").string());
+    std::string abs = (dir.path / "content/GameData/Kavrin.json").string();
+
+    struct Case {
+        std::string url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"GameData/Kavrin.json", true},
+        {"file://" + abs, true},
+        {abs, true},
+        {"file://" + (dir.path / "content/My%20Box/a.txt").string(), true},
+        {"GameData/../GameData/Kavrin.json", true},
+        {"../outside.txt", false},
+        {"file://" + (dir.path / "outside.txt").string(), false},
+        {"link.txt", false},
+        {"GameData/missing.json", false},
+        {"http://example.invalid/x.json", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        FileResult r = loader.Load(c.url);
+        EXPECT_EQ(r.ok, c.ok) << c.url;
+        if (c.ok) {
+            EXPECT_TRUE(log.lines.empty()) << c.url;
+        } else {
+            EXPECT_FALSE(r.error.empty()) << c.url;
+            EXPECT_EQ(log.lines.size(), 1u) << c.url;
+            EXPECT_TRUE(r.data.empty());
+        }
+    }
+    EXPECT_EQ(loader.Load("GameData/Kavrin.json").data, "{}");
+    EXPECT_TRUE(loader.Exists("GameData/Kavrin.json"));
+    EXPECT_FALSE(loader.Exists("../outside.txt"));
+}
+
+TEST_F(ServicesTest, TimeAndFrames) {
+    Time::timeScale = 0.5f;
+    backend.RunFrames(4, 0.25f);
+    EXPECT_EQ(Time::frameCount, 4);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 0.125f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 0.25f);
+    EXPECT_FLOAT_EQ(Time::time, 0.5f);
+    EXPECT_FLOAT_EQ(Time::realtimeSinceStartup, 1.0f);
+    EXPECT_EQ(backend.renderCount, 4);
+    int calls = 0;
+    int id = Engine::Get().AddSystem([&] { ++calls; });
+    backend.RunFor(1.0f, 0.1f);
+    EXPECT_EQ(calls, 10);
+    Engine::Get().RemoveSystem(id);
+    backend.Step();
+    EXPECT_EQ(calls, 10);
+    int n = 0;
+    EXPECT_TRUE(backend.RunUntil([&] { return ++n == 3; }, 1.0f));
+    EXPECT_FALSE(backend.RunUntil([] { return false; }, 0.1f));
+}
+
+TEST_F(ServicesTest, LogCapturesNestAndRandomRepeats) {
+    LogCapture outer;
+    {
+        LogCapture inner;
+        Log::Error("one");
+        EXPECT_EQ(inner.lines, (Lines{"one"}));
+        EXPECT_EQ(inner.levels.front(), LogLevel::Error);
+    }
+    Log::Info("two");
+    EXPECT_EQ(outer.lines, (Lines{"one", "two"}));
+    EXPECT_EQ(outer.Count("o"), 2);
+
+    auto draw = [] {
+        std::vector<int> v;
+        for (int i = 0; i < 50; ++i) v.push_back(Random::Range(0, 4));
+        return v;
+    };
+    Random::InitState(42);
+    auto first = draw();
+    Random::InitState(42);
+    EXPECT_EQ(draw(), first);
+    for (int x : first) EXPECT_TRUE(x >= 0 && x < 4);
+    EXPECT_EQ(Random::Range(3, 3), 3);
+    for (int i = 0; i < 100; ++i) {
+        float f = Random::Range(2.0f, 3.0f);
+        EXPECT_TRUE(f >= 2 && f <= 3);
+    }
+}
+
+}  // namespace
