@@ -5,9 +5,7 @@
 // names its text by a message key looked up in the string tables, so one file
 // serves every language. The few "_" fields are in-memory game state, never
 // read from (or written to) the file.
-//
-// GetMessage() of every record is defined with the string tables (library
-// `localization`, file RecordMessages.cpp), which `content` links.
+// GetMessage() looks the record's key up in the current locale's table.
 #include <optional>
 #include <string>
 

@@ -1,0 +1,16 @@
+#include "LoadLocalization.h"
+
+#include "content/Binder.h"
+
+namespace Nolvarine {
+
+const kavrin::RecordInfo& LoadLocalization::Fields() {
+    using Self = LoadLocalization;
+    static const kavrin::RecordInfo info{"LoadLocalization", {
+        KAVRIN_FIELD(language),
+        KAVRIN_FIELD(localizations),
+    }};
+    return info;
+}
+
+}  // namespace Nolvarine

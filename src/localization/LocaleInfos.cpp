@@ -1,0 +1,44 @@
+#include "LocaleInfos.h"
+
+#include "engine/core/Resources.h"
+
+namespace Nolvarine {
+
+engine::Ref<LocaleInfos> LocaleInfos::_instance;
+
+namespace {
+
+// The app's locale settings. Polish is accepted though its language button
+// stays inactive, so that choosing it can be tried through the "English"
+// fall-back of the settings panel.
+engine::GameObject* BuildLocaleInfos(engine::Transform* parent) {
+    auto* go = engine::GameObject::Create("LocaleInfos", parent);
+    auto* infos = go->AddComponent<LocaleInfos>();
+    infos->languages = {"English", "French", "German", "Dutch", "Russian",
+                        "Portuguese", "Brazilian", "Chinese", "ChineseT", "Polish"};
+    infos->defaultLocale = "English";
+    infos->translatorLocale = "French";
+    infos->patchVersion = "1.0";
+    return go;
+}
+
+}  // namespace
+
+void LocaleInfos::Awake() { DontDestroyOnLoad(gameObject()); }
+
+void LocaleInfos::RegisterTemplate() {
+    if (!engine::Resources::HasTemplate("LocaleInfos")) engine::Resources::RegisterTemplate("LocaleInfos", &BuildLocaleInfos);
+}
+
+LocaleInfos* LocaleInfos::instance() {
+    if (_instance) return _instance.get();
+    RegisterTemplate();
+    engine::Template t = engine::Resources::LoadTemplate("LocaleInfos");
+    engine::GameObject* go = t ? engine::Instantiate(t, nullptr) : nullptr;
+    if (!go) return nullptr;
+    LocaleInfos* infos = go->GetComponentInChildren<LocaleInfos>(true);
+    _instance = infos;
+    return infos;
+}
+
+}  // namespace Nolvarine
