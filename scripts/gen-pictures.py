@@ -112,8 +112,15 @@ def vignette(img, amount=0.6):
     img.paste(Image.composite(img, dark, g))
 
 
-def grain(img, sigma=10, alpha=0.08, seed=None):
-    n = Image.effect_noise(img.size, sigma).convert("RGB")
+def noise(size, sigma, seed):
+    """Grey noise around mid-grey, the same on every run (so regenerating changes nothing)."""
+    rng = random.Random(seed)
+    n = Image.frombytes("L", size, rng.randbytes(size[0] * size[1]))
+    return n.point(lambda v: max(0, min(255, int(128 + (v - 128) * sigma / 74.0))))
+
+
+def grain(img, sigma=10, alpha=0.08, seed=0):
+    n = noise(img.size, sigma, seed).convert("RGB")
     img.paste(Image.blend(img, ImageChops.overlay(img, n), alpha))
 
 
@@ -719,7 +726,7 @@ def cover_ostravel():
     S = COVER
     n = 12
     cell = S / n
-    floor = Image.effect_noise((S, S), 40).convert("RGB")
+    floor = noise((S, S), 40, 11).convert("RGB")
     floor = Image.blend(Image.new("RGB", (S, S), (70, 56, 44)), floor, 0.18)
     mask = Image.new("L", (S, S), 0)
     md = ImageDraw.Draw(mask)
@@ -732,7 +739,7 @@ def cover_ostravel():
             for dx, dy in ((1, 0), (0, 1)):
                 if frozenset(((x, y), (x + dx, y + dy))) in opened:
                     md.rectangle((cx - t, cy - t, cx + t + dx * cell, cy + t + dy * cell), fill=255)
-    walls = Image.effect_noise((S, S), 30).convert("RGB")
+    walls = noise((S, S), 30, 12).convert("RGB")
     walls = Image.blend(Image.new("RGB", (S, S), (36, 30, 28)), walls, 0.12)
     img = Image.composite(floor, walls, mask)
     # wall tops cast a soft shadow into the corridors

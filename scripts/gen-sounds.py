@@ -21,6 +21,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -38,7 +39,8 @@ def run(args):
 
 
 def sox(*args):
-    return run(["sox", "-V1"] + [str(a) for a in args])
+    # -R: repeatable noise, so regenerating gives the same files
+    return run(["sox", "-R", "-V1"] + [str(a) for a in args])
 
 
 # ---------------------------------------------------------------- notes
@@ -382,7 +384,8 @@ class Piece:
 
 def encode(wav, dest, quality=2):
     tmp = dest + ".part"
-    run(["oggenc", "-Q", "-q", str(quality), "-o", tmp, wav])
+    serial = zlib.crc32(os.path.basename(dest).encode()) & 0x7FFFFFFF   # fixed, for repeatable files
+    run(["oggenc", "-Q", "-q", str(quality), "-s", str(serial), "-o", tmp, wav])
     os.replace(tmp, dest)
 
 
