@@ -29,11 +29,14 @@ std::deque<Message>& queue() {
     return q;
 }
 int g_nextId = 1;
-int g_systemId = 0;  // the engine system that delivers, while installed
+int g_systemId = 0;  // the engine system that delivers
 
-void EnsureDeliverySystem() {
-    if (g_systemId != 0) return;
-    g_systemId = engine::Engine::Get().AddSystem([] { NativeMessages::DeliverPending(); });
+// Installed anew for every batch: an engine reset drops its systems, and
+// removing an id that is gone already is harmless.
+void InstallDeliverySystem() {
+    auto& engine = engine::Engine::Get();
+    if (g_systemId != 0) engine.RemoveSystem(g_systemId);
+    g_systemId = engine.AddSystem([] { NativeMessages::DeliverPending(); });
 }
 
 }  // namespace
@@ -51,8 +54,9 @@ void NativeMessages::Unregister(int id) {
 }
 
 void NativeMessages::Post(const std::string& objectName, const std::string& method, const std::string& message) {
+    bool firstOfBatch = queue().empty();
     queue().push_back({objectName, method, message});
-    EnsureDeliverySystem();
+    if (firstOfBatch) InstallDeliverySystem();
     engine::Engine::Get().MarkDirty();
 }
 
