@@ -301,3 +301,7 @@ void Menu::Update() {
 }
 
 }  // namespace kavrin
+
+namespace kavrin {
+engine::AudioSource* Menu::audio() const { return _audio.get(); }
+}  // namespace kavrin

@@ -77,7 +77,7 @@ public:
 
     // Read-only views for tests and the box view.
     const KavrinCfg* config() const { return _cfg.get(); }
-    engine::AudioSource* audio() const { return _audio; }
+    engine::AudioSource* audio() const;
 
 private:
     engine::Sequence coStart();

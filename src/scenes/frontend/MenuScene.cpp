@@ -1,0 +1,115 @@
+// The scene "Menu": title pictures, the adventures with their covers and
+// localized titles, the tutorial first under its highlight, the menu music
+// and the settings panel.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "frontend/Menu.h"
+#include "frontend/Settings.h"
+#include "scenes/Builder.h"
+#include "scenes/Registry.h"
+#include "scenes/frontend/FrontLook.h"
+#include "scenes/frontend/HandOver.h"
+#include "scenes/frontend/MenuMixer.h"
+#include "scenes/frontend/SettingsPanel.h"
+
+namespace kavrin::scenes {
+namespace {
+
+using engine::Ref;
+
+// The adventures offered, in display order; the tutorial comes first.
+const std::vector<std::string>& MenuAdventures() {
+    static const std::vector<std::string> ids = {"Tuto", "Ostravel", "Vosk", "Talmor", "Bruvane"};
+    return ids;
+}
+
+constexpr float kCardWidth = 960;
+constexpr float kCardHeight = 230;
+
+Menu::AdventureButton MakeAdventureCard(engine::GameObject* list, const std::string& id, Ref<Menu> menu) {
+    ButtonLook cardLook;
+    cardLook.background = look::kEmber;
+    engine::Button* card = MakeButton(list, "Adventure_" + id, "", [menu] { if (menu) menu->AdventureSelected(); },
+                                      Place::Center({kCardWidth, kCardHeight}), cardLook);
+    engine::GameObject* go = card->gameObject();
+    MakePanel(go, "Edge", Place::Left(8), look::kAmber)->raycastTarget = false;
+
+    const Place coverPlace = Place::Anchored({0, 0.5f}, {190, 190}, {28, 0});
+    const std::string cover = "Covers/" + id;
+    if (look::HasSprite(cover)) {
+        MakeImage(go, "Cover", cover, coverPlace)->raycastTarget = false;
+    } else {
+        // No cover picture: a warm tile with the adventure's initial.
+        engine::Image* tile = MakePanel(go, "Cover", coverPlace, look::kEmberLight);
+        tile->raycastTarget = false;
+        MakeText(tile->gameObject(), "Initial", id.substr(0, 1), 110, Place::Fill(), look::kAmber);
+    }
+    engine::Text* title = MakeText(go, "Title", id, 58, Place{{0, 0}, {1, 1}, {0, 0.5f}, {250, 10}, {-340, -40}},
+                                   look::kCream, engine::TextAnchor::MiddleLeft);
+    title->resizeTextForBestFit = true;
+    title->resizeTextMinSize = 34;
+    title->resizeTextMaxSize = 58;
+    MakeText(go, "Play", "\u25B6", 64, Place::Anchored({1, 0.5f}, {110, 110}, {-24, 0}), look::kAmber);
+
+    Menu::AdventureButton entry;
+    entry.button = card;
+    entry.adventureID = id;
+    entry.titleText = title;
+    return entry;
+}
+
+// A glowing amber frame over the tutorial card; its group's alpha blinks.
+engine::CanvasGroup* MakeHighlight(engine::GameObject* card) {
+    engine::CanvasGroup* group = MakeGroup(card, "TutoHighlight", Place::Fill(-14));
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    group->interactable = false;
+    engine::GameObject* g = group->gameObject();
+    const engine::Color glow{look::kAmber.r, look::kAmber.g, look::kAmber.b, 0.25f};
+    MakePanel(g, "Glow", Place::Fill(), glow)->raycastTarget = false;
+    for (auto p : {Place::Top(8), Place::Bottom(8), Place::Left(8), Place::Right(8)})
+        MakePanel(g, "Frame", p, look::kAmber)->raycastTarget = false;
+    return group;
+}
+
+void BuildMenuScene(engine::Scene&) {
+    InstallAdventureHandOver();
+
+    engine::Canvas* canvas = MakeCanvas("MenuCanvas");
+    engine::GameObject* root = canvas->gameObject();
+    auto* music = root->AddComponent<engine::AudioSource>();
+    music->clip = engine::AudioClip::Load("Sounds/menu_theme");
+    music->loop = true;
+    music->outputAudioMixerGroup = MenuMixer::MusicGroup();
+
+    MakePanel(root, "Background", Place::Fill(), look::kNight);
+    MakePanel(root, "Glow", Place::Top(760), {0.20f, 0.12f, 0.07f, 0.55f})->raycastTarget = false;
+    MakePanel(root, "Rule", Place::Top(4, 720, -600), look::kAmber)->raycastTarget = false;
+
+    auto* menu = root->AddComponent<Menu>();
+    Ref<Menu> menuRef(menu);
+    menu->titleImg = MakeImage(root, "Title", std::shared_ptr<engine::Sprite>(), Place::Anchored({0.5f, 1}, {900, 300}, {0, -110}));
+    menu->titleImg->raycastTarget = false;
+    menu->subtitleImg = MakeImage(root, "Subtitle", std::shared_ptr<engine::Sprite>(), Place::Anchored({0.5f, 1}, {900, 120}, {0, -440}));
+    menu->subtitleImg->raycastTarget = false;
+
+    engine::ScrollRect* list = MakeScrollList(root, "Adventures", 36,
+                                              Place{{0, 0}, {1, 1}, {0.5f, 0}, {0, 40}, {-60, -700}});
+    engine::GameObject* content = list->content->gameObject();
+    for (const std::string& id : MenuAdventures()) {
+        Menu::AdventureButton entry = MakeAdventureCard(content, id, menuRef);
+        if (id == "Tuto") menu->tutoHighlight = MakeHighlight(entry.button->gameObject());
+        menu->adventures.push_back(std::move(entry));
+    }
+
+    BuildSettingsPanel(root);
+}
+
+const SceneRegistrar reg("Menu", &BuildMenuScene);
+
+}  // namespace
+}  // namespace kavrin::scenes

@@ -1,0 +1,232 @@
+#include "scenes/frontend/SettingsPanel.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ui/Sprite.h"
+#include "frontend/LanguageSelector.h"
+#include "frontend/Settings.h"
+#include "frontend/ToggleSlider.h"
+#include "scenes/Builder.h"
+#include "scenes/frontend/FrontLook.h"
+
+namespace kavrin::scenes {
+namespace {
+
+using engine::Ref;
+using engine::Vector2;
+
+struct LanguageEntry {
+    const char* locale;  // the button's name
+    const char* label;   // the language's own name
+    bool offered;        // an inactive button: that locale falls back to English
+};
+
+// The languages the app offers, with "American" as the second English flag.
+// Polish texts are not ready yet: its button stays inactive, so a device in
+// Polish starts in English.
+const std::vector<LanguageEntry>& Languages() {
+    static const std::vector<LanguageEntry> list = {
+        {"English", "English", true},        {"American", "English (US)", true},
+        {"French", "Fran\u00e7ais", true},   {"German", "Deutsch", true},
+        {"Dutch", "Nederlands", true},       {"Russian", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439", true},
+        {"Portuguese", "Portugu\u00eas", true}, {"Brazilian", "Portugu\u00eas (Brasil)", true},
+        {"Chinese", "Chinese (Simplified)", true}, {"ChineseT", "Chinese (Traditional)", true},
+        {"Polish", "Polski", false},
+    };
+    return list;
+}
+
+// An on/off switch: a rounded track, its amber "on" fill, and a knob that
+// jumps from side to side (ToggleSlider).
+engine::Toggle* MakeSwitch(engine::GameObject* parent, const std::string& name, const Place& place,
+                           std::function<void(bool)> onChange) {
+    engine::Image* track = MakePanel(parent, name, place, look::kEmberLight);
+    if (look::HasSprite("UI/slider_track")) {
+        track->sprite = engine::Sprite::Load("UI/slider_track");
+        track->type = engine::Image::Type::Sliced;
+    }
+    engine::GameObject* go = track->gameObject();
+    engine::Image* onFill = MakePanel(go, "LabelOn", Place::Fill(6), look::kAmber);
+    onFill->raycastTarget = false;
+    engine::Image* offFill = MakePanel(go, "LabelOff", Place::Fill(6), {0.10f, 0.08f, 0.07f, 1});
+    offFill->raycastTarget = false;
+    engine::Image* knob = MakeImage(go, "Knob", look::HasSprite("UI/knob") ? "UI/knob" : "",
+                                    Place::Center({64, 64}), look::kCream);
+    knob->raycastTarget = false;
+
+    auto* toggle = go->AddComponent<engine::Toggle>();
+    toggle->targetGraphic = track;
+    toggle->SetIsOnWithoutNotify(true);
+    auto* slider = go->AddComponent<ToggleSlider>();
+    slider->slider = knob->rectTransform();
+    slider->labelOn = onFill->gameObject();
+    slider->labelOff = offFill->gameObject();
+    const float travel = (place.size.x - 64) / 2 - 6;
+    slider->positionOff = {-travel, 0};
+    slider->positionOn = {travel, 0};
+    slider->scaleOff = {0.85f, 0.85f, 1};
+    slider->scaleOn = {1, 1, 1};
+    if (!slider->_toggle) {
+        // Added after the toggle: take it now (Awake ran before it existed).
+        slider->Awake();
+    }
+    slider->OnToggleChanged(toggle->isOn());
+    toggle->onValueChanged.AddListener(std::move(onChange));
+    return toggle;
+}
+
+// One row of the dialog: a label on the left, a control on the right,
+// wrapped in a canvas group so the whole row can be greyed out.
+engine::CanvasGroup* MakeRow(engine::GameObject* dialog, const std::string& name, float y, const std::string& key,
+                             const std::string& fallback) {
+    engine::CanvasGroup* row = MakeGroup(dialog, name, Place::Anchored({0.5f, 1}, {780, 130}, {0, -y}));
+    look::MakeLocalizedText(row->gameObject(), "Label", key, fallback, 46, Place::Fill());
+    return row;
+}
+
+engine::Text* MakeLinkButton(engine::GameObject* parent, const std::string& name, const std::string& key,
+                             const std::string& fallback, std::function<void()> onClick, const Place& place) {
+    ButtonLook link;
+    link.background = {0, 0, 0, 0};
+    link.labelColor = look::kMuted;
+    link.fontSize = 34;
+    engine::Button* bt = MakeButton(parent, name, "", std::move(onClick), place, link);
+    return look::MakeLocalizedText(bt->gameObject(), "Text", key, fallback, 34, Place::Fill(), look::kMuted,
+                                   engine::TextAnchor::MiddleCenter);
+}
+
+void BuildLanguageList(Settings* s, engine::GameObject* panel) {
+    Ref<Settings> settings(s);
+    engine::Image* shade = MakePanel(panel, "LanguageSelector", Place::Fill(), look::kDim);
+    engine::GameObject* selectorGo = shade->gameObject();
+    // A touch beside the list closes it.
+    auto* closer = selectorGo->AddComponent<engine::Button>();
+    closer->transition = engine::Selectable::Transition::None;
+    closer->onClick.AddListener([settings] { if (settings) settings->OnCloseLanguageSelector(); });
+    auto* selector = selectorGo->AddComponent<LanguageSelector>();
+
+    engine::Image* frame = MakePanel(selectorGo, "Frame", Place::Center({860, 1400}), look::kEmber);
+    look::MakeLocalizedText(frame->gameObject(), "Title", "ui_language", "Language", 54,
+                            Place::Top(140, 0, -10), look::kAmber, engine::TextAnchor::MiddleCenter);
+    engine::ScrollRect* scroll = MakeScrollList(frame->gameObject(), "LanguageScroll", 14,
+                                                Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -60}, {-60, -200}});
+    engine::GameObject* content = scroll->content->gameObject();
+    Ref<LanguageSelector> sel(selector);
+    for (const LanguageEntry& e : Languages()) {
+        ButtonLook item;
+        item.background = look::kEmberLight;
+        item.labelColor = look::kCream;
+        item.fontSize = 44;
+        engine::Button* bt = MakeButton(content, e.locale, "", nullptr, Place::Center({760, 120}), item);
+        bt->onClick.AddListener([settings, sel] {
+            if (settings) settings->OnLanguageSelected();
+            if (sel) sel->OnLanguageSelected();
+        });
+        engine::Image* flag = MakeImage(bt->gameObject(), "Flag", std::string("Flags/") + e.locale,
+                                        Place::Anchored({0, 0.5f}, {120, 80}, {24, 0}));
+        flag->raycastTarget = false;
+        MakeText(bt->gameObject(), "Text", e.label, 44, Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {90, 0}, {-220, 0}},
+                 look::kCream, engine::TextAnchor::MiddleLeft);
+        selector->buttons.emplace_back(bt);
+        if (!e.offered) bt->gameObject()->SetActive(false);
+    }
+    s->languageSelector = selectorGo;
+    s->languageScroll = scroll->gameObject();
+    selectorGo->SetActive(false);
+}
+
+}  // namespace
+
+Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOptions& o) {
+    engine::RectTransform* panelRt = MakeRect(canvas, "SettingsPanel", Place::Fill());
+    engine::GameObject* panel = panelRt->gameObject();
+    auto* s = panel->AddComponent<Settings>();
+    Ref<Settings> settings(s);
+
+    auto gearPlace = Place::Anchored({1, 1}, {o.buttonSize, o.buttonSize}, {-o.buttonRight, -o.buttonTop});
+    auto openClose = [settings] { if (settings) settings->OnButtonSettings(); };
+    // The gear sits in the scene's own layer, under the panel.
+    engine::Button* gear = look::MakeGearButton(canvas, "ButtonSettings", openClose, gearPlace);
+    gear->transform()->SetSiblingIndex(panel->transform()->GetSiblingIndex());
+    s->buttonSettings = gear;
+    s->buildButtonClone = [openClose, gearPlace](engine::Transform* parent) -> engine::GameObject* {
+        return look::MakeGearButton(parent->gameObject(), "ButtonSettingsClone", openClose, gearPlace)->gameObject();
+    };
+
+    // Dimmed background: a touch outside the dialog closes it.
+    engine::CanvasGroup* bg = MakeGroup(panel, "Background", Place::Fill());
+    MakePanel(bg->gameObject(), "Shade", Place::Fill(), look::kDim);
+    auto* bgButton = bg->gameObject()->AddComponent<engine::Button>();
+    bgButton->transition = engine::Selectable::Transition::None;
+    bgButton->onClick.AddListener([settings] { if (settings) settings->OnCloseSettings(); });
+    s->background = bg;
+
+    const float height = 420 + 150.0f * (1 + o.timerSection + o.hiddenSection + o.notifSection + o.languageSection);
+    engine::Image* dialog = MakePanel(panel, "Dialog", Place::Center({900, height}), look::kEmber);
+    engine::GameObject* dlg = dialog->gameObject();
+    MakePanel(dlg, "Accent", Place::Top(10), look::kAmber)->raycastTarget = false;
+    look::MakeLocalizedText(dlg, "Title", "ui_settings", "Settings", 60, Place::Top(150, 0, -20), look::kAmber,
+                            engine::TextAnchor::MiddleCenter);
+    ButtonLook closeLook;
+    closeLook.background = {0, 0, 0, 0};
+    closeLook.labelColor = look::kMuted;
+    closeLook.fontSize = 64;
+    MakeButton(dlg, "Close", "\u00d7", [settings] { if (settings) settings->OnCloseSettings(); },
+               Place::Anchored({1, 1}, {120, 120}, {-16, -16}), closeLook);
+    s->dialog = dlg;
+
+    float y = 190;
+    const Place switchPlace = Place::Anchored({1, 0.5f}, {180, 84}, {0, 0});
+    {
+        engine::CanvasGroup* row = MakeRow(dlg, "MusicSection", y, "ui_music", "Music");
+        s->toggleMusic = MakeSwitch(row->gameObject(), "ToggleMusic", switchPlace,
+                                    [settings](bool on) { if (settings) settings->OnToggleMusic(on); });
+        y += 150;
+    }
+    if (o.timerSection) {
+        engine::CanvasGroup* row = MakeRow(dlg, "TimerSection", y, "ui_timer", "Show the countdown");
+        s->toggleTimer = MakeSwitch(row->gameObject(), "ToggleTimer", switchPlace,
+                                    [settings](bool on) { if (settings) settings->OnToggleTimer(on); });
+        s->timerSection = row;
+        y += 150;
+    }
+    if (o.hiddenSection) {
+        engine::CanvasGroup* row = MakeRow(dlg, "HiddenSection", y, "ui_hidden_auto", "Hidden-object reminders");
+        s->toggleHidden = MakeSwitch(row->gameObject(), "ToggleHidden", switchPlace,
+                                     [settings](bool on) { if (settings) settings->OnToggleHiddenObjects(on); });
+        s->hiddenSection = row;
+        y += 150;
+    }
+    if (o.notifSection) {
+        engine::CanvasGroup* row = MakeRow(dlg, "NotifSection", y, "ui_notifications", "Notifications");
+        s->toggleNotif = MakeSwitch(row->gameObject(), "ToggleNotif", switchPlace,
+                                    [settings](bool on) { if (settings) settings->OnToggleNotif(on); });
+        s->notifSection = row;
+        y += 150;
+    }
+    if (o.languageSection) {
+        engine::CanvasGroup* row = MakeRow(dlg, "LanguageSection", y, "ui_language", "Language");
+        ButtonLook flagLook;
+        flagLook.background = look::kCream;
+        s->buttonLanguage = MakeButton(row->gameObject(), "ButtonLanguage", "",
+                                       [settings] { if (settings) settings->OnButtonLanguage(); },
+                                       Place::Anchored({1, 0.5f}, {150, 100}, {0, 0}), flagLook);
+        s->languageSection = row;
+        y += 150;
+    }
+    MakeLinkButton(dlg, "PrivacyLink", "ui_privacy", "Privacy policy",
+                   [settings] { if (settings) settings->OnPrivacyLink(); },
+                   Place::Anchored({0.5f, 0}, {780, 90}, {0, 130}));
+    MakeLinkButton(dlg, "TermsLink", "ui_terms", "Terms of use",
+                   [settings] { if (settings) settings->OnTermsOfUseLink(); },
+                   Place::Anchored({0.5f, 0}, {780, 90}, {0, 40}));
+
+    if (o.languageSection) BuildLanguageList(s, panel);
+    bg->gameObject()->SetActive(false);
+    dlg->SetActive(false);
+    return s;
+}
+
+}  // namespace kavrin::scenes

@@ -1,0 +1,184 @@
+#include "FrontFixture.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "frontend/Menu.h"
+#include "frontend/SceneQuery.h"
+#include "frontend/Settings.h"
+#include "localization/LocaleGlobals.h"
+#include "localization/LocalizationManager.h"
+#include "platform/Platform.h"
+#include "scenes/Registry.h"
+
+namespace fs = std::filesystem;
+
+namespace fronttest {
+namespace {
+
+uint32_t Crc(const std::vector<uint8_t>& d, size_t from) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = from; i < d.size(); ++i) {
+        c ^= d[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+void Be32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
+}
+
+void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+    Be32(png, static_cast<uint32_t>(data.size()));
+    size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    Be32(png, Crc(png, start));
+}
+
+}  // namespace
+
+void WritePng(const fs::path& file, int width, int height) {
+    // Raw scanlines: filter byte 0, then RGB.
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < width; ++x) raw.insert(raw.end(), {200, 150, 90});
+    }
+    std::vector<uint8_t> z = {0x78, 0x01};
+    uint32_t a = 1, b = 0;
+    for (uint8_t v : raw) {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (size_t pos = 0; pos < raw.size() || pos == 0;) {
+        size_t n = std::min<size_t>(65535, raw.size() - pos);
+        bool last = pos + n >= raw.size();
+        z.push_back(last ? 1 : 0);
+        z.push_back(static_cast<uint8_t>(n));
+        z.push_back(static_cast<uint8_t>(n >> 8));
+        z.push_back(static_cast<uint8_t>(~n));
+        z.push_back(static_cast<uint8_t>(~n >> 8));
+        z.insert(z.end(), raw.begin() + static_cast<long>(pos), raw.begin() + static_cast<long>(pos + n));
+        pos += n;
+        if (last) break;
+    }
+    Be32(z, (b << 16) | a);
+
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    Be32(ihdr, static_cast<uint32_t>(width));
+    Be32(ihdr, static_cast<uint32_t>(height));
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    Chunk(png, "IHDR", ihdr);
+    Chunk(png, "IDAT", z);
+    Chunk(png, "IEND", {});
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+namespace {
+
+const char* kAdventures[] = {"Tuto", "Ostravel", "Vosk", "Talmor", "Bruvane"};
+
+void WriteContent(const fs::path& root) {
+    fs::remove_all(root);
+    fs::path gd = root / "GameData";
+    WriteText(gd / "Kavrin.json",
+              R"({"boxes": [{"ID": "BOX_ONE", "visible": true, "adventures": ["Tuto", "Ostravel", "Vosk", "Talmor", "Bruvane"]}]})");
+    int number = 1;
+    for (const char* id : kAdventures) {
+        std::string s = id;
+        WriteText(gd / s / (s + ".json"),
+                  R"({"ID": ")" + s + R"(", "number": )" + std::to_string(number++) + R"(, "maxTime": 1800})");
+        WriteText(gd / s / "Locale/English/locale.json",
+                  R"({"language": "English", "localizations": {"title": ")" + s + " (en)\"}}");
+        WriteText(gd / s / "Locale/French/locale.json",
+                  R"({"language": "French", "localizations": {"title": ")" + s + " (fr)\"}}");
+    }
+    for (const char* lang : {"English", "French", "German", "Dutch", "Portuguese", "Brazilian"}) {
+        std::string l = lang;
+        WriteText(gd / "Locale" / l / "locale.json",
+                  R"({"language": ")" + l + R"(", "localizations": {"ui_music": "music )" + l +
+                      R"(", "privacy_link": "https://example.org/)" + l + R"(/privacy"}})");
+    }
+    WritePng(gd / "Locale/English/Title.png", 800, 240);
+    WritePng(gd / "Locale/English/Subtitle.png", 700, 100);
+    WritePng(gd / "Locale/French/Title.png", 810, 250);
+    WritePng(gd / "Locale/French/Subtitle.png", 710, 110);
+    WritePng(gd / "Locale/German/Title.png", 820, 260);
+}
+
+void FreshProcess() {
+    engine::Engine::Get().Reset();
+    engine::AudioMixer::ClearRegistry();
+    kavrin::Menu::_firstLaunch = true;
+    Nolvarine::LocalizationManager::Destroy();
+    Nolvarine::LocaleGlobals::ResetCachedLocale();
+    kavrin::platform::Platform::Reset();
+    kavrin::scenes::RegisterAll();
+}
+
+}  // namespace
+
+void FrontTest::SetUp() {
+    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
+    fs::path repo = src ? src : fs::current_path();
+    content = fs::temp_directory_path() / ("kavrin-front-" + std::to_string(::getpid()));
+    WriteContent(content);
+    engine::Application::contentPath = content.string();
+    engine::Resources::SetRoot((repo / "assets/resources").string());
+    engine::Prefs::OpenInMemory();
+    engine::Prefs::DeleteAll();
+    setenv("LC_ALL", "en_GB.UTF-8", 1);
+    engine::Screen::width = 1080;
+    engine::Screen::height = 1920;
+    engine::Application::quitRequested = false;
+    FreshProcess();
+}
+
+void FrontTest::TearDown() {
+    FreshProcess();
+    fs::remove_all(content);
+}
+
+void FrontTest::Restart() { FreshProcess(); }
+
+void FrontTest::Open(const std::string& scene) {
+    engine::SceneManager::LoadScene(scene);
+    backend.Step();  // the change happens at the end of this frame
+    backend.Step();  // Start runs
+}
+
+kavrin::Menu* FrontTest::StartApp() {
+    Open("Splash");
+    // The splash waits one frame, then opens the menu.
+    EXPECT_TRUE(backend.RunUntil([this] { return activeScene() == "Menu"; }, 1.0f));
+    backend.Step();
+    return menu();
+}
+
+kavrin::Menu* FrontTest::menu() const { return kavrin::FindInActiveScene<kavrin::Menu>(); }
+kavrin::Settings* FrontTest::settings() const { return kavrin::FindInActiveScene<kavrin::Settings>(); }
+
+std::string FrontTest::activeScene() const {
+    engine::Scene* s = engine::SceneManager::GetActiveScene();
+    return s ? s->name() : "";
+}
+
+}  // namespace fronttest

@@ -1,0 +1,207 @@
+// The menu: start-up, catalogue and titles, pictures, music, highlight,
+// choosing an adventure, the back key and the file utilities.
+#include <fstream>
+
+#include "FrontFixture.h"
+#include "content/AdventureCfg.h"
+#include "content/KavrinCfg.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
+#include "engine/json/JsonNode.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "frontend/Menu.h"
+#include "frontend/SceneFader.h"
+#include "frontend/Settings.h"
+#include "game/Adventure.h"
+#include "scenes/frontend/MenuMixer.h"
+
+using namespace fronttest;
+using kavrin::Menu;
+
+namespace {
+
+class MenuTest : public FrontTest {};
+
+float MusicGain() { return kavrin::scenes::MenuMixer::MusicGroup()->EffectiveGain(); }
+
+engine::Vector2 SizeOf(engine::Image* img) { return img->rectTransform()->sizeDelta; }
+
+TEST_F(MenuTest, FirstMenuBlinksTheTutorialOnceLaterMenusFadeInAndNeverBlinkAgain) {
+    Menu* menu = StartApp();
+    ASSERT_TRUE(menu && menu->tutoHighlight);
+    EXPECT_EQ(engine::Prefs::GetInt("tuto_highlighted", 0), 1);
+    float peak = 0;
+    for (int i = 0; i < 130; ++i) {
+        backend.Step();
+        peak = std::max(peak, menu->tutoHighlight->alpha);
+    }
+    EXPECT_GT(peak, 0.9f);
+    EXPECT_NEAR(menu->tutoHighlight->alpha, 0, 0.01f);
+
+    // Back from an adventure, with the installation flag reset meanwhile:
+    // the same process still does not blink again, and the menu fades in.
+    engine::Prefs::SetInt("tuto_highlighted", 0);
+    kavrin::SceneFader::LoadScene("Menu", 1);
+    ASSERT_TRUE(backend.RunUntil([&] { return this->menu() && this->menu() != menu; }, 2));
+    backend.Step();
+    menu = this->menu();
+    EXPECT_TRUE(kavrin::SceneFader::instance()->gameObject()->activeSelf());
+    Run(0.5f);
+    float cover = kavrin::SceneFader::instance()->group->alpha;
+    EXPECT_GT(cover, 0.2f);
+    EXPECT_LT(cover, 0.8f);
+    peak = 0;
+    for (int i = 0; i < 130; ++i) {
+        backend.Step();
+        peak = std::max(peak, menu->tutoHighlight->alpha);
+    }
+    EXPECT_EQ(peak, 0);
+    EXPECT_EQ(engine::Prefs::GetInt("tuto_highlighted", 0), 0);
+    EXPECT_FALSE(kavrin::SceneFader::instance()->gameObject()->activeSelf());
+}
+
+TEST_F(MenuTest, CanvasScalesByHeightFromTheReferenceAspectOnwards) {
+    struct Case { int w, h; float match; };
+    // Reference 1080x1920 (9:16): equal and wider screens scale by the height.
+    for (Case c : {Case{720, 1280, 1}, Case{1080, 1920, 1}, Case{1200, 1600, 1}, Case{1080, 2400, 0}, Case{1079, 1920, 0}}) {
+        Restart();
+        engine::Screen::width = c.w;
+        engine::Screen::height = c.h;
+        Menu* menu = StartApp();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight, c.match) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(MenuTest, MusicPlaysSilencedWhenSwitchedOffAndFadesInWhenSwitchedOn) {
+    engine::Prefs::SetInt("music", 0);
+    Menu* menu = StartApp();
+    ASSERT_TRUE(menu->audio() && menu->audio()->clip);
+    EXPECT_TRUE(menu->audio()->isPlaying());
+    EXPECT_FLOAT_EQ(MusicGain(), 0);
+
+    kavrin::Settings* s = settings();
+    s->OnButtonSettings();
+    backend.Step();
+    ASSERT_TRUE(input.Click(s->toggleMusic->gameObject()));
+    EXPECT_TRUE(s->toggleMusic->isOn());
+    EXPECT_EQ(engine::Prefs::GetInt("music", 0), 1);
+    Run(0.25f);
+    EXPECT_GT(MusicGain(), 0.1f);
+    EXPECT_LT(MusicGain(), 0.9f);
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(MusicGain(), 1);
+}
+
+TEST_F(MenuTest, TitlePicturesFollowTheLocaleWithTheEnglishFallback) {
+    struct Case { const char* locale; engine::Vector2 title; bool subtitle; engine::Vector2 sub; };
+    const Case cases[] = {
+        {"English", {800, 240}, true, {700, 100}},
+        {"French", {810, 250}, true, {710, 110}},
+        {"German", {820, 260}, false, {}},          // its own title, no subtitle of its own
+        {"Dutch", {800, 240}, true, {700, 100}},    // no pictures: both English ones
+    };
+    for (const Case& c : cases) {
+        Restart();
+        engine::Prefs::SetString("locale", c.locale);
+        Menu* menu = StartApp();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(menu->titleImg->sprite, nullptr) << c.locale;
+        EXPECT_EQ(SizeOf(menu->titleImg), c.title) << c.locale;
+        EXPECT_EQ(menu->subtitleImg->sprite != nullptr, c.subtitle) << c.locale;
+        EXPECT_EQ(menu->subtitleImg->enabled(), c.subtitle) << c.locale;
+        if (c.subtitle) {
+            EXPECT_EQ(SizeOf(menu->subtitleImg), c.sub) << c.locale;
+        }
+    }
+}
+
+TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileIsLeftOut) {
+    // A code written as a bare number cannot become a code record.
+    WriteText(content / "GameData/Vosk/Vosk.json", R"({"ID": "Vosk", "codes": [5]})");
+    WriteText(content / "GameData/Talmor/Locale/English/locale.json", R"({"language": "English"})");
+    engine::LogCapture log;
+    Menu* menu = StartApp();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->adventures.size(), 5u);
+    EXPECT_EQ(menu->config()->boxes.size(), 1u);
+    for (auto& entry : menu->adventures) {
+        SCOPED_TRACE(entry.adventureID);
+        if (entry.adventureID == "Vosk") {
+            EXPECT_EQ(entry.cfg, nullptr);
+            EXPECT_FALSE(entry.button->gameObject()->activeSelf());
+            continue;
+        }
+        ASSERT_NE(entry.cfg, nullptr);
+        EXPECT_EQ(entry.cfg->ID, entry.adventureID);
+        EXPECT_EQ(entry.cfg->maxTime, 1800);
+        EXPECT_TRUE(entry.button->gameObject()->activeSelf());
+        // A table without a title shows the folder name rather than nothing.
+        EXPECT_EQ(entry.titleText->text, entry.adventureID == "Talmor" ? "Talmor" : entry.adventureID + " (en)");
+    }
+    EXPECT_TRUE(log.Contains((content / "GameData/Vosk/Vosk.json").string()));
+
+    // A language change retitles everything.
+    settings()->SetLanguage("French", false);
+    EXPECT_EQ(menu->adventures[0].titleText->text, "Tuto (fr)");
+    EXPECT_EQ(SizeOf(menu->titleImg), (engine::Vector2{810, 250}));
+}
+
+TEST_F(MenuTest, ChoosingAnAdventureHandsItOverAndFadesToTheGameScreen) {
+    Menu* menu = StartApp();
+    ASSERT_NE(menu, nullptr);
+    Run(2.1f);  // let the highlight finish
+    ASSERT_TRUE(input.Click(menu->adventures[1].button->gameObject()));
+    EXPECT_EQ(kavrin::Adventure::AdventureName, "Ostravel");
+    EXPECT_EQ(kavrin::Adventure::Config, menu->adventures[1].cfg);
+    ASSERT_NE(kavrin::SceneFader::instance(), nullptr);
+    Run(0.55f);
+    EXPECT_FLOAT_EQ(MusicGain(), 0);  // the music is gone after half a second
+    EXPECT_LT(kavrin::SceneFader::instance()->group->alpha, 1);
+    EXPECT_EQ(activeScene(), "Menu");
+    if (engine::SceneManager::HasScene("Adventure")) {
+        ASSERT_TRUE(backend.RunUntil([this] { return activeScene() == "Adventure"; }, 1));
+    }
+}
+
+TEST_F(MenuTest, BackKeyQuits) {
+    StartApp();
+    EXPECT_FALSE(engine::Application::quitRequested);
+    input.PressKey(engine::KeyCode::Escape);
+    EXPECT_TRUE(engine::Application::quitRequested);
+}
+
+TEST_F(MenuTest, FileUtilitiesReadInsideTheContentFolderOnly) {
+    Menu* menu = StartApp();
+    engine::LogCapture log;
+    auto doc = Menu::LoadJSON(content.string() + "/GameData/Kavrin.json");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Find("boxes")->Count(), 1);
+    EXPECT_EQ(Menu::LoadJSON("file://" + content.string() + "/GameData/None.json"), nullptr);
+    EXPECT_EQ(Menu::LoadJSON("/etc/hostname"), nullptr);
+    EXPECT_EQ(Menu::LoadImage(content.string() + "/GameData/Kavrin.json"), nullptr);  // not a picture
+    EXPECT_GE(log.lines.size(), 3u);
+
+    std::shared_ptr<kavrin::FileRequest> sync, async;
+    menu->LoadFile(content.string() + "/GameData/Kavrin.json", false, sync);
+    menu->LoadFile(content.string() + "/GameData/Kavrin.json", true, async);
+    EXPECT_TRUE(sync->isDone());
+    EXPECT_FALSE(async->isDone());
+    backend.Step();
+    EXPECT_TRUE(async->isDone());
+    EXPECT_EQ(async->text(), sync->text());
+    EXPECT_TRUE(async->error().empty());
+}
+
+}  // namespace
