@@ -20,6 +20,7 @@ class AudioSource;
 class AudioMixerSnapshot;
 class Button;
 class CanvasScaler;
+class Font;
 class Image;
 class Text;
 class AudioMixer;
@@ -154,12 +155,13 @@ public:
     int eventNumber() const { return _eventNumber; }
     int timeFactor() const { return _timeFactor; }
     void setTimeFactor(int f) { _timeFactor = f; }
-    engine::AudioSource* audioSource() const { return _audio; }
+    engine::AudioSource* audioSource() const;
     bool started() const { return _started; }
     bool playing() const { return _playing; }
     bool timeOver() const { return _timeOver; }
     bool musicOn() const { return _musicOn; }
     bool highFpsWanted() const { return _highFps; }
+    bool hiddenAuto() const { return _hiddenAuto; }
     const CodeCfg* endCode() const { return _endCode; }
     void setEndCode(const CodeCfg* code) { _endCode = code; }
     int hiddenObjectNumber() const { return _hiddenObjectNumber; }
@@ -173,16 +175,16 @@ public:
     // The running start sequence (tests wait for it).
     const engine::Coroutine& startSequence() const { return _startSequence; }
 
-    AlertDialog* alertDialog() const { return _alertDialog; }
-    HintScreen* hintScreen() const { return _hintScreen; }
-    HintList* hintList() const { return _hintList; }
-    CodeScreen* codeScreen() const { return _codeScreen; }
-    ChoiceDialog* choiceDialog() const { return _choiceDialog; }
-    MachineScreen* machineScreen() const { return _machineScreen; }
-    EventScreen* eventScreen() const { return _eventScreen; }
-    SoundAlert* soundAlert() const { return _soundAlert; }
-    VictoryScreen* victoryScreen() const { return _victoryScreen; }
-    Settings* settings() const { return _settings; }
+    AlertDialog* alertDialog() const;
+    HintScreen* hintScreen() const;
+    HintList* hintList() const;
+    CodeScreen* codeScreen() const;
+    ChoiceDialog* choiceDialog() const;
+    MachineScreen* machineScreen() const;
+    EventScreen* eventScreen() const;
+    SoundAlert* soundAlert() const;
+    VictoryScreen* victoryScreen() const;
+    Settings* settings() const;
 
     // The controller of the running game screen (null outside it).
     static Adventure* instance();
@@ -264,6 +266,9 @@ private:
     std::set<std::string> _flags;
     std::map<std::string, std::string> _strings;
     int _timeFactor = 1;
+    bool _hiddenAuto = true;  // reminders show by themselves
+    std::shared_ptr<engine::Font> _font;
+    std::shared_ptr<engine::Font> _timerFont;
 };
 
 }  // namespace kavrin

@@ -65,6 +65,7 @@ private:
     engine::Ref<Adventure> _adventure;
     int _flagCode = 0;
     const CodeCfg* _endCode = nullptr;
+    CodeCfg* _victoryCode = nullptr;  // handed to the victory sequence
 };
 
 }  // namespace kavrin

@@ -1,0 +1,682 @@
+#include "game/Adventure.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "content/Binder.h"
+#include "content/ContentFiles.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/json/JsonNode.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "frontend/SceneFader.h"
+#include "frontend/Settings.h"
+#include "game/AlertDialog.h"
+#include "game/ChoiceDialog.h"
+#include "game/CodeScreen.h"
+#include "game/EventScreen.h"
+#include "game/GameLabel.h"
+#include "game/GameText.h"
+#include "game/HintList.h"
+#include "game/HintScreen.h"
+#include "game/NumberInput.h"
+#include "game/SoundAlert.h"
+#include "game/VictoryScreen.h"
+#include "localization/LocaleGlobals.h"
+#include "localization/LocalizationManager.h"
+#include "media/SoundBank.h"
+#include "platform/Analytics.h"
+#if __has_include("machines/MachineScreen.h")
+#include "machines/MachineScreen.h"
+#define KAVRIN_HAS_MACHINE_SCREEN 1
+#endif
+
+namespace kavrin {
+
+std::string Adventure::AdventureName;
+std::shared_ptr<AdventureCfg> Adventure::Config;
+std::string Adventure::Language;
+
+namespace {
+
+engine::Ref<Adventure> g_instance;
+
+float Now() { return engine::Time::realtimeSinceStartup; }
+
+void SetShown(const engine::Ref<engine::Button>& b, bool shown) {
+    if (b) b->gameObject()->SetActive(shown);
+}
+void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
+    if (b) b->interactable = on;
+}
+
+// A music or sound name is a file name; its extension is not part of the
+// resource path ("ad0_victory.mp3" is the resource Sounds/ad0_victory).
+std::string ClipPath(const std::string& name) {
+    std::string stem = name;
+    const size_t slash = stem.find_last_of('/');
+    const size_t dot = stem.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) stem.erase(dot);
+    return "Sounds/" + stem;
+}
+
+std::string ContentFolder() {
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(engine::Application::contentPath, ec);
+    std::string s = ec ? engine::Application::contentPath : abs.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+Adventure::Adventure() = default;
+Adventure::~Adventure() = default;
+
+Adventure* Adventure::instance() { return g_instance.get(); }
+
+engine::AudioSource* Adventure::audioSource() const { return _audio.get(); }
+AlertDialog* Adventure::alertDialog() const { return _alertDialog.get(); }
+HintScreen* Adventure::hintScreen() const { return _hintScreen.get(); }
+HintList* Adventure::hintList() const { return _hintList.get(); }
+CodeScreen* Adventure::codeScreen() const { return _codeScreen.get(); }
+ChoiceDialog* Adventure::choiceDialog() const { return _choiceDialog.get(); }
+#ifdef KAVRIN_HAS_MACHINE_SCREEN
+MachineScreen* Adventure::machineScreen() const { return _machineScreen.get(); }
+#else
+MachineScreen* Adventure::machineScreen() const { return nullptr; }
+#endif
+EventScreen* Adventure::eventScreen() const { return _eventScreen.get(); }
+SoundAlert* Adventure::soundAlert() const { return _soundAlert.get(); }
+VictoryScreen* Adventure::victoryScreen() const { return _victoryScreen.get(); }
+Settings* Adventure::settings() const { return _settings.get(); }
+
+// ---------------------------------------------------------------- lifecycle
+
+void Adventure::Awake() {
+    g_instance = this;
+    cfg = cfg ? cfg : std::make_shared<AdventureCfg>();
+    _audio = GetComponent<engine::AudioSource>();
+    if (_audio && _audio->outputAudioMixerGroup && _audio->outputAudioMixerGroup->audioMixer) {
+        engine::AudioMixer* mixer = _audio->outputAudioMixerGroup->audioMixer;
+        _mixer = engine::AudioMixer::Find(mixer->name);
+        _audioDefaultSnapshot = mixer->FindSnapshot("Default");
+        _audioMuteSnapshot = mixer->FindSnapshot("MuteMusic");
+    }
+    if (engine::Scene* scene = gameObject()->scene()) {
+        for (auto& root : scene->rootObjects())
+            if (auto* s = root->GetComponentInChildren<Settings>(true)) {
+                _settings = s;
+                break;
+            }
+    }
+    if (!_settings) _settings = GetComponentInChildren<Settings>(true);
+    if (_settings) {
+        engine::Ref<Adventure> self(this);
+        _settings->onMusicChanged = [self](bool on) { if (self) self->EnableMusic(on); };
+        _settings->onTimerChanged = [self](bool on) { if (self) self->EnableTimer(on); };
+        _settings->onHiddenAutoChanged = [self](bool on) { if (self) self->EnableAutomaticHiddenObjects(on); };
+    }
+}
+
+void Adventure::Start() { _startSequence = StartCoroutine(coStart().Named("Adventure.coStart")); }
+
+void Adventure::OnDestroy() {
+    if (_localeNode) Nolvarine::LocalizationManager::instance().RemoveLocalizations(_localeNode.get());
+    _localeNode.reset();
+    if (g_instance.get() == this) g_instance = nullptr;
+}
+
+void Adventure::OnApplicationFocus(bool) {}
+
+engine::Sequence Adventure::coStart() {
+    AdaptCanvasScaler();
+    if (_settings) _settings->Init();
+    _forceHighFps = true;
+    LoadAdventure();
+    FindPanels();
+    EnableTimer(Settings::IsTimerOn());
+    if (!cfg->useCode) {
+        SetShown(ui.buttonCode, false);
+        auto move = [](const engine::Ref<engine::Button>& b, engine::Vector2 pos) {
+            if (!b) return;
+            if (auto* rt = dynamic_cast<engine::RectTransform*>(b->transform()))
+                rt->anchoredPosition = pos;
+            else
+                b->transform()->localPosition = {pos.x, pos.y, 0};
+        };
+        move(ui.buttonHint, ui.noCodeHintPos);
+        move(ui.buttonHidden, ui.noCodeHiddenPos);
+        move(ui.buttonMachine, ui.noCodeMachinePos);
+        move(ui.buttonHintList, ui.noCodeHintListPos);
+    }
+    if (_audioMuteSnapshot) _audioMuteSnapshot->TransitionTo(0);
+
+    // Adventure-specific components (a code validator, ...) come with the
+    // adventure's own template, drawn below the keypad.
+    const std::string templatePath = "Adventures/" + cfg->ID + "/" + cfg->ID;
+    if (!cfg->ID.empty() && engine::Resources::HasTemplate(templatePath)) {
+        engine::Template t = engine::Resources::LoadTemplate(templatePath);
+        engine::GameObject* go = engine::Instantiate(t, transform());
+        if (go && ui.numberInput && ui.numberInput->transform()->parent() == transform())
+            go->transform()->SetSiblingIndex(ui.numberInput->transform()->GetSiblingIndex());
+    }
+
+    _time = cfg->maxTime;
+    if (ui.timerText) ui.timerText->text = TimeToString(_time);
+    GameLabel::RefreshAll(gameObject());
+    UpdateFonts(nullptr);
+    UpdateButtons();
+
+    engine::Coroutine fade = SceneFader::FadeIn(1.0f);
+    co_yield fade;
+
+    _forceHighFps = false;
+    engine::Screen::sleepTimeout = -1;
+    co_yield coHiddenObjectSetup();
+}
+
+void Adventure::AdaptCanvasScaler() {
+    auto* scaler = GetComponent<engine::CanvasScaler>();
+    if (!scaler || engine::Screen::height <= 0 || scaler->referenceResolution.y <= 0) return;
+    const float r = scaler->referenceResolution.x / scaler->referenceResolution.y;
+    const float s = static_cast<float>(engine::Screen::width) / static_cast<float>(engine::Screen::height);
+    scaler->matchWidthOrHeight = s >= r ? 1.0f : 0.0f;
+    scaler->Apply();
+}
+
+void Adventure::LoadAdventure() {
+    if (!AdventureName.empty()) adventureName = AdventureName;
+    if (!Language.empty()) language = Language;
+    const std::string content = ContentFolder();
+    _path = content + "/GameData/" + adventureName + "/";
+
+    auto& loc = Nolvarine::LocalizationManager::instance();
+    if (loc.localizations().empty()) {
+        const std::string globalPath = content + "/GameData/Locale/" + language + "/locale.json";
+        engine::Log::Info(globalPath);
+        auto node = ReadJsonFile(globalPath);
+        loc.AddLocalizations(node.get());
+        Nolvarine::LocaleGlobals::SetLocale(language);
+    }
+    _localeNode = ReadJsonFile(_path + "Locale/" + Nolvarine::LocaleGlobals::locale() + "/locale.json");
+    loc.AddLocalizations(_localeNode.get());
+
+    if (Config) {
+        cfg = Config;
+    } else {
+        const std::string cfgPath = _path + adventureName + ".json";
+        engine::Log::Info(cfgPath);
+        auto node = ReadJsonFile(cfgPath);
+        auto fresh = std::make_shared<AdventureCfg>();
+        if (node) {
+            try {
+                NodeToObject(*fresh, node.get());
+            } catch (const std::exception& e) {
+                // A broken file must not leave the players on a dead screen:
+                // say what is wrong and go on with an empty adventure.
+                engine::Log::Error(cfgPath + ": " + e.what());
+                fresh = std::make_shared<AdventureCfg>();
+            }
+        }
+        cfg = fresh;
+    }
+    // Skins are applied by the skin manager once it exists; the built-in
+    // look is the default.
+}
+
+void Adventure::FindPanels() {
+    _alertDialog = GetComponentInChildren<AlertDialog>(true);
+    _hintScreen = GetComponentInChildren<HintScreen>(true);
+    _hintList = GetComponentInChildren<HintList>(true);
+    _codeScreen = GetComponentInChildren<CodeScreen>(true);
+    _choiceDialog = GetComponentInChildren<ChoiceDialog>(true);
+#ifdef KAVRIN_HAS_MACHINE_SCREEN
+    _machineScreen = GetComponentInChildren<MachineScreen>(true);
+#endif
+    _eventScreen = GetComponentInChildren<EventScreen>(true);
+    _soundAlert = GetComponentInChildren<SoundAlert>(true);
+    _victoryScreen = GetComponentInChildren<VictoryScreen>(true);
+}
+
+void Adventure::Update() {
+    UpdateDisplayRate();
+    if (_playing && !_endCode) UpdateTime();
+}
+
+void Adventure::UpdateDisplayRate() {
+    bool touched = engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0) || engine::Input::anyKey();
+    if (touched) _lastTouchTime = Now();
+    // A pulsing sound alert or an event screen animates without any touch.
+    const bool animating = (_soundAlert && _soundAlert->gameObject()->activeInHierarchy()) ||
+                           (_eventScreen && _eventScreen->gameObject()->activeInHierarchy());
+    _highFps = _forceHighFps || animating || Now() - _lastTouchTime < lowFpsDelay;
+    // The frame-rate ceiling: a phone lying on the table for an hour should
+    // not spend its battery redrawing a countdown at full speed.
+    engine::Application::targetFrameRate = _highFps ? highFps : lowFps;
+}
+
+// ---------------------------------------------------------------- countdown
+
+std::string Adventure::TimeToString(float time) {
+    const long long s = static_cast<long long>(std::trunc(std::fabs(time)));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld", s / 60, s % 60);
+    return buf;
+}
+
+void Adventure::UpdateTime() {
+    const float now = Now();
+    const float dt = (now - _lastTimeUpdate) * static_cast<float>(_timeFactor);
+    _time -= dt;
+    _elapsedTime += dt;
+    if (ui.timerText) {
+        ui.timerText->text = TimeToString(_time);
+        if (_timerAlertRemaining > 0) {
+            ui.timerText->color = ui.timerAlertColor;
+            _timerAlertRemaining -= dt;
+        } else {
+            ui.timerText->color = ui.timerColor;
+        }
+        if (_time < 360) ui.timerText->color = ui.timerAlertColor;
+    } else if (_timerAlertRemaining > 0) {
+        _timerAlertRemaining -= dt;
+    }
+    if (_time <= 0 && !_timeOver) TimeOver();
+    CheckHiddenObject();
+    CheckEvent();
+    _lastTimeUpdate = now;
+}
+
+void Adventure::TimeOver() {
+    _timeOver = true;
+    if (_lastEvent && _lastEvent->type == EventCfg::EventType::End) {
+        CodeCfg* code = cfg->GetCode(_lastEvent->number, false);
+        if (code && _codeScreen) _codeScreen->ShowCode(code);
+        return;
+    }
+    if (_timerMode == TimerMode::Normal) {
+        SoundBank::Play("boom");
+        if (_alertDialog) _alertDialog->Show(Tr("countdown_reached_zero"));
+    }
+}
+
+void Adventure::OnButtonPlay(bool play) {
+    if (OnPlayPauseDelegate && OnPlayPauseDelegate(play)) return;
+    _playing = play;
+    if (play) {
+        _lastTimeUpdate = Now();
+        if (!_started) StartGame();
+        if (_audio && !_audio->isPlaying()) {
+            if (_audio->isPaused())
+                _audio->UnPause();
+            else
+                _audio->Play();
+        }
+        // The screen's own music switch counts too: play must not bring
+        // back a music the players have just silenced.
+        if (Settings::IsMusicOn() && _musicOn) FadeInMusic();
+    } else {
+        FadeOutMusic();
+        ++_pauseCount;
+    }
+    UpdateButtons();
+}
+
+void Adventure::StartGame() {
+    platform::ReportGameStart(cfg->ID, Nolvarine::LocaleGlobals::locale(), Settings::IsHiddenAuto());
+    _started = true;
+    _time = cfg->maxTime;
+    PlayMusic(cfg->musicFilename, MusicType::Loop);
+    if (cfg->GetHiddenObject(_hiddenObjectNumber))
+        SetNextHiddenObject(_hiddenObjectNumber);
+    else
+        SetInteractable(ui.buttonHidden, false);
+    if (EventCfg* first = cfg->GetFirstEvent(); first && first->number == 1 && first->time > 0) SetNextEvent(1);
+}
+
+void Adventure::UpdateButtons() {
+    SetShown(ui.buttonPlay, !_playing);
+    SetShown(ui.buttonPause, _playing);
+    SetInteractable(ui.buttonMusicOn, _playing);
+    SetInteractable(ui.buttonMusicOff, _playing);
+    if (_playing) {
+        SetShown(ui.buttonMusicOn, !_musicOn);
+        SetShown(ui.buttonMusicOff, _musicOn);
+    } else {
+        SetShown(ui.buttonMusicOn, true);
+        SetShown(ui.buttonMusicOff, false);
+    }
+    SetInteractable(ui.buttonPenalty, _playing);
+    SetInteractable(ui.buttonHint, _playing);
+    SetInteractable(ui.buttonCode, _playing);
+    SetInteractable(ui.buttonMachine, _playing);
+    SetInteractable(ui.buttonHidden,
+                    _playing && !_hiddenAuto && cfg && cfg->GetHiddenObject(_hiddenObjectNumber) != nullptr);
+    SetInteractable(ui.buttonHintList, _playing && _hintList && _hintList->HasHint());
+}
+
+// ---------------------------------------------------------------- penalties
+
+void Adventure::OnButtonPenalty() {
+    SoundBank::Play("beep");
+    ++_penaltyCount;
+    _timerAlertRemaining = 3;
+    _time -= static_cast<float>(cfg->penaltyTime) * 60;
+    if (_penaltyCount == 1 && _timerMode == TimerMode::Normal && _alertDialog)
+        _alertDialog->Show(MinutesLostText(cfg->penaltyTime));
+}
+
+void Adventure::CodePenalty(float, int penaltyTime) {
+    ++_codePenaltyCount;
+    _timerAlertRemaining = 3;
+    if (penaltyTime == -1) penaltyTime = cfg->wrongCodePenaltyTime;
+    _time -= static_cast<float>(penaltyTime) * 60;
+}
+
+engine::Coroutine Adventure::MachineError(bool showDialog, bool playSound, int minutesLost) {
+    if (playSound) SoundBank::Play("beep");
+    ++_machineErrorCount;
+    _time -= static_cast<float>(minutesLost) * 60;
+    if (_timerMode != TimerMode::Normal || !showDialog || !_alertDialog) return {};
+    _alertDialog->Show(MinutesLostText(minutesLost));
+    return StartCoroutine(coWaitAlertClosed().Named("Adventure.coWaitAlertClosed"));
+}
+
+engine::Sequence Adventure::coWaitAlertClosed() {
+    while (_alertDialog && _alertDialog->gameObject()->activeInHierarchy()) co_yield nullptr;
+}
+
+// ---------------------------------------------------------------- buttons
+
+void Adventure::OnButtonQuit() {
+    SoundBank::Play("click");
+    if (OnQuitDelegate && OnQuitDelegate()) return;
+    StartCoroutine(coQuit().Named("Adventure.coQuit"));
+}
+
+engine::Sequence Adventure::coQuit() {
+    if (!_choiceDialog) co_return;
+    engine::Coroutine answer = _choiceDialog->ShowDialog(Tr("quit_game"), Tr("yes"), Tr("no"), false);
+    co_yield answer;
+    if (_choiceDialog && _choiceDialog->choice() == 0) {
+        HighFps(true);
+        SceneFader::LoadScene("Menu", 1.0f);
+    } else if (_choiceDialog) {
+        _choiceDialog->gameObject()->SetActive(false);
+    }
+}
+
+void Adventure::OnButtonTimer(bool timerOn) { EnableTimer(timerOn); }
+
+void Adventure::EnableTimer(bool isOn) {
+    _timerMode = isOn ? TimerMode::Normal : TimerMode::Hidden;
+    SetShown(ui.buttonTimerOn, !isOn);
+    SetShown(ui.buttonTimerOff, isOn);
+    if (ui.timerText) ui.timerText->SetEnabled(isOn);
+    if (ui.timerOffImage) ui.timerOffImage->SetEnabled(!isOn);
+}
+
+void Adventure::OnButtonCode() {
+    if (!ui.numberInput) return;
+    ui.numberInput->type = NumberInput::InputType::Code;
+    ui.numberInput->gameObject()->SetActive(true);
+}
+
+void Adventure::OnButtonHint() {
+    if (!ui.numberInput) return;
+    ui.numberInput->type = NumberInput::InputType::Hint;
+    ui.numberInput->gameObject()->SetActive(true);
+}
+
+void Adventure::OnButtonMachine() {
+    if (!ui.numberInput) return;
+    ui.numberInput->type = NumberInput::InputType::Machine;
+    ui.numberInput->gameObject()->SetActive(true);
+}
+
+void Adventure::OnButtonHintList() {
+    if (_hintList) _hintList->gameObject()->SetActive(true);
+}
+
+void Adventure::HighFps(bool high) { _forceHighFps = high; }
+
+void Adventure::ShowVictoryScreen() {
+    if (_victoryScreen) _victoryScreen->Show(_endCode ? _endCode->extraNumber : 0);
+}
+
+void Adventure::SetFlag(const std::string& flag, bool isSet) {
+    if (isSet)
+        _flags.insert(flag);
+    else
+        _flags.erase(flag);
+}
+
+bool Adventure::HasFlag(const std::string& flag) const { return _flags.count(flag) > 0; }
+
+void Adventure::SetString(const std::string& key, const std::string& value) { _strings[key] = value; }
+
+std::string Adventure::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto it = _strings.find(key);
+    return it == _strings.end() ? defaultValue : it->second;
+}
+
+void Adventure::UpdateFonts(engine::GameObject* go) {
+    if (!go) go = gameObject();
+    // The countdown keeps its own face unless the adventure names one for it.
+    if (!cfg->timerFontName.empty() && ui.timerText && go == gameObject()) {
+        if (!_timerFont) _timerFont = engine::Font::Load("Fonts/" + cfg->timerFontName);
+        if (_timerFont) ui.timerText->font = _timerFont;
+    }
+    if (cfg->fontName.empty()) return;
+    if (!_font) {
+        if (!engine::Resources::FindFile("Fonts/" + cfg->fontName, {"ttf", "otf"})) return;
+        _font = engine::Font::Load("Fonts/" + cfg->fontName);
+    }
+    if (!_font) return;
+    for (auto* t : go->GetComponentsInChildren<engine::Text>(true))
+        if (t->gameObject()->tag != "FixedFont") t->font = _font;
+}
+
+// ---------------------------------------------------------------- music
+
+void Adventure::PlayMusic(std::string musicName, MusicType type) {
+    if (musicName.empty()) return;
+    if (!_currentMusicName.empty()) _oldMusicName = _currentMusicName;
+    if (type == MusicType::Loop) _currentMusicName = musicName;
+    auto clip = engine::AudioClip::Load(ClipPath(musicName));
+    if (!clip) {
+        engine::Log::Info("cannot load music : " + musicName);
+        return;
+    }
+    StartCoroutine(coMusic(clip, type).Named("Adventure.coMusic"));
+}
+
+engine::Sequence Adventure::coMusic(std::shared_ptr<engine::AudioClip> clip, MusicType type) {
+    if (!_audio) co_return;
+    // The same music is never restarted, even when it was paused.
+    if (_audio->clip && (_audio->clip == clip || _audio->clip->filePath == clip->filePath)) co_return;
+    _audio->clip = clip;
+    _audio->loop = type == MusicType::Loop;
+    _audio->Play();
+    if (type == MusicType::Loop) co_return;
+    // A music paused by a story sound has not ended; and once another music
+    // took the source, this one has nothing more to hand back.
+    while (_audio && _audio->clip == clip &&
+           (_audio->isPlaying() || _audio->isPaused() || !engine::Application::isFocused))
+        co_yield nullptr;
+    if (!_audio || _audio->clip != clip) co_return;
+    if (type == MusicType::Temporary) PlayMusic(_oldMusicName, MusicType::Loop);
+}
+
+engine::Coroutine Adventure::PlaySound(std::string soundName, bool pauseMusic) {
+    if (pauseMusic && _currentSound) {
+        _currentSound->Stop();
+        _currentSound = nullptr;
+    }
+    auto clip = engine::AudioClip::Load(ClipPath(soundName));
+    if (!clip) engine::Log::Info("cannot load sound : " + soundName);
+    return StartCoroutine(coSound(clip, pauseMusic).Named("Adventure.coSound"));
+}
+
+engine::Sequence Adventure::coSound(std::shared_ptr<engine::AudioClip> clip, bool pauseMusic) {
+    if (!clip) co_return;
+    engine::Ref<engine::AudioSource> source = SoundBank::PlayClip(clip);
+    if (!source) co_return;
+    if (pauseMusic) {
+        _currentSound = source;
+        if (_audio) _audio->Pause();
+    }
+    while (source && !source->isPlaying() && !source->isPaused()) {
+        if (!source->clip) break;
+        co_yield nullptr;
+    }
+    while (source && (source->isPlaying() || !engine::Application::isFocused)) co_yield nullptr;
+    if (source) engine::Object::Destroy(source->gameObject());
+    if (pauseMusic && _currentSound.get() == source.get()) {
+        _currentSound = nullptr;
+        PauseMusic(false);
+    }
+}
+
+void Adventure::PauseMusic(bool paused) {
+    if (!_audio) return;
+    if (paused) {
+        _audio->Pause();
+    } else if (!_audio->isPlaying()) {
+        // Resume where it stopped, so a story sound never restarts the music.
+        if (_audio->isPaused())
+            _audio->UnPause();
+        else
+            _audio->Play();
+    }
+}
+
+void Adventure::FadeInMusic() {
+    if (_audioDefaultSnapshot) _audioDefaultSnapshot->TransitionTo(0.5f);
+}
+
+void Adventure::FadeOutMusic() {
+    if (_audioMuteSnapshot) _audioMuteSnapshot->TransitionTo(0.5f);
+}
+
+void Adventure::EnableMusic(bool isOn) {
+    if (!_playing) return;
+    if (isOn)
+        FadeInMusic();
+    else
+        FadeOutMusic();
+}
+
+void Adventure::OnButtonMusic(bool musicOn) {
+    _musicOn = musicOn;
+    SetShown(ui.buttonMusicOn, !musicOn);
+    SetShown(ui.buttonMusicOff, musicOn);
+    if (musicOn)
+        FadeInMusic();
+    else
+        FadeOutMusic();
+}
+
+// ---------------------------------------------------------------- hidden objects and events
+
+engine::Sequence Adventure::coHiddenObjectSetup() {
+    if (cfg->hiddenObjectMode != HiddenObjectMode::UserDefined) {
+        EnableAutomaticHiddenObjects(cfg->hiddenObjectMode == HiddenObjectMode::Auto);
+        if (_settings) _settings->EnableHiddenControl(false);
+    } else {
+        EnableAutomaticHiddenObjects(Settings::IsHiddenAuto());
+    }
+    co_return;
+}
+
+void Adventure::EnableAutomaticHiddenObjects(bool isAuto) {
+    // An adventure that fixes the mode locks the switch in the settings, so
+    // its own mode is what counts; otherwise the players' switch decides.
+    _hiddenAuto = isAuto;
+    if (ui.autoText) ui.autoText->SetEnabled(isAuto);
+    UpdateButtons();
+}
+
+void Adventure::SetNextHiddenObject(int objectNumber) {
+    _hiddenObjectNumber = objectNumber;
+    HiddenObjectCfg* obj = cfg->GetHiddenObject(objectNumber);
+    if (!obj) {
+        _hiddenObjectNumber = -1;
+        _hiddenObjectTime = 0;
+        SetInteractable(ui.buttonHidden, false);
+        return;
+    }
+    if (obj->Used()) return;
+    obj->SetUsed(true);
+    if (!_hiddenAuto) SetInteractable(ui.buttonHidden, true);
+    _hiddenObjectTime = obj->time != 0 ? _elapsedTime + static_cast<float>(obj->time) : 0;
+}
+
+void Adventure::CheckHiddenObject() {
+    if (!_hiddenAuto || _hiddenObjectNumber == 0 || _hiddenObjectTime == 0 || _hiddenObjectTime > _elapsedTime) return;
+    if (HiddenObjectCfg* obj = cfg->GetHiddenObject(_hiddenObjectNumber)) ShowHiddenObject(obj, true);
+}
+
+void Adventure::HiddenObjectFound(int objectNumber) {
+    if (objectNumber != _hiddenObjectNumber) return;
+    HiddenObjectCfg* obj = cfg->GetHiddenObject(objectNumber);
+    if (!obj) return;
+    obj->SetUsed(true);
+    // The settled reminder's due time must not carry over to the next one
+    // (an already armed next reminder keeps no time of its own).
+    _hiddenObjectTime = 0;
+    if (obj->nextObject) {
+        SetNextHiddenObject(objectNumber + 1);
+    } else {
+        _hiddenObjectNumber = -1;
+        SetInteractable(ui.buttonHidden, false);
+    }
+}
+
+void Adventure::ShowHiddenObject(HiddenObjectCfg* obj, bool automatic) {
+    if (!obj) return;
+    SoundBank::Play("xilo");
+    if (_hintList) _hintList->AddHiddenObject(obj);
+    const std::string text = obj->GetMessage().value_or("");
+    if (_alertDialog) _alertDialog->Show(automatic ? Tr("hidden_object") + "\n\n" + text : text);
+    HiddenObjectFound(_hiddenObjectNumber);
+    SetInteractable(ui.buttonHintList, true);
+}
+
+void Adventure::OnButtonHiddenObject() {
+    HiddenObjectCfg* obj = _hiddenObjectNumber > 0 ? cfg->GetHiddenObject(_hiddenObjectNumber) : nullptr;
+    if (obj)
+        ShowHiddenObject(obj, false);
+    else if (_alertDialog)
+        _alertDialog->Show(Tr("nothing_to_report"));
+}
+
+void Adventure::SetNextEvent(int eventNumber) {
+    if (_event) _lastEvent = _event;
+    _eventNumber = eventNumber;
+    _event = cfg->GetEvent(eventNumber);
+    if (_event) _eventTime = _event->time != 0 ? _elapsedTime + static_cast<float>(_event->time) : 0;
+}
+
+void Adventure::CheckEvent() {
+    if (!_event || _eventTime == 0 || _eventTime > _elapsedTime) return;
+    if (_eventScreen) _eventScreen->ShowEvent(_event, true);
+    _eventTime = 0;
+}
+
+}  // namespace kavrin

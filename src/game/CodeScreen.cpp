@@ -1,0 +1,353 @@
+#include "game/CodeScreen.h"
+
+#include <cstdio>
+
+#include "content/AdventureCfg.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/Adventure.h"
+#include "game/BruvaneDialog.h"
+#include "game/ChoiceDialog.h"
+#include "game/GameText.h"
+#include "game/SoundAlert.h"
+#include "media/SoundBank.h"
+
+namespace kavrin {
+
+namespace {
+
+constexpr const char* kDialTemplate = "Adventures/Bruvane/BruvaneDialog";
+// A Dial code leads to its second version, which could itself be a Dial:
+// the chain is followed this far at most.
+constexpr int kMaxSecondVersions = 4;
+
+void EnableIf(engine::Behaviour* b, bool on) {
+    if (b) b->SetEnabled(on);
+}
+void ShowIf(engine::Component* c, bool on) {
+    if (c) c->gameObject()->SetActive(on);
+}
+
+// Card lists are split at every comma, entries kept as written.
+std::vector<std::string> SplitCards(const std::string& cards) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t comma = cards.find(',', start);
+        out.push_back(cards.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+engine::Text* LabelOf(engine::Button* b) { return b ? b->GetComponentInChildren<engine::Text>(true) : nullptr; }
+
+std::string FourDigits(int number) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%04d", number);
+    std::string s = buf;
+    // A variant such as 75671 is shown as the number the players typed.
+    if (s.size() >= 5) s.resize(4);
+    return s;
+}
+
+}  // namespace
+
+Adventure* CodeScreen::adventure() {
+    if (!_adventure) {
+        _adventure = GetComponentInParent<Adventure>();
+        if (!_adventure) _adventure = Adventure::instance();
+    }
+    return _adventure.get();
+}
+
+void CodeScreen::Init() {
+    if (!_initialised) {
+        _initialised = true;
+        adventure();
+        _endCode = nullptr;
+        engine::Ref<CodeScreen> self(this);
+        auto close = [self] { if (self) self->OnQuit(); };
+        for (auto& b : takeButtons)
+            if (b) b->onClick.AddListener(close);
+        for (auto& b : discardButtons)
+            if (b) b->onClick.AddListener(close);
+        if (scoreButton) scoreButton->onClick.AddListener(close);
+    }
+    EnableIf(messageText, false);
+    EnableIf(endText, false);
+    EnableIf(errorImage, false);
+    EnableIf(extraImage, false);
+    EnableIf(penaltyImage, false);
+    ShowIf(takeText, false);
+    ShowIf(discardText, false);
+    for (auto& b : takeButtons) ShowIf(b, false);
+    for (auto& b : discardButtons) ShowIf(b, false);
+    ShowIf(scoreButton, false);
+    EnableIf(numberText, true);
+}
+
+void CodeScreen::ShowCode(CodeCfg* code) { ShowCodeOnce(code, 0); }
+
+void CodeScreen::ShowCodeOnce(CodeCfg* code, int depth) {
+    if (!code) return;
+    Adventure* a = adventure();
+    gameObject()->SetActive(true);
+    Init();
+
+    const bool used = code->Used();
+    // Talmor's substitute penalties and early versions stand for the typed
+    // number only this once; the real code stays untaken.
+    const bool talmor = a && a->cfg && a->cfg->ID == "Talmor";
+    if (!(talmor && (code->type == CodeType::Penal || code->type == CodeType::Early))) code->SetUsed(true);
+
+    if (frame) frame->SetActive(code->type != CodeType::Sound);
+    if (numberText) numberText->text = FourDigits(code->number);
+    EnableIf(extraImage, code->type == CodeType::Extra);
+    if (code->type != CodeType::Sound) {
+        engine::Text* t = (code->type == CodeType::End && endText) ? endText.get() : messageText.get();
+        if (t) {
+            t->SetEnabled(true);
+            t->text = code->GetMessage().value_or("");
+        }
+    }
+    if (code->extraNumber == 1) _flagCode = 1;
+    if (code->objectNumber != 0 && a) a->SetNextHiddenObject(code->objectNumber);
+
+    bool chime = true;
+    bool cards = true;
+    switch (code->type) {
+    case CodeType::Error:
+        EnableIf(errorImage, true);
+        SoundBank::Play("beep");
+        chime = false;
+        break;
+    case CodeType::Sound:
+        StartCoroutine(coSound(code).Named("CodeScreen.coSound"));
+        return;
+    case CodeType::Flag:
+        if (_flagCode == 1) {
+            WrongCode(std::to_string(code->number));
+            return;
+        }
+        EnableIf(errorImage, true);
+        break;
+    case CodeType::NFlag:
+        if (_flagCode != 1) {
+            WrongCode(std::to_string(code->number));
+            return;
+        }
+        break;
+    case CodeType::Reset:
+        if (!used && a) a->setTime(static_cast<float>(code->extraNumber) * 60);
+        break;
+    case CodeType::Extra:
+        if (!used && a) a->setTime(a->time() + static_cast<float>(code->extraNumber) * 60);
+        break;
+    case CodeType::Dial:
+        if (!used) {
+            StartCoroutine(coDialog(code).Named("CodeScreen.coDialog"));
+        } else if (code->Validated()) {
+            CodeCfg* second = a && a->cfg ? a->cfg->GetCode(code->number, true) : nullptr;
+            // A Dial code without a second entry would lead back to itself
+            // for ever; it then reads as an ordinary code.
+            if (second && second != code && depth < kMaxSecondVersions) {
+                ShowCodeOnce(second, depth + 1);
+                return;
+            }
+        } else {
+            EnableIf(penaltyImage, true);
+        }
+        break;
+    case CodeType::Penal:
+        if (code->soundName.empty()) SoundBank::Play("beep");
+        EnableIf(penaltyImage, true);
+        if (a && !(a->cfg->number == 90 && used)) a->CodePenalty(3, code->extraNumber);
+        chime = false;
+        cards = false;
+        break;
+    case CodeType::Early:
+        SoundBank::Play("beep");
+        chime = false;
+        cards = false;
+        break;
+    case CodeType::End:
+        EnableIf(numberText, false);
+        if (discardText) {
+            ShowIf(discardText, true);
+            discardText->text = Tr("score");
+        }
+        ShowIf(scoreButton, true);
+        _victoryCode = code;
+        StartCoroutine(coVictory().Named("CodeScreen.coVictory"));
+        break;
+    default:  // Code, Event, Resource / Plan
+        break;
+    }
+    ApplyTail(code, chime, cards);
+}
+
+void CodeScreen::ApplyTail(CodeCfg* code, bool chime, bool cards) {
+    Adventure* a = adventure();
+    if (a && !code->musicName.empty()) a->PlayMusic(code->musicName, MusicType::Loop);
+    // With a music of its own, the sound comes first and the new music after it.
+    if (a && !code->soundName.empty()) a->PlaySound(code->soundName, !code->musicName.empty());
+    if (chime && code->soundName.empty()) SoundBank::Play("chime");
+    if (cards) ShowCards(code->cardsToTake, code->cardsToDiscard);
+}
+
+void CodeScreen::ShowCards(const std::string& take, const std::string& discard) {
+    if (!take.empty()) {
+        ShowIf(takeText, true);
+        SetupTakeButtons(take);
+    }
+    if (!discard.empty()) {
+        ShowIf(discardText, true);
+        SetupDiscardButtons(discard);
+    }
+}
+
+void CodeScreen::SetupTakeButtons(const std::string& cards) {
+    const auto entries = SplitCards(cards);
+    if (takeText) takeText->text = Tr(entries.size() >= 2 ? "take_cards" : "take_card");
+    for (size_t i = 0; i < takeButtons.size(); ++i) {
+        const bool shown = i < entries.size();
+        ShowIf(takeButtons[i], shown);
+        if (shown)
+            if (auto* label = LabelOf(takeButtons[i])) label->text = entries[i];
+    }
+}
+
+void CodeScreen::SetupDiscardButtons(const std::string& cards) {
+    const auto entries = SplitCards(cards);
+    for (size_t i = 0; i < discardButtons.size(); ++i) {
+        const bool shown = i < entries.size();
+        ShowIf(discardButtons[i], shown);
+        if (!shown || !discardButtons[i]) continue;
+        const std::string& e = entries[i];
+        size_t pic = 0;
+        if (e.size() >= 2) {
+            switch (e[0]) {
+            case 'B': pic = 1; break;
+            case 'R': pic = 2; break;
+            case 'J': pic = 3; break;
+            case 'V': pic = 4; break;
+            default: break;
+            }
+        }
+        if (pic < discardSprites.size())
+            if (auto* img = discardButtons[i]->GetComponent<engine::Image>()) img->sprite = discardSprites[pic];
+        if (auto* label = LabelOf(discardButtons[i])) label->text = pic == 0 ? e : e.substr(1);
+    }
+}
+
+engine::Sequence CodeScreen::coSound(CodeCfg* code) {
+    Adventure* a = adventure();
+    if (!a) co_return;
+    const std::string soundName = code->GetMessage().value_or("");
+    a->PauseMusic(true);
+    while (true) {
+        if (a->soundAlert()) a->soundAlert()->Show();
+        engine::Coroutine sound = a->PlaySound(soundName, false);
+        co_yield sound;
+        if (a->soundAlert()) a->soundAlert()->Hide();
+        if (!a->choiceDialog()) break;
+        engine::Coroutine answer = a->choiceDialog()->ShowDialog(Tr("replay_sound"), true);
+        co_yield answer;
+        if (a->choiceDialog()->choice() != 0) break;
+    }
+    a->PauseMusic(false);
+    OnQuit();
+}
+
+engine::Sequence CodeScreen::coDialog(CodeCfg* code) {
+    Adventure* a = adventure();
+    if (frame) frame->SetActive(false);
+    bool success = false;
+    engine::Template t = engine::Resources::LoadTemplate(kDialTemplate);
+    engine::GameObject* go = engine::Instantiate(t, transform());
+    if (!go) {
+        engine::Log::Error(std::string("missing template ") + kDialTemplate);
+    } else {
+        go->transform()->localScale = {1, 1, 1};
+        if (a) a->UpdateFonts(go);
+        engine::Ref<BruvaneDialog> dialog = go->GetComponentInChildren<BruvaneDialog>(true);
+        if (dialog) {
+            engine::Coroutine wait = dialog->Show();
+            co_yield wait;
+            if (dialog) success = dialog->Success();
+        }
+        engine::Object::Destroy(go);
+    }
+    code->SetValidated(success);
+    ShowCode(code);
+}
+
+engine::Sequence CodeScreen::coVictory() {
+    Adventure* a = adventure();
+    _endCode = _victoryCode;
+    if (a) a->setEndCode(_victoryCode);
+    if (a && a->OnCreditsDelegate) {
+        a->OnCreditsDelegate();
+        gameObject()->SetActive(false);
+        co_return;
+    }
+    co_yield engine::WaitForSeconds(30);
+    OnQuit();
+}
+
+void CodeScreen::WrongCode(std::string numberStr) {
+    Adventure* a = adventure();
+    SoundBank::Play("beep");
+    gameObject()->SetActive(true);
+    Init();
+    if (frame) frame->SetActive(true);
+    if (a) a->CodePenalty(3, -1);
+    if (numberText) numberText->text = numberStr;
+    if (messageText) {
+        messageText->SetEnabled(true);
+        std::string text = Tr("code_wrong");
+        if (a && a->timerMode() == TimerMode::Normal) text += "\n" + MinutesLostText(a->cfg->wrongCodePenaltyTime);
+        messageText->text = text;
+    }
+    EnableIf(penaltyImage, true);
+}
+
+void CodeScreen::ShowMachineResult(MachineCfg* machine) {
+    if (!machine) return;
+    gameObject()->SetActive(true);
+    Init();
+    if (frame) frame->SetActive(true);
+    EnableIf(numberText, false);
+    if (messageText) {
+        messageText->SetEnabled(true);
+        messageText->text = machine->GetMessage().value_or("");
+    }
+    ShowCards(machine->cardsToTake, machine->cardsToDiscard);
+}
+
+void CodeScreen::ShowEvent(EventCfg* evt) {
+    if (!evt) return;
+    gameObject()->SetActive(true);
+    Init();
+    if (frame) frame->SetActive(true);
+    EnableIf(numberText, false);
+    if (messageText) {
+        messageText->SetEnabled(true);
+        messageText->text = evt->GetMessage().value_or("");
+    }
+    ShowCards(evt->cardsToTake, evt->cardsToDiscard);
+    if (Adventure* a = adventure(); a && !evt->soundName.empty()) a->PlaySound(evt->soundName, true);
+}
+
+void CodeScreen::OnQuit() {
+    Adventure* a = adventure();
+    if (_endCode && a) a->ShowVictoryScreen();
+    gameObject()->SetActive(false);
+}
+
+}  // namespace kavrin
