@@ -6,12 +6,9 @@ namespace Nolvarine {
 
 engine::Ref<LocaleInfos> LocaleInfos::_instance;
 
-namespace {
-
-// The app's locale settings. Polish is accepted though its language button
-// stays inactive, so that choosing it can be tried through the "English"
-// fall-back of the settings panel.
-engine::GameObject* BuildLocaleInfos(engine::Transform* parent) {
+// The app's locale settings. Polish is accepted although the settings panel
+// keeps its language button inactive.
+engine::GameObject* LocaleInfos::BuildTemplate(engine::Transform* parent) {
     auto* go = engine::GameObject::Create("LocaleInfos", parent);
     auto* infos = go->AddComponent<LocaleInfos>();
     infos->languages = {"English", "French", "German", "Dutch", "Russian",
@@ -22,12 +19,10 @@ engine::GameObject* BuildLocaleInfos(engine::Transform* parent) {
     return go;
 }
 
-}  // namespace
-
 void LocaleInfos::Awake() { DontDestroyOnLoad(gameObject()); }
 
 void LocaleInfos::RegisterTemplate() {
-    if (!engine::Resources::HasTemplate("LocaleInfos")) engine::Resources::RegisterTemplate("LocaleInfos", &BuildLocaleInfos);
+    if (!engine::Resources::HasTemplate("LocaleInfos")) engine::Resources::RegisterTemplate("LocaleInfos", &LocaleInfos::BuildTemplate);
 }
 
 LocaleInfos* LocaleInfos::instance() {

@@ -23,6 +23,8 @@ public:
     static LocaleInfos* instance();
     // Registers the app's "LocaleInfos" template when none is registered.
     static void RegisterTemplate();
+    // The app's template: the object with its record (see LocaleInfos.cpp).
+    static engine::GameObject* BuildTemplate(engine::Transform* parent);
 
 private:
     static engine::Ref<LocaleInfos> _instance;

@@ -1,0 +1,18 @@
+#include "LocalizedText.h"
+
+#include "engine/core/Engine.h"
+
+namespace Nolvarine {
+
+void LocalizedText::FindDisplay() {
+    if (!thisText) thisText = GetComponent<engine::Text>();
+}
+
+void LocalizedText::SetText(const std::string& text) {
+    if (!thisText) FindDisplay();
+    if (!thisText || thisText->text == text) return;
+    thisText->text = text;
+    engine::Engine::Get().MarkDirty();
+}
+
+}  // namespace Nolvarine
