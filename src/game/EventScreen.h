@@ -19,6 +19,7 @@ class EventScreen : public engine::Behaviour {
 public:
     void ShowEvent(EventCfg* ev, bool vibrate);
     void Close();
+    void Update() override;
     EventCfg* Event() const { return _event; }
     engine::GameObject* eventObject() const { return _eventGO.get(); }
 
@@ -28,6 +29,7 @@ public:
 private:
     void FindReferences();
     void ShowResource(EventCfg* ev);
+    void ShowCard(EventCfg* ev);
     engine::Sequence coAudio(EventCfg* ev);
 
     engine::Ref<engine::Transform> _trans;
@@ -37,6 +39,7 @@ private:
     EventCfg* _event = nullptr;
     engine::Ref<engine::GameObject> _eventGO;
     bool _found = false;
+    bool _cardShown = false;  // a Normal or End event's card is up
 };
 
 }  // namespace kavrin

@@ -51,6 +51,7 @@ private:
     Adventure* adventure();
     void FillStatistics();
     void ReportGameOver();
+    bool RenderPicture(const std::string& path, int width, int height);
     engine::Sequence coQuit();
     engine::Sequence coShare();
 

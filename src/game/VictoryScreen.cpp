@@ -1,0 +1,233 @@
+#include "game/VictoryScreen.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "content/AdventureCfg.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "frontend/SceneFader.h"
+#include "game/Adventure.h"
+#include "game/ChoiceDialog.h"
+#include "game/PanelText.h"
+#include "localization/LocaleGlobals.h"
+#include "platform/Analytics.h"
+#include "platform/NativeMessages.h"
+#include "platform/Platform.h"
+
+namespace kavrin {
+namespace {
+
+bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+    return !ec;
+}
+
+}  // namespace
+
+Adventure* VictoryScreen::adventure() {
+    if (!_adventure) _adventure = GetComponentInParent<Adventure>();
+    if (!_adventure) _adventure = Adventure::instance();
+    return _adventure.get();
+}
+
+void VictoryScreen::Awake() {}
+
+void VictoryScreen::OnDestroy() {
+    if (_messageId) platform::NativeMessages::Unregister(_messageId);
+    _messageId = 0;
+}
+
+std::string VictoryScreen::TimeText(float elapsedSeconds) {
+    int s = static_cast<int>(elapsedSeconds);  // truncated
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", s / 60, std::abs(s % 60));
+    return buf;
+}
+
+void VictoryScreen::PictureSize(int screenWidth, int screenHeight, int maxHeight, int& width, int& height) {
+    height = screenHeight;
+    if (maxHeight != 0 && maxHeight < height) height = maxHeight;
+    width = screenHeight > 0 ? engine::Mathf::RoundToInt(static_cast<float>(screenWidth) / screenHeight * height) : 0;
+}
+
+std::string VictoryScreen::PicturePath() {
+    return (std::filesystem::path(engine::Application::persistentDataPath) / "kavrin.jpg").string();
+}
+
+void VictoryScreen::Show(int evalEnd) {
+    Adventure* adv = adventure();
+    if (adv) adv->PlayMusic("ad0_victory.mp3", MusicType::Loop);
+    if (coverImage && adv && adv->cfg) coverImage->sprite = engine::Sprite::Load("Covers/" + adv->cfg->ID);
+    gameObject()->SetActive(true);
+
+    ComputeScore(evalEnd == 0 ? 5 : evalEnd);
+    FillStatistics();
+
+    _eval = std::clamp(_eval, 2, 5);
+    for (size_t i = 0; i < starImages.size(); ++i)
+        if (starImages[i]) starImages[i]->SetEnabled(static_cast<int>(i) < _eval);
+    ReportGameOver();
+}
+
+void VictoryScreen::ComputeScore(int evalBase) {
+    if (OnComputeBaseScore) evalBase = OnComputeBaseScore();
+    _eval = evalBase;
+    Adventure* adv = adventure();
+    if (!adv || !adv->cfg) return;
+    const AdventureCfg& cfg = *adv->cfg;
+    // Extra time the players never found is taken off their budget.
+    float budget = cfg.totalTime;
+    if (cfg.codes)
+        for (const CodeCfg& c : *cfg.codes)
+            if (c.type == CodeType::Extra && !c.Used()) budget -= 60.0f * static_cast<float>(c.extraNumber);
+    if (cfg.scoreOvertime && adv->elapsedTime() > budget) _eval -= 1;
+    if (cfg.scoreHints)
+        for (int t : *cfg.scoreHints)
+            if (adv->requestedHintCount() >= t) _eval -= 1;
+}
+
+void VictoryScreen::FillStatistics() {
+    Adventure* adv = adventure();
+    if (!adv) return;
+    auto set = [](const engine::Ref<engine::Text>& t, const std::string& s) {
+        if (t) t->text = s;
+    };
+    int codePenalties = adv->codePenaltyCount();
+    int penalties = adv->penaltyCount();
+    int machineErrors = adv->machineErrorCount();
+    if (adv->timerMode() == TimerMode::Normal && adv->cfg) {
+        std::string m = panel_text::Lookup("score_minute");
+        set(codeText, panel_text::Format("{0} {1} ({2})", std::to_string(codePenalties * adv->cfg->wrongCodePenaltyTime), m,
+                                         std::to_string(codePenalties)));
+        set(penaltyText, panel_text::Format("{0} {1} ({2})", std::to_string(penalties * adv->cfg->penaltyTime), m,
+                                            std::to_string(penalties)));
+        set(machineText, panel_text::Format("{0} {1}", std::to_string(machineErrors), m));
+    } else {
+        // With the countdown hidden the players never saw minutes: bare counts.
+        set(codeText, std::to_string(codePenalties));
+        set(penaltyText, std::to_string(penalties));
+        set(machineText, std::to_string(machineErrors));
+    }
+    set(timeText, TimeText(adv->elapsedTime()));
+    set(hintText, std::to_string(adv->requestedHintCount()));
+}
+
+void VictoryScreen::ReportGameOver() {
+    Adventure* adv = adventure();
+    if (!adv) return;
+    platform::GameOverReport r;
+    r.adventure = adv->cfg ? adv->cfg->ID : std::string();
+    r.language = Nolvarine::LocaleGlobals::locale();
+    r.time = adv->elapsedTime();
+    r.pauses = adv->pauseCount();
+    r.score = _eval;
+    r.codePenalties = adv->codePenaltyCount();
+    r.penalties = adv->penaltyCount();
+    r.machineErrors = adv->machineErrorCount();
+    r.hints = adv->requestedHintCount();
+    platform::ReportGameOver(r);
+}
+
+void VictoryScreen::OnQuit() { StartCoroutine(coQuit()); }
+
+engine::Sequence VictoryScreen::coQuit() {
+    Adventure* adv = adventure();
+    ChoiceDialog* dialog = adv ? adv->choiceDialog() : nullptr;
+    if (!dialog) co_return;
+    engine::Coroutine wait = dialog->ShowDialog(panel_text::Lookup("quit_game"), false);
+    co_yield wait;
+    if (dialog->choice() == 0) {
+        adv->HighFps(true);
+        SceneFader::LoadScene("Menu", 1.0f);
+    } else {
+        dialog->gameObject()->SetActive(false);
+    }
+}
+
+void VictoryScreen::OnButtonShare() {
+    if (_sharing) return;  // one share at a time; the next one rewrites the file
+    StartCoroutine(coShare());
+}
+
+void VictoryScreen::AndroidSharingDone(const std::string& message) {
+    engine::Log::Info("SharingDone:" + message);
+    _sharingDone = true;
+    if (shareInfoText) shareInfoText->text = message;
+}
+
+bool VictoryScreen::RenderPicture(const std::string& path, int width, int height) {
+    auto rt = std::make_shared<engine::RenderTexture>(width, height, 24);
+    engine::Camera* cam = engine::Camera::main();
+    if (cam) {
+        auto previous = cam->targetTexture;
+        cam->targetTexture = rt;
+        cam->Render();
+        cam->targetTexture = previous;
+    } else {
+        engine::Log::Warning("share: no camera to render the picture with");
+    }
+    engine::RenderTexture* previousActive = engine::RenderTexture::active;
+    engine::RenderTexture::active = rt.get();
+    engine::Texture2D picture(width, height);
+    picture.ReadPixels({0, 0, static_cast<float>(width), static_cast<float>(height)}, 0, 0);
+    engine::RenderTexture::active = previousActive;
+    rt->Release();
+    std::vector<uint8_t> jpeg = picture.EncodeToJPG(75);
+    if (jpeg.empty()) {
+        engine::Log::Error("share: the picture could not be encoded");
+        return false;
+    }
+    if (!WriteFileReplacing(path, jpeg)) {
+        engine::Log::Error("share: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+engine::Sequence VictoryScreen::coShare() {
+    _sharing = true;
+    std::string path = PicturePath();
+    engine::Log::Info(path);
+
+    if (notSharedRoot) notSharedRoot->SetActive(false);
+    int width = 0, height = 0;
+    PictureSize(engine::Screen::width, engine::Screen::height, maxPictureHeight, width, height);
+    bool written = width > 0 && height > 0 && RenderPicture(path, width, height);
+    if (notSharedRoot) notSharedRoot->SetActive(true);
+
+    co_yield engine::WaitForSeconds(1.0f);
+    if (!written) {
+        // Nothing to hand over; tell the players instead of waiting forever.
+        if (shareInfoText) shareInfoText->text = panel_text::Lookup("share_failed");
+        _sharing = false;
+        co_return;
+    }
+    _sharingDone = false;
+    std::string name = gameObject()->name;
+    if (_messageId) platform::NativeMessages::Unregister(_messageId);
+    _messageId = platform::NativeMessages::Register(this, name, platform::kSharingDoneMethod,
+                                                    [this](const std::string& m) { AndroidSharingDone(m); });
+    platform::Platform::share().SharePicture(path, "", "", name);
+    while (!_sharingDone) co_yield nullptr;
+    _sharing = false;
+}
+
+}  // namespace kavrin

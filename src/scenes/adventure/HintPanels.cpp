@@ -1,0 +1,77 @@
+// The hint screen (three levels of help for one card) and the list of asked hints.
+#include "game/HintList.h"
+#include "game/HintScreen.h"
+#include "scenes/adventure/GamePanels.h"
+#include "scenes/adventure/PanelStyle.h"
+
+namespace kavrin::scenes {
+
+using namespace style;
+
+engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
+    engine::Image* bg = MakePanel(parent, "HintScreen", Place::Fill(), kBackdrop);
+    GameObject* root = bg->gameObject();
+    auto* hs = root->AddComponent<HintScreen>();
+
+    MakeImage(root, "Icon", "Icons/hint", Place::Anchored({0.5f, 1}, {150, 150}, {0, -50}), kAccent)->raycastTarget = false;
+    hs->numberText = MakeText(root, "Number", "", 76, Place::Anchored({0.5f, 1}, {980, 110}, {0, -210}), kAccent);
+    hs->messageText = MakeText(root, "Message", "", 50, Place::Anchored({0.5f, 1}, {940, hs->messageTextLongHeight}, {0, -340}),
+                               kText, engine::TextAnchor::UpperCenter);
+
+    // The answer's cards and code: headings with their content as children,
+    // so moving a heading moves what it introduces.
+    hs->takeText = MakeCaption(root, "Take", "take_cards", "Take", 48, Place::Anchored({0.5f, 1}, {940, 80}, {0, -360}), kAccent);
+    hs->takePositions = {engine::Vector2{0, -360}, engine::Vector2{0, -840}};
+    auto* takeGrid = MakeGrid(hs->takeText->gameObject(), "Cards", {190, 266}, {24, 24}, 4,
+                              Place::Anchored({0.5f, 1}, {860, 290}, {0, -100}));
+    takeGrid->childAlignment = engine::TextAnchor::UpperCenter;
+    ButtonLook card = Look(56);
+    card.sprite = "Cards/card_take";
+    card.labelColor = {0.15f, 0.10f, 0.06f, 1};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = MakeButton(takeGrid->gameObject(), "Card" + std::to_string(i), "", nullptr, Place::Center({190, 266}), card);
+        hs->takeButtons.push_back(b);
+    }
+    hs->codeTitle = MakeCaption(root, "CodeTitle", "ui_code", "Code", 48, Place::Anchored({0.5f, 1}, {940, 80}, {0, -360}), kAccent);
+    hs->codePositions = {engine::Vector2{0, -360}, engine::Vector2{0, -1040}};
+    hs->codeText = MakeText(hs->codeTitle->gameObject(), "Code", "", 110, Place::Anchored({0.5f, 0}, {700, 150}, {0, -160}), kText);
+    MakeImage(hs->codeTitle->gameObject(), "CodeIcon", "Icons/code", Place::Anchored({0, 0.5f}, {70, 70}, {120, 0}), kAccent)
+        ->raycastTarget = false;
+
+    // Level buttons under their caption: hiding the caption hides them.
+    hs->hintText = MakeCaption(root, "Levels", "ui_hint", "Hints", 44, Place::Anchored({0.5f, 0}, {940, 70}, {0, 470}), kDim);
+    auto* grid = MakeGrid(hs->hintText->gameObject(), "LevelButtons", {170, 170}, {hs->hintSpacing3Buttons, 0}, 3,
+                          Place::Anchored({0.5f, 0}, {940, 170}, {0, -190}));
+    grid->childAlignment = engine::TextAnchor::MiddleCenter;
+    for (int i = 0; i < 3; ++i) {
+        auto* b = MakeButton(grid->gameObject(), "Level" + std::to_string(i + 1), std::to_string(i + 1),
+                             [hs, i] { hs->OnButtonHint(i); }, Place::Center({170, 170}), Look(72));
+        hs->hintButtons[i] = b;
+    }
+    hs->solutionText = MakeCaption(hs->hintButtons[2]->gameObject(), "Solution", "ui_solution", "Answer", 34,
+                                   Place::Anchored({0.5f, 0}, {300, 56}, {0, -70}), kDim);
+
+    MakeIconButton(root, "Close", "Icons/back", [hs] { hs->OnQuit(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+    root->SetActive(false);
+    return root;
+}
+
+engine::GameObject* BuildHintList(engine::GameObject* parent) {
+    engine::Image* bg = MakePanel(parent, "HintList", Place::Fill(), kBackdrop);
+    GameObject* root = bg->gameObject();
+    auto* list = root->AddComponent<HintList>();
+
+    MakeImage(root, "Icon", "Icons/hint_list", Place::Anchored({0.5f, 1}, {150, 150}, {0, -60}), kAccent)->raycastTarget = false;
+    MakeCaption(root, "Title", "ui_hint_list", "Hints asked", 64, Place::Anchored({0.5f, 1}, {980, 100}, {0, -230}), kAccent);
+    auto* grid = MakeGrid(root, "Slots", {280, 280}, {40, 40}, 3, Place::Center({920, 600}, {0, 60}));
+    grid->childAlignment = engine::TextAnchor::MiddleCenter;
+    for (int i = 0; i < 6; ++i) {
+        auto* b = MakeButton(grid->gameObject(), "Slot" + std::to_string(i), "?", nullptr, Place::Center({280, 280}), Look(90));
+        list->buttons.push_back({b, ButtonLabel(b)});
+    }
+    MakeIconButton(root, "Close", "Icons/back", [list] { list->OnQuit(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+    root->SetActive(false);
+    return root;
+}
+
+}  // namespace kavrin::scenes

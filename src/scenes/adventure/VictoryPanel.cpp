@@ -1,0 +1,62 @@
+// The victory screen: cover, stars, statistics; sharing and quitting below.
+#include "game/VictoryScreen.h"
+#include "scenes/adventure/GamePanels.h"
+#include "scenes/adventure/PanelStyle.h"
+
+namespace kavrin::scenes {
+
+using namespace style;
+
+namespace {
+
+engine::Text* StatRow(GameObject* parent, const std::string& name, const std::string& icon, const std::string& key,
+                      const std::string& fallback, float y) {
+    engine::RectTransform* row = MakeRect(parent, name, Place::Anchored({0.5f, 1}, {900, 96}, {0, y}));
+    MakeImage(row->gameObject(), "Icon", icon, Place::Anchored({0, 0.5f}, {80, 80}, {10, 0}), kAccent)->raycastTarget = false;
+    MakeCaption(row->gameObject(), "Label", key, fallback, 44, Place::Anchored({0, 0.5f}, {480, 96}, {120, 0}), kDim,
+                engine::TextAnchor::MiddleLeft);
+    return MakeText(row->gameObject(), "Value", "", 50, Place::Anchored({1, 0.5f}, {320, 96}, {0, 0}), kText,
+                    engine::TextAnchor::MiddleRight);
+}
+
+}  // namespace
+
+engine::GameObject* BuildVictoryScreen(engine::GameObject* parent) {
+    engine::Image* bg = MakePanel(parent, "VictoryScreen", Place::Fill(), {0.11f, 0.075f, 0.05f, 1});
+    GameObject* root = bg->gameObject();
+    auto* vs = root->AddComponent<VictoryScreen>();
+
+    MakeCaption(root, "Title", "score", "Score", 80, Place::Anchored({0.5f, 1}, {980, 120}, {0, -60}), kAccent);
+    vs->coverImage = MakeImage(root, "Cover", "", Place::Anchored({0.5f, 1}, {520, 520}, {0, -200}), {1, 1, 1, 1});
+    vs->coverImage->preserveAspect = true;
+
+    engine::RectTransform* stars = MakeRect(root, "Stars", Place::Anchored({0.5f, 1}, {900, 160}, {0, -750}));
+    for (int i = 0; i < 5; ++i) {
+        Place p = Place::Anchored({0, 0.5f}, {150, 150}, {15.0f + i * 180.0f, 0});
+        GameObject* slot = MakeRect(stars->gameObject(), "Star" + std::to_string(i), p)->gameObject();
+        // The empty star stays behind the full one, which is switched off for lost stars.
+        MakeImage(slot, "Empty", "Icons/star_empty", Place::Fill(), kDim)->raycastTarget = false;
+        engine::Image* full = MakeImage(slot, "Full", "Icons/star_full", Place::Fill(), kAccent);
+        full->raycastTarget = false;
+        vs->starImages.push_back(full);
+    }
+
+    vs->timeText = StatRow(root, "Time", "Icons/timer_on", "ui_time", "Time", -950);
+    vs->hintText = StatRow(root, "Hints", "Icons/hint", "ui_hints", "Hints", -1050);
+    vs->codeText = StatRow(root, "Codes", "Icons/code", "ui_wrong_codes", "Wrong codes", -1150);
+    vs->penaltyText = StatRow(root, "Penalties", "Icons/penalty", "ui_penalty", "Penalties", -1250);
+    vs->machineText = StatRow(root, "Machines", "Icons/machine", "ui_machine_errors", "Machine errors", -1350);
+
+    // Buttons and notes stay out of the shared picture.
+    engine::RectTransform* bar = MakeRect(root, "NotShared", Place::Bottom(380));
+    vs->notSharedRoot = bar->gameObject();
+    MakeIconButton(bar->gameObject(), "Share", "Icons/share", [vs] { vs->OnButtonShare(); },
+                   Place::Anchored({0.5f, 0}, {170, 170}, {-160, 110}));
+    MakeIconButton(bar->gameObject(), "Quit", "Icons/quit", [vs] { vs->OnQuit(); },
+                   Place::Anchored({0.5f, 0}, {170, 170}, {160, 110}));
+    vs->shareInfoText = MakeText(bar->gameObject(), "ShareInfo", "", 30, Place::Anchored({0.5f, 0}, {1000, 80}, {0, 20}), kDim);
+    root->SetActive(false);
+    return root;
+}
+
+}  // namespace kavrin::scenes
