@@ -41,8 +41,9 @@ struct Host : engine::Behaviour {
     }
 };
 
-// Yields nothing n times (noting each step), then ends.
-inline engine::Sequence Frames(std::string name, int n) {
+// Yields nothing n times (noting each step), then ends. Not `inline`: clang 14
+// cannot emit a coroutine with vague (comdat) linkage, so each file gets its own.
+[[maybe_unused]] static engine::Sequence Frames(std::string name, int n) {
     for (int i = 0; i < n; ++i) {
         Note(name);
         co_yield nullptr;

@@ -4,6 +4,9 @@
 // Coroutine rules (g++ 12 has bugs here): a sequence is a member or free
 // function taking its arguments BY VALUE; never a capturing coroutine lambda;
 // keep every co_yield a statement of its own; wait objects have constructors.
+// Never define a sequence `inline` in a header (nor as a template): clang 14
+// (the sanitizer build) fails on coroutines with vague linkage ("Cannot
+// represent a difference across sections"). Define it in a .cpp file.
 #include <coroutine>
 #include <functional>
 #include <memory>
