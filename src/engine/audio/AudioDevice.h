@@ -53,8 +53,6 @@ public:
     static const std::vector<AudioPlayRecord>& history();
     static void ClearHistory();
     static void Record(const AudioPlayRecord& r);
-    // Voices currently sounding (started through AudioSource, not ended).
-    static int activeVoiceCount();
 };
 
 }  // namespace engine

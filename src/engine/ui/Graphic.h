@@ -32,6 +32,7 @@ public:
     // clipping masks above honoured)?
     virtual bool Raycast(Vector2 screenPos) const;
 
+    void OnAttach() override;  // a graphic always has a RectTransform
     void SetAllDirty();  // asks the desktop loop for a redraw
     void SetNativeSizeFrom(Vector2 size);
 };

@@ -1,0 +1,154 @@
+#include "engine/render/Texture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+uint32_t NextUid() {
+    static uint32_t n = 0;
+    return ++n;
+}
+std::map<std::string, std::weak_ptr<Texture2D>>& cache() {
+    static std::map<std::string, std::weak_ptr<Texture2D>> c;
+    return c;
+}
+uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture::Texture() : _uid(NextUid()) {}
+Texture::~Texture() {
+    if (GraphicsDevice* d = GraphicsDevice::current()) d->ForgetTexture(*this);
+}
+
+Texture2D::Texture2D(int w, int h) { Resize(w, h); }
+
+void Texture2D::Resize(int w, int h) {
+    _width = std::max(0, w);
+    _height = std::max(0, h);
+    _pixels.assign(static_cast<size_t>(_width) * _height * 4, 0);
+    Touch();
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    if (_pixels.empty() || _width <= 0 || _height <= 0) return Colors::white;
+    x = std::clamp(x, 0, _width - 1);
+    y = std::clamp(y, 0, _height - 1);
+    const uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height || _pixels.empty()) return;
+    uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+    p[0] = ToByte(c.r); p[1] = ToByte(c.g); p[2] = ToByte(c.b); p[3] = ToByte(c.a);
+}
+
+bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
+    DecodedImage img;
+    if (!ImageCodec::current().Decode(bytes, img) || img.width <= 0 || img.height <= 0) return false;
+    _width = img.width;
+    _height = img.height;
+    _pixels = std::move(img.rgba);
+    Touch();
+    return true;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromFile(const std::string& file) {
+    auto& c = cache();
+    if (auto hit = c[file].lock()) return hit;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Warning("Cannot read picture " + file);
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto t = std::make_shared<Texture2D>();
+    if (!t->LoadImage(bytes)) {
+        Log::Warning("Cannot decode picture " + file);
+        return nullptr;
+    }
+    t->name = std::filesystem::path(file).stem().string();
+    c[file] = t;
+    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path) {
+    auto file = Resources::FindFile(path, {"png", "jpg", "jpeg"});
+    if (!file) {
+        Log::Warning("Picture not found: " + path);
+        return nullptr;
+    }
+    return FromFile(*file);
+}
+
+void Texture2D::ReadPixels(Rect src, int destX, int destY) {
+    int w = static_cast<int>(src.width), h = static_cast<int>(src.height);
+    if (w <= 0 || h <= 0) return;
+    if (_pixels.size() != static_cast<size_t>(_width) * _height * 4) _pixels.assign(static_cast<size_t>(_width) * _height * 4, 0);
+    std::vector<uint8_t> rgba;
+    GraphicsDevice* d = GraphicsDevice::current();
+    if (!d || !d->ReadPixels(RenderTexture::active, static_cast<int>(src.x), static_cast<int>(src.y), w, h, rgba))
+        rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y) {
+        int ty = destY + y;
+        if (ty < 0 || ty >= _height) continue;
+        for (int x = 0; x < w; ++x) {
+            int tx = destX + x;
+            if (tx < 0 || tx >= _width) continue;
+            std::copy_n(&rgba[(static_cast<size_t>(y) * w + x) * 4], 4, &_pixels[(static_cast<size_t>(ty) * _width + tx) * 4]);
+        }
+    }
+    Touch();
+}
+
+std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
+    if (_width <= 0 || _height <= 0) return {};
+    if (_pixels.empty()) {
+        std::vector<uint8_t> white(static_cast<size_t>(_width) * _height * 4, 255);
+        return ImageCodec::current().EncodeJPG(_width, _height, white, quality);
+    }
+    return ImageCodec::current().EncodeJPG(_width, _height, _pixels, quality);
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    if (_width <= 0 || _height <= 0) return {};
+    if (_pixels.empty()) {
+        std::vector<uint8_t> white(static_cast<size_t>(_width) * _height * 4, 255);
+        return ImageCodec::current().EncodePNG(_width, _height, white);
+    }
+    return ImageCodec::current().EncodePNG(_width, _height, _pixels);
+}
+
+RenderTexture* RenderTexture::active = nullptr;
+
+RenderTexture::RenderTexture(int w, int h, int d) : depth(d) {
+    _width = std::max(1, w);
+    _height = std::max(1, h);
+}
+
+RenderTexture::~RenderTexture() {
+    if (active == this) active = nullptr;
+}
+
+void RenderTexture::Release() {
+    _created = false;
+    if (GraphicsDevice* d = GraphicsDevice::current()) d->ForgetTexture(*this);
+}
+
+void RenderTexture::SetSize(int w, int h) {
+    _width = std::max(1, w);
+    _height = std::max(1, h);
+    Touch();
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+namespace {
+
+void CollectRoots(Scene* scene, std::vector<Canvas*>& out) {
+    if (!scene) return;
+    for (auto& root : scene->rootObjects()) {
+        if (!root->activeInHierarchy()) continue;
+        for (Canvas* c : root->GetComponentsInChildren<Canvas>())
+            if (c->enabled() && !c->IsDestroyRequested() && c->isRootCanvas()) out.push_back(c);
+    }
+}
+
+void PlaceRootCanvas(Canvas& c) {
+    if (c.renderMode == RenderMode::WorldSpace) return;
+    if (auto* scaler = c.GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Apply();
+    auto* rt = dynamic_cast<RectTransform*>(c.transform());
+    if (!rt) return;
+    float s = c.scaleFactor > 0 ? c.scaleFactor : 1;
+    float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    rt->localPosition = {w * 0.5f, h * 0.5f, 0};
+    rt->localScale = {s, s, 1};
+    rt->localRotation = Quaternion(1, 0, 0, 0);
+    rt->pivot = {0.5f, 0.5f};
+    rt->sizeDelta = {w / s, h / s};
+}
+
+void UpdateNode(GameObject* go) {
+    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) rt->SyncLayout();
+    if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->SetLayout();
+    if (auto* lg = go->GetComponent<LayoutGroup>(); lg && lg->enabled()) lg->SetLayout();
+    for (auto* s : go->GetComponents<Selectable>()) s->UpdateLook();
+    for (auto& ch : go->children())
+        if (ch->activeSelf()) UpdateNode(ch.get());
+}
+
+}  // namespace
+
+void Canvas::OnAttach() { gameObject()->AddComponent<RectTransform>(); }
+
+void Canvas::Awake() {}
+
+bool Canvas::isRootCanvas() const {
+    for (GameObject* g = gameObject()->parentObject(); g; g = g->parentObject())
+        if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+    Canvas* best = const_cast<Canvas*>(this);
+    for (GameObject* g = gameObject()->parentObject(); g; g = g->parentObject())
+        if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) best = c;
+    return best;
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInOrder() {
+    std::vector<Canvas*> out;
+    CollectRoots(SceneManager::GetActiveScene(), out);
+    Scene* kept = SceneManager::DontDestroyScene();
+    if (kept != SceneManager::GetActiveScene()) CollectRoots(kept, out);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    for (Canvas* c : RootCanvasesInOrder()) {
+        PlaceRootCanvas(*c);
+        UpdateNode(c->gameObject());
+    }
+}
+
+}  // namespace engine
