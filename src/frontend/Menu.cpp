@@ -23,7 +23,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "frontend/Ease.h"
 #include "frontend/FrontendServices.h"
 #include "frontend/LanguageSelector.h"
 #include "frontend/SceneFader.h"
@@ -31,6 +30,7 @@
 #include "frontend/Settings.h"
 #include "localization/LoadLocalization.h"
 #include "localization/LocaleGlobals.h"
+#include "toolkit/Tween.h"
 
 namespace kavrin {
 
@@ -279,20 +279,16 @@ void Menu::FadeOutMusic() {
 
 engine::Sequence Menu::coHighlightTuto() {
     engine::Prefs::SetInt("tuto_highlighted", 1);
+    engine::Ref<engine::CanvasGroup> group = tutoHighlight;
+    auto setAlpha = [group](float a) {
+        if (group) group->alpha = a;
+        engine::Engine::Get().MarkDirty();
+    };
     for (int blink = 0; blink < 2; ++blink) {
-        for (int half = 0; half < 2; ++half) {
-            const float from = half == 0 ? 0.0f : 1.0f;
-            const float to = 1.0f - from;
-            float elapsed = 0;
-            for (;;) {
-                float t = std::min(elapsed / 0.5f, 1.0f);
-                if (tutoHighlight) tutoHighlight->alpha = from + (to - from) * ease::InCubic(t);
-                engine::Engine::Get().MarkDirty();
-                if (t >= 1) break;
-                co_yield nullptr;
-                elapsed += engine::Time::deltaTime;
-            }
-        }
+        engine::Sequence up = Nolvarine::Tween::coTweenLerp(0.5f, 0.0f, 1.0f, setAlpha, &Nolvarine::Tween::easeInCubic);
+        co_yield std::move(up);
+        engine::Sequence down = Nolvarine::Tween::coTweenLerp(0.5f, 1.0f, 0.0f, setAlpha, &Nolvarine::Tween::easeInCubic);
+        co_yield std::move(down);
     }
 }
 

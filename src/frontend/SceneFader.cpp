@@ -10,7 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
-#include "frontend/Ease.h"
+#include "toolkit/Tween.h"
 
 namespace kavrin {
 namespace {
@@ -77,32 +77,27 @@ void SceneFader::SetAlpha(float a) {
 }
 
 engine::Sequence SceneFader::coFadeOut(std::string sceneName, float duration) {
+    engine::Ref<SceneFader> self(this);
     std::vector<engine::Ref<engine::AudioSource>> sources = ActiveAudioSources();
-    float elapsed = 0;
-    for (;;) {
-        float t = duration > 0 ? std::min(elapsed / duration, 1.0f) : 1.0f;
-        float e = ease::InOutCubic(t);
-        SetAlpha(e);
-        // Every source gets the same volume, whatever it was before: the
-        // whole soundscape goes down together with the picture.
-        for (auto& s : sources)
-            if (s) s->volume = 1 - e;
-        if (t >= 1) break;
-        co_yield nullptr;
-        elapsed += engine::Time::deltaTime;
-    }
+    // Every source gets the same volume, whatever it was before: the whole
+    // soundscape goes down together with the picture.
+    engine::Sequence tween = Nolvarine::Tween::coTweenLerp(
+        duration, 0.0f, 1.0f,
+        [self, sources](float a) {
+            if (self) self->SetAlpha(a);
+            for (auto& s : sources)
+                if (s) s->volume = 1 - a;
+        },
+        &Nolvarine::Tween::easeInOutCubic);
+    co_yield std::move(tween);
     engine::SceneManager::LoadScene(sceneName);
 }
 
 engine::Sequence SceneFader::coFadeIn(float duration) {
-    float elapsed = 0;
-    for (;;) {
-        float t = duration > 0 ? std::min(elapsed / duration, 1.0f) : 1.0f;
-        SetAlpha(1 - ease::InOutCubic(t));
-        if (t >= 1) break;
-        co_yield nullptr;
-        elapsed += engine::Time::deltaTime;
-    }
+    engine::Ref<SceneFader> self(this);
+    engine::Sequence tween = Nolvarine::Tween::coTweenLerp(
+        duration, 1.0f, 0.0f, [self](float a) { if (self) self->SetAlpha(a); }, &Nolvarine::Tween::easeInOutCubic);
+    co_yield std::move(tween);
     // Hiding the object from inside its own sequence would end the sequence
     // under our feet; LateUpdate hides it once this step has returned.
     _hidePending = true;
