@@ -39,7 +39,16 @@ Adventure* NumberInput::adventure() {
 
 void NumberInput::Awake() { adventure(); }
 
-void NumberInput::OnEnable() { SetText(""); }
+void NumberInput::OnEnable() {
+    SetText("");
+    if (modeText) {
+        static const char* const keys[] = {"ui_code", "ui_hint", "ui_machine"};
+        static const char* const fallbacks[] = {"Code", "Hint", "Machine"};
+        const int i = static_cast<int>(type);
+        const std::string t = Tr(keys[i]);
+        modeText->text = t.empty() ? fallbacks[i] : t;
+    }
+}
 
 void NumberInput::SetText(std::string t) {
     _text = std::move(t);

@@ -32,6 +32,7 @@ public:
     using MachineValidator = std::function<bool(MachineCfg* machine, std::string& errorMsg)>;
 
     engine::Ref<engine::Text> text;
+    engine::Ref<engine::Text> modeText;  // optional: names the mode the keypad is in
     InputType type = InputType::Code;
     // Chains: run in the order of adding, sharing one errorMsg; the last result counts.
     std::vector<CodeValidator> OnValidateCode;

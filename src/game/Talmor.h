@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "content/AdventureCfg.h"
 #include "engine/core/Object.h"
 
 namespace kavrin {
 
 class Adventure;
-struct CodeCfg;
 
 class Talmor : public engine::Behaviour {
 public:

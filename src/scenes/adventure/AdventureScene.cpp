@@ -1,0 +1,171 @@
+// The scene "Adventure": the game screen. A large countdown readable from
+// across the table, play and pause, the six action buttons, the keypad, the
+// result card, every panel of the game and the dialogs, on a portrait
+// 1080x1920 canvas that also fits a landscape tablet.
+#include <string>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/ui/Font.h"
+#include "frontend/Settings.h"
+#include "game/Adventure.h"
+#include "game/GameLabel.h"
+#include "game/NumberInput.h"
+#include "scenes/Builder.h"
+#include "scenes/Registry.h"
+#include "scenes/adventure/GamePanels.h"
+#include "scenes/adventure/GameScreen.h"
+#include "scenes/frontend/HandOver.h"
+#include "scenes/frontend/MenuMixer.h"
+#include "scenes/frontend/SettingsPanel.h"
+
+namespace kavrin::scenes {
+namespace {
+
+using namespace game_look;
+using engine::Ref;
+using engine::Vector2;
+
+ButtonLook Look(engine::Color bg, int fontSize = 44) {
+    ButtonLook l;
+    l.background = bg;
+    l.labelColor = kText;
+    l.fontSize = fontSize;
+    return l;
+}
+
+void Caption(engine::Text* t, const std::string& key, const std::string& fallback) {
+    auto* l = t->gameObject()->AddComponent<GameLabel>();
+    l->key = key;
+    l->fallback = fallback;
+}
+
+// A square icon button of the top bar.
+engine::Button* BarButton(engine::GameObject* parent, const std::string& name, const std::string& icon,
+                          std::function<void()> onClick, float x) {
+    engine::Button* b = MakeButton(parent, name, "", std::move(onClick),
+                                   Place::Anchored({0, 1}, {140, 140}, {x, -30}), Look(kButton));
+    MakeImage(b->gameObject(), "Icon", icon, Place::Fill(22), kText)->raycastTarget = false;
+    return b;
+}
+
+// An action button: a big icon over its caption.
+constexpr Vector2 kActionSize{320, 300};
+engine::Button* ActionButton(engine::GameObject* parent, const std::string& name, const std::string& icon,
+                             const std::string& key, const std::string& fallback, std::function<void()> onClick,
+                             Vector2 pos, engine::Color bg = kButton) {
+    engine::Button* b = MakeButton(parent, name, "", std::move(onClick), Place::Anchored({0.5f, 0}, kActionSize, pos),
+                                   Look(bg));
+    MakeImage(b->gameObject(), "Icon", icon, Place::Anchored({0.5f, 1}, {150, 150}, {0, -30}), kText)->raycastTarget =
+        false;
+    engine::Text* t = MakeText(b->gameObject(), "Text", fallback, 46, Place::Anchored({0.5f, 0}, {300, 90}, {0, 20}), kText);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 26;
+    t->resizeTextMaxSize = 46;
+    Caption(t, key, fallback);
+    return b;
+}
+
+// Bottom edges of the two rows of action buttons and their columns.
+constexpr float kRowTop = 420, kRowBottom = 80, kColumn = 350;
+
+void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
+    Ref<Adventure> a(adv);
+    Adventure::UIElements& ui = adv->ui;
+
+    ui.background = MakeImage(root, "Background", "Skin/GameBackground", Place::Fill(), {1, 1, 1, 1});
+    ui.background->raycastTarget = false;
+
+    engine::GameObject* bar = MakePanel(root, "TopBar", Place::Top(200), kBar)->gameObject();
+    ui.buttonQuit = BarButton(bar, "Quit", "Icons/quit", [a] { if (a) a->OnButtonQuit(); }, 30);
+    ui.buttonMusicOff = BarButton(bar, "MusicOff", "Icons/music_on", [a] { if (a) a->OnButtonMusic(false); }, 200);
+    ui.buttonMusicOn = BarButton(bar, "MusicOn", "Icons/music_off", [a] { if (a) a->OnButtonMusic(true); }, 200);
+    ui.buttonTimerOff = BarButton(bar, "TimerOff", "Icons/timer_on", [a] { if (a) a->OnButtonTimer(false); }, 370);
+    ui.buttonTimerOn = BarButton(bar, "TimerOn", "Icons/timer_off", [a] { if (a) a->OnButtonTimer(true); }, 370);
+    engine::Text* title = MakeText(bar, "Title", "", 48, Place::Anchored({0, 1}, {420, 140}, {540, -30}), kAccent,
+                                   engine::TextAnchor::MiddleLeft);
+    title->resizeTextForBestFit = true;
+    title->resizeTextMinSize = 28;
+    title->resizeTextMaxSize = 48;
+    Caption(title, "title", "");
+
+    // The countdown: huge, fixed-width digits so it does not jitter.
+    ui.timerText = MakeText(root, "Timer", "00:00", 300, Place::Anchored({0.5f, 1}, {1060, 360}, {0, -220}), ui.timerColor);
+    ui.timerText->font = engine::Font::Load("Fonts/DejaVuSansMono-Bold");
+    ui.timerText->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    ui.timerText->gameObject()->tag = "FixedFont";
+    ui.timerOffImage = MakeImage(root, "TimerOff", "Icons/timer_off", Place::Anchored({0.5f, 1}, {280, 280}, {0, -260}), kDim);
+    ui.timerOffImage->raycastTarget = false;
+    ui.timerOffImage->SetEnabled(false);
+    ui.autoText = MakeText(root, "AutoText", "AUTO", 40, Place::Anchored({0.5f, 1}, {800, 70}, {0, -590}), kDim);
+    Caption(ui.autoText, "ui_auto_hidden", "Hidden objects: automatic");
+
+    const Place playPlace = Place::Anchored({0.5f, 1}, {320, 320}, {0, -700});
+    ui.buttonPlay = MakeButton(root, "Play", "", [a] { if (a) a->OnButtonPlay(true); }, playPlace, Look(kButtonStrong));
+    MakeImage(ui.buttonPlay->gameObject(), "Icon", "Icons/play", Place::Fill(60), kText)->raycastTarget = false;
+    ui.buttonPause = MakeButton(root, "Pause", "", [a] { if (a) a->OnButtonPlay(false); }, playPlace, Look(kButton));
+    MakeImage(ui.buttonPause->gameObject(), "Icon", "Icons/pause", Place::Fill(60), kText)->raycastTarget = false;
+    ui.buttonPause->gameObject()->SetActive(false);
+
+    ui.buttonCode = ActionButton(root, "Code", "Icons/code", "ui_code", "Code", [a] { if (a) a->OnButtonCode(); },
+                                 {-kColumn, kRowTop}, kButtonStrong);
+    ui.buttonHint = ActionButton(root, "Hint", "Icons/hint", "ui_hint", "Hint", [a] { if (a) a->OnButtonHint(); },
+                                 {0, kRowTop});
+    ui.buttonMachine = ActionButton(root, "Machine", "Icons/machine", "ui_machine", "Machine",
+                                    [a] { if (a) a->OnButtonMachine(); }, {kColumn, kRowTop});
+    ui.buttonHidden = ActionButton(root, "Hidden", "Icons/hidden_object", "ui_hidden", "Hidden",
+                                   [a] { if (a) a->OnButtonHiddenObject(); }, {-kColumn, kRowBottom});
+    ui.buttonHintList = ActionButton(root, "HintList", "Icons/hint_list", "ui_hint_list", "Hints asked",
+                                     [a] { if (a) a->OnButtonHintList(); }, {0, kRowBottom});
+    ui.buttonPenalty = ActionButton(root, "Penalty", "Icons/penalty", "ui_penalty", "Penalty",
+                                    [a] { if (a) a->OnButtonPenalty(); }, {kColumn, kRowBottom});
+    // Without codes the hint and machine buttons share the top row.
+    ui.noCodeHintPos = {-kColumn / 2, kRowTop};
+    ui.noCodeMachinePos = {kColumn / 2, kRowTop};
+    ui.noCodeHiddenPos = {-kColumn, kRowBottom};
+    ui.noCodeHintListPos = {0, kRowBottom};
+}
+
+void BuildAdventureScene(engine::Scene&) {
+    InstallAdventureHandOver();
+    // Started straight on an adventure from the command line: its
+    // configuration is read from the content folder.
+    if (Adventure::AdventureName.empty() && !Launch().adventure.empty()) {
+        Adventure::AdventureName = Launch().adventure;
+        Adventure::Config = nullptr;
+    }
+
+    engine::Canvas* canvas = MakeCanvas("GameCanvas", {1080, 1920}, 0.0f);
+    engine::GameObject* root = canvas->gameObject();
+    // Built asleep: every component wakes once the whole screen is wired.
+    root->SetActive(false);
+    auto* music = root->AddComponent<engine::AudioSource>();
+    music->outputAudioMixerGroup = MenuMixer::MusicGroup();
+    music->loop = true;
+
+    auto* adv = root->AddComponent<Adventure>();
+    adv->language = "English";
+    adv->adventureName = "Tuto";
+    adv->ui.timerColor = kText;
+    adv->ui.timerAlertColor = kAlert;
+    BuildMainScreen(root, adv);
+
+    adv->ui.numberInput = BuildKeypad(root)->GetComponent<NumberInput>();
+    BuildCodeScreen(root);
+    BuildGamePanels(root, [](engine::GameObject* parent) { return BuildCodeScreen(parent); });
+    BuildChoiceDialog(root);
+    BuildAlertDialog(root);
+    BuildErrorDialog(root);
+
+    SettingsPanelOptions options;
+    options.languageSection = false;  // the adventure's texts are loaded for one language
+    options.buttonRight = 30;
+    options.buttonTop = 30;
+    options.buttonSize = 140;
+    BuildSettingsPanel(root, options);
+    root->SetActive(true);
+}
+
+SceneRegistrar reg("Adventure", &BuildAdventureScene);
+
+}  // namespace
+}  // namespace kavrin::scenes

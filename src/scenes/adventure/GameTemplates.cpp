@@ -1,0 +1,86 @@
+// Templates of the game screen: the interface sound bank, the Talmor code
+// rules and the question dialog that guards Bruvane's Dial code.
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "game/BruvaneDialog.h"
+#include "game/GameLabel.h"
+#include "game/Talmor.h"
+#include "media/SoundBank.h"
+#include "scenes/Builder.h"
+#include "scenes/Registry.h"
+#include "scenes/adventure/GameScreen.h"
+
+namespace kavrin::scenes {
+namespace {
+
+using namespace game_look;
+
+SoundEntry Entry(const std::string& name, std::initializer_list<const char*> files) {
+    SoundEntry e;
+    e.name = name;
+    for (const char* f : files) {
+        auto clip = engine::AudioClip::Load(std::string("Sounds/") + f);
+        if (!clip) {
+            engine::Log::Info(std::string("cannot load sound : ") + f);
+            continue;
+        }
+        e.sounds.push_back({clip, 1.0f});
+    }
+    return e;
+}
+
+engine::GameObject* BuildSoundBank(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create("SoundBank", parent);
+    auto* bank = go->AddComponent<SoundBank>();
+    // Two recordings of the click, so a run of key presses does not sound mechanical.
+    bank->entries.push_back(Entry("click", {"click_1", "click_2"}));
+    bank->entries.push_back(Entry("beep", {"beep"}));
+    bank->entries.push_back(Entry("chime", {"chime"}));
+    bank->entries.push_back(Entry("xilo", {"xilo"}));
+    bank->entries.push_back(Entry("boom", {"boom"}));
+    return go;
+}
+
+engine::GameObject* BuildTalmor(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create("Talmor", parent);
+    auto* t = go->AddComponent<Talmor>();
+    t->codes0202 = {303, 604, 707, 710};
+    t->codes3813 = {707, 802, 910};
+    return go;
+}
+
+ButtonLook AnswerLook(engine::Color bg) {
+    ButtonLook l;
+    l.background = bg;
+    l.labelColor = kText;
+    l.fontSize = 48;
+    return l;
+}
+
+engine::GameObject* BuildBruvaneDialog(engine::Transform* parent) {
+    engine::GameObject* p = parent ? parent->gameObject() : nullptr;
+    engine::Image* back = MakePanel(p, "BruvaneDialog", Place::Center({980, 1200}), kCard);
+    engine::GameObject* go = back->gameObject();
+    MakePanel(go, "Edge", Place::Top(10), kAccent)->raycastTarget = false;
+    auto* d = go->AddComponent<BruvaneDialog>();
+    engine::Ref<BruvaneDialog> dr(d);
+    d->answers = {0, 1, 1};
+    d->messageText = MakeText(go, "Question", "", 56, Place::Anchored({0.5f, 1}, {880, 700}, {0, -60}), kText);
+    d->messageText->resizeTextForBestFit = true;
+    d->messageText->resizeTextMinSize = 30;
+    d->messageText->resizeTextMaxSize = 56;
+    engine::Button* left = MakeButton(go, "Left", "", [dr] { if (dr) dr->OnChoice(0); },
+                                      Place::Anchored({0.5f, 0}, {440, 220}, {-235, 60}), AnswerLook(kButtonStrong));
+    engine::Button* right = MakeButton(go, "Right", "", [dr] { if (dr) dr->OnChoice(1); },
+                                       Place::Anchored({0.5f, 0}, {440, 220}, {235, 60}), AnswerLook(kButtonStrong));
+    d->choice1Text = MakeText(left->gameObject(), "Text", "", 46, Place::Fill(12), kText);
+    d->choice2Text = MakeText(right->gameObject(), "Text", "", 46, Place::Fill(12), kText);
+    return go;
+}
+
+TemplateRegistrar soundBank("SoundBank", &BuildSoundBank);
+TemplateRegistrar talmor("Adventures/Talmor/Talmor", &BuildTalmor);
+TemplateRegistrar bruvane("Adventures/Bruvane/BruvaneDialog", &BuildBruvaneDialog);
+
+}  // namespace
+}  // namespace kavrin::scenes
