@@ -14,6 +14,14 @@ using Quaternion = glm::quat;
 using Matrix4 = glm::mat4;
 using Color = glm::vec4;  // r, g, b, a in 0..1
 
+// A colour of 8-bit channels (pictures, hex texts).
+struct Color32 {
+    Color32() {}
+    Color32(unsigned char r_, unsigned char g_, unsigned char b_, unsigned char a_ = 255) : r(r_), g(g_), b(b_), a(a_) {}
+    unsigned char r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Color32&) const = default;
+};
+
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     float xMin() const { return x; }
