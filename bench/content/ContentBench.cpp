@@ -86,7 +86,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
+            bool mean = r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean";
+            if (r.run_type != Run::RT_Iteration && !mean) continue;
             double perIteration = r.GetAdjustedRealTime();
             if (r.benchmark_name() == "BM_Parse") parse = perIteration;
             if (r.benchmark_name() == "BM_ParseAndBind") bind = perIteration;
