@@ -54,12 +54,11 @@ int TouchIdOf(int pointer) {
     return Input::mouseAsTouch ? 0 : -1;
 }
 
-// Does the first finger stand in for the mouse?
-bool FingerDrivesMouse(const InputState& s, int pointer) {
+// The first finger down (while no other is) stands in for the mouse until it lifts.
+bool FingerDrivesMouse(InputState& s, int pointer, bool down) {
     if (pointer < 0) return false;
-    for (auto& t : s.touches)
-        if (t.fingerId != pointer && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return false;
-    return true;
+    if (down && s.primaryFinger < 0) s.primaryFinger = pointer;
+    return s.primaryFinger == pointer;
 }
 
 void TouchDown(InputState& s, int finger, Vector2 pos) {
@@ -127,7 +126,7 @@ bool InputFeed::Pump() {
         switch (e.kind) {
         case Event::Kind::Down: {
             wentDown.insert(e.pointer);
-            bool drivesMouse = e.pointer < 0 || FingerDrivesMouse(s, e.pointer);
+            bool drivesMouse = e.pointer < 0 || FingerDrivesMouse(s, e.pointer, true);
             if (int t = TouchIdOf(e.pointer); t >= 0 && (e.pointer >= 0 || e.button == 0)) TouchDown(s, t, e.pos);
             if (drivesMouse && e.button >= 0 && e.button < 3) {
                 s.mouse = e.pos;
@@ -138,7 +137,7 @@ bool InputFeed::Pump() {
             break;
         }
         case Event::Kind::Move: {
-            bool drivesMouse = e.pointer < 0 || FingerDrivesMouse(s, e.pointer);
+            bool drivesMouse = e.pointer < 0 || FingerDrivesMouse(s, e.pointer, false);
             if (int t = TouchIdOf(e.pointer); t >= 0 && (e.pointer >= 0 || s.buttons[0])) TouchMove(s, t, e.pos);
             if (drivesMouse) s.mouse = e.pos;
             EventSystem::RoutePointerMove(e.pointer, e.pos);
@@ -146,7 +145,8 @@ bool InputFeed::Pump() {
         }
         case Event::Kind::Up:
         case Event::Kind::Cancel: {
-            bool drivesMouse = e.pointer < 0 || FingerDrivesMouse(s, e.pointer);
+            bool drivesMouse = e.pointer < 0 || FingerDrivesMouse(s, e.pointer, false);
+            if (e.pointer >= 0 && s.primaryFinger == e.pointer) s.primaryFinger = -1;
             Vector2 pos = e.kind == Event::Kind::Up ? e.pos : s.mouse;
             TouchPhase phase = e.kind == Event::Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
             if (int t = TouchIdOf(e.pointer); t >= 0 && (e.pointer >= 0 || e.button == 0)) TouchUp(s, t, pos, phase);

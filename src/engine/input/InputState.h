@@ -21,6 +21,7 @@ struct InputState {
     Vector3 acceleration{0, 0, -1};
     Gyroscope gyro;
     float lastPumpTime = 0;
+    int primaryFinger = -1;  // the finger that stands in for the mouse
     static InputState& Get();
 };
 

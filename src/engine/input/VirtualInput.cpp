@@ -28,6 +28,8 @@ VirtualInput::VirtualInput(HeadlessBackend& backend) : _backend(backend), _previ
     _backend.onPollInput = [prev] {
         if (prev) prev();
         InputFeed::Pump();
+        // Looks (pressed, disabled, check marks) follow the state every frame, as on screen.
+        Canvas::ForceUpdateCanvases();
     };
 }
 

@@ -103,7 +103,8 @@ void ScrollRect::SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (RectTransform* c = content.get()) _dragStartContent = c->anchoredPosition;
-    _dragStartPointer = e.position;
+    // From the press point, so the content stays under the finger.
+    _dragStartPointer = e.pressPosition;
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {

@@ -1,0 +1,143 @@
+// Rectangles from anchors, pivot and size; the canvas scaler; layout groups.
+#include "UIFixture.h"
+
+#include "engine/ui/LayoutGroup.h"
+
+using namespace engine;
+using namespace kavrin::scenes;
+
+namespace uitest {
+
+TEST(CanvasScalerMaths, MatchBlendsWidthAndHeightInLogSpace) {
+    CanvasScaler s;
+    s.referenceResolution = {1000, 2000};
+    struct Case { float w, h, match, expected; } cases[] = {
+        {1000, 2000, 0.5f, 1.0f},   // reference screen
+        {2000, 2000, 0.0f, 2.0f},   // width only
+        {2000, 2000, 1.0f, 1.0f},   // height only
+        {2000, 1000, 0.5f, 1.0f},   // twice as wide, half as high: log blend keeps 1
+        {500, 1000, 0.5f, 0.5f},
+    };
+    for (auto& c : cases) {
+        s.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(s.ComputeScaleFactor(c.w, c.h, 96), c.expected, 1e-4) << c.w << "x" << c.h << " match " << c.match;
+    }
+    s.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+    s.scaleFactor = 1.5f;
+    EXPECT_FLOAT_EQ(s.ComputeScaleFactor(123, 456, 96), 1.5f);
+}
+
+TEST_F(UITest, WorldCornersFollowAnchorsPivotAndSize) {
+    // The reference size equals the screen, so canvas units are pixels.
+    Canvas* canvas = MakeCanvas("Canvas", {1080, 1920});
+    GameObject* root = canvas->gameObject();
+    struct Case { const char* name; Place place; Rect expected; } cases[] = {
+        {"fill", Place::Fill(), {0, 0, 1080, 1920}},
+        {"margin", Place::Fill(40), {40, 40, 1000, 1840}},
+        {"centre", Place::Center({200, 100}, {10, -20}), {440 + 10, 910 - 20, 200, 100}},
+        {"top strip", Place::Top(300), {0, 1620, 1080, 300}},
+        {"bottom right corner", Place::Anchored({1, 0}, {100, 50}), {980, 0, 100, 50}},
+        {"left strip with offset", Place::Left(200, 0, 30), {30, 0, 200, 1920}},
+    };
+    for (auto& c : cases) {
+        RectTransform* rt = MakeRect(root, c.name, c.place);
+        Rect r = rt->worldRect();
+        EXPECT_NEAR(r.x, c.expected.x, 0.01) << c.name;
+        EXPECT_NEAR(r.y, c.expected.y, 0.01) << c.name;
+        EXPECT_NEAR(r.width, c.expected.width, 0.01) << c.name;
+        EXPECT_NEAR(r.height, c.expected.height, 0.01) << c.name;
+    }
+}
+
+TEST_F(UITest, NestedRectanglesAndCanvasScaleCompose) {
+    // Reference 540 x 960 on a 1080 x 1920 screen: every unit is 2 pixels.
+    Canvas* canvas = MakeCanvas("Canvas", {540, 960});
+    Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor, 2.0f);
+    RectTransform* panel = MakeRect(canvas->gameObject(), "Panel", Place::Fill(20));  // 500 x 920 units
+    RectTransform* child = MakeRect(panel->gameObject(), "Child", Place::Anchored({1, 1}, {100, 40}, {-10, -10}));
+    Vector3 c[4];
+    child->GetWorldCorners(c);
+    // Panel top-right in pixels: (1040, 1880); child 10 units in, 100 x 40 units.
+    EXPECT_NEAR(c[2].x, 1040 - 20, 0.01);
+    EXPECT_NEAR(c[2].y, 1880 - 20, 0.01);
+    EXPECT_NEAR(c[0].x, 1040 - 20 - 200, 0.01);
+    EXPECT_NEAR(c[0].y, 1880 - 20 - 80, 0.01);
+    // Offsets read back what the anchors imply.
+    EXPECT_NEAR(panel->offsetMin().x, 20, 1e-4);
+    EXPECT_NEAR(panel->offsetMax().y, -20, 1e-4);
+}
+
+TEST_F(UITest, LocalPositionMovedByGameCodeCarriesOverToAnchoredPosition) {
+    Canvas* canvas = MakeCanvas("Canvas", {1080, 1920});
+    RectTransform* rt = MakeRect(canvas->gameObject(), "Moving", Place::Center({100, 100}));
+    Canvas::ForceUpdateCanvases();
+    Vector3 before = rt->localPosition;
+    rt->localPosition += Vector3(50, -30, 0);  // what a position tween does
+    Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(rt->anchoredPosition.x, 50, 1e-4);
+    EXPECT_NEAR(rt->anchoredPosition.y, -30, 1e-4);
+    EXPECT_NEAR(rt->localPosition.x, before.x + 50, 1e-4);
+    // And anchoredPosition set directly wins over the stale localPosition.
+    rt->anchoredPosition = {0, 0};
+    Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(rt->localPosition.x, before.x, 1e-4);
+    EXPECT_NEAR(rt->worldCenter().x, 540, 1e-3);
+}
+
+TEST_F(UITest, GridPlacesActiveChildrenRowByRow) {
+    Canvas* canvas = MakeCanvas("Canvas", {1080, 1920});
+    GridLayoutGroup* grid = MakeGrid(canvas->gameObject(), "Grid", {100, 50}, {10, 20}, 3, Place::Anchored({0, 1}, {320, 500}));
+    grid->childAlignment = TextAnchor::UpperLeft;
+    grid->padding.left = 5;
+    grid->padding.top = 7;
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 6; ++i) cells.push_back(MakeRect(grid->gameObject(), "Cell" + std::to_string(i)));
+    cells[1]->gameObject()->SetActive(false);  // inactive children take no cell
+    Canvas::ForceUpdateCanvases();
+    // Grid's top-left is the screen's top-left (0, 1920).
+    auto topLeft = [](RectTransform* rt) {
+        Rect r = rt->worldRect();
+        return Vector2(r.x, 1920 - r.yMax());
+    };
+    Vector2 expected[] = {{5, 7}, {0, 0}, {115, 7}, {225, 7}, {5, 77}, {115, 77}};
+    for (int i : {0, 2, 3, 4, 5}) {
+        EXPECT_NEAR(topLeft(cells[i]).x, expected[i].x, 0.01) << i;
+        EXPECT_NEAR(topLeft(cells[i]).y, expected[i].y, 0.01) << i;
+        EXPECT_NEAR(cells[i]->worldRect().width, 100, 0.01);
+    }
+    int cols, rows;
+    grid->GridShape(5, cols, rows);
+    EXPECT_EQ(cols, 3);
+    EXPECT_EQ(rows, 2);
+}
+
+TEST_F(UITest, ScrollListGrowsWithItemsAndClampsDrags) {
+    Canvas* canvas = MakeCanvas("Canvas", {1080, 1920});
+    ScrollRect* list = MakeScrollList(canvas->gameObject(), "List", 10, Place::Center({400, 500}));
+    for (int i = 0; i < 10; ++i) MakePanel(list->content->gameObject(), "Item" + std::to_string(i), Place::Center({0, 90}), {1, 1, 1, 1});
+    Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(list->content->rect().height, 10 * 90 + 9 * 10, 0.01);
+    EXPECT_NEAR(list->verticalNormalizedPosition(), 1, 1e-4);  // starts at the top
+    // Drag up by 300 pixels: the list shows later items.
+    Vector2 c = VirtualInput::ScreenCenter(list->gameObject());
+    input.Drag(0, c, c + Vector2(0, 300));
+    EXPECT_NEAR(list->content->anchoredPosition.y, 300, 0.5);
+    // A huge drag stops at the bottom edge.
+    input.Drag(0, c, c + Vector2(0, 5000));
+    EXPECT_NEAR(list->verticalNormalizedPosition(), 0, 1e-3);
+    list->SetVerticalNormalizedPosition(1);
+    EXPECT_NEAR(list->content->anchoredPosition.y, 0, 0.5);
+}
+
+TEST_F(UITest, TextPreferredHeightGrowsWithWrappedLines) {
+    Canvas* canvas = MakeCanvas("Canvas", {1080, 1920});
+    Text* t = MakeText(canvas->gameObject(), "T", "one", 20, Place::Center({200, 100}));
+    float one = t->preferredHeight();
+    t->text = "a long sentence that cannot fit on a single line of two hundred units";
+    EXPECT_GT(t->preferredHeight(), one * 2.5f);
+    t->text = "two\nlines";
+    EXPECT_NEAR(t->preferredHeight(), one * 2, 0.01);
+}
+
+}  // namespace uitest
