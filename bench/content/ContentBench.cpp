@@ -89,8 +89,8 @@ public:
             bool mean = r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean";
             if (r.run_type != Run::RT_Iteration && !mean) continue;
             double perIteration = r.GetAdjustedRealTime();
-            if (r.benchmark_name() == "BM_Parse") parse = perIteration;
-            if (r.benchmark_name() == "BM_ParseAndBind") bind = perIteration;
+            if (r.run_name.function_name == "BM_Parse") parse = perIteration;
+            if (r.run_name.function_name == "BM_ParseAndBind") bind = perIteration;
         }
         ConsoleReporter::ReportRuns(runs);
     }
