@@ -204,3 +204,24 @@ TEST_F(LifecycleTest, MovingUnderInactiveParentDeactivates) {
 }
 
 }  // namespace
+
+namespace {
+using namespace engine;
+using namespace enginetest;
+
+struct LateStarter : Behaviour {
+    Coroutine started;
+    static Sequence Forever() {
+        while (true) co_yield nullptr;
+    }
+    void OnDestroy() override { started = StartCoroutine(Forever()); }
+};
+
+TEST_F(EngineTest, NoSequenceStartsOnADyingObject) {
+    LogCapture log;
+    auto* g = GameObject::Create("dying");
+    Object::DestroyImmediate(g->AddComponent<LateStarter>());
+    EXPECT_EQ(Engine::Get().RunningSequenceCount(), 0);
+    EXPECT_TRUE(log.Contains("being destroyed"));
+}
+}  // namespace

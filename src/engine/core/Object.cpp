@@ -148,9 +148,11 @@ void Behaviour::SetEnabled(bool e) {
 Coroutine Behaviour::StartCoroutine(Sequence seq) { return StartCoroutine(std::move(seq), std::string()); }
 
 Coroutine Behaviour::StartCoroutine(Sequence seq, const std::string& name) {
-    if (!_gameObject || !_gameObject->activeInHierarchy()) {
+    bool dying = _destroying || (_gameObject && _gameObject->IsBeingDestroyed());
+    if (!_gameObject || !_gameObject->activeInHierarchy() || dying) {
         std::string n = !name.empty() ? name : seq.name;
-        Log::Warning("Sequence '" + n + "' was not started: game object '" + OwnerName(this) + "' is inactive");
+        Log::Warning("Sequence '" + n + "' was not started: game object '" + OwnerName(this) + "' is " +
+                     (dying ? "being destroyed" : "inactive"));
         auto rec = std::make_shared<CoroutineRecord>();
         rec->done = true;
         return Coroutine(rec);

@@ -37,9 +37,15 @@ public:
     // True while its OnDisable/OnDestroy teardown runs.
     bool IsBeingDestroyed() const { return _destroying; }
 
-    // Deferred: takes effect at the end of the frame. Accepts a GameObject or a Component.
+    // Deferred: takes effect at the end of the frame. Accepts a GameObject or a
+    // Component (only that component goes; a Transform is refused). Until then
+    // the object lives on (it still updates), but GetComponent skips a
+    // component whose destroy was requested.
     static void Destroy(Object* obj);
+    // At once: OnDisable (if it was enabled and active), then OnDestroy (if it
+    // ever woke) for the whole subtree, parents first; then every Ref reads null.
     static void DestroyImmediate(Object* obj);
+    // Keeps the object's whole hierarchy (its root) across scene changes.
     static void DontDestroyOnLoad(GameObject* obj);
 
 protected:
@@ -106,6 +112,8 @@ public:
     bool isActiveAndEnabled() const;
 
     // Runs the first step inside this call; returns a handle others may wait on.
+    // On an inactive (or dying) object nothing starts: one log line and a
+    // handle that is already done.
     Coroutine StartCoroutine(Sequence seq);
     Coroutine StartCoroutine(Sequence seq, const std::string& name);  // stoppable by name
     void StopCoroutine(const Coroutine& co);
