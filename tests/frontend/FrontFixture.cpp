@@ -169,7 +169,8 @@ kavrin::Menu* FrontTest::StartApp() {
     Open("Splash");
     // The splash waits one frame, then opens the menu.
     EXPECT_TRUE(backend.RunUntil([this] { return activeScene() == "Menu"; }, 1.0f));
-    backend.Step();
+    backend.Step();  // the menu starts
+    backend.Step();  // its music starts a frame later
     return menu();
 }
 

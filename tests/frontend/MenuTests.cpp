@@ -128,8 +128,8 @@ TEST_F(MenuTest, TitlePicturesFollowTheLocaleWithTheEnglishFallback) {
 }
 
 TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileIsLeftOut) {
-    // A code written as a bare number cannot become a code record.
-    WriteText(content / "GameData/Vosk/Vosk.json", R"({"ID": "Vosk", "codes": [5]})");
+    // A reminder mode that does not exist ends the binding of that file.
+    WriteText(content / "GameData/Vosk/Vosk.json", R"({"ID": "Vosk", "hiddenObjectMode": "Sometimes"})");
     WriteText(content / "GameData/Talmor/Locale/English/locale.json", R"({"language": "English"})");
     engine::LogCapture log;
     Menu* menu = StartApp();
@@ -150,7 +150,7 @@ TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileI
         // A table without a title shows the folder name rather than nothing.
         EXPECT_EQ(entry.titleText->text, entry.adventureID == "Talmor" ? "Talmor" : entry.adventureID + " (en)");
     }
-    EXPECT_TRUE(log.Contains((content / "GameData/Vosk/Vosk.json").string()));
+    EXPECT_TRUE(log.Contains((content / "GameData/Vosk/Vosk.json").string() + ": Requested value 'Sometimes'"));
 
     // A language change retitles everything.
     settings()->SetLanguage("French", false);

@@ -87,18 +87,18 @@ void BuildMenuScene(engine::Scene&) {
     music->outputAudioMixerGroup = MenuMixer::MusicGroup();
 
     MakePanel(root, "Background", Place::Fill(), look::kNight);
-    MakePanel(root, "Glow", Place::Top(760), {0.20f, 0.12f, 0.07f, 0.55f})->raycastTarget = false;
-    MakePanel(root, "Rule", Place::Top(4, 720, -600), look::kAmber)->raycastTarget = false;
+    MakePanel(root, "Glow", Place::Top(540), {0.20f, 0.12f, 0.07f, 0.55f})->raycastTarget = false;
+    MakePanel(root, "Rule", Place::Top(4, 720, -510), look::kAmber)->raycastTarget = false;
 
     auto* menu = root->AddComponent<Menu>();
     Ref<Menu> menuRef(menu);
     menu->titleImg = MakeImage(root, "Title", std::shared_ptr<engine::Sprite>(), Place::Anchored({0.5f, 1}, {900, 300}, {0, -110}));
     menu->titleImg->raycastTarget = false;
-    menu->subtitleImg = MakeImage(root, "Subtitle", std::shared_ptr<engine::Sprite>(), Place::Anchored({0.5f, 1}, {900, 120}, {0, -440}));
+    menu->subtitleImg = MakeImage(root, "Subtitle", std::shared_ptr<engine::Sprite>(), Place::Anchored({0.5f, 1}, {900, 100}, {0, -370}));
     menu->subtitleImg->raycastTarget = false;
 
     engine::ScrollRect* list = MakeScrollList(root, "Adventures", 36,
-                                              Place{{0, 0}, {1, 1}, {0.5f, 0}, {0, 40}, {-60, -700}});
+                                              Place{{0, 0}, {1, 1}, {0.5f, 0}, {0, 40}, {-60, -600}});
     engine::GameObject* content = list->content->gameObject();
     for (const std::string& id : MenuAdventures()) {
         Menu::AdventureButton entry = MakeAdventureCard(content, id, menuRef);

@@ -108,7 +108,7 @@ void BuildLanguageList(Settings* s, engine::GameObject* panel) {
     auto* selector = selectorGo->AddComponent<LanguageSelector>();
 
     engine::Image* frame = MakePanel(selectorGo, "Frame", Place::Center({860, 1400}), look::kEmber);
-    look::MakeLocalizedText(frame->gameObject(), "Title", "ui_language", "Language", 54,
+    look::MakeLocalizedText(frame->gameObject(), "Title", "ui_choose_language", "Choose your language", 54,
                             Place::Top(140, 0, -10), look::kAmber, engine::TextAnchor::MiddleCenter);
     engine::ScrollRect* scroll = MakeScrollList(frame->gameObject(), "LanguageScroll", 14,
                                                 Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -60}, {-60, -200}});
