@@ -70,7 +70,9 @@ TEST_F(Locale, ReadingChoosesOnceAndPersistsNothing) {
         SetDeviceLocale(c.device);
         if (c.persisted) engine::Prefs::SetString("locale", c.persisted);
         EXPECT_EQ(LocaleGlobals::locale(), c.expected) << c.device << " / " << (c.persisted ? c.persisted : "-");
-        if (!c.persisted) EXPECT_FALSE(engine::Prefs::HasKey("locale")) << "first start persists nothing";
+        if (!c.persisted) {
+            EXPECT_FALSE(engine::Prefs::HasKey("locale")) << "first start persists nothing";
+        }
         SetDeviceLocale("de_DE.UTF-8");
         engine::Prefs::SetString("locale", "Dutch");
         EXPECT_EQ(LocaleGlobals::locale(), c.expected) << "read once per process";
