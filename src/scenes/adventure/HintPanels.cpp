@@ -29,7 +29,7 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     card.sprite = "Cards/card_take";
     card.labelColor = {0.15f, 0.10f, 0.06f, 1};
     for (int i = 0; i < 4; ++i) {
-        auto* b = MakeButton(takeGrid->gameObject(), "Card" + std::to_string(i), "", nullptr, Place::Center({190, 266}), card);
+        auto* b = MakeButton(takeGrid->gameObject(), "Card" + std::to_string(i), "0", nullptr, Place::Center({190, 266}), card);
         hs->takeButtons.push_back(b);
     }
     hs->codeTitle = MakeCaption(root, "CodeTitle", "ui_code", "Code", 48, Place::Anchored({0.5f, 1}, {940, 80}, {0, -360}), kAccent);

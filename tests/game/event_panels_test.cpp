@@ -1,0 +1,192 @@
+// Hidden-object reminders and timed events on the real game screen: due
+// times on playing time, the event screen for every event type, the sound
+// alert's pulse, and the time-over rule after a final countdown.
+#include "shared_panels_fixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "frontend/Settings.h"
+#include "engine/core/Prefs.h"
+#include "game/Adventure.h"
+#include "game/CodeScreen.h"
+#include "game/EventScreen.h"
+#include "game/HintList.h"
+#include "game/HintScreen.h"
+#include "game/SoundAlert.h"
+
+namespace panelstest {
+namespace {
+
+using kavrin::EventCfg;
+
+class EventPanelsTest : public PanelsTest {
+protected:
+    kavrin::EventScreen* events() { return adv->eventScreen(); }
+    void Fire(int number) {
+        events()->ShowEvent(adv->cfg->GetEvent(number), true);
+        Step();
+    }
+};
+
+TEST_F(EventPanelsTest, ReminderShowsAfterTwoMinutesOfPlayingAndPausesDoNotCount) {
+    ASSERT_TRUE(StartGame());
+    ASSERT_EQ(adv->hiddenObjectNumber(), 1);
+    RunFor(60);
+    Click(adv->ui.buttonPause.get());
+    RunFor(300);  // paused: the reminder waits
+    EXPECT_FALSE(AlertShown());
+    Click(adv->ui.buttonPlay.get());
+    RunFor(59);
+    EXPECT_FALSE(AlertShown());
+    RunFor(2);
+    ASSERT_TRUE(AlertShown());
+    EXPECT_EQ(AlertMessage(), "Something is hidden!\n\nLook closely at card 12.");
+    EXPECT_EQ(adv->hintList()->Label(0), "o1");
+    // The chain goes on to reminder 2, which has no due time of its own.
+    EXPECT_EQ(adv->hiddenObjectNumber(), 2);
+    EXPECT_EQ(adv->hiddenObjectTime(), 0);
+}
+
+TEST_F(EventPanelsTest, WithTheSwitchOffRemindersWaitForTheButtonAndTheChainEnds) {
+    engine::Prefs::SetInt(kavrin::Settings::kHiddenAuto, 0);
+    ASSERT_TRUE(StartGame());
+    RunFor(300);
+    EXPECT_FALSE(AlertShown());
+    ASSERT_TRUE(adv->ui.buttonHidden->interactable);
+    Click(adv->ui.buttonHidden.get());
+    Step();
+    ASSERT_TRUE(AlertShown());
+    EXPECT_EQ(AlertMessage(), "Look closely at card 12.");
+    CloseAlert();
+    EXPECT_EQ(adv->hiddenObjectNumber(), 2);
+
+    Click(adv->ui.buttonHidden.get());
+    Step();
+    EXPECT_EQ(AlertMessage(), "Card 40 hides a number.");
+    CloseAlert();
+    EXPECT_EQ(adv->hiddenObjectNumber(), -1);
+    EXPECT_FALSE(adv->ui.buttonHidden->interactable);
+    EXPECT_EQ(adv->hintList()->Label(1), "o2");
+}
+
+TEST_F(EventPanelsTest, HintsSettleOnlyTheCurrentReminderSilently) {
+    ASSERT_TRUE(StartGame());
+    adv->hintScreen()->Show(adv->cfg->GetHint(31));  // names reminder 2, not the current one
+    Step();
+    EXPECT_EQ(adv->hiddenObjectNumber(), 1);
+    adv->hintScreen()->Show(adv->cfg->GetHint(30));
+    Step();
+    EXPECT_FALSE(AlertShown());
+    EXPECT_EQ(adv->hiddenObjectNumber(), 2) << "settling reminder 1 arms the next one";
+}
+
+TEST_F(EventPanelsTest, EventsWithoutATimeNeverFireByThemselves) {
+    ASSERT_TRUE(StartGame());
+    adv->SetNextEvent(1);
+    RunFor(600);
+    EXPECT_FALSE(Shown(events()));
+}
+
+TEST_F(EventPanelsTest, NormalEventShowsItsCardAndClosingItSchedulesTheNext) {
+    ASSERT_TRUE(StartGame());
+    Fire(1);
+    ASSERT_TRUE(Shown(events()));
+    EXPECT_TRUE(adv->cfg->GetEvent(1)->Used());
+    kavrin::CodeScreen* card = events()->GetComponentInChildren<kavrin::CodeScreen>(true);
+    ASSERT_TRUE(Shown(card));
+    EXPECT_EQ(card->messageText->text, "The bell rings.");
+    ASSERT_TRUE(Shown(card->takeButtons[0].get()));
+    Click(card->takeButtons[0].get());
+    Step(2);
+    EXPECT_FALSE(Shown(events()));
+    EXPECT_EQ(adv->eventNumber(), 2);
+    EXPECT_GT(adv->eventTime(), adv->elapsedTime());
+}
+
+TEST_F(EventPanelsTest, SoundEventPlaysItsSoundWithThePulseThenClosesItself) {
+    ASSERT_TRUE(StartGame());
+    adv->SetNextEvent(2);
+    RunFor(59);
+    EXPECT_FALSE(Shown(events()));
+    RunFor(2);
+    ASSERT_TRUE(Shown(events()));
+    kavrin::SoundAlert* alert = adv->soundAlert();
+    ASSERT_TRUE(Shown(alert));
+    // The overlay pulses: up within half a second, down again within the next.
+    float a0 = alert->overlayCanvas->alpha;
+    RunFor(0.25f);
+    float a1 = alert->overlayCanvas->alpha;
+    RunFor(0.5f);
+    float a2 = alert->overlayCanvas->alpha;
+    EXPECT_LT(a0, a1);
+    EXPECT_GT(a1, 0.3f);
+    EXPECT_LT(a2, 0.7f);
+
+    EXPECT_TRUE(RunUntil([&] { return !Shown(events()); }, 15));
+    EXPECT_FALSE(Shown(alert));
+    EXPECT_EQ(adv->eventNumber(), 3);
+}
+
+TEST_F(EventPanelsTest, ResourceEventsPlaceTheirScreenOrReportTheMissingOne) {
+    ASSERT_TRUE(StartGame());
+    Fire(4);
+    ASSERT_NE(events()->eventObject(), nullptr);
+    EXPECT_EQ(events()->eventObject()->transform()->parent(), events()->transform());
+    auto* close = events()->eventObject()->transform()->Find("Close")->gameObject()->GetComponent<engine::Button>();
+    Click(close);
+    Step(2);
+    EXPECT_FALSE(Shown(events()));
+    EXPECT_EQ(adv->eventNumber(), -1);
+
+    engine::LogCapture log;
+    Fire(3);  // its default name, Event_Panels_3, exists nowhere
+    EXPECT_TRUE(log.Contains("Cannot load event [Event_Panels_3]"));
+    EXPECT_TRUE(Shown(events()));
+    EXPECT_EQ(events()->eventObject(), nullptr);
+}
+
+TEST_F(EventPanelsTest, EndEventStartsTheFinalCountdownAndTimeOverShowsItsCode) {
+    ASSERT_TRUE(StartGame());
+    adv->SetNextEvent(9);
+    RunFor(29);
+    EXPECT_FALSE(Shown(events()));
+    ASSERT_TRUE(RunUntil([&] { return Shown(events()); }, 2));
+    EXPECT_EQ(adv->timerMode(), kavrin::TimerMode::ForceEnd);
+    EXPECT_NEAR(adv->time(), 180, 0.2);
+
+    kavrin::CodeScreen* card = events()->GetComponentInChildren<kavrin::CodeScreen>(true);
+    Click(card->takeButtons[0].get());
+    Step(2);
+    EXPECT_FALSE(Shown(events()));
+    EXPECT_EQ(adv->lastEvent(), adv->cfg->GetEvent(9));
+
+    RunFor(185);
+    // Time over: the code numbered like the closed End event.
+    kavrin::CodeScreen* codes = adv->codeScreen();
+    ASSERT_TRUE(Shown(codes));
+    auto* shown = codes->endText ? codes->endText.get() : codes->messageText.get();
+    EXPECT_EQ(shown->text, "Too late.");
+}
+
+TEST_F(EventPanelsTest, SoundAlertReturnsToItsPlaceAndMovesOnRequest) {
+    ASSERT_TRUE(StartGame());
+    kavrin::SoundAlert* alert = adv->soundAlert();
+    auto* rt = dynamic_cast<engine::RectTransform*>(alert->transform());
+    engine::Vector2 home = rt->anchoredPosition;
+    alert->Show(engine::Vector2{10, -300});
+    Step();
+    EXPECT_EQ(rt->anchoredPosition, (engine::Vector2{10, -300}));
+    alert->Hide();
+    alert->Show();
+    Step();
+    EXPECT_EQ(rt->anchoredPosition, home);
+    EXPECT_TRUE(Shown(alert));
+    alert->Hide();
+    EXPECT_FALSE(Shown(alert));
+}
+
+}  // namespace
+}  // namespace panelstest
