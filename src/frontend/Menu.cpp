@@ -251,6 +251,10 @@ void Menu::AdventureSelected() {
     for (AdventureButton& entry : adventures) {
         if (!entry.button || entry.button->gameObject() != selected) continue;
         if (!entry.cfg) return;  // left out at start-up
+        // One choice per menu: a second tap while the cover fades in (still
+        // clear enough to let touches through) must not restart the change.
+        if (_launching) return;
+        _launching = true;
         if (onLaunchAdventure) onLaunchAdventure(entry.adventureID, entry.cfg);
         SceneFader::LoadScene("Adventure", 1);
         FadeOutMusic();

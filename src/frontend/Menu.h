@@ -91,6 +91,7 @@ private:
     std::string TitleFor(const AdventureButton& entry, const std::string& locale) const;
 
     std::shared_ptr<KavrinCfg> _cfg;
+    bool _launching = false;
     engine::Ref<LanguageSelector> _languageSelector;
     engine::Ref<engine::AudioSource> _audio;
     engine::AudioMixerSnapshot* _audioDefaultSnapshot = nullptr;  // mixers outlive scenes

@@ -165,6 +165,8 @@ TEST_F(MenuTest, ChoosingAnAdventureHandsItOverAndFadesToTheGameScreen) {
     ASSERT_TRUE(input.Click(menu->adventures[1].button->gameObject()));
     EXPECT_EQ(kavrin::Adventure::AdventureName, "Ostravel");
     EXPECT_EQ(kavrin::Adventure::Config, menu->adventures[1].cfg);
+    input.Click(menu->adventures[2].button->gameObject());  // a second tap changes nothing
+    EXPECT_EQ(kavrin::Adventure::AdventureName, "Ostravel");
     ASSERT_NE(kavrin::SceneFader::instance(), nullptr);
     Run(0.55f);
     EXPECT_FLOAT_EQ(MusicGain(), 0);  // the music is gone after half a second
