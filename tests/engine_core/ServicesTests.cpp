@@ -230,6 +230,8 @@ TEST_F(ServicesTest, TimeAndFrames) {
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 0.25f);
     EXPECT_FLOAT_EQ(Time::time, 0.5f);
     EXPECT_FLOAT_EQ(Time::realtimeSinceStartup, 1.0f);
+    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartupAsDouble, 1.0);
+    EXPECT_DOUBLE_EQ(Time::timeAsDouble, 0.5);
     EXPECT_EQ(backend.renderCount, 4);
     int calls = 0;
     int id = Engine::Get().AddSystem([&] { ++calls; });

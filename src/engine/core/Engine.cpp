@@ -128,6 +128,8 @@ void Engine::Frame(float realDelta) {
     Time::time = static_cast<float>(Clocks::game);
     Time::unscaledTime = static_cast<float>(Clocks::unscaled);
     Time::realtimeSinceStartup = static_cast<float>(Clocks::real);
+    Time::timeAsDouble = Clocks::game;
+    Time::realtimeSinceStartupAsDouble = Clocks::real;
 
     if (_backend) _backend->PollInput();
 

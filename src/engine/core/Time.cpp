@@ -13,6 +13,8 @@ float Time::timeScale = 1;
 float Time::fixedDeltaTime = 0.02f;
 float Time::fixedTime = 0;
 int Time::frameCount = 0;
+double Time::timeAsDouble = 0;
+double Time::realtimeSinceStartupAsDouble = 0;
 
 namespace detail {
 double Clocks::game = 0;
@@ -27,6 +29,7 @@ void Time::Reset() {
     fixedDeltaTime = 0.02f;
     fixedTime = 0;
     frameCount = 0;
+    timeAsDouble = realtimeSinceStartupAsDouble = 0;
     detail::Clocks::game = detail::Clocks::unscaled = detail::Clocks::real = 0;
     detail::Clocks::fixedAccumulator = 0;
 }

@@ -8,6 +8,10 @@ struct Time {
     static float unscaledTime;
     static float unscaledDeltaTime;
     static float realtimeSinceStartup; // real seconds since start-up (virtual on the headless backend)
+    // The same clocks in double precision: use these for differences between
+    // frames over a long session (a float at an hour has 0.25 ms steps).
+    static double timeAsDouble;
+    static double realtimeSinceStartupAsDouble;
     static float timeScale;            // 1 by default; 0 freezes game time
     static float fixedDeltaTime;       // 0.02 by default
     static float fixedTime;
