@@ -19,6 +19,13 @@ void FileRequest::Advance() {
     // The loader is rooted at the content folder: a URL that points elsewhere
     // (an absolute path outside it, "..") is refused with an error text.
     engine::FileLoader loader(engine::Application::contentPath);
+    // The request only reports; callers decide what goes to the log.
+    if (!loader.Exists(_url)) {
+        _error = loader.Resolve(_url) ? "Cannot read '" + _url + "': no such file"
+                                      : "Refused to read '" + _url + "': it is outside the content folder";
+        _done = true;
+        return;
+    }
     engine::FileResult r = loader.Load(_url);
     if (r.ok)
         _data = std::move(r.data);

@@ -193,7 +193,10 @@ TEST_F(MenuTest, FileUtilitiesReadInsideTheContentFolderOnly) {
     EXPECT_EQ(Menu::LoadJSON("file://" + content.string() + "/GameData/None.json"), nullptr);
     EXPECT_EQ(Menu::LoadJSON("/etc/hostname"), nullptr);
     EXPECT_EQ(Menu::LoadImage(content.string() + "/GameData/Kavrin.json"), nullptr);  // not a picture
-    EXPECT_GE(log.lines.size(), 3u);
+    // One line per failed read, naming what was asked for.
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_TRUE(log.Contains("None.json"));
+    EXPECT_TRUE(log.Contains("/etc/hostname"));
 
     std::shared_ptr<kavrin::FileRequest> sync, async;
     menu->LoadFile(content.string() + "/GameData/Kavrin.json", false, sync);
