@@ -115,6 +115,9 @@ void EventScreen::Close() {
     if (_eventGO) engine::Object::Destroy(_eventGO.get());
     _eventGO = nullptr;
     _cardShown = false;
+    // Closing a story sound early must not leave its pulsing alert behind.
+    if (_adventure && _event && _event->type == EventCfg::EventType::Sound && _adventure->soundAlert())
+        _adventure->soundAlert()->Hide();
     if (_adventure && _event) _adventure->SetNextEvent(_event->nextEvent);
     gameObject()->SetActive(false);
     if (_adventure) _adventure->PauseMusic(false);

@@ -75,7 +75,11 @@ std::string VictoryScreen::PicturePath() {
 void VictoryScreen::Show(int evalEnd) {
     Adventure* adv = adventure();
     if (adv) adv->PlayMusic("ad0_victory.mp3", MusicType::Loop);
-    if (coverImage && adv && adv->cfg) coverImage->sprite = engine::Sprite::Load("Covers/" + adv->cfg->ID);
+    if (coverImage && adv && adv->cfg) {
+        coverImage->sprite = engine::Sprite::Load("Covers/" + adv->cfg->ID);
+        // No cover for this adventure: show nothing rather than a blank square.
+        coverImage->SetEnabled(coverImage->sprite != nullptr);
+    }
     gameObject()->SetActive(true);
 
     ComputeScore(evalEnd == 0 ? 5 : evalEnd);

@@ -128,6 +128,14 @@ TEST_F(EventPanelsTest, SoundEventPlaysItsSoundWithThePulseThenClosesItself) {
     EXPECT_TRUE(RunUntil([&] { return !Shown(events()); }, 15));
     EXPECT_FALSE(Shown(alert));
     EXPECT_EQ(adv->eventNumber(), 3);
+
+    // Closed early by its close button: the alert goes with it.
+    Fire(2);
+    ASSERT_TRUE(Shown(alert));
+    Click(events()->transform()->Find("Close")->gameObject()->GetComponent<engine::Button>());
+    Step();
+    EXPECT_FALSE(Shown(events()));
+    EXPECT_FALSE(Shown(alert));
 }
 
 TEST_F(EventPanelsTest, ResourceEventsPlaceTheirScreenOrReportTheMissingOne) {

@@ -15,7 +15,7 @@ engine::GameObject* BuildEventScreen(engine::GameObject* parent, const PanelBuil
     auto* es = root->AddComponent<EventScreen>();
     // A way out when a resource is missing or brings no close control; the
     // card, when shown, covers it.
-    MakeIconButton(root, "Close", "Icons/clear", [es] { es->Close(); }, Place::Anchored({1, 1}, {130, 130}, {-40, -40}));
+    MakeIconButton(root, "Close", "Icons/clear", [es] { es->Close(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
     if (buildCardScreen) buildCardScreen(root);
     root->SetActive(false);
     return root;
