@@ -23,6 +23,8 @@ const char* const GermanClarification::kClosing = "Dann könnt ihr direkt losleg
 ChoiceDialog* GermanClarification::dialog() const { return GetComponent<ChoiceDialog>(); }
 
 engine::Coroutine GermanClarification::Show(bool tuto) {
+    // The dialog it drives is on this object, which may be hidden until now.
+    gameObject()->SetActive(true);
     return StartCoroutine(coShow(tuto).Named("GermanClarification.coShow"));
 }
 
