@@ -8,7 +8,6 @@
 #include "content/AdventureCfg.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
@@ -177,23 +176,42 @@ void VictoryScreen::AndroidSharingDone(const std::string& message) {
     if (shareInfoText) shareInfoText->text = message;
 }
 
-bool VictoryScreen::RenderPicture(const std::string& path, int width, int height) {
-    auto rt = std::make_shared<engine::RenderTexture>(width, height, 24);
-    engine::Camera* cam = engine::Camera::main();
-    if (cam) {
-        auto previous = cam->targetTexture;
-        cam->targetTexture = rt;
-        cam->Render();
-        cam->targetTexture = previous;
-    } else {
-        engine::Log::Warning("share: no camera to render the picture with");
+std::vector<uint8_t> VictoryScreen::ScaleDown(const std::vector<uint8_t>& rgba, int sw, int sh, int dw, int dh) {
+    std::vector<uint8_t> out(static_cast<size_t>(dw) * dh * 4, 0);
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || rgba.size() < static_cast<size_t>(sw) * sh * 4) return out;
+    // Each picture pixel averages the block of screen pixels it covers, so
+    // thin text stays readable at the smaller size.
+    for (int y = 0; y < dh; ++y) {
+        int y0 = static_cast<int>(static_cast<long long>(y) * sh / dh);
+        int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * sh / dh));
+        for (int x = 0; x < dw; ++x) {
+            int x0 = static_cast<int>(static_cast<long long>(x) * sw / dw);
+            int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * sw / dw));
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int yy = y0; yy < y1; ++yy)
+                for (int xx = x0; xx < x1; ++xx)
+                    for (int c = 0; c < 4; ++c) sum[c] += rgba[(static_cast<size_t>(yy) * sw + xx) * 4 + c];
+            unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+            for (int c = 0; c < 4; ++c) out[(static_cast<size_t>(y) * dw + x) * 4 + c] = static_cast<uint8_t>(sum[c] / n);
+        }
     }
+    return out;
+}
+
+bool VictoryScreen::CapturePicture(const std::string& path, int width, int height) {
+    // The screen is read back as last drawn (cameras and every canvas), at
+    // full size, then scaled to the picture's size.
+    int sw = engine::Screen::width, sh = engine::Screen::height;
     engine::RenderTexture* previousActive = engine::RenderTexture::active;
-    engine::RenderTexture::active = rt.get();
-    engine::Texture2D picture(width, height);
-    picture.ReadPixels({0, 0, static_cast<float>(width), static_cast<float>(height)}, 0, 0);
+    engine::RenderTexture::active = nullptr;
+    engine::Texture2D screen(sw, sh);
+    screen.ReadPixels({0, 0, static_cast<float>(sw), static_cast<float>(sh)}, 0, 0);
     engine::RenderTexture::active = previousActive;
-    rt->Release();
+    engine::Texture2D picture(width, height);
+    picture.pixels() = ScaleDown(screen.pixels(), sw, sh, width, height);
+    // The picture is opaque whatever the canvases' alpha was.
+    for (size_t i = 3; i < picture.pixels().size(); i += 4) picture.pixels()[i] = 255;
+    picture.Apply();
     std::vector<uint8_t> jpeg = picture.EncodeToJPG(75);
     if (jpeg.empty()) {
         engine::Log::Error("share: the picture could not be encoded");
@@ -212,10 +230,14 @@ engine::Sequence VictoryScreen::coShare() {
     engine::Log::Info(path);
 
     if (notSharedRoot) notSharedRoot->SetActive(false);
+    engine::Engine::Get().MarkDirty();
+    // Resumes after this frame was drawn without the buttons.
+    co_yield engine::WaitForEndOfFrame();
     int width = 0, height = 0;
     PictureSize(engine::Screen::width, engine::Screen::height, maxPictureHeight, width, height);
-    bool written = width > 0 && height > 0 && RenderPicture(path, width, height);
+    bool written = width > 0 && height > 0 && CapturePicture(path, width, height);
     if (notSharedRoot) notSharedRoot->SetActive(true);
+    engine::Engine::Get().MarkDirty();
 
     co_yield engine::WaitForSeconds(1.0f);
     if (!written) {

@@ -1,6 +1,7 @@
 #pragma once
 // The end of a game: victory music, the adventure's cover, the statistics and
 // two to five stars; the picture of the result can be shared.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,12 +47,14 @@ public:
     // The shared picture's size for a screen, with the height limit (0: none).
     static void PictureSize(int screenWidth, int screenHeight, int maxHeight, int& width, int& height);
     static std::string PicturePath();
+    // Area-averaged RGBA scaling (rows kept in their order).
+    static std::vector<uint8_t> ScaleDown(const std::vector<uint8_t>& rgba, int sw, int sh, int dw, int dh);
 
 private:
     Adventure* adventure();
     void FillStatistics();
     void ReportGameOver();
-    bool RenderPicture(const std::string& path, int width, int height);
+    bool CapturePicture(const std::string& path, int width, int height);
     engine::Sequence coQuit();
     engine::Sequence coShare();
 

@@ -125,6 +125,18 @@ TEST_F(VictoryPanelsTest, TimeTextAndPictureSize) {
     }
 }
 
+TEST(VictoryPicture, ScaleDownAveragesBlocksAndKeepsOrientation) {
+    // 4 x 2 screen: left half white, right half black, bottom row half alpha.
+    std::vector<uint8_t> src;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t v = x < 2 ? 255 : 0;
+            src.insert(src.end(), {v, v, v, static_cast<uint8_t>(y == 0 ? 128 : 255)});
+        }
+    EXPECT_EQ(VictoryScreen::ScaleDown(src, 4, 2, 2, 1), (std::vector<uint8_t>{255, 255, 255, 191, 0, 0, 0, 191}));
+    EXPECT_EQ(VictoryScreen::ScaleDown(src, 4, 2, 4, 2), src);
+}
+
 TEST_F(VictoryPanelsTest, ShowPlaysTheVictoryMusicAndReportsTheGame) {
     auto analytics = std::make_unique<RecordingAnalytics>();
     RecordingAnalytics* a = analytics.get();
@@ -164,7 +176,9 @@ TEST_F(VictoryPanelsTest, ShareWritesTheJpegWithoutTheButtonsAndWaitsForTheBridg
     victory()->OnButtonShare();
     fs::path jpg = data / "kavrin.jpg";
     EXPECT_TRUE(log.Contains(jpg.string()));
-    EXPECT_TRUE(Shown(victory()->notSharedRoot.get())) << "the buttons come back after the render";
+    EXPECT_FALSE(Shown(victory()->notSharedRoot.get())) << "the buttons stay out of the picture";
+    Step();
+    EXPECT_TRUE(Shown(victory()->notSharedRoot.get())) << "the buttons come back after the capture";
     ASSERT_TRUE(fs::exists(jpg));
     std::ifstream in(jpg, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
