@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "engine/json/JsonNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
@@ -255,7 +256,48 @@ void Adventure::FindPanels() {
 
 void Adventure::Update() {
     UpdateDisplayRate();
+    HandleKeys();
     if (_playing && !_endCode) UpdateTime();
+}
+
+bool Adventure::PanelOpen() const {
+    auto open = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+    return open(ui.numberInput.get()) || open(_codeScreen.get()) || open(_choiceDialog.get()) ||
+           open(_hintScreen.get()) || open(_hintList.get()) || open(_eventScreen.get()) ||
+           open(_victoryScreen.get()) || (_settings && _settings->IsOpen());
+}
+
+// Keyboard play on a desktop: Space plays and pauses, a digit opens the code
+// keypad with it, Enter or Escape closes an alert or the result card.
+void Adventure::HandleKeys() {
+    if (NumberInput::keyFrame == engine::Time::frameCount || !engine::Input::anyKeyDown()) return;
+    const bool enter = engine::Input::GetKeyDown(engine::KeyCode::Return) ||
+                       engine::Input::GetKeyDown(engine::KeyCode::KeypadEnter);
+    const bool escape = engine::Input::GetKeyDown(engine::KeyCode::Escape);
+    if (ui.numberInput && ui.numberInput->gameObject()->activeInHierarchy()) return;
+    if (_alertDialog && _alertDialog->isShown()) {
+        if (enter || escape) _alertDialog->OnQuit();
+        return;
+    }
+    if (_codeScreen && _codeScreen->gameObject()->activeInHierarchy() && !(_choiceDialog && _choiceDialog->gameObject()->activeInHierarchy())) {
+        if (enter || escape) _codeScreen->OnQuit();
+        return;
+    }
+    if (PanelOpen()) return;
+    if (engine::Input::GetKeyDown(engine::KeyCode::Space)) {
+        // Not before the screen is ready: the first press starts the game.
+        if (_startSequence.IsDone()) OnButtonPlay(!_playing);
+        return;
+    }
+    if (!_playing || !cfg->useCode || !ui.numberInput) return;
+    for (int k = static_cast<int>(engine::KeyCode::Alpha0); k <= static_cast<int>(engine::KeyCode::Keypad9); ++k) {
+        const auto key = static_cast<engine::KeyCode>(k);
+        if (engine::KeyDigit(key) >= 0 && engine::Input::GetKeyDown(key)) {
+            OnButtonCode();
+            ui.numberInput->OnNumber(engine::KeyDigit(key));
+            return;
+        }
+    }
 }
 
 void Adventure::UpdateDisplayRate() {

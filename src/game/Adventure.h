@@ -210,6 +210,8 @@ private:
     void AdaptCanvasScaler();
     void UpdateButtons();
     void UpdateDisplayRate();
+    void HandleKeys();
+    bool PanelOpen() const;
     void CheckHiddenObject();
     void CheckEvent();
     void TimeOver();

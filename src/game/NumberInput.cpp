@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "content/AdventureCfg.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -29,6 +30,8 @@ std::function<std::tm()> NumberInput::today = [] {
     return local;
 };
 
+int NumberInput::keyFrame = -1;
+
 Adventure* NumberInput::adventure() {
     if (!_adventure) {
         _adventure = GetComponentInParent<Adventure>();
@@ -41,6 +44,7 @@ void NumberInput::Awake() { adventure(); }
 
 void NumberInput::OnEnable() {
     SetText("");
+    _shownFrame = engine::Time::frameCount;
     if (modeText) {
         static const char* const keys[] = {"ui_code", "ui_hint", "ui_machine"};
         static const char* const fallbacks[] = {"Code", "Hint", "Machine"};
@@ -62,18 +66,28 @@ void NumberInput::Alert(const std::string& message) {
 void NumberInput::Hide() { gameObject()->SetActive(false); }
 
 void NumberInput::Update() {
+    // The key that opened the keypad has been handled by whoever opened it.
+    if (_shownFrame == engine::Time::frameCount || keyFrame == engine::Time::frameCount) return;
+    if (!engine::Input::anyKeyDown()) return;
+    keyFrame = engine::Time::frameCount;
     // Keyboard play: the alert in front takes Enter and Escape first.
     Adventure* a = adventure();
     AlertDialog* alert = a ? a->alertDialog() : nullptr;
     const bool alertShown = alert && alert->isShown();
-    if (engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetKeyDown(engine::KeyCode::KeypadEnter)) {
-        if (alertShown)
-            alert->OnQuit();
-        else
-            OnOk();
+    const bool enter =
+        engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetKeyDown(engine::KeyCode::KeypadEnter);
+    if (alertShown) {
+        if (enter || engine::Input::GetKeyDown(engine::KeyCode::Escape)) alert->OnQuit();
         return;
     }
-    if (alertShown) return;
+    if (enter) {
+        OnOk();
+        return;
+    }
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        OnQuit();
+        return;
+    }
     if (engine::Input::GetKeyDown(engine::KeyCode::Backspace) || engine::Input::GetKeyDown(engine::KeyCode::Delete)) {
         OnClear();
         return;

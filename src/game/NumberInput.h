@@ -51,6 +51,9 @@ public:
     static std::function<std::tm()> today;
 
     const std::string& current() const { return _text; }
+    // The frame in which the keypad last took a key, so that the screen
+    // behind it does not take the same key again.
+    static int keyFrame;
 
     void Awake() override;
     void OnEnable() override;
@@ -66,6 +69,7 @@ private:
     Adventure* adventure();
 
     std::string _text;
+    int _shownFrame = -1;
     engine::Ref<Adventure> _adventure;
 };
 

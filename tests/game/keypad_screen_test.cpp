@@ -143,21 +143,30 @@ TEST_F(KeypadTest, MissingMachinesOfAdventureTwo) {
     EXPECT_EQ(AlertMessage(), "No machine 22.");
 }
 
-TEST_F(KeypadTest, KeyboardTypesClearsAndConfirms) {
-    ASSERT_TRUE(StartGame());
-    Click(adv->ui.buttonCode.get());
-    for (auto k : {engine::KeyCode::Alpha9, engine::KeyCode::Keypad9, engine::KeyCode::Backspace,
-                   engine::KeyCode::Alpha0, engine::KeyCode::Keypad0, engine::KeyCode::Alpha1})
+TEST_F(KeypadTest, KeyboardPlaysTypesClearsAndConfirms) {
+    ASSERT_TRUE(StartGame(false));
+    input->PressKey(engine::KeyCode::Space);
+    EXPECT_TRUE(adv->playing());
+    input->PressKey(engine::KeyCode::Alpha9);  // a digit opens the code keypad with it
+    ASSERT_TRUE(Shown(keypad()));
+    EXPECT_EQ(keypad()->type, NumberInput::InputType::Code);
+    for (auto k : {engine::KeyCode::Keypad9, engine::KeyCode::Backspace, engine::KeyCode::Alpha0,
+                   engine::KeyCode::Keypad0, engine::KeyCode::Alpha1})
         input->PressKey(k);
     EXPECT_EQ(Typed(), "001");
     input->PressKey(engine::KeyCode::Return);
     EXPECT_TRUE(AlertShown());  // three digits
     input->PressKey(engine::KeyCode::Return);
     EXPECT_FALSE(AlertShown());  // Enter closed the alert, the digits stay
+    EXPECT_TRUE(Shown(keypad()));
     input->PressKey(engine::KeyCode::Alpha3);
     input->PressKey(engine::KeyCode::KeypadEnter);
     ASSERT_TRUE(Shown(card()));
     EXPECT_EQ(CardNumber(), "0013");
+    input->PressKey(engine::KeyCode::Return);
+    EXPECT_FALSE(Shown(card()));
+    input->PressKey(engine::KeyCode::Space);
+    EXPECT_FALSE(adv->playing());
 }
 
 TEST_F(KeypadTest, AnEventCodeWithoutItsEventReadsAsWrong) {
