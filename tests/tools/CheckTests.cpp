@@ -1,0 +1,135 @@
+// `check` on a folder of deliberately broken content (one fault per file)
+// and on the bundled sample content.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "AdventureRules.h"
+#include "ContentChecker.h"
+#include "JsonPositions.h"
+#include "engine/core/Engine.h"
+
+namespace kavrin::tools {
+namespace {
+
+std::string Repo() {
+    const char* dir = std::getenv("KAVRIN_SOURCE_DIR");
+    return dir ? dir : ".";
+}
+
+struct Expected {
+    const char* file;  // under GameData/
+    int line;
+    Severity severity;
+    const char* fragment;
+};
+
+class CheckTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Engine::Get().Reset(); }
+    void TearDown() override { engine::Engine::Get().Reset(); }
+};
+
+TEST_F(CheckTest, BrokenContentReportsEachFaultOnceAtItsLine) {
+    // This test links no scenes: no machine screen is registered, so every
+    // machine's template is reported, as a warning.
+    const std::vector<Expected> expected = {
+        {"Kavrin.json", 29, Severity::Error, "names the adventure folder \"Missing\""},
+        {"Locale/Polish/locale.json", 1, Severity::Error, "missing string table"},
+        {"Locale/Dutch/locale.json", 2, Severity::Error, "\"language\" is \"German\" in the table of Dutch"},
+        {"ParseError/ParseError.json", 6, Severity::Error, "JSON does not parse"},
+        {"BadEnum/BadEnum.json", 7, Severity::Error, "'automatic' was not found in HiddenObjectMode"},
+        {"TooLarge/TooLarge.json", 7, Severity::Error, "too large or too small for type int"},
+        {"FlagFormat/FlagFormat.json", 7, Severity::Warning, "Can't convert 'yes' to type bool"},
+        {"IntFormat/IntFormat.json", 7, Severity::Warning, "Can't convert '7.0' to type int"},
+        {"UnknownMember/UnknownMember.json", 7, Severity::Warning, "did you mean \"maxTime\""},
+        {"IdMismatch/IdMismatch.json", 2, Severity::Error, "the ID \"Other\" differs from the folder name"},
+        {"MissingKey/Locale/English/locale.json", 3, Severity::Error, "missing key \"code_13\" in English"},
+        {"RepeatsGlobal/Locale/English/locale.json", 5, Severity::Error, "key \"yes\" repeats a key of the global table"},
+        {"CodeObject/CodeObject.json", 8, Severity::Error, "\"objectNumber\" 5 names no hidden object"},
+        {"CodeEvent/CodeEvent.json", 8, Severity::Error, "\"eventNumber\" 3 names no event"},
+        {"NextEvent/NextEvent.json", 8, Severity::Error, "\"nextEvent\" 4 names no event"},
+        {"MachineRefs/MachineRefs.json", 8, Severity::Error, "machine 3: \"eventNumber\" 9 names no event"},
+        {"MachineRefs/MachineRefs.json", 8, Severity::Warning, "no registered machine template \"Machines/Known\""},
+        {"MachineTemplate/MachineTemplate.json", 8, Severity::Warning,
+         "no registered machine template \"Machines/Nowhere\" (this build registers no machine templates yet)"},
+        {"HiddenChain/HiddenChain.json", 8, Severity::Error, "there is no hidden object 2"},
+        {"AnswerNoHint/AnswerNoHint.json", 11, Severity::Error, "the answer for hint 40 has no hint"},
+        {"LoneDial/LoneDial.json", 8, Severity::Error, "Dial code without a later entry of another type"},
+        {"Overtime/Overtime.json", 4, Severity::Warning, "\"totalTime\" is 0 while \"scoreOvertime\" is true"},
+        {"CardSpace/CardSpace.json", 8, Severity::Warning, "space after a comma"},
+        {"SoundMissing/SoundMissing.json", 7, Severity::Warning, "\"no_such_music\" has no file"},
+        {"DateCode/DateCode.json", 8, Severity::Error, "code 1225 reads as a date (25 December)"},
+        {"MissingTable/Locale/English/locale.json", 1, Severity::Error, "missing string table"},
+    };
+    CheckOptions options{Repo() + "/tests/tools/fixtures/broken", Repo() + "/assets/resources"};
+    std::vector<Diagnostic> found = CheckContent(options).Sorted();
+    std::string all;
+    for (const Diagnostic& d : found) all += d.ToString() + "\n";
+
+    for (const Expected& e : expected) {
+        const std::string suffix = std::string("/GameData/") + e.file;
+        int matches = 0;
+        for (const Diagnostic& d : found)
+            if (d.path.size() >= suffix.size() && d.path.compare(d.path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+                d.pos.line == e.line && d.severity == e.severity && d.message.find(e.fragment) != std::string::npos)
+                ++matches;
+        EXPECT_EQ(matches, 1) << e.file << ":" << e.line << " \"" << e.fragment << "\"\nreported:\n" << all;
+    }
+    EXPECT_EQ(found.size(), expected.size()) << all;
+}
+
+TEST_F(CheckTest, SampleContentChecksClean) {
+    CheckOptions options{Repo() + "/assets/content", {}};
+    Report report = CheckContent(options);
+    EXPECT_EQ(report.errorCount(), 0);
+    // This test links no scenes, so no machine or event screen is registered:
+    // naming them is all that may be reported.
+    for (const Diagnostic& d : report.Sorted())
+        EXPECT_NE(d.message.find("registers no"), std::string::npos) << d.ToString();
+}
+
+TEST_F(CheckTest, MissingFolderIsOneClearError) {
+    Report report = CheckContent({Repo() + "/tests/tools/fixtures/no-such-folder", {}});
+    ASSERT_EQ(report.Sorted().size(), 1u);
+    EXPECT_TRUE(report.hasErrors());
+}
+
+TEST(JsonPositionsTest, MembersAndElementsAtTheirCharacter) {
+    // Columns count characters: "é" is one column although two bytes.
+    const std::string text = "{\"é\": 1, \"a/b\": [10,\n  {\"x~\": \"q\\\"\"}], \"u\\u00e9\": 2}";
+    JsonPositions p = JsonPositions::Scan(text);
+    struct Case { const char* pointer; int line, column; } cases[] = {
+        {"", 1, 1}, {"/é", 1, 2}, {"/a~1b", 1, 10}, {"/a~1b/0", 1, 18},
+        {"/a~1b/1", 2, 3}, {"/a~1b/1/x~0", 2, 4}, {"/ué", 2, 19},
+        {"/a~1b/1/x~0/deeper", 2, 4},  // unknown: the nearest ancestor
+    };
+    for (const Case& c : cases) {
+        SourcePos pos = p.Of(c.pointer);
+        EXPECT_EQ(pos.line, c.line) << c.pointer;
+        EXPECT_EQ(pos.column, c.column) << c.pointer;
+    }
+}
+
+TEST(JsonPositionsTest, RepeatedMemberIsNotedAtTheLaterOne) {
+    JsonPositions p = JsonPositions::Scan("{\"maxTime\": 10,\n \"maxTime\": 20}");
+    ASSERT_EQ(p.repeats().size(), 1u);
+    EXPECT_EQ(p.repeats()[0].pos.line, 2);
+    EXPECT_EQ(p.Of("/maxTime").line, 2);
+}
+
+TEST(DateCodeTest, DayAndMonthInEitherOrder) {
+    struct Case { int code; bool date; } cases[] = {
+        {503, true}, {305, true}, {1225, true}, {2512, true}, {229, true}, {2902, true},
+        {3104, false}, {3006, true}, {1313, false}, {8471, false}, {0, false}, {75671, false},
+    };
+    for (const Case& c : cases) {
+        std::string reading;
+        EXPECT_EQ(ReadsAsDate(c.code, reading), c.date) << c.code << " " << reading;
+    }
+}
+
+}  // namespace
+}  // namespace kavrin::tools

@@ -1,0 +1,225 @@
+#include "AdventureRules.h"
+
+#include "JsonPositions.h"
+#include "ResourceNames.h"
+
+namespace kavrin::tools {
+
+namespace {
+
+// Adventure number 7 turns a code typed as today's date into this one.
+constexpr int kDateAdventure = 7;
+constexpr int kDateCode = 8471;
+
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+
+bool IsDate(int day, int month) {
+    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month >= 1 && month <= 12 && day >= 1 && day <= days[month - 1];
+}
+
+std::string Entry(const char* member, size_t i) {
+    return JsonPositions::Child(JsonPositions::Child("", member), static_cast<int>(i));
+}
+
+std::string Member(const char* member, size_t i, const char* field) {
+    return JsonPositions::Child(Entry(member, i), field);
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+class Rules {
+public:
+    Rules(AdventureCfg& cfg, const std::string& folder, const SourceFile& file, const AdventureRuleOptions& options,
+          Report& report)
+        : _cfg(cfg), _folder(folder), _file(file), _options(options), _report(report) {}
+
+    void Run() {
+        Root();
+        Codes();
+        Hints();
+        Answers();
+        HiddenObjects();
+        Machines();
+        Events();
+    }
+
+private:
+    void Error(const std::string& at, const std::string& message) { _file.Error(_report, at, message); }
+    void Warning(const std::string& at, const std::string& message) { _file.Warning(_report, at, message); }
+
+    void Root() {
+        if (_cfg.ID != _folder)
+            Error("/ID", "the ID " + Quoted(_cfg.ID) + " differs from the folder name " + Quoted(_folder) +
+                             ": the app reads the file by folder and names its resources by ID");
+        if (_cfg.totalTime == 0 && _cfg.scoreOvertime)
+            Warning(_file.Has("/totalTime") ? "/totalTime" : "/scoreOvertime",
+                    "\"totalTime\" is 0 while \"scoreOvertime\" is true: every game would lose a star for overtime");
+        Sound("/musicFilename", "music", _cfg.musicFilename);
+        Font("/fontName", _cfg.fontName);
+        Font("/timerFontName", _cfg.timerFontName);
+    }
+
+    void Codes() {
+        if (!_cfg.codes) return;
+        const auto& codes = *_cfg.codes;
+        for (size_t i = 0; i < codes.size(); ++i) {
+            const CodeCfg& c = codes[i];
+            const std::string who = "code " + std::to_string(c.number);
+            if (c.type == CodeType::Dial && _cfg.GetCode(c.number) == &c) {
+                // The second version is the last entry with the number; a Dial
+                // there would open its own dialog again after every right answer.
+                const CodeCfg* last = _cfg.GetCode(c.number, true);
+                if (last == &c || (last && last->type == CodeType::Dial))
+                    Error(Member("codes", i, "type"), who + " is a Dial code without a later entry of another type with the same number (the code shown once the dialog is answered)");
+            }
+            if (c.objectNumber != 0 && !_cfg.GetHiddenObject(c.objectNumber))
+                Error(Member("codes", i, "objectNumber"), who + ": \"objectNumber\" " + std::to_string(c.objectNumber) + " names no hidden object");
+            if ((c.type == CodeType::Event || c.eventNumber != 0) && !_cfg.GetEvent(c.eventNumber))
+                Error(Member("codes", i, "eventNumber"), who + ": \"eventNumber\" " + std::to_string(c.eventNumber) + " names no event");
+            CardList(Member("codes", i, "cardsToTake"), who, c.cardsToTake);
+            CardList(Member("codes", i, "cardsToDiscard"), who, c.cardsToDiscard);
+            Sound(Member("codes", i, "soundName"), who + " sound", c.soundName);
+            Sound(Member("codes", i, "musicName"), who + " music", c.musicName);
+            std::string reading;
+            if (_cfg.number == kDateAdventure && c.number != kDateCode && ReadsAsDate(c.number, reading))
+                Error(Member("codes", i, "number"), who + " reads as a date (" + reading + "): on that day adventure " +
+                                                        std::to_string(kDateAdventure) + " turns it into code " +
+                                                        std::to_string(kDateCode));
+        }
+    }
+
+    void Hints() {
+        if (!_cfg.hints) return;
+        const auto& hints = *_cfg.hints;
+        for (size_t i = 0; i < hints.size(); ++i) {
+            const HintCfg& h = hints[i];
+            const std::string who = "hint " + std::to_string(h.number);
+            if (h.objectNumber != 0 && !_cfg.GetHiddenObject(h.objectNumber))
+                Error(Member("hints", i, "objectNumber"), who + ": \"objectNumber\" " + std::to_string(h.objectNumber) + " names no hidden object");
+            if (h.hasMoreHint && _cfg.GetHint(h.number, true) == &h)
+                Warning(Member("hints", i, "hasMoreHint"), who + " has \"hasMoreHint\" but no second entry with its number: the second level shows nothing");
+            if (h.hasSolution && _cfg.GetHint(h.number) == &h && !_cfg.GetAnswerForHint(h.number))
+                Warning(Member("hints", i, "hasSolution"), who + " has \"hasSolution\" but there is no answer for it");
+        }
+    }
+
+    void Answers() {
+        if (!_cfg.answers) return;
+        const auto& answers = *_cfg.answers;
+        for (size_t i = 0; i < answers.size(); ++i) {
+            const AnswerCfg& a = answers[i];
+            if (!_cfg.GetHint(a.hintNumber))
+                Error(Member("answers", i, "hintNumber"), "the answer for hint " + std::to_string(a.hintNumber) + " has no hint with that number: players can never reach it");
+            CardList(Member("answers", i, "cards"), "the answer of hint " + std::to_string(a.hintNumber), a.cards);
+        }
+    }
+
+    void HiddenObjects() {
+        if (!_cfg.hiddenObjects) return;
+        const auto& objects = *_cfg.hiddenObjects;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const HiddenObjectCfg& o = objects[i];
+            const std::string who = "hidden object " + std::to_string(o.number);
+            if (o.nextObject && !_cfg.GetHiddenObject(o.number + 1))
+                Error(Member("hiddenObjects", i, "nextObject"), who + " has \"nextObject\" but there is no hidden object " + std::to_string(o.number + 1));
+            if (o.hintName.empty() || o.hintName[0] != 'o')
+                Warning(Member("hiddenObjects", i, "hintName"), who + ": \"hintName\" " + Quoted(o.hintName) + " must begin with \"o\" for the hint list to show it again");
+        }
+    }
+
+    void Machines() {
+        if (!_cfg.machines) return;
+        const auto& machines = *_cfg.machines;
+        for (size_t i = 0; i < machines.size(); ++i) {
+            const MachineCfg& m = machines[i];
+            const std::string who = "machine " + std::to_string(m.number);
+            if (m.objectNumber != 0 && !_cfg.GetHiddenObject(m.objectNumber))
+                Error(Member("machines", i, "objectNumber"), who + ": \"objectNumber\" " + std::to_string(m.objectNumber) + " names no hidden object");
+            if (m.eventNumber != 0 && !_cfg.GetEvent(m.eventNumber))
+                Error(Member("machines", i, "eventNumber"), who + ": \"eventNumber\" " + std::to_string(m.eventNumber) + " names no event");
+            CardList(Member("machines", i, "cardsToTake"), who, m.cardsToTake);
+            CardList(Member("machines", i, "cardsToDiscard"), who, m.cardsToDiscard);
+            std::string name = m.name.empty() ? "Machine_" + _cfg.ID + "_" + std::to_string(m.number) : m.name;
+            if (!ResourceNames::HasMachineTemplate(name)) {
+                std::string at = m.name.empty() ? Entry("machines", i) : Member("machines", i, "name");
+                std::string message = who + ": no registered machine template " + Quoted("Machines/" + name);
+                if (_options.machineTemplatesKnown) Error(at, message);
+                else Warning(at, message + " (this build registers no machine templates yet)");
+            }
+        }
+    }
+
+    void Events() {
+        if (!_cfg.events) return;
+        const auto& events = *_cfg.events;
+        for (size_t i = 0; i < events.size(); ++i) {
+            const EventCfg& e = events[i];
+            const std::string who = "event " + std::to_string(e.number);
+            // 0 and -1 end a chain; the game looks any other number up.
+            if (e.nextEvent > 0 && !_cfg.GetEvent(e.nextEvent))
+                Error(Member("events", i, "nextEvent"), who + ": \"nextEvent\" " + std::to_string(e.nextEvent) + " names no event");
+            CardList(Member("events", i, "cardsToTake"), who, e.cardsToTake);
+            CardList(Member("events", i, "cardsToDiscard"), who, e.cardsToDiscard);
+            Sound(Member("events", i, "soundName"), who + " sound", e.soundName);
+            Sound(Member("events", i, "musicName"), who + " music", e.musicName);
+            if (e.type == EventCfg::EventType::Resource) {
+                std::string name = e.resourceName.empty() ? "Event_" + _cfg.ID + "_" + std::to_string(e.number) : e.resourceName;
+                if (!ResourceNames::HasEventTemplate(name))
+                    Warning(e.resourceName.empty() ? Entry("events", i) : Member("events", i, "resourceName"),
+                            who + ": no registered event screen " + Quoted("Events/" + name) +
+                                (_options.eventTemplatesKnown ? "" : " (this build registers no event screens yet)"));
+            }
+        }
+    }
+
+    // Entries are not trimmed: "12, 13" makes a card labelled " 13".
+    void CardList(const std::string& at, const std::string& who, const std::string& cards) {
+        for (size_t k = 0; k + 1 < cards.size(); ++k)
+            if (cards[k] == ',' && (cards[k + 1] == ' ' || cards[k + 1] == '\t')) {
+                Warning(at, who + ": the card list " + Quoted(cards) + " has a space after a comma, which becomes part of the next card's label");
+                return;
+            }
+    }
+
+    void Sound(const std::string& at, const std::string& what, const std::string& name) {
+        if (!name.empty() && !ResourceNames::SoundExists(name))
+            Warning(at, what + " " + Quoted(name) + " has no file " + ResourceNames::SoundPath(name) + ".* under the resources");
+    }
+
+    void Font(const std::string& at, const std::string& name) {
+        if (!name.empty() && !ResourceNames::FontExists(name))
+            Warning(at, "font " + Quoted(name) + " has no file Fonts/" + name + ".* under the resources");
+    }
+
+    AdventureCfg& _cfg;
+    const std::string& _folder;
+    const SourceFile& _file;
+    const AdventureRuleOptions& _options;
+    Report& _report;
+};
+
+}  // namespace
+
+bool ReadsAsDate(int code, std::string& reading) {
+    if (code < 0 || code > 9999) return false;
+    int a = code / 100, b = code % 100;
+    std::string out;
+    auto add = [&](int day, int month) {
+        if (!IsDate(day, month)) return;
+        if (!out.empty()) out += " or ";
+        out += std::to_string(day) + " " + kMonths[month - 1];
+    };
+    add(a, b);
+    if (a != b) add(b, a);
+    reading = out;
+    return !out.empty();
+}
+
+void CheckAdventureRules(AdventureCfg& cfg, const std::string& folder, const SourceFile& file,
+                         const AdventureRuleOptions& options, Report& report) {
+    Rules(cfg, folder, file, options, report).Run();
+}
+
+}  // namespace kavrin::tools

@@ -1,0 +1,28 @@
+#pragma once
+// What an adventure file must get right beyond binding: its ID, references
+// between its entries, Dial codes, card lists, the names of sounds, fonts
+// and screens, and the rules that single out one adventure number.
+#include <string>
+
+#include "Diagnostics.h"
+#include "SourceFile.h"
+#include "content/AdventureCfg.h"
+
+namespace kavrin::tools {
+
+struct AdventureRuleOptions {
+    // Missing machine templates are warnings while the build registers none
+    // at all (screens still to come); errors once any exists. Event screens
+    // are always warnings (the event screen then stays empty).
+    bool machineTemplatesKnown = false;
+    bool eventTemplatesKnown = false;
+};
+
+void CheckAdventureRules(AdventureCfg& cfg, const std::string& folder, const SourceFile& file,
+                         const AdventureRuleOptions& options, Report& report);
+
+// Whether a four-digit code reads as a day and a month in either order
+// (29 February included); `reading` gets the dates it reads as.
+bool ReadsAsDate(int code, std::string& reading);
+
+}  // namespace kavrin::tools

@@ -1,0 +1,60 @@
+#include "MessageKeys.h"
+
+#include "JsonPositions.h"
+
+namespace kavrin::tools {
+
+namespace {
+
+template <class R, class Fn>
+void ForEach(const Array<R>& entries, const char* member, Fn fn) {
+    if (!entries) return;
+    for (size_t i = 0; i < entries->size(); ++i)
+        fn((*entries)[i], JsonPositions::Child(JsonPositions::Child("", member), static_cast<int>(i)));
+}
+
+std::string Owner(const char* what, int number) { return std::string(what) + " " + std::to_string(number); }
+
+}  // namespace
+
+std::vector<MessageKey> KeysLookedUp(const AdventureCfg& cfg) {
+    std::vector<MessageKey> keys;
+    keys.push_back({"title", "the menu's title", ""});
+    ForEach(cfg.codes, "codes", [&](const CodeCfg& c, const std::string& at) {
+        keys.push_back({c.GetMessageID(), Owner("code", c.number), at});
+    });
+    ForEach(cfg.hints, "hints", [&](const HintCfg& h, const std::string& at) {
+        keys.push_back({h.GetMessageID(), Owner("hint", h.number), at});
+    });
+    ForEach(cfg.answers, "answers", [&](const AnswerCfg& a, const std::string& at) {
+        keys.push_back({AnswerCfg::MessageID(a.hintNumber), Owner("the answer of hint", a.hintNumber), at});
+        if (!a.code.empty()) keys.push_back({AnswerCfg::CodeID(a.hintNumber), Owner("the answer code of hint", a.hintNumber), at});
+    });
+    ForEach(cfg.hiddenObjects, "hiddenObjects", [&](const HiddenObjectCfg& o, const std::string& at) {
+        keys.push_back({HiddenObjectCfg::MessageID(o.number), Owner("hidden object", o.number), at});
+    });
+    ForEach(cfg.machines, "machines", [&](const MachineCfg& m, const std::string& at) {
+        std::string id = m.GetMessageID();
+        if (!id.empty()) keys.push_back({id, Owner("machine", m.number), at});
+    });
+    ForEach(cfg.events, "events", [&](const EventCfg& e, const std::string& at) {
+        auto id = e.GetMessageID();
+        if (id && !id->empty()) keys.push_back({*id, Owner("event", e.number), at});
+    });
+    return keys;
+}
+
+std::vector<MessageKey> SoundNameKeys(const AdventureCfg& cfg) {
+    std::vector<MessageKey> keys;
+    ForEach(cfg.codes, "codes", [&](const CodeCfg& c, const std::string& at) {
+        if (c.type == CodeType::Sound) keys.push_back({c.GetMessageID(), Owner("Sound code", c.number), at});
+    });
+    ForEach(cfg.events, "events", [&](const EventCfg& e, const std::string& at) {
+        auto id = e.GetMessageID();
+        if (e.type == EventCfg::EventType::Sound && id && !id->empty())
+            keys.push_back({*id, Owner("Sound event", e.number), at});
+    });
+    return keys;
+}
+
+}  // namespace kavrin::tools

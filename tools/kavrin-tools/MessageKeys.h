@@ -1,0 +1,25 @@
+#pragma once
+// The message keys the game looks up for one adventure: "title", and the
+// key of every code, hint, answer, hidden object, machine with a message and
+// event with a message, taken from the records' own key operations so that
+// the tools ask for exactly what the game will ask for.
+#include <string>
+#include <vector>
+
+#include "content/AdventureCfg.h"
+
+namespace kavrin::tools {
+
+struct MessageKey {
+    std::string key;
+    std::string owner;    // "code 12", "hint 15", ... for the report
+    std::string pointer;  // the entry in the adventure file
+};
+
+std::vector<MessageKey> KeysLookedUp(const AdventureCfg& cfg);
+
+// Keys whose text is not shown but names a sound to play: Sound codes and
+// Sound events with a message.
+std::vector<MessageKey> SoundNameKeys(const AdventureCfg& cfg);
+
+}  // namespace kavrin::tools

@@ -1,0 +1,114 @@
+// kavrin-tools: tools for people who write adventures.
+//   kavrin-tools check CONTENT_DIR [--resources DIR]
+//   kavrin-tools dump FILE [--as adventure|catalogue|table]
+//   kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ContentChecker.h"
+#include "RecordDump.h"
+#include "engine/core/Log.h"
+#ifdef KAVRIN_TOOLS_WITH_SCENES
+#include "PlayCommand.h"
+#include "scenes/Registry.h"
+#endif
+
+namespace {
+
+int Usage(std::ostream& out, int status) {
+    out << "usage:\n"
+           "  kavrin-tools check CONTENT_DIR [--resources DIR]\n"
+           "  kavrin-tools dump FILE [--as adventure|catalogue|table]\n"
+#ifdef KAVRIN_TOOLS_WITH_SCENES
+           "  kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
+#endif
+        ;
+    return status;
+}
+
+// "--name value" pairs and plain arguments.
+struct Args {
+    std::vector<std::string> plain;
+    std::vector<std::pair<std::string, std::string>> options;
+    std::string error;
+
+    Args(int argc, char** argv, int first) {
+        for (int i = first; i < argc; ++i) {
+            std::string a = argv[i];
+            if (a.rfind("--", 0) != 0) {
+                plain.push_back(a);
+            } else if (i + 1 < argc) {
+                options.emplace_back(a, argv[++i]);
+            } else {
+                error = a + " needs a value";
+            }
+        }
+    }
+    std::string Get(const std::string& name) const {
+        for (const auto& [k, v] : options)
+            if (k == name) return v;
+        return {};
+    }
+    bool OnlyKnown(const std::vector<std::string>& known) {
+        for (const auto& [k, v] : options) {
+            bool ok = false;
+            for (const auto& n : known) ok = ok || n == k;
+            if (!ok) error = "unknown option " + k;
+        }
+        return error.empty();
+    }
+};
+
+int Check(Args& args) {
+    if (!args.OnlyKnown({"--resources"}) || args.plain.size() != 1) {
+        if (!args.error.empty()) std::cerr << "kavrin-tools check: " << args.error << "\n";
+        return Usage(std::cerr, 2);
+    }
+    kavrin::tools::CheckOptions options;
+    options.contentDir = args.plain[0];
+    options.resourcesDir = args.Get("--resources");
+    kavrin::tools::Report report = kavrin::tools::CheckContent(options);
+    report.Print(std::cout);
+    if (report.errorCount() + report.warningCount() > 0)
+        std::cerr << report.errorCount() << " error(s), " << report.warningCount() << " warning(s)\n";
+    return report.hasErrors() ? 1 : 0;
+}
+
+int Dump(Args& args) {
+    if (!args.OnlyKnown({"--as"}) || args.plain.size() != 1) {
+        if (!args.error.empty()) std::cerr << "kavrin-tools dump: " << args.error << "\n";
+        return Usage(std::cerr, 2);
+    }
+    auto kind = kavrin::tools::KindFromName(args.plain[0]);
+    if (std::string as = args.Get("--as"); !as.empty()) {
+        auto k = kavrin::tools::KindFromWord(as);
+        if (!k) {
+            std::cerr << "kavrin-tools dump: --as takes adventure, catalogue or table\n";
+            return 2;
+        }
+        kind = *k;
+    }
+    return kavrin::tools::DumpFile(args.plain[0], kind, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage(std::cerr, 2);
+    std::string command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") return Usage(std::cout, 0);
+    Args args(argc, argv, 2);
+    // Templates (machine and event screens) are registered by the scenes.
+#ifdef KAVRIN_TOOLS_WITH_SCENES
+    kavrin::scenes::RegisterAll();
+#endif
+    engine::Log::SetEcho(false);
+    if (command == "check") return Check(args);
+    if (command == "dump") return Dump(args);
+#ifdef KAVRIN_TOOLS_WITH_SCENES
+    if (command == "play") return kavrin::tools::PlayCommand(args.options, args.plain, args.error);
+#endif
+    std::cerr << "kavrin-tools: unknown command \"" << command << "\"\n";
+    return Usage(std::cerr, 2);
+}
