@@ -1,0 +1,27 @@
+#pragma once
+// Command-line options of the desktop program.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kavrin {
+
+struct AppOptions {
+    std::string content;      // --content DIR
+    std::string resources;    // --resources DIR
+    std::string screenshot;   // --screenshot FILE
+    std::string scene;        // --scene NAME
+    std::string adventure;    // --adventure FOLDER
+    std::string dataDir;      // --data DIR (else the user's data folder)
+    bool fullscreen = false;  // --fullscreen
+    bool alwaysRedraw = false;  // --always-redraw: draw every frame at 60 (measurements)
+    bool mute = false;        // --mute: no audio device
+    int width = 450, height = 800;  // --size WxH
+    bool help = false;
+};
+
+// Parses argv; nullopt (with the message in `error`) on a bad option.
+std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+}  // namespace kavrin

@@ -1,0 +1,103 @@
+// The desktop program: options, folders, preferences, the first scene, the loop.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "scenes/Registry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ProgramFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
+}
+
+// assets/<what> next to the program or in a folder above it (build trees),
+// else under the working folder.
+std::string FindAssets(const std::string& what) {
+    for (fs::path p = ProgramFolder(); !p.empty(); p = p.parent_path()) {
+        fs::path candidate = p / "assets" / what;
+        if (fs::is_directory(candidate)) return candidate.string();
+        if (p == p.parent_path()) break;
+    }
+    return (fs::current_path() / "assets" / what).string();
+}
+
+std::string StartScene(const kavrin::AppOptions& o) {
+    using engine::SceneManager;
+    if (!o.scene.empty()) {
+        if (SceneManager::HasScene(o.scene)) return o.scene;
+        engine::Log::Error("No scene named '" + o.scene + "'; opening the default one");
+    }
+    if (SceneManager::HasScene("Splash")) return "Splash";
+    if (!o.adventure.empty() && SceneManager::HasScene("Adventure")) return "Adventure";
+    return "Showcase";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = kavrin::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) {
+        std::fprintf(stderr, "kavrin: %s\n%s", error.c_str(), kavrin::UsageText().c_str());
+        return 2;
+    }
+    const kavrin::AppOptions& o = *parsed;
+    if (o.help) {
+        std::printf("%s", kavrin::UsageText().c_str());
+        return 0;
+    }
+    engine::Log::SetEcho(true);
+
+    std::string content = o.content.empty() ? FindAssets("content") : o.content;
+    std::string resources = o.resources.empty() ? FindAssets("resources") : o.resources;
+    for (auto* dir : {&content, &resources}) {
+        std::error_code ec;
+        fs::path c = fs::weakly_canonical(*dir, ec);
+        if (!ec) *dir = c.string();
+        if (!fs::is_directory(*dir)) engine::Log::Warning("Folder not found: " + *dir);
+    }
+    engine::Application::contentPath = content;
+    engine::Resources::SetRoot(resources);
+    std::string data = o.dataDir.empty() ? engine::UserDataFolder() : o.dataDir;
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    engine::Application::persistentDataPath = data;
+    engine::Prefs::Open((fs::path(data) / "prefs.json").string());
+
+    kavrin::scenes::Launch().scene = o.scene;
+    kavrin::scenes::Launch().adventure = o.adventure;
+    kavrin::scenes::RegisterAll();
+
+    engine::SdlOptions so;
+    so.width = o.width;
+    so.height = o.height;
+    so.fullscreen = o.fullscreen;
+    so.alwaysRedraw = o.alwaysRedraw;
+    so.screenshot = o.screenshot;
+    so.audio = !o.mute;
+    engine::SdlBackend backend(so);
+    if (!backend.Init()) return 1;
+
+    std::string first = StartScene(o);
+    engine::Log::Info("Opening scene " + first);
+    engine::SceneManager::LoadScene(first);
+    int code = backend.Run();
+    engine::Prefs::Save();
+    engine::Engine::Get().Reset();
+    return code;
+}

@@ -1,0 +1,730 @@
+#include "engine/backend/sdl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aCol;
+uniform mat4 uMVP;
+out vec2 vUV;
+out vec4 vCol;
+void main() { gl_Position = uMVP * vec4(aPos, 1.0); vUV = aUV; vCol = aCol; }
+)";
+
+// One shader for every material: each parameter is neutral when unset.
+const char* kFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vCol;
+out vec4 outColor;
+uniform sampler2D uTex;
+uniform sampler2D uMask;
+uniform bool uHasMask;
+uniform float uGray;
+uniform vec4 uEmissive;
+uniform vec4 uMatColor;
+void main() {
+    vec4 c = texture(uTex, vUV) * vCol * uMatColor;
+    float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    c.rgb = mix(c.rgb, vec3(g), clamp(uGray, 0.0, 1.0));
+    c.rgb = min(c.rgb + uEmissive.rgb, vec3(1.0));
+    if (uHasMask) c.a *= texture(uMask, vUV).a;
+    outColor = c;
+}
+)";
+
+uint32_t Compile(GLenum type, const char* src) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("Shader compile failed: ") + log);
+    }
+    return s;
+}
+
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        auto* b = static_cast<const uint8_t*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <class T> void Add(const T& v) { Bytes(&v, sizeof v); }
+};
+
+float ScaleOf(const Matrix4& m) { return glm::length(Vector3(m[0])); }
+
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    if (GraphicsDevice::current() == this) GraphicsDevice::SetCurrent(nullptr);
+}
+
+bool GlRenderer::Init() {
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
+    _program = glCreateProgram();
+    glAttachShader(_program, vs);
+    glAttachShader(_program, fs);
+    glLinkProgram(_program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        Log::Error("Shader link failed");
+        return false;
+    }
+    _uMvp = glGetUniformLocation(_program, "uMVP");
+    _uTex = glGetUniformLocation(_program, "uTex");
+    _uMask = glGetUniformLocation(_program, "uMask");
+    _uHasMask = glGetUniformLocation(_program, "uHasMask");
+    _uGray = glGetUniformLocation(_program, "uGray");
+    _uEmissive = glGetUniformLocation(_program, "uEmissive");
+    _uMatColor = glGetUniformLocation(_program, "uMatColor");
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(5 * sizeof(float)));
+    uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_white);
+    glBindTexture(GL_TEXTURE_2D, _white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GraphicsDevice::SetCurrent(this);
+    return true;
+}
+
+void GlRenderer::Resize(int w, int h) {
+    _w = std::max(1, w);
+    _h = std::max(1, h);
+}
+
+void GlRenderer::EnsureFrameTarget() {
+    if (_screen.fbo && _screen.w == _w && _screen.h == _h) return;
+    if (_screen.fbo) {
+        glDeleteFramebuffers(1, &_screen.fbo);
+        glDeleteTextures(1, &_screen.color);
+        glDeleteRenderbuffers(1, &_screen.depth);
+    }
+    _screen = {};
+    _screen.w = _w;
+    _screen.h = _h;
+    glGenFramebuffers(1, &_screen.fbo);
+    glGenTextures(1, &_screen.color);
+    glBindTexture(GL_TEXTURE_2D, _screen.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _w, _h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &_screen.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _screen.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, _w, _h);
+    glBindFramebuffer(GL_FRAMEBUFFER, _screen.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _screen.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _screen.depth);
+}
+
+GlRenderer::GlTarget& GlRenderer::TargetFor(RenderTexture& rt) {
+    GlTarget& t = _targets[rt.uid()];
+    if (t.fbo && t.w == rt.width() && t.h == rt.height()) return t;
+    if (t.fbo) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    t.w = rt.width();
+    t.h = rt.height();
+    glGenFramebuffers(1, &t.fbo);
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.w, t.h);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return t;
+}
+
+void GlRenderer::ForgetTexture(const Texture& t) {
+    if (auto it = _textures.find(t.uid()); it != _textures.end()) {
+        glDeleteTextures(1, &it->second.id);
+        _textures.erase(it);
+    }
+    if (auto it = _targets.find(t.uid()); it != _targets.end()) {
+        glDeleteFramebuffers(1, &it->second.fbo);
+        glDeleteTextures(1, &it->second.color);
+        glDeleteRenderbuffers(1, &it->second.depth);
+        _targets.erase(it);
+    }
+}
+
+uint32_t GlRenderer::BindTexture(const std::shared_ptr<Texture>& tex) {
+    if (!tex) return _white;
+    if (auto* rt = dynamic_cast<RenderTexture*>(tex.get())) return TargetFor(*rt).color;
+    auto* t2 = dynamic_cast<Texture2D*>(tex.get());
+    if (!t2 || !t2->hasPixels() || t2->width() <= 0) return _white;
+    GlTex& g = _textures[t2->uid()];
+    bool repeat = t2->wrapMode == TextureWrapMode::Repeat;
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    if (g.version != t2->version() || g.w != t2->width() || g.h != t2->height()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t2->pixels().data());
+        g.version = t2->version();
+        g.w = t2->width();
+        g.h = t2->height();
+        GLint f = t2->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        g.repeat = !repeat;  // force the wrap update below
+    }
+    if (g.repeat != repeat) {
+        GLint w = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+        g.repeat = repeat;
+    }
+    return g.id;
+}
+
+uint32_t GlRenderer::TextureId(const Cmd& c) {
+    if (c.text) {
+        TextPicture* p = c.text;
+        if (!p->glTexture) {
+            glGenTextures(1, &p->glTexture);
+            glBindTexture(GL_TEXTURE_2D, p->glTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p->width, p->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p->rgba.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            p->rgba.clear();
+            p->rgba.shrink_to_fit();
+        }
+        return p->glTexture;
+    }
+    return BindTexture(c.tex);
+}
+
+void GlRenderer::ApplyMaterial(Cmd& cmd, const Material* m) {
+    if (!m) return;
+    cmd.gray = m->GetFloat("_GrayscaleAmount");
+    if (m->colors().count("_Emissive")) cmd.emissive = m->GetColor("_Emissive");
+    cmd.matColor = m->GetColor("_Color");
+    cmd.mask = m->GetTexture("_MaskTex");
+    if (!cmd.tex && !cmd.text) cmd.tex = m->GetTexture("_MainTex");
+}
+
+void GlRenderer::EmitQuad(Pass& p, const Matrix4& m, Rect l, Rect uv, Color c, Cmd base) {
+    Vector3 corners[4] = {{l.xMin(), l.yMin(), 0}, {l.xMin(), l.yMax(), 0}, {l.xMax(), l.yMax(), 0}, {l.xMax(), l.yMin(), 0}};
+    Vector2 uvs[4] = {{uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
+    base.first = static_cast<int>(_verts.size());
+    base.count = 6;
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        Vector4 w = m * Vector4(corners[i], 1);
+        _verts.push_back({w.x, w.y, w.z, uvs[i].x, uvs[i].y, c.r, c.g, c.b, c.a});
+    }
+    // Consecutive quads with the same state share one draw.
+    if (!p.cmds.empty()) {
+        Cmd& last = p.cmds.back();
+        if (last.first + last.count == base.first && last.tex == base.tex && last.text == base.text && !base.text &&
+            last.gray == base.gray && last.emissive == base.emissive && last.matColor == base.matColor &&
+            last.mask == base.mask && last.clip == base.clip && last.cx == base.cx && last.cy == base.cy &&
+            last.cw == base.cw && last.ch == base.ch) {
+            last.count += 6;
+            return;
+        }
+    }
+    p.cmds.push_back(base);
+}
+
+// ---- canvases ------------------------------------------------------------
+
+void GlRenderer::EmitGraphic(Graphic* g, bool clip, Rect cr) {
+    auto* rt = g->rectTransform();
+    if (!rt) return;
+    Color col = g->EffectiveColor();
+    if (col.a <= 0) return;
+    Matrix4 m = rt->layoutToWorld();
+    Rect r = rt->rect();
+    Cmd base;
+    if (clip) {
+        base.clip = true;
+        base.cx = static_cast<int>(std::floor(cr.x));
+        base.cy = static_cast<int>(std::floor(cr.y));
+        base.cw = std::max(0, static_cast<int>(std::ceil(cr.xMax())) - base.cx);
+        base.ch = std::max(0, static_cast<int>(std::ceil(cr.yMax())) - base.cy);
+    }
+    ApplyMaterial(base, g->material.get());
+    Pass& p = *_ui;
+
+    if (auto* text = dynamic_cast<Text*>(g)) {
+        float s = ScaleOf(m);
+        if (s <= 0) return;
+        TextRequest req;
+        req.fontFile = text->fontOrDefault().filePath;
+        req.pixelSize = std::max(1, static_cast<int>(std::lround(text->EffectiveFontSize() * s)));
+        req.style = static_cast<int>(text->fontStyle);  // Bold=1, Italic=2 match the TTF bits
+        req.wrapWidth = text->wordWrap() ? r.width * s : 0;
+        req.lineSpacing = text->lineSpacing;
+        int a = static_cast<int>(text->alignment);
+        req.align = a % 3;
+        req.text = text->text;
+        TextPicture* pic = _text.Get(req, _frame);
+        if (!pic) return;
+        base.text = pic;
+        float pw = pic->width / s, ph = pic->height / s;
+        float x = req.align == 0 ? r.xMin() : req.align == 1 ? r.x + (r.width - pw) * 0.5f : r.xMax() - pw;
+        int va = a / 3;
+        float y = va == 0 ? r.yMax() - ph : va == 1 ? r.y + (r.height - ph) * 0.5f : r.yMin();
+        // Whole pixels keep glyphs sharp.
+        Vector4 w = m * Vector4(x, y, 0, 1);
+        x += (std::round(w.x) - w.x) / s;
+        y += (std::round(w.y) - w.y) / s;
+        Rect q{x, y, pw, ph};
+        Rect uv{0, 1, 1, -1};  // picture rows run top-down
+        if (text->verticalOverflow == VerticalWrapMode::Truncate && ph > r.height + 0.5f) {
+            float top = std::min(q.yMax(), r.yMax()), bottom = std::max(q.yMin(), r.yMin());
+            float v0 = (q.yMax() - top) / ph, v1 = (q.yMax() - bottom) / ph;
+            q = {x, bottom, pw, top - bottom};
+            uv = {0, v1, 1, v0 - v1};
+        }
+        EmitQuad(p, m, q, uv, col, base);
+        return;
+    }
+    if (auto* raw = dynamic_cast<RawImage*>(g)) {
+        base.tex = raw->texture ? raw->texture : base.tex;
+        EmitQuad(p, m, r, raw->uvRect, col, base);
+        return;
+    }
+    auto* img = dynamic_cast<Image*>(g);
+    if (!img) return;
+    const Sprite* sp = img->activeSprite();
+    Rect uv{0, 0, 1, 1};
+    if (sp && sp->texture && sp->texture->width() > 0) {
+        base.tex = sp->texture;
+        float tw = static_cast<float>(sp->texture->width()), th = static_cast<float>(sp->texture->height());
+        uv = {sp->rect.x / tw, sp->rect.y / th, sp->rect.width / tw, sp->rect.height / th};
+    }
+    if (img->preserveAspect && sp && sp->rect.width > 0 && sp->rect.height > 0) {
+        float ar = sp->rect.width / sp->rect.height;
+        if (r.width / r.height > ar) {
+            float w = r.height * ar;
+            r = {r.x + (r.width - w) * 0.5f, r.y, w, r.height};
+        } else {
+            float h = r.width / ar;
+            r = {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+        }
+    }
+    if (img->type == Image::Type::Filled) {
+        float f = Mathf::Clamp01(img->fillAmount);
+        if (f <= 0) return;
+        if (img->fillMethod == Image::FillMethod::Horizontal || img->fillMethod == Image::FillMethod::Vertical) {
+            int ax = img->fillMethod == Image::FillMethod::Horizontal ? 0 : 1;
+            bool fromEnd = img->fillOrigin == 1;
+            float* rp = ax == 0 ? &r.x : &r.y;
+            float* rs = ax == 0 ? &r.width : &r.height;
+            float* up = ax == 0 ? &uv.x : &uv.y;
+            float* us = ax == 0 ? &uv.width : &uv.height;
+            if (fromEnd) {
+                *rp += *rs * (1 - f);
+                *up += *us * (1 - f);
+            }
+            *rs *= f;
+            *us *= f;
+            EmitQuad(p, m, r, uv, col, base);
+            return;
+        }
+        // Radial: a fan from the centre, clockwise from the top.
+        const int steps = 64;
+        int n = std::max(1, static_cast<int>(std::ceil(steps * f)));
+        Vector2 c{r.x + r.width / 2, r.y + r.height / 2};
+        auto edge = [&](float t) {
+            float ang = Mathf::PI / 2 - (img->fillClockwise ? 1 : -1) * t * 2 * Mathf::PI;
+            Vector2 d{std::cos(ang), std::sin(ang)};
+            float k = std::min(std::fabs(d.x) > 1e-6f ? (r.width / 2) / std::fabs(d.x) : 1e9f,
+                               std::fabs(d.y) > 1e-6f ? (r.height / 2) / std::fabs(d.y) : 1e9f);
+            return c + d * k;
+        };
+        base.first = static_cast<int>(_verts.size());
+        base.count = 0;
+        auto push = [&](Vector2 pt) {
+            Vector4 w = m * Vector4(pt, 0, 1);
+            float u = uv.x + (pt.x - r.x) / r.width * uv.width, v = uv.y + (pt.y - r.y) / r.height * uv.height;
+            _verts.push_back({w.x, w.y, w.z, u, v, col.r, col.g, col.b, col.a});
+            ++base.count;
+        };
+        for (int i = 0; i < n; ++i) {
+            push(c);
+            push(edge(f * i / n));
+            push(edge(f * (i + 1) / n));
+        }
+        p.cmds.push_back(base);
+        return;
+    }
+    if (img->type == Image::Type::Sliced && sp && (sp->border.x + sp->border.y + sp->border.z + sp->border.w) > 0) {
+        float tw = static_cast<float>(sp->texture->width()), th = static_cast<float>(sp->texture->height());
+        Vector4 b = sp->border;  // left, bottom, right, top in pixels = units
+        float k = std::min({1.0f, r.width / std::max(1.0f, b.x + b.z), r.height / std::max(1.0f, b.y + b.w)});
+        float xs[4] = {r.xMin(), r.xMin() + b.x * k, r.xMax() - b.z * k, r.xMax()};
+        float ys[4] = {r.yMin(), r.yMin() + b.y * k, r.yMax() - b.w * k, r.yMax()};
+        float us[4] = {sp->rect.xMin() / tw, (sp->rect.xMin() + b.x) / tw, (sp->rect.xMax() - b.z) / tw, sp->rect.xMax() / tw};
+        float vs[4] = {sp->rect.yMin() / th, (sp->rect.yMin() + b.y) / th, (sp->rect.yMax() - b.w) / th, sp->rect.yMax() / th};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                EmitQuad(p, m, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                         {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, col, base);
+        return;
+    }
+    EmitQuad(p, m, r, uv, col, base);
+}
+
+void GlRenderer::BuildNode(GameObject* go, bool clip, Rect cr) {
+    if (!go->activeSelf()) return;
+    auto* mask = go->GetComponent<Mask>();
+    bool masking = mask && mask->enabled();
+    for (auto& c : go->components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->enabled() || g->IsDestroyRequested()) continue;
+        if (masking && !mask->showMaskGraphic) continue;
+        if (dynamic_cast<RectMask2D*>(mask) && masking && g->color.a <= 0) continue;
+        EmitGraphic(g, clip, cr);
+    }
+    if (masking)
+        if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
+            Rect w = rt->worldRect();
+            if (clip) {
+                float x0 = std::max(w.x, cr.x), y0 = std::max(w.y, cr.y);
+                float x1 = std::min(w.xMax(), cr.xMax()), y1 = std::min(w.yMax(), cr.yMax());
+                w = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
+            clip = true;
+            cr = w;
+        }
+    for (auto& ch : go->children()) BuildNode(ch.get(), clip, cr);
+}
+
+void GlRenderer::BuildCanvas(Canvas& canvas) {
+    if (canvas.renderMode == RenderMode::WorldSpace) {
+        if (!_reportedWorldCanvas) {
+            _reportedWorldCanvas = true;
+            Log::Warning("World-space canvases are not drawn ('" + canvas.gameObject()->name + "')");
+        }
+        return;
+    }
+    BuildNode(canvas.gameObject(), false, {});
+}
+
+// ---- cameras ---------------------------------------------------------------
+
+void GlRenderer::BuildCameraPass(Camera& cam, Pass& pass) {
+    pass.camera = &cam;
+    pass.target = cam.targetTexture;
+    pass.viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    int fw = cam.targetTexture ? cam.targetTexture->width() : _w;
+    int fh = cam.targetTexture ? cam.targetTexture->height() : _h;
+    pass.vx = static_cast<int>(std::lround(cam.rect.x * fw));
+    pass.vy = static_cast<int>(std::lround(cam.rect.y * fh));
+    pass.vw = cam.pixelWidth();
+    pass.vh = cam.pixelHeight();
+    pass.clearColor = cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
+    pass.clearDepth = cam.clearFlags != CameraClearFlags::Nothing;
+    pass.background = cam.backgroundColor;
+    std::vector<Scene*> scenes = {SceneManager::GetActiveScene()};
+    if (SceneManager::DontDestroyScene() != scenes[0]) scenes.push_back(SceneManager::DontDestroyScene());
+    for (Scene* s : scenes) {
+        for (auto& root : s->rootObjects()) {
+            if (!root->activeInHierarchy()) continue;
+            for (Renderer* rd : root->GetComponentsInChildren<Renderer>()) {
+                if (!rd->isVisible() || !cam.CullsLayer(rd->gameObject()->layer)) continue;
+                Matrix4 m = rd->transform()->localToWorldMatrix();
+                Cmd base;
+                ApplyMaterial(base, rd->material.get());
+                if (auto* sr = dynamic_cast<SpriteRenderer*>(rd)) {
+                    const Sprite* sp = sr->sprite.get();
+                    if (!sp || !sp->texture) continue;
+                    base.tex = sp->texture;
+                    float tw = static_cast<float>(sp->texture->width()), th = static_cast<float>(sp->texture->height());
+                    float w = sp->rect.width / sp->pixelsPerUnit, h = sp->rect.height / sp->pixelsPerUnit;
+                    Rect l{-sp->pivot.x * w, -sp->pivot.y * h, w, h};
+                    Rect uv{sp->rect.x / tw, sp->rect.y / th, sp->rect.width / tw, sp->rect.height / th};
+                    if (sr->flipX) uv = {uv.xMax(), uv.y, -uv.width, uv.height};
+                    if (sr->flipY) uv = {uv.x, uv.yMax(), uv.width, -uv.height};
+                    EmitQuad(pass, m, l, uv, sr->color, base);
+                } else if (auto* lr = dynamic_cast<LineRenderer*>(rd)) {
+                    auto pts = lr->positions();
+                    if (lr->loop && pts.size() > 2) pts.push_back(pts.front());
+                    if (pts.size() < 2) continue;
+                    base.first = static_cast<int>(_verts.size());
+                    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                        Vector3 a = lr->useWorldSpace ? pts[i] : Vector3(m * Vector4(pts[i], 1));
+                        Vector3 b = lr->useWorldSpace ? pts[i + 1] : Vector3(m * Vector4(pts[i + 1], 1));
+                        float t0 = static_cast<float>(i) / (pts.size() - 1), t1 = static_cast<float>(i + 1) / (pts.size() - 1);
+                        float w0 = Mathf::LerpUnclamped(lr->startWidth, lr->endWidth, t0) * lr->widthMultiplier * 0.5f;
+                        float w1 = Mathf::LerpUnclamped(lr->startWidth, lr->endWidth, t1) * lr->widthMultiplier * 0.5f;
+                        Color c0 = glm::mix(lr->startColor, lr->endColor, t0), c1 = glm::mix(lr->startColor, lr->endColor, t1);
+                        Vector2 d = Vector2(b - a);
+                        float len = glm::length(d);
+                        if (len <= 0) continue;
+                        Vector3 n{-d.y / len, d.x / len, 0};
+                        Vtx q[4] = {{a.x - n.x * w0, a.y - n.y * w0, a.z, 0, 0, c0.r, c0.g, c0.b, c0.a},
+                                    {a.x + n.x * w0, a.y + n.y * w0, a.z, 0, 1, c0.r, c0.g, c0.b, c0.a},
+                                    {b.x + n.x * w1, b.y + n.y * w1, b.z, 1, 1, c1.r, c1.g, c1.b, c1.a},
+                                    {b.x - n.x * w1, b.y - n.y * w1, b.z, 1, 0, c1.r, c1.g, c1.b, c1.a}};
+                        for (int k : {0, 1, 2, 0, 2, 3}) _verts.push_back(q[k]);
+                    }
+                    base.count = static_cast<int>(_verts.size()) - base.first;
+                    if (base.count > 0) pass.cmds.push_back(base);
+                } else if (auto* tm = dynamic_cast<TextMesh*>(rd)) {
+                    TextRequest req;
+                    req.fontFile = tm->font ? tm->font->filePath : Font::Default()->filePath;
+                    req.pixelSize = tm->fontSize > 0 ? tm->fontSize : 13;
+                    req.lineSpacing = tm->lineSpacing;
+                    req.align = static_cast<int>(tm->alignment);
+                    req.text = tm->text;
+                    TextPicture* pic = _text.Get(req, _frame);
+                    if (!pic) continue;
+                    base.text = pic;
+                    float k = tm->characterSize * 0.1f;
+                    float w = pic->width * k, h = pic->height * k;
+                    int a = static_cast<int>(tm->anchor);
+                    float x = -(a % 3) * 0.5f * w, y = -(2 - a / 3) * 0.5f * h;
+                    EmitQuad(pass, m, {x, y, w, h}, {0, 1, 1, -1}, tm->color, base);
+                } else if (auto* mf = rd->GetComponent<MeshFilter>(); mf && mf->mesh && dynamic_cast<MeshRenderer*>(rd)) {
+                    const Mesh& mesh = *mf->mesh;
+                    base.first = static_cast<int>(_verts.size());
+                    for (int idx : mesh.triangles) {
+                        if (idx < 0 || idx >= mesh.vertexCount()) continue;
+                        Vector4 w = m * Vector4(mesh.vertices[idx], 1);
+                        Vector2 uv = idx < static_cast<int>(mesh.uv.size()) ? mesh.uv[idx] : Vector2(0);
+                        Color c = idx < static_cast<int>(mesh.colors.size()) ? mesh.colors[idx] : Colors::white;
+                        _verts.push_back({w.x, w.y, w.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+                    }
+                    base.count = static_cast<int>(_verts.size()) - base.first;
+                    if (base.count > 0) pass.cmds.push_back(base);
+                }
+            }
+        }
+    }
+}
+
+uint64_t GlRenderer::Build() {
+    ++_frame;
+    _passes.clear();
+    _verts.clear();
+    Canvas::ForceUpdateCanvases();
+    for (Camera* cam : Camera::allCameras()) {
+        _passes.emplace_back();
+        BuildCameraPass(*cam, _passes.back());
+    }
+    _passes.emplace_back();
+    _ui = &_passes.back();
+    _ui->viewProj = glm::ortho(0.0f, static_cast<float>(_w), 0.0f, static_cast<float>(_h), -10000.0f, 10000.0f);
+    _ui->vw = _w;
+    _ui->vh = _h;
+    for (Canvas* c : Canvas::RootCanvasesInOrder()) BuildCanvas(*c);
+
+    Hasher h;
+    h.Add(_w);
+    h.Add(_h);
+    h.Bytes(_verts.data(), _verts.size() * sizeof(Vtx));
+    for (auto& p : _passes) {
+        h.Add(p.viewProj);
+        h.Add(p.background);
+        h.Add(p.vw);
+        h.Add(p.vh);
+        h.Add(p.target.get());
+        for (auto& c : p.cmds) {
+            h.Add(c.first);
+            h.Add(c.count);
+            h.Add(c.text);
+            h.Add(c.tex.get());
+            if (c.tex) {
+                uint64_t v = c.tex->version();
+                h.Add(v);
+            }
+            h.Add(c.gray);
+            h.Add(c.emissive);
+            h.Add(c.matColor);
+            h.Add(c.mask.get());
+            h.Add(c.cx);
+            h.Add(c.cy);
+            h.Add(c.cw);
+            h.Add(c.ch);
+        }
+    }
+    for (uint32_t t : _text.Evict(_frame, 600)) glDeleteTextures(1, &t);
+    return h.h;
+}
+
+void GlRenderer::Upload(const std::vector<Vtx>& v) {
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vtx)), v.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH) {
+    uint32_t fbo = fallbackFbo;
+    if (p.target) {
+        GlTarget& t = TargetFor(*p.target);
+        fbo = t.fbo;
+        fbW = t.w;
+        fbH = t.h;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(p.vx, p.vy, p.vw, p.vh);
+    if (p.camera) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(p.vx, p.vy, p.vw, p.vh);
+        GLbitfield bits = 0;
+        if (p.clearColor) {
+            glClearColor(p.background.r, p.background.g, p.background.b, p.background.a);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        if (p.clearDepth) bits |= GL_DEPTH_BUFFER_BIT;
+        if (bits) glClear(bits);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glUseProgram(_program);
+    glUniformMatrix4fv(_uMvp, 1, GL_FALSE, &p.viewProj[0][0]);
+    glUniform1i(_uTex, 0);
+    glUniform1i(_uMask, 1);
+    glBindVertexArray(_vao);
+    for (const Cmd& c : p.cmds) {
+        if (c.clip) {
+            if (c.cw <= 0 || c.ch <= 0) continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(c.cx, c.cy, c.cw, c.ch);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, c.mask ? BindTexture(c.mask) : _white);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureId(c));
+        glUniform1i(_uHasMask, c.mask ? 1 : 0);
+        glUniform1f(_uGray, c.gray);
+        glUniform4f(_uEmissive, c.emissive.r, c.emissive.g, c.emissive.b, c.emissive.a);
+        glUniform4f(_uMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+        glDrawArrays(GL_TRIANGLES, c.first, c.count);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    (void)fbW;
+    (void)fbH;
+}
+
+void GlRenderer::Draw(int winW, int winH) {
+    EnsureFrameTarget();
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindFramebuffer(GL_FRAMEBUFFER, _screen.fbo);
+    glViewport(0, 0, _w, _h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Upload(_verts);
+    for (const Pass& p : _passes) DrawPass(p, _screen.fbo, _w, _h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, _w, _h, 0, 0, winW, winH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++_drawCount;
+}
+
+void GlRenderer::RenderCamera(Camera& cam) {
+    // Draws one camera now (into its target), outside the frame's list.
+    std::vector<Vtx> saved;
+    saved.swap(_verts);
+    Pass pass;
+    BuildCameraPass(cam, pass);
+    EnsureFrameTarget();
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Upload(_verts);
+    DrawPass(pass, _screen.fbo, _w, _h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _verts.swap(saved);
+}
+
+bool GlRenderer::ReadPixels(RenderTexture* src, int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
+    uint32_t fbo;
+    int fw, fh;
+    if (src) {
+        GlTarget& t = TargetFor(*src);
+        fbo = t.fbo;
+        fw = t.w;
+        fh = t.h;
+    } else {
+        EnsureFrameTarget();
+        fbo = _screen.fbo;
+        fw = _w;
+        fh = _h;
+    }
+    rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    int x0 = std::max(0, x), y0 = std::max(0, y), x1 = std::min(fw, x + w), y1 = std::min(fh, y + h);
+    if (x1 <= x0 || y1 <= y0) return true;
+    std::vector<uint8_t> part(static_cast<size_t>(x1 - x0) * (y1 - y0) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, part.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    for (int row = 0; row < y1 - y0; ++row)
+        std::memcpy(&rgba[(static_cast<size_t>(row + y0 - y) * w + (x0 - x)) * 4], &part[static_cast<size_t>(row) * (x1 - x0) * 4],
+                    static_cast<size_t>(x1 - x0) * 4);
+    return true;
+}
+
+}  // namespace engine

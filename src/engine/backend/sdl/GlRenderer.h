@@ -1,0 +1,100 @@
+#pragma once
+// Draws cameras and canvases with OpenGL 3.3 core. Each frame is first
+// turned into a draw list on the CPU; its hash tells the loop whether the
+// picture changed, so an unchanged screen is never redrawn. Frames are drawn
+// into an off-screen target, then copied to the window, so ReadPixels and
+// screenshots always see the last finished frame.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/sdl/TextRasterizer.h"
+#include "engine/core/Math.h"
+#include "engine/render/GraphicsDevice.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class GameObject;
+class Graphic;
+class Material;
+class Texture;
+
+class GlRenderer : public GraphicsDevice {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    bool Init();           // needs a current GL context; false (logged) on failure
+    void Resize(int width, int height);
+
+    // Builds this frame's draw list (cameras and canvases); returns its hash.
+    uint64_t Build();
+    // Draws the list into the frame target and copies it to the window
+    // framebuffer of the given size.
+    void Draw(int windowWidth, int windowHeight);
+
+    void RenderCamera(Camera& cam) override;
+    bool ReadPixels(RenderTexture* src, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
+    void ForgetTexture(const Texture& t) override;
+
+    TextRasterizer& text() { return _text; }
+    int width() const { return _w; }
+    int height() const { return _h; }
+    uint64_t drawCount() const { return _drawCount; }
+
+    struct Vtx { float x, y, z, u, v, r, g, b, a; };
+    struct Cmd {
+        int first = 0, count = 0;
+        std::shared_ptr<Texture> tex;     // null: white (or the text picture)
+        TextPicture* text = nullptr;
+        float gray = 0;
+        Color emissive{0, 0, 0, 0};
+        Color matColor{1, 1, 1, 1};
+        std::shared_ptr<Texture> mask;
+        bool clip = false;
+        int cx = 0, cy = 0, cw = 0, ch = 0;
+    };
+    struct Pass {
+        Camera* camera = nullptr;        // null: the canvases
+        std::shared_ptr<RenderTexture> target;
+        Matrix4 viewProj{1.0f};
+        int vx = 0, vy = 0, vw = 0, vh = 0;
+        bool clearColor = false, clearDepth = false;
+        Color background{0, 0, 0, 1};
+        std::vector<Cmd> cmds;
+    };
+
+private:
+    struct GlTex { uint32_t id = 0; uint64_t version = 0; int w = 0, h = 0; bool repeat = false; };
+    struct GlTarget { uint32_t fbo = 0, color = 0, depth = 0; int w = 0, h = 0; };
+
+    void BuildCameraPass(Camera& cam, Pass& pass);
+    void BuildCanvas(Canvas& canvas);
+    void BuildNode(GameObject* go, bool clip, Rect clipRect);
+    void EmitGraphic(Graphic* g, bool clip, Rect clipRect);
+    void EmitQuad(Pass& p, const Matrix4& m, Rect local, Rect uv, Color c, Cmd base);
+    void ApplyMaterial(Cmd& cmd, const Material* m);
+    void DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH);
+    uint32_t TextureId(const Cmd& c);
+    uint32_t BindTexture(const std::shared_ptr<Texture>& t);
+    GlTarget& TargetFor(RenderTexture& rt);
+    void EnsureFrameTarget();
+    void Upload(const std::vector<Vtx>& v);
+
+    TextRasterizer _text;
+    std::vector<Pass> _passes;
+    std::vector<Vtx> _verts;
+    Pass* _ui = nullptr;
+    int _w = 1, _h = 1;
+    uint64_t _frame = 0, _drawCount = 0;
+    uint32_t _program = 0, _vao = 0, _vbo = 0, _white = 0;
+    int _uMvp = -1, _uTex = -1, _uMask = -1, _uHasMask = -1, _uGray = -1, _uEmissive = -1, _uMatColor = -1;
+    GlTarget _screen;
+    std::unordered_map<uint32_t, GlTex> _textures;
+    std::unordered_map<uint32_t, GlTarget> _targets;
+    bool _reportedWorldCanvas = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,330 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/sdl/OpenAlDevice.h"
+#include "engine/backend/sdl/SdlImageCodec.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputFeed.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Font.h"
+
+namespace engine {
+namespace {
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (k - SDLK_KP_1));
+    switch (k) {
+    case SDLK_KP_0: return KeyCode::Keypad0;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_AC_BACK: return KeyCode::Escape;  // the platform's back key
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
+    case SDLK_KP_PERIOD: return KeyCode::KeypadPeriod;
+    case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
+    case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    default: return KeyCode::None;
+    }
+}
+
+int MouseButton(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; }
+
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::string UserDataFolder() {
+    std::string base;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.local/share";
+    else base = std::filesystem::temp_directory_path().string();
+    std::filesystem::path p = std::filesystem::path(base) / "kavrin";
+    std::error_code ec;
+    std::filesystem::create_directories(p, ec);
+    if (ec) Log::Warning("Cannot create the data folder " + p.string() + ": " + ec.message());
+    return p.string();
+}
+
+SdlBackend::SdlBackend(SdlOptions o) : _opt(std::move(o)) {}
+
+SdlBackend::~SdlBackend() {
+    if (Engine::Get().backend() == this) Engine::Get().SetBackend(nullptr);
+    if (_audioOpen) AudioSystem::SetDevice(nullptr);
+    Font::SetMeasurer(nullptr);
+    ImageCodec::SetCurrent(nullptr);
+    _renderer.reset();
+    if (_gl) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_gl));
+    if (_window) SDL_DestroyWindow(_window);
+    IMG_Quit();
+    SDL_Quit();
+}
+
+bool SdlBackend::Init() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are routed as fingers
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (_opt.hidden) flags |= SDL_WINDOW_HIDDEN;
+    _window = SDL_CreateWindow(_opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _opt.width, _opt.height, flags);
+    if (!_window) {
+        Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    _gl = SDL_GL_CreateContext(_window);
+    if (!_gl) {
+        Log::Error(std::string("Cannot create an OpenGL 3.3 context: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0);  // the loop paces itself (no vsync under Xvfb)
+    _renderer = std::make_unique<GlRenderer>();
+    if (!_renderer->Init()) return false;
+    ImageCodec::SetCurrent(std::make_unique<SdlImageCodec>());
+    GlRenderer* r = _renderer.get();
+    Font::SetMeasurer([r](const Font& f, const std::string& text, int size, float wrap, float spacing) {
+        TextRequest q;
+        q.fontFile = f.filePath;
+        q.pixelSize = size;
+        q.wrapWidth = wrap;
+        q.lineSpacing = spacing;
+        q.text = text;
+        return r->text().Measure(q);
+    });
+    Screen::fullScreen = _opt.fullscreen;
+    UpdateScreenFacts();
+    ApplyFullscreen();
+    if (_opt.audio) {
+        if (auto dev = OpenAlDevice::Open()) {
+            Log::Info("Audio device: " + dev->deviceName());
+            AudioSystem::SetDevice(std::move(dev));
+            _audioOpen = true;
+        } else {
+            // Still runs, silent; sources keep time on the real clock.
+            Log::Warning("No sound device found: the app runs silent");
+            AudioSystem::SetDevice(nullptr);
+        }
+    }
+    Application::isMobilePlatform = false;
+    Application::platform = "Linux";
+    Engine::Get().SetBackend(this);
+    return true;
+}
+
+void SdlBackend::UpdateScreenFacts() {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    SDL_GL_GetDrawableSize(_window, &pw, &ph);
+    if (pw <= 0 || ph <= 0) {
+        pw = w;
+        ph = h;
+    }
+    _pointScale = w > 0 ? static_cast<float>(pw) / w : 1;
+    Screen::width = pw;
+    Screen::height = ph;
+    float ddpi = 0;
+    int display = SDL_GetWindowDisplayIndex(_window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) ddpi = 96;
+    Screen::dpi = ddpi * _pointScale;
+    _renderer->Resize(pw, ph);
+    _force = true;
+}
+
+void SdlBackend::ApplyFullscreen() {
+    if (_fullscreenApplied == Screen::fullScreen) return;
+    _fullscreenApplied = Screen::fullScreen;
+    SDL_SetWindowFullscreen(_window, Screen::fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    UpdateScreenFacts();
+}
+
+void SdlBackend::PollInput() {
+    SDL_Event e;
+    float H = static_cast<float>(Screen::height), W = static_cast<float>(Screen::width);
+    auto pt = [&](int x, int y) { return Vector2(x * _pointScale, H - y * _pointScale); };
+    static std::map<SDL_FingerID, int> fingers;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: Application::Quit(); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED: UpdateScreenFacts(); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::Get().SetFocus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: Engine::Get().SetFocus(false); break;
+            case SDL_WINDOWEVENT_EXPOSED: _force = true; break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            int b = MouseButton(e.button.button);
+            if (b < 0) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN) InputFeed::PointerDown(kMousePointer, pt(e.button.x, e.button.y), b);
+            else InputFeed::PointerUp(kMousePointer, pt(e.button.x, e.button.y), b);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) InputFeed::PointerMove(kMousePointer, pt(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEWHEEL: InputFeed::Scroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vector2 p{e.tfinger.x * W, H - e.tfinger.y * H};
+            if (e.type == SDL_FINGERDOWN) {
+                int id = 0;
+                for (bool used = true; used;) {
+                    used = false;
+                    for (auto& [k, v] : fingers)
+                        if (v == id) { used = true; ++id; break; }
+                }
+                fingers[e.tfinger.fingerId] = id;
+                InputFeed::PointerDown(id, p, 0);
+            } else {
+                auto it = fingers.find(e.tfinger.fingerId);
+                if (it == fingers.end()) break;
+                if (e.type == SDL_FINGERMOTION) {
+                    InputFeed::PointerMove(it->second, p);
+                } else {
+                    InputFeed::PointerUp(it->second, p, 0);
+                    fingers.erase(it);
+                }
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                Screen::fullScreen = !Screen::fullScreen;
+                break;
+            }
+            if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) InputFeed::KeyDown(k);
+            break;
+        case SDL_KEYUP:
+            if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) InputFeed::KeyUp(k);
+            break;
+        case SDL_TEXTINPUT: InputFeed::TextInput(e.text.text); break;
+        default: break;
+        }
+    }
+    ApplyFullscreen();
+    if (InputFeed::Pump()) Engine::Get().MarkDirty();
+}
+
+void SdlBackend::Render() {
+    if (!_renderer) return;
+    uint64_t hash = _renderer->Build();
+    bool dirty = Engine::Get().ConsumeDirty();
+    // Only a changed picture is drawn; MarkDirty alone (a tree change that
+    // shows nothing new) costs a list build, not a redraw.
+    if (!_force && !_opt.alwaysRedraw && hash == _lastHash) return;
+    (void)dirty;
+    _force = false;
+    _lastHash = hash;
+    int pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(_window, &pw, &ph);
+    _renderer->Draw(pw, ph);
+    SDL_GL_SwapWindow(_window);
+}
+
+int SdlBackend::drawnFrames() const { return _renderer ? static_cast<int>(_renderer->drawCount()) : 0; }
+
+bool SdlBackend::ReadScreen(std::vector<uint8_t>& rgba, int& w, int& h) {
+    if (!_renderer) return false;
+    w = _renderer->width();
+    h = _renderer->height();
+    return _renderer->ReadPixels(nullptr, 0, 0, w, h, rgba);
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& file) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadScreen(rgba, w, h)) return false;
+    auto png = ImageCodec::current().EncodePNG(w, h, rgba);
+    std::ofstream out(file, std::ios::binary);
+    if (png.empty() || !out) {
+        Log::Error("Cannot write the screenshot " + file);
+        return false;
+    }
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    Log::Info("Screenshot written to " + file);
+    return static_cast<bool>(out);
+}
+
+int SdlBackend::Run() {
+    double last = Now();
+    double screenshotAt = last + 1.0;  // lets the first sequences settle
+    bool wantShot = !_opt.screenshot.empty();
+    while (!Application::quitRequested) {
+        int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+        if (_opt.alwaysRedraw) fps = 60;
+        double interval = 1.0 / std::clamp(fps, 1, 240);
+        double due = last + interval;
+        // Sleep until the next frame is due, waking early for input (a
+        // press should not wait a whole low-rate frame).
+        while (true) {
+            double now = Now();
+            if (now >= due) break;
+            int ms = static_cast<int>(std::ceil((due - now) * 1000.0));
+            if (SDL_WaitEventTimeout(nullptr, std::max(1, ms))) {
+                // Input: answer now, but never faster than 120 frames a second.
+                double soonest = last + 1.0 / 120, t = Now();
+                if (t < soonest) SDL_Delay(static_cast<Uint32>(std::ceil((soonest - t) * 1000.0)));
+                break;
+            }
+        }
+        double now = Now();
+        float dt = static_cast<float>(std::min(now - last, 0.25));  // a stall is not replayed in full
+        last = now;
+        Engine::Get().Frame(dt);
+        if (wantShot && now >= screenshotAt && drawnFrames() > 0) {
+            _force = true;
+            Render();
+            int code = SaveScreenshot(_opt.screenshot) ? 0 : 1;
+            return code;
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine

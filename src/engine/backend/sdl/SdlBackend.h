@@ -1,0 +1,76 @@
+#pragma once
+// The desktop backend: an SDL2 window with an OpenGL 3.3 core context,
+// real clocks, mouse/touch/keys, OpenAL audio. Frames run at the engine's
+// frame-rate ceiling (Application::targetFrameRate, 60 when unset) and the
+// loop sleeps in SDL_WaitEventTimeout between them; a frame is drawn only
+// when its draw list differs from the last one drawn, or input, focus,
+// resizing or an explicit MarkDirty asked for it.
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class GlRenderer;
+
+struct SdlOptions {
+    int width = 450;            // window size in points (portrait, phone-like)
+    int height = 800;
+    bool fullscreen = false;
+    bool hidden = false;        // tests
+    bool alwaysRedraw = false;  // draw every frame (measurements)
+    std::string title = "KAVRIN";
+    std::string screenshot;     // write a PNG after the first frames, then quit
+    bool audio = true;
+};
+
+class SdlBackend : public Backend {
+public:
+    explicit SdlBackend(SdlOptions options);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Window, GL context, renderer, codecs, audio. False (logged) on failure.
+    bool Init();
+    // The frame loop until Application::Quit() or the window closes; returns the exit code.
+    int Run();
+
+    const char* Name() const override { return "sdl"; }
+    bool IsHeadless() const override { return false; }
+    void PollInput() override;
+    void Render() override;
+
+    // One frame of `dt` real seconds now (tests).
+    void Step(float dt = 1.0f / 60.0f) { Engine::Get().Frame(dt); }
+    // Forces the next Render() to draw.
+    void Invalidate() { _force = true; }
+    // The last drawn frame, rows bottom-up.
+    bool ReadScreen(std::vector<uint8_t>& rgba, int& w, int& h);
+    bool SaveScreenshot(const std::string& file);
+
+    GlRenderer* renderer() const { return _renderer.get(); }
+    int drawnFrames() const;
+    bool audioDeviceOpen() const { return _audioOpen; }
+
+private:
+    void UpdateScreenFacts();
+    void ApplyFullscreen();
+    SdlOptions _opt;
+    SDL_Window* _window = nullptr;
+    void* _gl = nullptr;
+    std::unique_ptr<GlRenderer> _renderer;
+    uint64_t _lastHash = 0;
+    bool _force = true;
+    bool _fullscreenApplied = false;
+    bool _audioOpen = false;
+    float _pointScale = 1;   // drawable pixels per window point
+};
+
+// The user's data folder: $XDG_DATA_HOME/kavrin or ~/.local/share/kavrin (created).
+std::string UserDataFolder();
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/backend/sdl/SdlImageCodec.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// An SDL_RWops that appends to a vector.
+struct VectorWriter {
+    static size_t Write(SDL_RWops* ctx, const void* p, size_t size, size_t n) {
+        auto* v = static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1);
+        auto* b = static_cast<const uint8_t*>(p);
+        v->insert(v->end(), b, b + size * n);
+        return n;
+    }
+    static Sint64 Size(SDL_RWops* ctx) { return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size()); }
+    static Sint64 Seek(SDL_RWops* ctx, Sint64, int) { return Size(ctx); }
+    static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+    static int Close(SDL_RWops* ctx) {
+        SDL_FreeRW(ctx);
+        return 0;
+    }
+};
+
+SDL_RWops* WriterFor(std::vector<uint8_t>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    rw->size = VectorWriter::Size;
+    rw->seek = VectorWriter::Seek;
+    rw->read = VectorWriter::Read;
+    rw->write = VectorWriter::Write;
+    rw->close = VectorWriter::Close;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    return rw;
+}
+
+// A surface of the picture with rows top-down (file order).
+SDL_Surface* SurfaceOf(int w, int h, const std::vector<uint8_t>& rgba, bool dropAlpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                    &rgba[static_cast<size_t>(h - 1 - y) * w * 4], static_cast<size_t>(w) * 4);
+    if (!dropAlpha) return s;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(s);
+    return rgb;
+}
+
+}  // namespace
+
+bool SdlImageCodec::Decode(const std::vector<uint8_t>& bytes, DecodedImage& out) {
+    out = {};
+    if (bytes.empty()) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    if (!s) return false;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!c) return false;
+    out.width = c->w;
+    out.height = c->h;
+    out.rgba.resize(static_cast<size_t>(c->w) * c->h * 4);
+    for (int y = 0; y < c->h; ++y)  // bottom-up, like textures
+        std::memcpy(&out.rgba[static_cast<size_t>(c->h - 1 - y) * c->w * 4],
+                    static_cast<const uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch, static_cast<size_t>(c->w) * 4);
+    SDL_FreeSurface(c);
+    return true;
+}
+
+std::vector<uint8_t> SdlImageCodec::EncodeJPG(int w, int h, const std::vector<uint8_t>& rgba, int quality) {
+    std::vector<uint8_t> out;
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * h * 4) return out;
+    SDL_Surface* s = SurfaceOf(w, h, rgba, true);
+    if (!s) return out;
+    if (IMG_SaveJPG_RW(s, WriterFor(out), 1, quality) != 0) {
+        Log::Warning(std::string("JPEG encoding failed: ") + IMG_GetError());
+        out.clear();
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+std::vector<uint8_t> SdlImageCodec::EncodePNG(int w, int h, const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> out;
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * h * 4) return out;
+    SDL_Surface* s = SurfaceOf(w, h, rgba, false);
+    if (!s) return out;
+    if (IMG_SavePNG_RW(s, WriterFor(out), 1) != 0) {
+        Log::Warning(std::string("PNG encoding failed: ") + IMG_GetError());
+        out.clear();
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/backend/sdl/TextRasterizer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::string TextRequest::Key() const {
+    std::string k = fontFile;
+    k += '|';
+    k += std::to_string(pixelSize) + '|' + std::to_string(style) + '|' + std::to_string(static_cast<int>(wrapWidth)) + '|' +
+         std::to_string(static_cast<int>(lineSpacing * 100)) + '|' + std::to_string(align) + '|';
+    k += text;
+    return k;
+}
+
+TextRasterizer::TextRasterizer() {
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("Text rendering unavailable: ") + TTF_GetError());
+}
+
+TextRasterizer::~TextRasterizer() {
+    for (auto& [k, f] : _fonts)
+        if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* TextRasterizer::FontFor(const std::string& file, int size, int style) {
+    size = std::clamp(size, 1, 1000);
+    std::string key = file + "|" + std::to_string(size) + "|" + std::to_string(style);
+    auto it = _fonts.find(key);
+    if (it != _fonts.end()) return it->second;
+    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
+    if (!f) {
+        if (!_reportedFonts[file]) {
+            _reportedFonts[file] = true;
+            Log::Warning("Cannot open font '" + file + "': texts using it are not drawn");
+        }
+    } else {
+        TTF_SetFontStyle(f, style);
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    }
+    _fonts[key] = f;
+    return f;
+}
+
+static int Width(TTF_Font* f, const std::string& s) {
+    int w = 0, h = 0;
+    if (s.empty()) return 0;
+    TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    return w;
+}
+
+// Greedy word wrap; a word wider than the line is cut where it stops fitting.
+std::vector<std::string> TextRasterizer::BreakLines(TTF_Font* f, const std::string& text, float wrap) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!para.empty() && para.back() == '\r') para.pop_back();
+        if (wrap <= 0 || Width(f, para) <= wrap) {
+            lines.push_back(para);
+        } else {
+            std::string line;
+            size_t i = 0;
+            while (i <= para.size()) {
+                size_t sp = para.find(' ', i);
+                if (sp == std::string::npos) sp = para.size();
+                std::string word = para.substr(i, sp - i);
+                std::string candidate = line.empty() ? word : line + " " + word;
+                if (Width(f, candidate) <= wrap) {
+                    line = candidate;
+                } else {
+                    if (!line.empty()) lines.push_back(line);
+                    // Cut an over-long word into pieces that fit.
+                    while (Width(f, word) > wrap && word.size() > 1) {
+                        int extent = 0, count = 0;
+                        TTF_MeasureUTF8(f, word.c_str(), static_cast<int>(wrap), &extent, &count);
+                        size_t bytes = 0;
+                        for (int c = 0; c < std::max(count, 1) && bytes < word.size(); ++c) {
+                            ++bytes;
+                            while (bytes < word.size() && (static_cast<unsigned char>(word[bytes]) & 0xC0) == 0x80) ++bytes;
+                        }
+                        lines.push_back(word.substr(0, bytes));
+                        word = word.substr(bytes);
+                    }
+                    line = word;
+                }
+                i = sp + 1;
+            }
+            lines.push_back(line);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+Vector2 TextRasterizer::Measure(const TextRequest& r) {
+    TTF_Font* f = FontFor(r.fontFile, r.pixelSize, r.style);
+    if (!f) return {0.55f * r.pixelSize * static_cast<float>(r.text.size()), 1.17f * r.pixelSize};
+    auto lines = BreakLines(f, r.text, r.wrapWidth);
+    int widest = 0;
+    for (auto& l : lines) widest = std::max(widest, Width(f, l));
+    float skip = TTF_FontLineSkip(f) * r.lineSpacing;
+    float h = TTF_FontHeight(f) + skip * static_cast<float>(lines.size() - 1);
+    return {static_cast<float>(widest), h};
+}
+
+TextPicture* TextRasterizer::Get(const TextRequest& r, uint64_t frame) {
+    if (r.text.empty()) return nullptr;
+    std::string key = r.Key();
+    auto it = _pictures.find(key);
+    if (it != _pictures.end()) {
+        it->second->lastUse = frame;
+        return it->second.get();
+    }
+    TTF_Font* f = FontFor(r.fontFile, r.pixelSize, r.style);
+    if (!f) return nullptr;
+    auto lines = BreakLines(f, r.text, r.wrapWidth);
+    int widest = 1;
+    for (auto& l : lines) widest = std::max(widest, Width(f, l));
+    int skip = static_cast<int>(std::lround(TTF_FontLineSkip(f) * r.lineSpacing));
+    int height = TTF_FontHeight(f) + skip * static_cast<int>(lines.size() - 1);
+    auto pic = std::make_unique<TextPicture>();
+    pic->width = widest;
+    pic->height = std::max(1, height);
+    pic->rgba.assign(static_cast<size_t>(pic->width) * pic->height * 4, 0);
+    SDL_Color white{255, 255, 255, 255};
+    for (size_t li = 0; li < lines.size(); ++li) {
+        if (lines[li].empty()) continue;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[li].c_str(), white);
+        if (!s) continue;
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (!c) continue;
+        int x0 = r.align == 1 ? (widest - c->w) / 2 : r.align == 2 ? widest - c->w : 0;
+        int y0 = static_cast<int>(li) * skip;
+        for (int y = 0; y < c->h; ++y) {
+            int ty = y0 + y;
+            if (ty < 0 || ty >= pic->height) continue;
+            const uint8_t* src = static_cast<const uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch;
+            for (int x = 0; x < c->w; ++x) {
+                int tx = x0 + x;
+                if (tx < 0 || tx >= pic->width) continue;
+                uint8_t* d = &pic->rgba[(static_cast<size_t>(ty) * pic->width + tx) * 4];
+                // Lines may overlap with tight spacing: keep the stronger coverage.
+                if (src[x * 4 + 3] > d[3]) std::memcpy(d, src + x * 4, 4);
+            }
+        }
+        SDL_FreeSurface(c);
+    }
+    pic->lastUse = frame;
+    TextPicture* raw = pic.get();
+    _pictures[key] = std::move(pic);
+    return raw;
+}
+
+std::vector<uint32_t> TextRasterizer::Evict(uint64_t frame, uint64_t frames) {
+    std::vector<uint32_t> gone;
+    for (auto it = _pictures.begin(); it != _pictures.end();) {
+        if (frame > it->second->lastUse + frames) {
+            if (it->second->glTexture) gone.push_back(it->second->glTexture);
+            it = _pictures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return gone;
+}
+
+std::vector<uint32_t> TextRasterizer::Clear() {
+    std::vector<uint32_t> gone;
+    for (auto& [k, p] : _pictures)
+        if (p->glTexture) gone.push_back(p->glTexture);
+    _pictures.clear();
+    return gone;
+}
+
+}  // namespace engine
