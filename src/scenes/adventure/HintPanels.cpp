@@ -25,6 +25,8 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     auto* takeGrid = MakeGrid(hs->takeText->gameObject(), "Cards", {190, 266}, {24, 24}, 4,
                               Place::Anchored({0.5f, 1}, {860, 290}, {0, -100}));
     takeGrid->childAlignment = engine::TextAnchor::UpperCenter;
+    // Flexible: the grid centres the cards actually shown, not four columns.
+    takeGrid->constraint = engine::GridLayoutGroup::Constraint::Flexible;
     ButtonLook card = Look(56);
     card.sprite = "Cards/card_take";
     card.labelColor = {0.15f, 0.10f, 0.06f, 1};
@@ -43,6 +45,7 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     auto* grid = MakeGrid(hs->hintText->gameObject(), "LevelButtons", {170, 170}, {hs->hintSpacing3Buttons, 0}, 3,
                           Place::Anchored({0.5f, 0}, {940, 170}, {0, -190}));
     grid->childAlignment = engine::TextAnchor::MiddleCenter;
+    grid->constraint = engine::GridLayoutGroup::Constraint::Flexible;
     for (int i = 0; i < 3; ++i) {
         auto* b = MakeButton(grid->gameObject(), "Level" + std::to_string(i + 1), std::to_string(i + 1),
                              [hs, i] { hs->OnButtonHint(i); }, Place::Center({170, 170}), Look(72));

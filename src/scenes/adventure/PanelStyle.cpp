@@ -9,10 +9,12 @@ class Caption : public engine::Behaviour {
 public:
     std::string key;
     std::string fallback;
+    bool configured = false;
     void OnEnable() override { Refresh(); }
     void Refresh() {
         auto* t = GetComponent<engine::Text>();
-        if (!t) return;
+        // OnEnable may come inside AddComponent, before the key is set.
+        if (!t || !configured) return;
         auto text = Nolvarine::LocalizationManager::instance()[key];
         t->text = text && !text->empty() ? *text : fallback;
     }
@@ -41,6 +43,8 @@ engine::Text* MakeCaption(engine::GameObject* parent, const std::string& name, c
     auto* c = t->gameObject()->AddComponent<Caption>();
     c->key = key;
     c->fallback = fallback;
+    c->configured = true;
+    c->Refresh();
     return t;
 }
 

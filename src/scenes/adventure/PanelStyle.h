@@ -8,7 +8,7 @@
 
 namespace kavrin::scenes::style {
 
-inline constexpr engine::Color kBackdrop{0.09f, 0.06f, 0.045f, 0.96f};
+inline constexpr engine::Color kBackdrop{0.09f, 0.06f, 0.045f, 1};
 inline constexpr engine::Color kCard{0.17f, 0.12f, 0.085f, 1};
 inline constexpr engine::Color kButton{0.36f, 0.23f, 0.13f, 1};
 inline constexpr engine::Color kAccent{0.96f, 0.70f, 0.32f, 1};
