@@ -81,7 +81,7 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
     ui.buttonMusicOn = BarButton(bar, "MusicOn", "Icons/music_off", [a] { if (a) a->OnButtonMusic(true); }, 200);
     ui.buttonTimerOff = BarButton(bar, "TimerOff", "Icons/timer_on", [a] { if (a) a->OnButtonTimer(false); }, 370);
     ui.buttonTimerOn = BarButton(bar, "TimerOn", "Icons/timer_off", [a] { if (a) a->OnButtonTimer(true); }, 370);
-    engine::Text* title = MakeText(bar, "Title", "", 48, Place::Anchored({0, 1}, {420, 140}, {540, -30}), kAccent,
+    engine::Text* title = MakeText(bar, "Title", "", 48, Place::Anchored({0, 1}, {340, 140}, {540, -30}), kAccent,
                                    engine::TextAnchor::MiddleLeft);
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = 28;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/ui/Font.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Sprite.h"
 #include "game/AlertDialog.h"
 #include "game/ChoiceDialog.h"
@@ -64,7 +65,7 @@ engine::GameObject* BuildKeypad(engine::GameObject* parent) {
     auto* input = root->AddComponent<NumberInput>();
     Ref<NumberInput> in(input);
 
-    engine::Image* card = MakePanel(root, "Keypad", Place::Center({940, 1500}, {0, -40}), kCard);
+    engine::Image* card = MakePanel(root, "Keypad", Place::Center({940, 1340}, {0, -40}), kCard);
     engine::GameObject* c = card->gameObject();
     input->modeText = MakeText(c, "Mode", "Code", 60, Place::Anchored({0.5f, 1}, {700, 110}, {0, -30}), kAccent);
 
@@ -129,23 +130,30 @@ engine::GameObject* BuildCodeScreen(engine::GameObject* parent) {
         t->resizeTextMaxSize = t->fontSize;
     }
 
-    // Six take and six discard cards fit a row each.
-    const float cardW = 140, cardH = 190, cardGap = 12;
-    auto cardPlace = [&](int i, float y) {
-        return Place::Anchored({0.5f, 0}, {cardW, cardH}, {(i - 2.5f) * (cardW + cardGap), y});
+    // Six take and six discard cards fit a row each; the cards shown are centred.
+    const float cardW = 140, cardH = 190;
+    auto cardRow = [&](const std::string& name, float y) {
+        engine::RectTransform* row = MakeRect(f, name, Place::Anchored({0.5f, 0}, {900, cardH}, {0, y}));
+        auto* layout = row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+        layout->spacing = 12;
+        layout->childAlignment = engine::TextAnchor::MiddleCenter;
+        return row->gameObject();
     };
     screen->takeText = Label(f, "TakeText", "take_cards", "Take", 46, Place::Anchored({0.5f, 0}, {880, 70}, {0, 640}), kAccent);
     ButtonLook cardLook = Look({1, 1, 1, 1}, 54);
     cardLook.labelColor = {0.12f, 0.08f, 0.05f, 1};
     cardLook.sprite = "Cards/card_take";
+    engine::GameObject* takeRow = cardRow("TakeCards", 440);
     for (int i = 0; i < 6; ++i)
-        screen->takeButtons.push_back(MakeButton(f, "Take" + std::to_string(i), "?", nullptr, cardPlace(i, 440), cardLook));
+        screen->takeButtons.push_back(
+            MakeButton(takeRow, "Take" + std::to_string(i), "?", nullptr, Place::Center({cardW, cardH}), cardLook));
     screen->discardText = Label(f, "DiscardText", "discard_cards", "Discard", 46,
                                 Place::Anchored({0.5f, 0}, {880, 70}, {0, 360}), kAccent);
     cardLook.sprite = "Cards/discard";
+    engine::GameObject* discardRow = cardRow("DiscardCards", 160);
     for (int i = 0; i < 6; ++i)
         screen->discardButtons.push_back(
-            MakeButton(f, "Discard" + std::to_string(i), "?", nullptr, cardPlace(i, 160), cardLook));
+            MakeButton(discardRow, "Discard" + std::to_string(i), "?", nullptr, Place::Center({cardW, cardH}), cardLook));
     for (const char* name : {"Cards/discard", "Cards/discard_B", "Cards/discard_R", "Cards/discard_J", "Cards/discard_V"})
         screen->discardSprites.push_back(engine::Sprite::Load(name));
 
