@@ -1,0 +1,105 @@
+// Real SDL mouse and finger events through the window's routing.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "scenes/Builder.h"
+
+using namespace engine;
+using namespace kavrin::scenes;
+
+namespace {
+
+class ClickTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Engine::Get().Reset();
+        SdlOptions o;
+        o.width = 200;
+        o.height = 200;
+        o.hidden = true;
+        o.audio = false;
+        backend = std::make_unique<SdlBackend>(o);
+        ASSERT_TRUE(backend->Init());
+        root = MakeCanvas("Canvas", {200, 200})->gameObject();
+    }
+    void TearDown() override {
+        Engine::Get().Reset();
+        backend.reset();
+    }
+    // A click as the window delivers it: window coordinates, origin top-left.
+    void Click(int x, int yFromTop) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = yFromTop;
+            SDL_PushEvent(&e);
+            backend->Step();
+        }
+        backend->Step();
+    }
+    void Tap(float x, float y) {  // normalised finger coordinates
+        for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.tfinger.fingerId = 777;
+            e.tfinger.x = x;
+            e.tfinger.y = y;
+            SDL_PushEvent(&e);
+            backend->Step();
+        }
+        backend->Step();
+    }
+    std::unique_ptr<SdlBackend> backend;
+    GameObject* root = nullptr;
+};
+
+TEST_F(ClickTest, TopmostWinsAndGroupsBlock) {
+    int below = 0, above = 0;
+    // Both cover the top-left quarter; "Above" is drawn later.
+    MakeButton(root, "Below", "", [&below] { ++below; }, Place::Anchored({0, 1}, {100, 100}));
+    CanvasGroup* group = MakeGroup(root, "Group", Place::Fill());
+    MakeButton(group->gameObject(), "Above", "", [&above] { ++above; }, Place::Anchored({0, 1}, {100, 100}));
+    Click(50, 50);
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+    group->interactable = false;  // still covers, clicks nothing
+    Click(50, 50);
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+    group->blocksRaycasts = false;
+    Tap(0.25f, 0.25f);  // a finger reaches what is beneath
+    EXPECT_EQ(below, 1);
+    Click(150, 150);  // nothing there
+    EXPECT_EQ(above + below, 2);
+}
+
+TEST_F(ClickTest, ToggleGroupSwitchesAndKeysArrive) {
+    ToggleGroup* g = MakeToggleGroup(root, "G");
+    Toggle* a = MakeToggle(root, "A", "", true, g, Place::Anchored({0, 1}, {200, 50}));
+    Toggle* b = MakeToggle(root, "B", "", false, g, Place::Anchored({0, 0}, {200, 50}));
+    Click(100, 175);  // B, in the bottom strip
+    EXPECT_TRUE(b->isOn());
+    EXPECT_FALSE(a->isOn());
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&e);
+    backend->Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    backend->Step();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+}
+
+}  // namespace

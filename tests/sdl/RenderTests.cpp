@@ -1,0 +1,165 @@
+// Pixels of the real renderer, read back from the last drawn frame.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Font.h"
+#include "scenes/Builder.h"
+
+using namespace engine;
+using namespace kavrin::scenes;
+
+namespace {
+
+struct Pixel {
+    int r, g, b, a;
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Engine::Get().Reset();
+        if (const char* src = std::getenv("KAVRIN_SOURCE_DIR")) Resources::SetRoot(std::string(src) + "/assets/resources");
+        SdlOptions o;
+        o.width = 200;
+        o.height = 200;
+        o.hidden = true;
+        o.audio = false;
+        backend = std::make_unique<SdlBackend>(o);
+        ASSERT_TRUE(backend->Init());
+        canvas = MakeCanvas("Canvas", {200, 200});  // one unit per pixel
+        MakePanel(canvas->gameObject(), "Black", Place::Fill(), {0, 0, 0, 1});
+    }
+    void TearDown() override {
+        Engine::Get().Reset();
+        backend.reset();
+    }
+    // Steps a frame and reads the picture; (x, y) from the bottom-left.
+    Pixel At(int x, int y) {
+        if (_stale) {
+            backend->Step();
+            ASSERT_READ();
+        }
+        const uint8_t* p = &_rgba[(static_cast<size_t>(y) * _w + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    void ASSERT_READ() {
+        backend->ReadScreen(_rgba, _w, _h);
+        _stale = false;
+    }
+    void Changed() { _stale = true; }
+    // An element with its bottom-left corner at (x, y) pixels.
+    static Place At(float x, float y, float w, float h) { return Place::Anchored({0, 0}, {w, h}, {x, y}); }
+
+    std::unique_ptr<SdlBackend> backend;
+    Canvas* canvas = nullptr;
+    std::vector<uint8_t> _rgba;
+    int _w = 0, _h = 0;
+    bool _stale = true;
+};
+
+::testing::AssertionResult Near(Pixel p, int r, int g, int b, int tol = 3) {
+    if (std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << p.r << "," << p.g << "," << p.b << ") expected (" << r << "," << g << "," << b << ")";
+}
+
+std::shared_ptr<Texture2D> TwoPixels(Color left, Color right) {
+    auto t = std::make_shared<Texture2D>(2, 1);
+    t->SetPixel(0, 0, left);
+    t->SetPixel(1, 0, right);
+    t->filterMode = FilterMode::Point;
+    t->Apply();
+    return t;
+}
+
+TEST_F(RenderTest, ColoursMaterialsAndGroupsReachThePixels) {
+    GameObject* root = canvas->gameObject();
+    MakePanel(root, "Green", At(0, 0, 40, 40), {0, 1, 0, 1});
+    Image* colour = MakePanel(root, "Red colour", At(40, 0, 40, 40), {1, 0, 0, 1});
+    auto keep = std::make_shared<Material>("UI/Grayscale");
+    keep->SetFloat("_GrayscaleAmount", 0);
+    colour->material = keep;
+    Image* grey = MakePanel(root, "Red grey", At(80, 0, 40, 40), {1, 0, 0, 1});
+    auto full = std::make_shared<Material>("UI/Grayscale");
+    full->SetFloat("_GrayscaleAmount", 1);
+    grey->material = full;
+    Image* glow = MakePanel(root, "Red glow", At(120, 0, 40, 40), {1, 0, 0, 1});
+    auto emissive = std::make_shared<Material>("UI/Emissive");
+    emissive->SetColor("_Emissive", {0, 0, 1, 0});
+    glow->material = emissive;
+    CanvasGroup* half = MakeGroup(root, "Half", At(0, 50, 40, 40));
+    half->alpha = 0.5f;
+    MakePanel(half->gameObject(), "White", Place::Fill(), {1, 1, 1, 1});
+    Image* masked = MakePanel(root, "Masked", At(50, 50, 40, 40), {1, 1, 0, 1});
+    auto mask = std::make_shared<Material>("UI/Masked");
+    mask->SetTexture("_MaskTex", TwoPixels({1, 1, 1, 1}, {1, 1, 1, 0}));
+    masked->material = mask;
+
+    EXPECT_TRUE(Near(At(20, 20), 0, 255, 0));
+    EXPECT_TRUE(Near(At(60, 20), 255, 0, 0));
+    EXPECT_TRUE(Near(At(100, 20), 76, 76, 76));   // 0.299 of red
+    EXPECT_TRUE(Near(At(140, 20), 255, 0, 255));
+    EXPECT_TRUE(Near(At(20, 70), 128, 128, 128));  // white at half alpha over black
+    EXPECT_TRUE(Near(At(60, 70), 255, 255, 0));    // left half of the mask is opaque
+    EXPECT_TRUE(Near(At(80, 70), 0, 0, 0));
+    EXPECT_TRUE(Near(At(190, 190), 0, 0, 0));
+}
+
+TEST_F(RenderTest, RawImageUvOffsetRepeatsTheTexture) {
+    auto tex = TwoPixels({1, 0, 0, 1}, {0, 0, 1, 1});
+    RawImage* plain = MakeRawImage(canvas->gameObject(), "Plain", tex, At(0, 0, 100, 50));
+    (void)plain;
+    tex->wrapMode = TextureWrapMode::Repeat;
+    RawImage* shifted = MakeRawImage(canvas->gameObject(), "Shifted", tex, At(0, 100, 100, 50));
+    shifted->uvRect = {0.5f, 0, 1, 1};
+    EXPECT_TRUE(Near(At(25, 25), 255, 0, 0));
+    EXPECT_TRUE(Near(At(75, 25), 0, 0, 255));
+    EXPECT_TRUE(Near(At(25, 125), 0, 0, 255));   // u 0.5..1 shows the right texel first
+    EXPECT_TRUE(Near(At(75, 125), 255, 0, 0));   // u 1..1.5 wraps to the left texel
+}
+
+TEST_F(RenderTest, TextIsDrawnInsideItsRectangle) {
+    Text* t = MakeText(canvas->gameObject(), "Text", "Wé\nWé", 30, At(20, 100, 120, 80), {1, 1, 1, 1}, TextAnchor::UpperLeft);
+    ASSERT_TRUE(t->fontOrDefault().filePath.size() > 0);
+    backend->Step();
+    ASSERT_READ();
+    auto bright = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (_rgba[(static_cast<size_t>(y) * _w + x) * 4] > 128) ++n;
+        return n;
+    };
+    int upper = bright(20, 140, 140, 180), lower = bright(20, 100, 140, 140), outside = bright(0, 0, 200, 95);
+    EXPECT_GT(upper, 50);   // first line at the top
+    EXPECT_GT(lower, 50);   // "\n" made a second line
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(bright(140, 100, 200, 200), 0);  // left aligned
+}
+
+TEST_F(RenderTest, UnchangedFramesAreNotRedrawn) {
+    Text* t = MakeText(canvas->gameObject(), "Clock", "00:00", 30, At(0, 0, 200, 50));
+    backend->Step();
+    int drawn = backend->drawnFrames();
+    for (int i = 0; i < 20; ++i) backend->Step();
+    EXPECT_EQ(backend->drawnFrames(), drawn);
+    t->text = "00:00";  // the same text again
+    backend->Step();
+    EXPECT_EQ(backend->drawnFrames(), drawn);
+    t->text = "00:01";
+    backend->Step();
+    EXPECT_EQ(backend->drawnFrames(), drawn + 1);
+    t->color = {1, 0, 0, 1};
+    backend->Step();
+    EXPECT_EQ(backend->drawnFrames(), drawn + 2);
+}
+
+}  // namespace
