@@ -268,7 +268,8 @@ bool Adventure::PanelOpen() const {
 }
 
 // Keyboard play on a desktop: Space plays and pauses, a digit opens the code
-// keypad with it, Enter or Escape closes an alert or the result card.
+// keypad with it, Enter or Escape closes an alert or the result card, and
+// Escape on the bare screen asks whether to leave.
 void Adventure::HandleKeys() {
     if (NumberInput::keyFrame == engine::Time::frameCount || !engine::Input::anyKeyDown()) return;
     const bool enter = engine::Input::GetKeyDown(engine::KeyCode::Return) ||
@@ -284,6 +285,10 @@ void Adventure::HandleKeys() {
         return;
     }
     if (PanelOpen()) return;
+    if (escape) {  // the platform's back key asks before leaving the game
+        OnButtonQuit();
+        return;
+    }
     if (engine::Input::GetKeyDown(engine::KeyCode::Space)) {
         // Not before the screen is ready: the first press starts the game.
         if (_startSequence.IsDone()) OnButtonPlay(!_playing);

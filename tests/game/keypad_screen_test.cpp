@@ -167,6 +167,8 @@ TEST_F(KeypadTest, KeyboardPlaysTypesClearsAndConfirms) {
     EXPECT_FALSE(Shown(card()));
     input->PressKey(engine::KeyCode::Space);
     EXPECT_FALSE(adv->playing());
+    input->PressKey(engine::KeyCode::Escape);  // the back key asks before leaving
+    EXPECT_TRUE(ChoiceShown());
 }
 
 TEST_F(KeypadTest, AnEventCodeWithoutItsEventReadsAsWrong) {

@@ -148,6 +148,14 @@ void BuildAdventureScene(engine::Scene&) {
     adv->ui.timerColor = kText;
     adv->ui.timerAlertColor = kAlert;
     BuildMainScreen(root, adv);
+    // The settings sit with the main screen: every panel and dialog of the
+    // game covers them, so the gear is never pressed through a card.
+    SettingsPanelOptions options;
+    options.languageSection = false;  // the adventure's texts are loaded for one language
+    options.buttonRight = 30;
+    options.buttonTop = 30;
+    options.buttonSize = 140;
+    BuildSettingsPanel(root, options);
 
     adv->ui.numberInput = BuildKeypad(root)->GetComponent<NumberInput>();
     BuildCodeScreen(root);
@@ -156,12 +164,6 @@ void BuildAdventureScene(engine::Scene&) {
     BuildAlertDialog(root);
     BuildErrorDialog(root);
 
-    SettingsPanelOptions options;
-    options.languageSection = false;  // the adventure's texts are loaded for one language
-    options.buttonRight = 30;
-    options.buttonTop = 30;
-    options.buttonSize = 140;
-    BuildSettingsPanel(root, options);
     root->SetActive(true);
 }
 
