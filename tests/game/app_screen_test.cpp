@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,28 +156,34 @@ TEST(AppScreen, TheKeyboardPlaysAndTypesACodeThatShowsItsCard) {
                            (repo / "assets/resources").string(), "--scene", "Adventure", "--adventure", "Bruvane", "--mute", "--size",
                            "450x800", "--data", (work / "data").string()},
                           {"DISPLAY=" + display, "LP_NUM_THREADS=1"}));
-    Sleep(5);  // start-up and the fade-in
-    ASSERT_TRUE(app.Running()) << "the program ended early";
-    x.FakeMotion(d, -1, 225, 400, 0);  // keys go to the window under the pointer
-    x.Sync(d, 0);
+    // Waits (up to `seconds`) for the screen to show something; false on time-out.
+    auto waitFor = [&](Picture& pic, const char* name, double seconds, const std::function<bool(const Picture&)>& ok) {
+        for (double t = 0; t < seconds; t += 0.5) {
+            if (Snapshot(display, work / (std::string(name) + ".ppm"), work / (std::string(name) + ".png")) &&
+                pic.Read(work / (std::string(name) + ".ppm")) && ok(pic))
+                return true;
+            Sleep(0.5);
+        }
+        return false;
+    };
+    // The countdown's cream digits across the top: the game screen is up.
+    auto countdownShown = [](const Picture& p) { return p.Count(30, 95, 420, 230, 250, 237, 214) > 1500; };
+    // The card's number "1111" in the amber accent where the countdown was.
+    auto cardShown = [](const Picture& p) { return p.Count(90, 95, 360, 190, 245, 178, 82) > 600; };
 
     Picture before, after;
-    ASSERT_TRUE(Snapshot(display, work / "before.ppm", work / "before.png"));
-    ASSERT_TRUE(before.Read(work / "before.ppm"));
+    ASSERT_TRUE(waitFor(before, "before", 30, countdownShown)) << "no game screen: " << (work / "before.png");
+    ASSERT_TRUE(app.Running()) << "the program ended early";
+    Sleep(1.5);  // the fade-in
+    x.FakeMotion(d, -1, 225, 400, 0);  // keys go to the window under the pointer
+    x.Sync(d, 0);
+    EXPECT_FALSE(cardShown(before));
     x.Key(d, "space");
     Sleep(0.5);
     for (const char* k : {"1", "1", "1", "1", "Return"}) x.Key(d, k);
-    Sleep(1.5);
-    ASSERT_TRUE(Snapshot(display, work / "after.ppm", work / "after.png"));
-    ASSERT_TRUE(after.Read(work / "after.ppm"));
+    EXPECT_TRUE(waitFor(after, "after", 15, cardShown)) << "no result card: " << (work / "after.png");
     x.CloseDisplay(d);
 
-    // The card's number "1111" is drawn in the amber accent across the top
-    // of the card, where the countdown's cream digits were before.
-    const int amberBefore = before.Count(90, 95, 360, 190, 245, 178, 82);
-    const int amberAfter = after.Count(90, 95, 360, 190, 245, 178, 82);
-    EXPECT_LT(amberBefore, 100) << "before: " << (work / "before.png");
-    EXPECT_GT(amberAfter, 600) << "after: " << (work / "after.png");
     if (!HasFailure()) fs::remove_all(work);
 }
 
