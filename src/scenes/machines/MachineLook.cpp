@@ -1,0 +1,138 @@
+// The look shared by the machine templates: a dark wooden body, a title bar
+// with the way out at the top left, large keys and switches, and the
+// card-hint buttons along the bottom edge.
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Font.h"
+#include "game/GameLabel.h"
+#include "scenes/machines/MachinePanels.h"
+
+namespace kavrin::scenes::machine_look {
+
+namespace {
+
+ButtonLook KeyLook(engine::Color bg, int fontSize) {
+    ButtonLook l;
+    l.background = bg;
+    l.labelColor = kText;
+    l.fontSize = fontSize;
+    return l;
+}
+
+}  // namespace
+
+engine::Text* MakeLabel(engine::GameObject* parent, const std::string& name, const std::string& key,
+                        const std::string& fallback, int fontSize, const Place& place, engine::Color color) {
+    engine::Text* t = MakeText(parent, name, fallback, fontSize, place, color);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = std::max(18, fontSize / 2);
+    t->resizeTextMaxSize = fontSize;
+    if (!key.empty()) {
+        auto* l = t->gameObject()->AddComponent<GameLabel>();
+        l->key = key;
+        l->fallback = fallback;
+    }
+    return t;
+}
+
+Frame MakeFrame(engine::Transform* parent, const std::string& name, const std::string& titleKey,
+                const std::string& titleFallback, const std::string& textKey, const std::string& textFallback) {
+    Frame f;
+    engine::Image* body = MakePanel(parent ? parent->gameObject() : nullptr, name, Place::Fill(), kFace);
+    f.root = body->gameObject();
+    f.root->SetActive(false);
+    f.audio = f.root->AddComponent<engine::AudioSource>();
+
+    engine::GameObject* bar = MakePanel(f.root, "TitleBar", Place::Top(260), {0.07f, 0.05f, 0.035f, 1})->gameObject();
+    MakePanel(bar, "Edge", Place::Bottom(6), kAccent)->raycastTarget = false;
+    MakeIconKey(bar, "Quit", "Icons/back", nullptr, Place::Anchored({0, 1}, {150, 150}, {25, -25}));
+    MakeLabel(bar, "Title", titleKey, titleFallback, 64, Place::Anchored({0.5f, 1}, {760, 110}, {40, -30}), kAccent);
+    if (!textKey.empty() || !textFallback.empty())
+        MakeLabel(bar, "Instructions", textKey, textFallback, 40, Place::Anchored({0.5f, 1}, {1000, 90}, {0, -150}), kDim);
+
+    // Between the title bar and the row of card-hint buttons.
+    Place middle{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -20}, {-40, -520}};
+    f.body = MakeRect(f.root, "Body", middle)->gameObject();
+    return f;
+}
+
+engine::GameObject* Finish(const Frame& f) {
+    f.root->SetActive(true);
+    return f.root;
+}
+
+void OnQuit(const Frame& f, std::function<void()> quit) {
+    engine::Transform* t = f.root->transform()->Find("TitleBar/Quit");
+    auto* b = t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
+    if (b) b->onClick.AddListener(std::move(quit));
+}
+
+engine::Button* MakeKey(engine::GameObject* parent, const std::string& name, const std::string& label,
+                        std::function<void()> onClick, const Place& place, engine::Color bg, int fontSize) {
+    return MakeButton(parent, name, label, std::move(onClick), place, KeyLook(bg, fontSize));
+}
+
+engine::Button* MakeIconKey(engine::GameObject* parent, const std::string& name, const std::string& icon,
+                            std::function<void()> onClick, const Place& place, engine::Color bg) {
+    engine::Button* b = MakeButton(parent, name, "", std::move(onClick), place, KeyLook(bg, 40));
+    const float inset = std::min(place.size.x, place.size.y) * 0.2f;
+    MakeImage(b->gameObject(), "Icon", icon, Place::Fill(inset), kText)->raycastTarget = false;
+    return b;
+}
+
+engine::Toggle* MakeSwitch(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                           const Place& place) {
+    engine::RectTransform* root = MakeRect(parent, name, place);
+    const float box = std::min(place.size.x, place.size.y - 70);
+    engine::Image* bg = MakePanel(root->gameObject(), "Background", Place::Anchored({0.5f, 1}, {box, box}), kKey);
+    engine::Image* mark = MakePanel(bg->gameObject(), "Checkmark", Place::Fill(box * 0.18f), kAccent);
+    mark->raycastTarget = false;
+    auto* t = root->gameObject()->AddComponent<engine::Toggle>();
+    t->targetGraphic = bg;
+    t->graphic = mark;
+    t->SetIsOnWithoutNotify(false);
+    MakeText(root->gameObject(), "Label", caption, 48, Place::Anchored({0.5f, 0}, {place.size.x, 64}), kText);
+    return t;
+}
+
+std::vector<engine::Ref<engine::Button>> MakeHintButtons(const Frame& f, int count) {
+    static const char* const keys[] = {"ui_machine_hint", "ui_next", "ui_solution"};
+    static const char* const fallbacks[] = {"Hint", "Next", "Answer"};
+    std::vector<engine::Ref<engine::Button>> out;
+    engine::GameObject* row = MakeRect(f.root, "HintButtons", Place::Bottom(200))->gameObject();
+    const float w = 320, gap = 30;
+    for (int i = 0; i < count; ++i) {
+        const float x = (static_cast<float>(i) - (static_cast<float>(count) - 1) / 2) * (w + gap);
+        engine::Button* b = MakeButton(row, "CardHint" + std::to_string(i), "", nullptr,
+                                       Place::Anchored({0.5f, 0.5f}, {w, 140}, {x, 0}), KeyLook(kPanel, 44));
+        MakeImage(b->gameObject(), "Icon", "Icons/hint", Place::Anchored({0, 0.5f}, {90, 90}, {20, 0}), kText)
+            ->raycastTarget = false;
+        // The label of the button that gives the next help is lit.
+        MakeLabel(b->gameObject(), "Text", keys[i], fallbacks[i], 44,
+                  Place::Anchored({1, 0.5f}, {200, 120}, {-10, 0}), i == 0 ? kAccent : kDim);
+        out.emplace_back(b);
+    }
+    return out;
+}
+
+void MakeKeypad(engine::GameObject* parent, float top, float keyW, float keyH, std::function<void(int)> onDigit,
+                std::function<void()> onClear, std::function<void()> onOk) {
+    const float gap = 24;
+    auto place = [&](int row, int col) {
+        return Place::Anchored({0.5f, 1}, {keyW, keyH}, {(col - 1) * (keyW + gap), top - row * (keyH + gap)});
+    };
+    for (int d = 1; d <= 9; ++d)
+        MakeKey(parent, "Key" + std::to_string(d), std::to_string(d), [onDigit, d] { onDigit(d); },
+                place((d - 1) / 3, (d - 1) % 3));
+    MakeIconKey(parent, "Clear", "Icons/clear", std::move(onClear), place(3, 0));
+    MakeKey(parent, "Key0", "0", [onDigit] { onDigit(0); }, place(3, 1));
+    MakeIconKey(parent, "Ok", "Icons/ok", std::move(onOk), place(3, 2), kStrong);
+}
+
+std::shared_ptr<engine::AudioClip> LoadClip(const std::string& name) {
+    auto clip = engine::AudioClip::Load("Sounds/" + name);
+    if (!clip) engine::Log::Info("cannot load sound : " + name);
+    return clip;
+}
+
+}  // namespace kavrin::scenes::machine_look

@@ -1,0 +1,77 @@
+#pragma once
+// The machine host panel of the game screen and the look shared by every
+// machine template ("Machines/...").
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "scenes/Builder.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Button;
+class Text;
+class Toggle;
+}  // namespace engine
+
+namespace kavrin::scenes {
+
+// The machine host: a full-screen panel with the root the machines are
+// placed under, its own result card, the solution panel and the hint panel,
+// all hidden. Place it under the game controller's object, after the game's
+// own result card (the controller takes the first one it finds) and below
+// the dialogs (a wrong answer shows the alert over the machine).
+engine::GameObject* BuildMachineScreen(engine::GameObject* parent);
+
+namespace machine_look {
+
+inline constexpr engine::Color kFace{0.13f, 0.09f, 0.06f, 1};     // the machine's body
+inline constexpr engine::Color kPanel{0.20f, 0.14f, 0.09f, 1};    // a sunken part of it
+inline constexpr engine::Color kDisplay{0.05f, 0.035f, 0.025f, 1};
+inline constexpr engine::Color kKey{0.30f, 0.20f, 0.12f, 1};
+inline constexpr engine::Color kStrong{0.62f, 0.36f, 0.14f, 1};
+inline constexpr engine::Color kText{0.98f, 0.93f, 0.84f, 1};
+inline constexpr engine::Color kAccent{0.96f, 0.70f, 0.32f, 1};
+inline constexpr engine::Color kDim{0.72f, 0.62f, 0.50f, 1};
+
+// A machine's frame: the body fills the host, a title bar with the quit
+// control (top left) and the title, an optional line of instructions. The
+// root is built inactive so the machine component added to it wakes only
+// once the template is complete: call Finish() last.
+struct Frame {
+    engine::GameObject* root = nullptr;
+    engine::GameObject* body = nullptr;  // the area between the title and the hint buttons
+    engine::AudioSource* audio = nullptr;
+};
+Frame MakeFrame(engine::Transform* parent, const std::string& name, const std::string& titleKey,
+                const std::string& titleFallback, const std::string& textKey = "",
+                const std::string& textFallback = "");
+engine::GameObject* Finish(const Frame& f);
+// Binds the quit control of the frame.
+void OnQuit(const Frame& f, std::function<void()> quit);
+
+// A caption named by a string-table key (the built-in text when missing).
+engine::Text* MakeLabel(engine::GameObject* parent, const std::string& name, const std::string& key,
+                        const std::string& fallback, int fontSize, const Place& place, engine::Color color = kText);
+// Big keys for a finger on a phone lying on the table.
+engine::Button* MakeKey(engine::GameObject* parent, const std::string& name, const std::string& label,
+                        std::function<void()> onClick, const Place& place, engine::Color bg = kKey, int fontSize = 90);
+engine::Button* MakeIconKey(engine::GameObject* parent, const std::string& name, const std::string& icon,
+                            std::function<void()> onClick, const Place& place, engine::Color bg = kKey);
+// A large switch: a lit check mark while on, a caption below.
+engine::Toggle* MakeSwitch(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                           const Place& place);
+// The card-hint buttons along the bottom edge: "Hint", then "Next", then "Answer".
+std::vector<engine::Ref<engine::Button>> MakeHintButtons(const Frame& f, int count);
+// A digit keypad (1-9, then clear, 0, OK) of `keyW` x `keyH` keys, centred
+// at the top of `parent`; `onDigit` gets the digit.
+void MakeKeypad(engine::GameObject* parent, float top, float keyW, float keyH, std::function<void(int)> onDigit,
+                std::function<void()> onClear, std::function<void()> onOk);
+// A clip of the sound folder; missing: logged, null.
+std::shared_ptr<engine::AudioClip> LoadClip(const std::string& name);
+
+}  // namespace machine_look
+}  // namespace kavrin::scenes
