@@ -1,0 +1,27 @@
+#!/bin/sh
+# A failed expectation stops the play run with status 1, names the script
+# line and shows the screen's visible texts; a misspelt command is refused
+# with status 2 before anything runs.
+#   play-failures.sh KAVRIN_TOOLS REPO
+set -u
+tool=$1
+repo=$2
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+fail() { echo "play-failures: $1"; cat "$out"; exit 1; }
+
+"$tool" play --adventure Tuto --script "$repo/tests/tools/fixtures/failing.play" \
+    --content "$repo/assets/content" --resources "$repo/assets/resources" >"$out" 2>&1
+status=$?
+[ "$status" -eq 1 ] || fail "a failed expectation exits with $status, not 1"
+grep -q "failing.play:4: error: expectation failed: expect countdown 12:34 (the countdown shows 29:5" "$out" ||
+    fail "no report of the failed line"
+grep -q '"Tutorial: First Steps"' "$out" || fail "the visible texts are not listed"
+grep -q "never reached" "$out" && fail "the run went on after the failure"
+
+"$tool" play --adventure Tuto --script "$repo/tests/tools/fixtures/misspelt.play" >"$out" 2>&1
+status=$?
+[ "$status" -eq 2 ] || fail "a misspelt command exits with $status, not 2"
+grep -q 'misspelt.play:2: error: unknown command "wiat"' "$out" || fail "the misspelt line is not named"
+grep -q "started" "$out" && fail "the game started despite the script error"
+exit 0
