@@ -145,8 +145,7 @@ private:
             if (!ResourceNames::HasMachineTemplate(name)) {
                 std::string at = m.name.empty() ? Entry("machines", i) : Member("machines", i, "name");
                 std::string message = who + ": no registered machine template " + Quoted("Machines/" + name);
-                if (_options.machineTemplatesKnown) Error(at, message);
-                else Warning(at, message + " (this build registers no machine templates yet)");
+                Warning(at, _options.machineTemplatesKnown ? message : message + " (this build registers no machine templates yet)");
             }
         }
     }

@@ -11,9 +11,9 @@
 namespace kavrin::tools {
 
 struct AdventureRuleOptions {
-    // Missing machine templates are warnings while the build registers none
-    // at all (screens still to come); errors once any exists. Event screens
-    // are always warnings (the event screen then stays empty).
+    // A missing machine or event screen is a warning: the game goes on (the
+    // screen stays empty) and screens land one by one. When the build has
+    // none of a kind at all, the warning says so.
     bool machineTemplatesKnown = false;
     bool eventTemplatesKnown = false;
 };

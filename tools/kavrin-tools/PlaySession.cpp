@@ -23,6 +23,7 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
 #include "game/NumberInput.h"
@@ -187,7 +188,7 @@ private:
         return c && c->gameObject()->activeInHierarchy();
     }
 
-    std::string Click(engine::Button* b) {
+    std::string Click(engine::Selectable* b) {
         engine::Canvas::ForceUpdateCanvases();
         engine::LogCapture quiet;  // the input's own line; the report says it better
         if (!_input->Click(b)) return "the press did not reach \"" + PathOf(b->gameObject()) + "\": something covers it";
@@ -220,14 +221,15 @@ private:
         return Click(ok);
     }
 
+    // Buttons, toggles and every other control players press.
     std::string Press(const std::string& name) {
-        std::vector<engine::Button*> matches;
-        for (engine::Button* b : VisibleComponents<engine::Button>())
+        std::vector<engine::Selectable*> matches;
+        for (engine::Selectable* b : VisibleComponents<engine::Selectable>())
             if (EndsWithPath(PathOf(b->gameObject()), name)) matches.push_back(b);
         if (matches.empty()) return "no visible button named \"" + name + "\"";
         engine::Canvas::ForceUpdateCanvases();
         // Of several, the one the players can reach.
-        for (engine::Button* b : matches) {
+        for (engine::Selectable* b : matches) {
             engine::GameObject* top = engine::VirtualInput::TopmostAt(engine::VirtualInput::ScreenCenter(b->gameObject()));
             for (engine::GameObject* g = top; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
                 if (g == b->gameObject()) return Click(b);
