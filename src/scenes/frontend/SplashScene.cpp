@@ -11,9 +11,11 @@ void BuildSplashScene(engine::Scene&) {
     engine::Canvas* canvas = MakeCanvas("SplashCanvas");
     engine::GameObject* root = canvas->gameObject();
     MakePanel(root, "Background", Place::Fill(), look::kNight);
+    // The logo carries the name; without it the name stands alone.
     if (look::HasSprite("UI/logo"))
-        MakeImage(root, "Logo", "UI/logo", Place::Center({520, 520}, {0, 120}));
-    MakeText(root, "Name", "KAVRIN", 120, Place::Center({1000, 200}, {0, -260}), look::kAmber);
+        MakeImage(root, "Logo", "UI/logo", Place::Center({560, 560}, {0, 80}));
+    else
+        MakeText(root, "Name", "KAVRIN", 120, Place::Center({1000, 200}, {0, 80}), look::kAmber);
     root->AddComponent<SplashAndroid>();
 }
 
