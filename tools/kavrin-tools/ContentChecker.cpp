@@ -38,6 +38,7 @@ class Checker {
 public:
     Checker(const CheckOptions& options, Report& report) : _report(report) {
         fs::path dir = options.contentDir;
+        if (!dir.has_filename() && dir.has_parent_path()) dir = dir.parent_path();  // a trailing slash
         _gameData = fs::is_directory(dir / "GameData") ? dir / "GameData" : dir;
         fs::path resources = options.resourcesDir;
         if (resources.empty()) resources = (fs::absolute(_gameData).lexically_normal().parent_path().parent_path() / "resources");

@@ -22,8 +22,9 @@ std::pair<std::string, std::string> Split(const std::string& s) {
     return {s.substr(0, space), Trim(s.substr(space))};
 }
 
+// Plain decimal numbers of a sane length (no signs, no exponents).
 bool IsNumber(const std::string& s, bool allowDot) {
-    if (s.empty()) return false;
+    if (s.empty() || s.size() > 9) return false;
     bool dot = false;
     for (char c : s) {
         if (c == '.' && allowDot && !dot) dot = true;
@@ -32,14 +33,19 @@ bool IsNumber(const std::string& s, bool allowDot) {
     return s != ".";
 }
 
+constexpr double kLongestWait = 86400;
+
 const std::set<std::string> kCounters = {"hints", "penalties", "codePenalties", "machineErrors", "pauses"};
 
 // Empty when the step is well formed.
 std::string Validate(const PlayStep& s) {
     const std::string& a = s.argument;
     if (s.verb == "play" || s.verb == "pause") return a.empty() ? "" : s.verb + " takes no argument";
-    if (s.verb == "wait") return IsNumber(a, true) ? "" : "wait needs a number of seconds";
-    if (s.verb == "code") return IsNumber(a, false) ? "" : "code needs the digits as typed";
+    if (s.verb == "wait") {
+        if (!IsNumber(a, true)) return "wait needs a number of seconds";
+        return std::stod(a) <= kLongestWait ? "" : "wait is limited to a day (86400 seconds)";
+    }
+    if (s.verb == "code") return IsNumber(a, false) && a.size() <= 8 ? "" : "code needs the digits as typed";
     if (s.verb == "hint" || s.verb == "machine") return IsNumber(a, false) ? "" : s.verb + " needs a number";
     if (s.verb == "press") return a.empty() ? "press needs a button name" : "";
     if (s.verb == "answer")
