@@ -61,6 +61,14 @@ std::shared_ptr<AudioMixer> AudioMixer::Find(const std::string& name) {
 
 void AudioMixer::ClearRegistry() { registry().clear(); }
 
+bool AudioMixer::AnyTransitionRunning() {
+    float now = Now();
+    for (auto& [n, m] : registry())
+        for (auto& g : m->_groups)
+            if (g->_duration > 0 && now < g->_start + g->_duration) return true;
+    return false;
+}
+
 AudioMixerGroup* AudioMixer::AddGroup(const std::string& groupName, AudioMixerGroup* parent) {
     if (AudioMixerGroup* g = FindGroup(groupName)) return g;
     auto g = std::make_unique<AudioMixerGroup>();

@@ -43,6 +43,9 @@ public:
     // Mixers created by name live in a registry so templates share them.
     static std::shared_ptr<AudioMixer> Find(const std::string& name);
     static void ClearRegistry();
+    // A timed transition is under way in some registered mixer (the desktop
+    // loop keeps its full frame rate for smooth fades).
+    static bool AnyTransitionRunning();
 
     AudioMixerGroup* master() const { return _groups.front().get(); }
     AudioMixerGroup* AddGroup(const std::string& name, AudioMixerGroup* parent = nullptr);

@@ -8,14 +8,16 @@
 #include "engine/core/Scene.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/TreeWalk.h"
 
 namespace engine {
 namespace {
 void Collect(Scene* s, std::vector<Camera*>& out) {
     if (!s) return;
-    for (auto& root : s->rootObjects())
-        for (Camera* c : root->GetComponentsInChildren<Camera>())
-            if (c->isActiveAndEnabled() && !c->IsDestroyRequested()) out.push_back(c);
+    std::vector<Camera*> found;
+    for (auto& root : s->rootObjects()) CollectActive(root.get(), found);
+    for (Camera* c : found)
+        if (c->enabled()) out.push_back(c);
 }
 }  // namespace
 

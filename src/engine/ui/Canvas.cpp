@@ -9,17 +9,17 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/TreeWalk.h"
 
 namespace engine {
 namespace {
 
 void CollectRoots(Scene* scene, std::vector<Canvas*>& out) {
     if (!scene) return;
-    for (auto& root : scene->rootObjects()) {
-        if (!root->activeInHierarchy()) continue;
-        for (Canvas* c : root->GetComponentsInChildren<Canvas>())
-            if (c->enabled() && !c->IsDestroyRequested() && c->isRootCanvas()) out.push_back(c);
-    }
+    std::vector<Canvas*> found;
+    for (auto& root : scene->rootObjects()) CollectActive(root.get(), found);
+    for (Canvas* c : found)
+        if (c->enabled() && c->isRootCanvas()) out.push_back(c);
 }
 
 void PlaceRootCanvas(Canvas& c) {
@@ -38,9 +38,17 @@ void PlaceRootCanvas(Canvas& c) {
 
 void UpdateNode(GameObject* go) {
     if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) rt->SyncLayout();
-    if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->SetLayout();
-    if (auto* lg = go->GetComponent<LayoutGroup>(); lg && lg->enabled()) lg->SetLayout();
-    for (auto* s : go->GetComponents<Selectable>()) s->UpdateLook();
+    // One pass over the components, no allocation: this runs every frame.
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup* layout = nullptr;
+    for (auto& c : go->components()) {
+        Component* p = c.get();
+        if (auto* f = dynamic_cast<ContentSizeFitter*>(p)) fitter = f;
+        else if (auto* l = dynamic_cast<LayoutGroup*>(p)) layout = l;
+        else if (auto* s = dynamic_cast<Selectable*>(p)) s->UpdateLook();
+    }
+    if (fitter && fitter->enabled()) fitter->SetLayout();
+    if (layout && layout->enabled()) layout->SetLayout();
     for (auto& ch : go->children())
         if (ch->activeSelf()) UpdateNode(ch.get());
 }

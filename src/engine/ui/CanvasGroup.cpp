@@ -6,8 +6,9 @@ template <class F>
 void ForGroups(const GameObject* go, F&& f) {
     for (const GameObject* g = go; g; g = g->parentObject()) {
         bool stop = false;
-        for (auto* cg : g->GetComponents<CanvasGroup>()) {
-            if (!cg->enabled() || cg->IsDestroyRequested()) continue;
+        for (auto& c : g->components()) {
+            auto* cg = dynamic_cast<CanvasGroup*>(c.get());
+            if (!cg || !cg->enabled() || cg->IsDestroyRequested()) continue;
             f(*cg);
             if (cg->ignoreParentGroups) stop = true;
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -482,11 +483,22 @@ void GlRenderer::BuildCameraPass(Camera& cam, Pass& pass) {
     pass.background = cam.backgroundColor;
     std::vector<Scene*> scenes = {SceneManager::GetActiveScene()};
     if (SceneManager::DontDestroyScene() != scenes[0]) scenes.push_back(SceneManager::DontDestroyScene());
-    for (Scene* s : scenes) {
-        for (auto& root : s->rootObjects()) {
-            if (!root->activeInHierarchy()) continue;
-            for (Renderer* rd : root->GetComponentsInChildren<Renderer>()) {
-                if (!rd->isVisible() || !cam.CullsLayer(rd->gameObject()->layer)) continue;
+    std::vector<Renderer*> renderers;
+    // Renderers of active objects in hierarchy order (no per-node vectors: this runs every frame).
+    struct Walk {
+        static void Collect(GameObject* go, std::vector<Renderer*>& out) {
+            if (!go->activeSelf()) return;
+            for (auto& c : go->components())
+                if (auto* r = dynamic_cast<Renderer*>(c.get())) out.push_back(r);
+            for (auto& ch : go->children()) Collect(ch.get(), out);
+        }
+    };
+    for (Scene* s : scenes)
+        for (auto& root : s->rootObjects()) Walk::Collect(root.get(), renderers);
+    {
+        {
+            for (Renderer* rd : renderers) {
+                if (!rd->enabled() || rd->IsDestroyRequested() || !cam.CullsLayer(rd->gameObject()->layer)) continue;
                 Matrix4 m = rd->transform()->localToWorldMatrix();
                 Cmd base;
                 ApplyMaterial(base, rd->material.get());
@@ -574,18 +586,23 @@ uint64_t GlRenderer::Build() {
     _ui->vh = _h;
     for (Canvas* c : Canvas::RootCanvasesInOrder()) BuildCanvas(*c);
 
-    Hasher h;
-    h.Add(_w);
-    h.Add(_h);
-    h.Bytes(_verts.data(), _verts.size() * sizeof(Vtx));
+    // Per-command hashes and bounds; cameras hash as a whole.
+    Hasher all, cams;
+    all.Add(_w);
+    all.Add(_h);
     for (auto& p : _passes) {
-        h.Add(p.viewProj);
-        h.Add(p.background);
-        h.Add(p.vw);
-        h.Add(p.vh);
-        h.Add(p.target.get());
+        bool isUi = &p == _ui;
+        Hasher ph;
+        ph.Add(p.viewProj);
+        ph.Add(p.background);
+        ph.Add(p.vx);
+        ph.Add(p.vy);
+        ph.Add(p.vw);
+        ph.Add(p.vh);
+        ph.Add(p.target.get());
         for (auto& c : p.cmds) {
-            h.Add(c.first);
+            Hasher h;
+            h.Bytes(&_verts[c.first], static_cast<size_t>(c.count) * sizeof(Vtx));
             h.Add(c.count);
             h.Add(c.text);
             h.Add(c.tex.get());
@@ -593,24 +610,96 @@ uint64_t GlRenderer::Build() {
                 uint64_t v = c.tex->version();
                 h.Add(v);
             }
+            if (c.mask) {
+                uint64_t v = c.mask->version();
+                h.Add(v);
+            }
             h.Add(c.gray);
             h.Add(c.emissive);
             h.Add(c.matColor);
             h.Add(c.mask.get());
+            h.Add(c.clip);
             h.Add(c.cx);
             h.Add(c.cy);
             h.Add(c.cw);
             h.Add(c.ch);
+            c.hash = h.h;
+            ph.Add(c.hash);
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (int i = c.first; i < c.first + c.count; ++i) {
+                x0 = std::min(x0, _verts[i].x);
+                y0 = std::min(y0, _verts[i].y);
+                x1 = std::max(x1, _verts[i].x);
+                y1 = std::max(y1, _verts[i].y);
+            }
+            c.bounds = c.count ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
         }
+        if (!isUi) cams.Add(ph.h);
+        all.Add(ph.h);
     }
+    _camHash = cams.h;
     for (uint32_t t : _text.Evict(_frame, 600)) glDeleteTextures(1, &t);
-    return h.h;
+    return all.h;
 }
 
 void GlRenderer::Upload(const std::vector<Vtx>& v) {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vtx)), v.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::Scissor(bool on, int x, int y, int w, int h) {
+    if (_scissorDamage) {
+        if (!on) {
+            x = _dx; y = _dy; w = _dw; h = _dh;
+        } else {
+            int x1 = std::min(x + w, _dx + _dw), y1 = std::min(y + h, _dy + _dh);
+            x = std::max(x, _dx);
+            y = std::max(y, _dy);
+            w = std::max(0, x1 - x);
+            h = std::max(0, y1 - y);
+        }
+        on = true;
+    }
+    if (on) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+// What changed since the last Draw, as one screen rectangle (empty: nothing).
+Rect GlRenderer::Damage() {
+    const auto& now = _ui->cmds;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto add = [&](const Rect& r) {
+        if (r.width <= 0 && r.height <= 0) return;
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.xMax());
+        y1 = std::max(y1, r.yMax());
+    };
+    if (now.size() == _prevUi.size()) {
+        // Same length: compare in place (this also catches reordering).
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i].hash != _prevUi[i].first) {
+                add(now[i].bounds);
+                add(_prevUi[i].second);
+            }
+    } else {
+        std::unordered_multiset<uint64_t> before, after;
+        for (auto& [h, r] : _prevUi) before.insert(h);
+        for (auto& c : now) after.insert(c.hash);
+        for (auto& c : now)
+            if (auto it = before.find(c.hash); it != before.end()) before.erase(it);
+            else add(c.bounds);
+        for (auto& [h, r] : _prevUi)
+            if (auto it = after.find(h); it != after.end()) after.erase(it);
+            else add(r);
+    }
+    if (x1 < x0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH) {
@@ -624,8 +713,11 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(p.vx, p.vy, p.vw, p.vh);
     if (p.camera) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(p.vx, p.vy, p.vw, p.vh);
+        bool toScreen = !p.target;
+        bool saved = _scissorDamage;
+        _scissorDamage = saved && toScreen;
+        Scissor(true, p.vx, p.vy, p.vw, p.vh);
+        _scissorDamage = saved;
         GLbitfield bits = 0;
         if (p.clearColor) {
             glClearColor(p.background.r, p.background.g, p.background.b, p.background.a);
@@ -644,14 +736,16 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
     glUniform1i(_uTex, 0);
     glUniform1i(_uMask, 1);
     glBindVertexArray(_vao);
+    bool damageHere = _scissorDamage && !p.target;
+    bool saved = _scissorDamage;
+    _scissorDamage = damageHere;
     for (const Cmd& c : p.cmds) {
-        if (c.clip) {
-            if (c.cw <= 0 || c.ch <= 0) continue;
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(c.cx, c.cy, c.cw, c.ch);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
+        if (c.clip && (c.cw <= 0 || c.ch <= 0)) continue;
+        if (damageHere && !c.clip) {
+            // Skip what lies wholly outside the repainted area.
+            if (c.bounds.xMax() < _dx || c.bounds.x > _dx + _dw || c.bounds.yMax() < _dy || c.bounds.y > _dy + _dh) continue;
         }
+        Scissor(c.clip, c.cx, c.cy, c.cw, c.ch);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, c.mask ? BindTexture(c.mask) : _white);
         glActiveTexture(GL_TEXTURE0);
@@ -662,6 +756,7 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
         glUniform4f(_uMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
         glDrawArrays(GL_TRIANGLES, c.first, c.count);
     }
+    _scissorDamage = saved;
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     (void)fbW;
@@ -669,18 +764,37 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
 }
 
 void GlRenderer::Draw(int winW, int winH) {
+    bool sizeChanged = !_screen.fbo || _screen.w != _w || _screen.h != _h;
     EnsureFrameTarget();
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindFramebuffer(GL_FRAMEBUFFER, _screen.fbo);
-    glViewport(0, 0, _w, _h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Upload(_verts);
-    for (const Pass& p : _passes) DrawPass(p, _screen.fbo, _w, _h);
+    bool full = _fullNext || sizeChanged || _camHash != _prevCamHash;
+    Rect d = full ? Rect{0, 0, static_cast<float>(_w), static_cast<float>(_h)} : Damage();
+    _fullNext = false;
+    _prevCamHash = _camHash;
+    _prevUi.clear();
+    for (auto& c : _ui->cmds) _prevUi.emplace_back(c.hash, c.bounds);
+    _dx = std::clamp(static_cast<int>(std::floor(d.x)) - 1, 0, _w);
+    _dy = std::clamp(static_cast<int>(std::floor(d.y)) - 1, 0, _h);
+    _dw = std::clamp(static_cast<int>(std::ceil(d.xMax())) + 1, 0, _w) - _dx;
+    _dh = std::clamp(static_cast<int>(std::ceil(d.yMax())) + 1, 0, _h) - _dy;
+    _lastDamage = std::max(0, _dw) * std::max(0, _dh);
+    if (_lastDamage > 0) {
+        _scissorDamage = !full;
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindFramebuffer(GL_FRAMEBUFFER, _screen.fbo);
+        glViewport(0, 0, _w, _h);
+        Scissor(false, 0, 0, _w, _h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Upload(_verts);
+        for (const Pass& p : _passes)
+            if (full || !p.target) DrawPass(p, _screen.fbo, _w, _h);  // textures of unchanged cameras are kept
+        _scissorDamage = false;
+        glDisable(GL_SCISSOR_TEST);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, _w, _h, 0, 0, winW, winH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, _w, _h, 0, 0, winW, winH, GL_COLOR_BUFFER_BIT, winW == _w && winH == _h ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++_drawCount;
 }

@@ -40,6 +40,10 @@ public:
     void ForgetTexture(const Texture& t) override;
 
     TextRasterizer& text() { return _text; }
+    // The next Draw repaints everything (first frame, exposed window).
+    void InvalidateAll() { _fullNext = true; }
+    // Pixels repainted by the last Draw (for measurements and tests).
+    int lastDamageArea() const { return _lastDamage; }
     int width() const { return _w; }
     int height() const { return _h; }
     uint64_t drawCount() const { return _drawCount; }
@@ -55,6 +59,8 @@ public:
         std::shared_ptr<Texture> mask;
         bool clip = false;
         int cx = 0, cy = 0, cw = 0, ch = 0;
+        uint64_t hash = 0;   // pixels-relevant state (set by Build)
+        Rect bounds;         // screen area its vertices cover
     };
     struct Pass {
         Camera* camera = nullptr;        // null: the canvases
@@ -95,6 +101,15 @@ private:
     std::unordered_map<uint32_t, GlTex> _textures;
     std::unordered_map<uint32_t, GlTarget> _targets;
     bool _reportedWorldCanvas = false;
+    // Damage tracking: only what changed since the last Draw is repainted.
+    Rect Damage();
+    std::vector<std::pair<uint64_t, Rect>> _prevUi;
+    uint64_t _camHash = 0, _prevCamHash = 1;
+    bool _fullNext = true;
+    bool _scissorDamage = false;
+    int _dx = 0, _dy = 0, _dw = 0, _dh = 0;
+    int _lastDamage = 0;
+    void Scissor(bool on, int x, int y, int w, int h);
 };
 
 }  // namespace engine

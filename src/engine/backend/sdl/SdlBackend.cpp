@@ -12,6 +12,7 @@
 #include <map>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/OpenAlDevice.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
@@ -248,19 +249,27 @@ void SdlBackend::PollInput() {
         }
     }
     ApplyFullscreen();
-    if (InputFeed::Pump()) Engine::Get().MarkDirty();
+    if (InputFeed::Pump()) {
+        Engine::Get().MarkDirty();
+        _busy = true;
+    }
 }
 
 void SdlBackend::Render() {
     if (!_renderer) return;
     uint64_t hash = _renderer->Build();
+    if (_opt.alwaysRedraw) _force = true;  // the measuring baseline repaints everything
     bool dirty = Engine::Get().ConsumeDirty();
     // Only a changed picture is drawn; MarkDirty alone (a tree change that
     // shows nothing new) costs a list build, not a redraw.
     if (!_force && !_opt.alwaysRedraw && hash == _lastHash) return;
     (void)dirty;
+    if (_force) _renderer->InvalidateAll();
     _force = false;
     _lastHash = hash;
+    // Two new pictures in a row mean something animates: keep the full rate.
+    _busy = _busy || _drewPrevious;
+    _drewThis = true;
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(_window, &pw, &ph);
     _renderer->Draw(pw, ph);
@@ -292,13 +301,24 @@ bool SdlBackend::SaveScreenshot(const std::string& file) {
 }
 
 int SdlBackend::Run() {
+    // While anything changes (input, a new picture, a sequence stepping every
+    // frame, a mixer fade) frames run at the ceiling; half a second after the
+    // last change the loop drops to an idle tick, waking exactly when a timed
+    // wait ends, so a still screen costs next to nothing.
+    const double kIdleInterval = 0.2;  // the app's own low rate is 5 per second
+    const double kStayActive = 0.5;
     double last = Now();
+    double activeUntil = last + kStayActive;
     double screenshotAt = last + 1.0;  // lets the first sequences settle
     bool wantShot = !_opt.screenshot.empty();
     while (!Application::quitRequested) {
         int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
         if (_opt.alwaysRedraw) fps = 60;
         double interval = 1.0 / std::clamp(fps, 1, 240);
+        if (!_opt.alwaysRedraw && !wantShot && last >= activeUntil) {
+            double wake = Engine::Get().NextWakeDelay();
+            interval = std::max(interval, std::min(kIdleInterval, static_cast<double>(wake)));
+        }
         double due = last + interval;
         // Sleep until the next frame is due, waking early for input (a
         // press should not wait a whole low-rate frame).
@@ -316,7 +336,11 @@ int SdlBackend::Run() {
         double now = Now();
         float dt = static_cast<float>(std::min(now - last, 0.25));  // a stall is not replayed in full
         last = now;
+        _busy = false;
+        _drewThis = false;
         Engine::Get().Frame(dt);
+        _drewPrevious = _drewThis;
+        if (_busy || Engine::Get().NextWakeDelay() <= 0 || AudioMixer::AnyTransitionRunning()) activeUntil = now + kStayActive;
         if (wantShot && now >= screenshotAt && drawnFrames() > 0) {
             _force = true;
             Render();
@@ -324,6 +348,7 @@ int SdlBackend::Run() {
             return code;
         }
     }
+    Log::Info("Frames run: " + std::to_string(Time::frameCount) + ", drawn: " + std::to_string(drawnFrames()));
     return 0;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The desktop backend: an SDL2 window with an OpenGL 3.3 core context,
-// real clocks, mouse/touch/keys, OpenAL audio. Frames run at the engine's
-// frame-rate ceiling (Application::targetFrameRate, 60 when unset) and the
-// loop sleeps in SDL_WaitEventTimeout between them; a frame is drawn only
-// when its draw list differs from the last one drawn, or input, focus,
-// resizing or an explicit MarkDirty asked for it.
+// real clocks, mouse/touch/keys, OpenAL audio. While something changes,
+// frames run at the engine's frame-rate ceiling (Application::targetFrameRate,
+// 60 when unset); when nothing has changed for half a second the loop ticks
+// at 5 per second (or when a timed wait ends), sleeping in
+// SDL_WaitEventTimeout in between. A frame is drawn only when its draw list
+// differs from the last one drawn (or the window was exposed or resized).
 #include <memory>
 #include <string>
 
@@ -67,6 +68,8 @@ private:
     bool _force = true;
     bool _fullscreenApplied = false;
     bool _audioOpen = false;
+    bool _busy = false;      // input arrived, or pictures changed two frames running
+    bool _drewThis = false, _drewPrevious = false;
     float _pointScale = 1;   // drawable pixels per window point
 };
 

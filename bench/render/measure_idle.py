@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Idle cost of the desktop loop: CPU time and memory of the showcase over a
+measuring window, with only its once-a-second clock changing, against the
+same program forced to draw every frame at 60 per second.
+
+Runs its own Xvfb (1280x800, software GL) and the showcase-only program at
+1280x800. Usage: bench/render/measure_idle.py [--build DIR] [--seconds 10]
+"""
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+CLK = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    """User + system CPU of the process and its threads, in seconds."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLK
+
+
+def rss_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def free_display():
+    for n in range(90, 200):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            return n
+    raise RuntimeError("no free X display number")
+
+
+def measure(program, display, extra, seconds, warmup, env_extra):
+    env = dict(os.environ, DISPLAY=f":{display}", **env_extra)
+    env.pop("SDL_VIDEODRIVER", None)
+    data = tempfile.mkdtemp(prefix="kavrin_bench_")
+    proc = subprocess.Popen([program, "--size", "1280x800", "--mute", "--data", data] + extra,
+                            env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    try:
+        time.sleep(warmup)
+        if proc.poll() is not None:
+            raise RuntimeError("program exited early:\n" + proc.stdout.read())
+        c0, t0 = cpu_seconds(proc.pid), time.monotonic()
+        time.sleep(seconds)
+        c1, t1 = cpu_seconds(proc.pid), time.monotonic()
+        rss = rss_mb(proc.pid)
+    finally:
+        proc.send_signal(signal.SIGINT)  # SDL turns it into a quit: the loop reports its frame counts
+        try:
+            out, _ = proc.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            out, _ = proc.communicate()
+        shutil.rmtree(data, ignore_errors=True)
+    frames = next((l.strip() for l in out.splitlines() if "Frames run" in l), "frames: n/a")
+    return {"cpu": c1 - c0, "wall": t1 - t0, "rss": rss, "frames": frames}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(os.path.dirname(here))
+    ap.add_argument("--build", default=os.path.join(root, "build"))
+    ap.add_argument("--seconds", type=float, default=10.0)
+    ap.add_argument("--warmup", type=float, default=2.0)
+    ap.add_argument("--lp-threads", default="", help="LP_NUM_THREADS for llvmpipe (empty: Mesa's default)")
+    args = ap.parse_args()
+    program = os.path.join(args.build, "src", "app", "kavrin_showcase")
+    if not os.path.exists(program):
+        sys.exit(f"build the showcase first: cmake --build {args.build} --target kavrin_showcase")
+    display = free_display()
+    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    env_extra = {"LP_NUM_THREADS": args.lp_threads} if args.lp_threads else {}
+    try:
+        time.sleep(1.0)
+        idle = measure(program, display, [], args.seconds, args.warmup, env_extra)
+        busy = measure(program, display, ["--always-redraw"], args.seconds, args.warmup, env_extra)
+    finally:
+        xvfb.terminate()
+        xvfb.wait(timeout=10)
+    print(f"window 1280x800 under Xvfb, software GL, {args.seconds:.0f} s measured after {args.warmup:.0f} s warm-up"
+          + (f", LP_NUM_THREADS={args.lp_threads}" if args.lp_threads else ""))
+    for name, r in (("redraw on change", idle), ("forced 60 fps", busy)):
+        print(f"  {name:17s} CPU {r['cpu']:6.3f} s = {100 * r['cpu'] / r['wall']:5.2f}% of a core, "
+              f"RSS {r['rss']:6.1f} MB  ({r['frames']})")
+    ratio = busy["cpu"] / idle["cpu"] if idle["cpu"] > 0 else float("inf")
+    print(f"  forced / on-change CPU: {ratio:.1f}x")
+
+
+if __name__ == "__main__":
+    main()
