@@ -88,7 +88,6 @@ void BuildMenuScene(engine::Scene&) {
 
     MakePanel(root, "Background", Place::Fill(), look::kNight);
     MakePanel(root, "Glow", Place::Top(540), {0.20f, 0.12f, 0.07f, 0.55f})->raycastTarget = false;
-    MakePanel(root, "Rule", Place::Top(4, 720, -510), look::kAmber)->raycastTarget = false;
 
     auto* menu = root->AddComponent<Menu>();
     Ref<Menu> menuRef(menu);
