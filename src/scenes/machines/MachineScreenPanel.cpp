@@ -45,7 +45,7 @@ engine::GameObject* BuildMachineScreen(engine::GameObject* parent) {
     screen->solutionText->resizeTextForBestFit = true;
     screen->solutionText->resizeTextMinSize = 60;
     screen->solutionText->resizeTextMaxSize = 150;
-    MakeLabel(MakeKey(sc, "Ok", "", [ms] { if (ms) ms->Close(); }, Place::Anchored({0.5f, 0}, {420, 150}, {0, 50}),
+    MakeLabel(MakeKey(sc, "SolutionOk", "", [ms] { if (ms) ms->Close(); }, Place::Anchored({0.5f, 0}, {420, 150}, {0, 50}),
                       kStrong)
                   ->gameObject(),
               "Text", "ui_ok", "OK", 60, Place::Fill(10));
@@ -60,7 +60,7 @@ engine::GameObject* BuildMachineScreen(engine::GameObject* parent) {
     screen->hintText->resizeTextForBestFit = true;
     screen->hintText->resizeTextMinSize = 30;
     screen->hintText->resizeTextMaxSize = 54;
-    MakeLabel(MakeKey(hc, "Close", "", [ms] { if (ms) ms->CloseHint(); },
+    MakeLabel(MakeKey(hc, "HintClose", "", [ms] { if (ms) ms->CloseHint(); },
                       Place::Anchored({0.5f, 0}, {420, 150}, {0, 50}), kStrong)
                   ->gameObject(),
               "Text", "ui_close", "Close", 56, Place::Fill(10));
