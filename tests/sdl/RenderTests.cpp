@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -160,6 +161,27 @@ TEST_F(RenderTest, UnchangedFramesAreNotRedrawn) {
     t->color = {1, 0, 0, 1};
     backend->Step();
     EXPECT_EQ(backend->drawnFrames(), drawn + 2);
+}
+
+TEST_F(RenderTest, RepaintingOnlyTheChangedAreaGivesTheFullPicture) {
+    GameObject* root = canvas->gameObject();
+    MakePanel(root, "Wide", At(0, 0, 200, 120), {0.2f, 0.3f, 0.8f, 1});
+    Text* t = MakeText(root, "Clock", "12:34", 30, At(10, 130, 120, 40));
+    Image* dot = MakePanel(root, "Dot", At(150, 150, 20, 20), {1, 1, 0, 1});
+    backend->Step();
+    t->text = "56:78";
+    dot->gameObject()->SetActive(false);
+    backend->Step();
+    EXPECT_LT(backend->renderer()->lastDamageArea(), 200 * 200 / 4);
+    std::vector<uint8_t> partial;
+    int w, h;
+    backend->ReadScreen(partial, w, h);
+    backend->Invalidate();
+    backend->Step();
+    EXPECT_EQ(backend->renderer()->lastDamageArea(), 200 * 200);
+    std::vector<uint8_t> full;
+    backend->ReadScreen(full, w, h);
+    EXPECT_TRUE(partial == full) << "a partial repaint differs from a full one";
 }
 
 }  // namespace
