@@ -141,7 +141,8 @@ private:
             if (AdventureFileExists(f) && !Contains(folders, f)) folders.push_back(f);
         if (AdventureFileExists(kTutorialFolder) && !Contains(folders, kTutorialFolder)) folders.push_back(kTutorialFolder);
         std::vector<std::string> others;
-        for (const auto& entry : fs::directory_iterator(_gameData)) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(_gameData, ec)) {
             if (!entry.is_directory()) continue;
             std::string name = entry.path().filename().string();
             if (name == "Locale" || Contains(folders, name)) continue;

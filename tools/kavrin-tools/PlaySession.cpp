@@ -96,7 +96,10 @@ public:
             return {};
         }
         if (!_adv) {
-            if (std::string problem = Start(); !problem.empty()) return problem;
+            if (std::string problem = Start(); !problem.empty()) {
+                _startFailed = true;
+                return problem;
+            }
         }
         if (step.verb != "expect" && step.verb != "wait") _soundMark = engine::AudioSystem::history().size();
         if (step.verb == "play") return ClickButton(_adv->ui.buttonPlay.get(), "play");
@@ -112,6 +115,8 @@ public:
         if (step.verb == "answer") return Answer(step.argument);
         return Expect(step);
     }
+
+    bool startFailed() const { return _startFailed; }
 
     // What the players see: the open panels and every visible text.
     void DescribeScreen(std::ostream& out) const {
@@ -129,12 +134,7 @@ public:
 private:
     std::string Start() {
         const std::string& name = _options.adventure;
-        if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
-            return "the adventure is a folder name under GameData/";
         fs::path content = fs::absolute(_options.contentDir).lexically_normal();
-        if (!fs::is_regular_file(content / "GameData" / name / (name + ".json")))
-            return "no adventure file " + (content / "GameData" / name / (name + ".json")).string();
-
         _data = fs::temp_directory_path() / ("kavrin-play-" + std::to_string(::getpid()));
         fs::create_directories(_data);
         engine::Application::contentPath = content.string();
@@ -308,12 +308,28 @@ private:
     Adventure* _adv = nullptr;
     std::string _locale = "English";
     size_t _soundMark = 0;
+    bool _startFailed = false;
     fs::path _data;
 };
+
+// The adventure is named by its folder, which must be one folder under
+// GameData/ holding its file: the name never leads anywhere else.
+std::string AdventureProblem(const PlayOptions& options) {
+    const std::string& name = options.adventure;
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+        return "--adventure takes a folder name under GameData/, not \"" + name + "\"";
+    fs::path file = options.contentDir / "GameData" / name / (name + ".json");
+    if (!fs::is_regular_file(file)) return "no adventure file " + file.string();
+    return {};
+}
 
 }  // namespace
 
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+    if (std::string problem = AdventureProblem(options); !problem.empty()) {
+        err << "kavrin-tools play: " << problem << "\n";
+        return 2;
+    }
     std::ifstream in(options.script, std::ios::binary);
     if (!in) {
         err << options.script.string() << ":1: error: cannot read the script\n";
@@ -332,6 +348,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         out << scriptName << ":" << step.line << ": " << step.source << "\n";
         std::string failure = session.Execute(step);
         if (failure.empty()) continue;
+        if (session.startFailed()) {
+            err << scriptName << ":" << step.line << ": error: cannot start the game: " << failure << "\n";
+            return 2;
+        }
         out << scriptName << ":" << step.line << ": error: " << (step.verb == "expect" ? "expectation failed: " : "step failed: ")
             << step.source << " (" << failure << ")\n";
         session.DescribeScreen(out);

@@ -105,11 +105,17 @@ int main(int argc, char** argv) {
     kavrin::scenes::RegisterAll();
 #endif
     engine::Log::SetEcho(false);
-    if (command == "check") return Check(args);
-    if (command == "dump") return Dump(args);
+    try {
+        if (command == "check") return Check(args);
+        if (command == "dump") return Dump(args);
 #ifdef KAVRIN_TOOLS_WITH_SCENES
-    if (command == "play") return kavrin::tools::PlayCommand(args.options, args.plain, args.error);
+        if (command == "play") return kavrin::tools::PlayCommand(args.options, args.plain, args.error);
 #endif
+    } catch (const std::exception& e) {
+        // A folder that cannot be listed, a file that vanished while read.
+        std::cerr << "kavrin-tools " << command << ": " << e.what() << "\n";
+        return 2;
+    }
     std::cerr << "kavrin-tools: unknown command \"" << command << "\"\n";
     return Usage(std::cerr, 2);
 }
