@@ -19,7 +19,8 @@ grep -q "failing.play:4: error: expectation failed: expect countdown 12:34 (the 
 grep -q '"Tutorial: First Steps"' "$out" || fail "the visible texts are not listed"
 grep -q "never reached" "$out" && fail "the run went on after the failure"
 
-"$tool" play --adventure Tuto --script "$repo/tests/tools/fixtures/misspelt.play" >"$out" 2>&1
+"$tool" play --adventure Tuto --script "$repo/tests/tools/fixtures/misspelt.play" \
+    --content "$repo/assets/content" --resources "$repo/assets/resources" >"$out" 2>&1
 status=$?
 [ "$status" -eq 2 ] || fail "a misspelt command exits with $status, not 2"
 grep -q 'misspelt.play:2: error: unknown command "wiat"' "$out" || fail "the misspelt line is not named"

@@ -326,10 +326,6 @@ std::string AdventureProblem(const PlayOptions& options) {
 }  // namespace
 
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
-    if (std::string problem = AdventureProblem(options); !problem.empty()) {
-        err << "kavrin-tools play: " << problem << "\n";
-        return 2;
-    }
     std::ifstream in(options.script, std::ios::binary);
     if (!in) {
         err << options.script.string() << ":1: error: cannot read the script\n";
@@ -341,6 +337,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     PlayScript script = ParsePlayScript(text.str(), scriptName);
     if (script.error) {
         err << *script.error << "\n";
+        return 2;
+    }
+    if (std::string problem = AdventureProblem(options); !problem.empty()) {
+        err << "kavrin-tools play: " << problem << "\n";
         return 2;
     }
     Session session(options, out);
