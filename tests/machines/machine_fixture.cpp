@@ -171,6 +171,7 @@ engine::Selectable* MachineTest::Control(const std::string& name) const {
 }
 engine::Button* MachineTest::Button(const std::string& name) const { return dynamic_cast<engine::Button*>(Control(name)); }
 engine::Toggle* MachineTest::Toggle(const std::string& name) const { return dynamic_cast<engine::Toggle*>(Control(name)); }
+engine::GameObject* MachineTest::Object(const std::string& name) const { return FindNamed(machineObject(), name); }
 engine::Text* MachineTest::TextOf(const std::string& objectName) const {
     engine::GameObject* go = FindNamed(machineObject(), objectName);
     return go ? go->GetComponentInChildren<engine::Text>(true) : nullptr;
@@ -192,7 +193,11 @@ void MachineTest::CloseAlert() {
 }
 bool MachineTest::CardShown() const { return adv && adv->codeScreen() && Shown(adv->codeScreen()->gameObject()); }
 std::string MachineTest::CardMessage() const {
-    return CardShown() && adv->codeScreen()->messageText ? adv->codeScreen()->messageText->text : "";
+    if (!CardShown()) return "";
+    // An end code shows its text in the card's larger end line.
+    for (engine::Text* t : {adv->codeScreen()->endText.get(), adv->codeScreen()->messageText.get()})
+        if (t && t->enabled() && !t->text.empty()) return t->text;
+    return "";
 }
 bool MachineTest::HostCardShown() const { return host() && host()->cardScreen() && Shown(host()->cardScreen()->gameObject()); }
 std::string MachineTest::HostCardMessage() const {

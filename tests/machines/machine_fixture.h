@@ -50,7 +50,8 @@ protected:
     engine::Selectable* Control(const std::string& name) const;
     engine::Button* Button(const std::string& name) const;
     engine::Toggle* Toggle(const std::string& name) const;
-    engine::Text* TextOf(const std::string& objectName) const;  // first text at or below that object
+    engine::Text* TextOf(const std::string& objectName) const;
+    engine::GameObject* Object(const std::string& name) const;  // in the open machine  // first text at or below that object
 
     kavrin::MachineScreen* host() const;
     template <class T>
@@ -68,7 +69,7 @@ protected:
     std::string AlertMessage() const;
     void CloseAlert();
     bool CardShown() const;          // the game's own result card
-    std::string CardMessage() const;
+    std::string CardMessage() const;  // its message or end line
     bool HostCardShown() const;      // the host's result card (machine results)
     std::string HostCardMessage() const;
     void CloseHostCard();            // its OK control
