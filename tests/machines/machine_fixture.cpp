@@ -18,7 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/Adventure.h"
 #include "game/AlertDialog.h"
-#include "game/ChoiceDialog.h"
+#include "game/HintScreen.h"
 #include "game/CodeScreen.h"
 #include "game/NumberInput.h"
 #include "localization/LocaleGlobals.h"
@@ -60,15 +60,16 @@ void FreshProcess() {
 }
 
 // Places the machine host on the game screen as the scene does: under the
-// controller, after the game's own result card, below the dialogs.
+// controller, after the game's own result card, below the hint, event and
+// victory panels and the dialogs (an event or an alert shows over a machine).
 void PlaceMachineHost(engine::Scene& scene) {
     for (auto& root : scene.rootObjects()) {
         auto* adv = root->GetComponentInChildren<kavrin::Adventure>(true);
         if (!adv) continue;
         engine::GameObject* parent = adv->gameObject();
         engine::GameObject* host = kavrin::scenes::BuildMachineScreen(parent);
-        if (auto* choice = parent->GetComponentInChildren<kavrin::ChoiceDialog>(true)) {
-            engine::GameObject* top = choice->gameObject();
+        if (auto* above = parent->GetComponentInChildren<kavrin::HintScreen>(true)) {
+            engine::GameObject* top = above->gameObject();
             while (top->parentObject() && top->parentObject() != parent) top = top->parentObject();
             host->transform()->SetSiblingIndex(top->transform()->GetSiblingIndex());
         }
@@ -122,6 +123,17 @@ kavrin::Adventure* MachineTest::StartGame(const std::string& id, const std::stri
     Write(content / "GameData" / id / (id + ".json"), adventureJson);
     Write(content / "GameData" / id / "Locale/English/locale.json",
           R"({"language": "English", "localizations": {)" + localizations + "}}");
+    return Launch(id);
+}
+
+kavrin::Adventure* MachineTest::StartSample(const std::string& id) {
+    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
+    fs::path repo = src ? src : fs::current_path();
+    engine::Application::contentPath = (repo / "assets/content").string();
+    return Launch(id);
+}
+
+kavrin::Adventure* MachineTest::Launch(const std::string& id) {
     kavrin::Adventure::AdventureName = id;
     kavrin::Adventure::Language = "English";
     engine::SceneManager::sceneLoaded = [](engine::Scene& s) { if (s.name() == "Adventure") PlaceMachineHost(s); };

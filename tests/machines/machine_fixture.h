@@ -36,6 +36,8 @@ protected:
     // screen with the machine host, waits for the start and presses play.
     kavrin::Adventure* StartGame(const std::string& id, const std::string& adventureJson,
                                  const std::string& localizations = "");
+    // The same with a sample adventure of the app's own content folder.
+    kavrin::Adventure* StartSample(const std::string& id);
     // Machine button, the digits, OK: the way players open a machine.
     void OpenMachine(int number);
 
@@ -79,6 +81,8 @@ protected:
     void ClearHeard();
 
     static bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+
+    kavrin::Adventure* Launch(const std::string& id);
 
     static constexpr float kDt = 0.05f;
     kavrin::Adventure* adv = nullptr;

@@ -23,7 +23,8 @@ namespace kavrin::scenes {
 // placed under, its own result card, the solution panel and the hint panel,
 // all hidden. Place it under the game controller's object, after the game's
 // own result card (the controller takes the first one it finds) and below
-// the dialogs (a wrong answer shows the alert over the machine).
+// the event screen and the dialogs (a timed event or the alert of a wrong
+// answer shows over the machine).
 engine::GameObject* BuildMachineScreen(engine::GameObject* parent);
 
 namespace machine_look {
