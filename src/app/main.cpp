@@ -14,6 +14,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "scenes/Registry.h"
+#ifdef KAVRIN_WITH_PLATFORM
+#include "platform/Platform.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -42,8 +45,9 @@ std::string StartScene(const kavrin::AppOptions& o) {
         if (SceneManager::HasScene(o.scene)) return o.scene;
         engine::Log::Error("No scene named '" + o.scene + "'; opening the default one");
     }
-    if (SceneManager::HasScene("Splash")) return "Splash";
+    // Asking for an adventure on the command line skips the menu.
     if (!o.adventure.empty() && SceneManager::HasScene("Adventure")) return "Adventure";
+    if (SceneManager::HasScene("Splash")) return "Splash";
     return "Showcase";
 }
 
@@ -79,6 +83,9 @@ int main(int argc, char** argv) {
     engine::Application::persistentDataPath = data;
     engine::Prefs::Open((fs::path(data) / "prefs.json").string());
 
+#ifdef KAVRIN_WITH_PLATFORM
+    kavrin::platform::Platform::InstallDesktop();  // links open in the desktop's browser
+#endif
     kavrin::scenes::Launch().scene = o.scene;
     kavrin::scenes::Launch().adventure = o.adventure;
     kavrin::scenes::RegisterAll();
