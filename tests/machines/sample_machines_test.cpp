@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "content/AdventureCfg.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "game/Adventure.h"
 #include "machine_fixture.h"
 #include "machines/MachineScreen.h"
@@ -16,7 +19,35 @@ struct Sample {
     std::vector<int> withoutScreen;
 };
 
-class SampleMachines : public MachineTest, public ::testing::WithParamInterface<Sample> {};
+class SampleMachines : public MachineTest, public ::testing::WithParamInterface<Sample> {
+protected:
+    // What a finger on a phone lying on the table needs: every control it
+    // can see is on the screen, big enough, and covers no other control.
+    void ExpectReadableLayout() {
+        engine::Canvas::ForceUpdateCanvases();
+        struct Shown { std::string name; engine::Rect r; };
+        std::vector<Shown> controls;
+        for (auto* s : machineObject()->GetComponentsInChildren<engine::Selectable>()) {
+            auto* rt = dynamic_cast<engine::RectTransform*>(s->transform());
+            if (!rt) continue;
+            const engine::Rect r = rt->worldRect();
+            const std::string name = s->gameObject()->name;
+            EXPECT_GE(r.xMin(), 0) << name;
+            EXPECT_GE(r.yMin(), 0) << name;
+            EXPECT_LE(r.xMax(), 1080.5f) << name;
+            EXPECT_LE(r.yMax(), 1920.5f) << name;
+            EXPECT_GE(std::min(r.width, r.height), 120) << name << " is too small to touch";
+            controls.push_back({name, r});
+        }
+        for (size_t i = 0; i < controls.size(); ++i)
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                const engine::Rect& a = controls[i].r;
+                const engine::Rect& b = controls[j].r;
+                const bool overlap = a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+                EXPECT_FALSE(overlap) << controls[i].name << " overlaps " << controls[j].name;
+            }
+    }
+};
 
 TEST_P(SampleMachines, OpenAndCloseFromTheKeypad) {
     const Sample& s = GetParam();
@@ -27,6 +58,7 @@ TEST_P(SampleMachines, OpenAndCloseFromTheKeypad) {
         OpenMachine(n);
         ASSERT_TRUE(MachineOpen());
         if (AlertShown()) CloseAlert();  // the training machine greets with its help
+        ExpectReadableLayout();
         Click("Quit");
         Step();
         EXPECT_FALSE(Shown(host()->gameObject()));

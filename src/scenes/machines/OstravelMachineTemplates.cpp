@@ -1,5 +1,6 @@
 // Machines of Ostravel, the flooded mine: the sluice levers, the symbol
 // door, the last gate and the miners' phonograph.
+#include "engine/audio/AudioClip.h"
 #include "engine/ui/Font.h"
 #include "machines/MachineOstravel_3.h"
 #include "machines/MachineOstravel_60.h"
@@ -107,8 +108,13 @@ engine::GameObject* BuildOstravel60(engine::Transform* parent) {
     Frame f = MakeFrame(parent, "Machine_Ostravel_60", "ui_machine_60_title", "The miners' phonograph");
     auto* m = f.root->AddComponent<MachineOstravel_60>();
     Ref<MachineOstravel_60> mr(m);
-    // Three voices of our own (any recording of the sound folder will do).
-    for (const char* clip : {"tuto_hello", "vosk_signal", "event_whistle"}) m->answers.push_back(LoadClip(clip));
+    // Three voices, each telling one digit of the code (4, 1, 7). Until those
+    // recordings are in the sound folder, three story sounds stand in.
+    static const char* const stand_ins[] = {"tuto_hello", "vosk_signal", "event_whistle"};
+    for (int i = 0; i < 3; ++i) {
+        auto voice = engine::AudioClip::Load("Sounds/ostravel_voice_" + std::to_string(i + 1));
+        m->answers.push_back(voice ? voice : LoadClip(stand_ins[i]));
+    }
     m->nextSound = LoadClip("key");
     m->digitSound = LoadClip("key");
 
