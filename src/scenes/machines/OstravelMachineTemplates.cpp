@@ -110,10 +110,10 @@ engine::GameObject* BuildOstravel60(engine::Transform* parent) {
     Ref<MachineOstravel_60> mr(m);
     // Three voices, each telling one digit of the code (4, 1, 7). Until those
     // recordings are in the sound folder, three story sounds stand in.
-    static const char* const stand_ins[] = {"tuto_hello", "vosk_signal", "event_whistle"};
+    static const char* const standIns[] = {"tuto_hello", "vosk_signal", "event_whistle"};
     for (int i = 0; i < 3; ++i) {
         auto voice = engine::AudioClip::Load("Sounds/ostravel_voice_" + std::to_string(i + 1));
-        m->answers.push_back(voice ? voice : LoadClip(stand_ins[i]));
+        m->answers.push_back(voice ? voice : LoadClip(standIns[i]));
     }
     m->nextSound = LoadClip("key");
     m->digitSound = LoadClip("key");
