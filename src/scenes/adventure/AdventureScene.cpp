@@ -17,6 +17,7 @@
 #include "scenes/frontend/HandOver.h"
 #include "scenes/frontend/MenuMixer.h"
 #include "scenes/frontend/SettingsPanel.h"
+#include "scenes/machines/MachinePanels.h"
 
 namespace kavrin::scenes {
 namespace {
@@ -159,6 +160,10 @@ void BuildAdventureScene(engine::Scene&) {
 
     adv->ui.numberInput = BuildKeypad(root)->GetComponent<NumberInput>();
     BuildCodeScreen(root);
+    // The machine host sits above the game's result card (the controller
+    // takes the first card it finds) and below events and dialogs, so a timed
+    // event or a machine error's alert shows over an open machine.
+    BuildMachineScreen(root);
     BuildGamePanels(root, [](engine::GameObject* parent) { return BuildCodeScreen(parent); });
     BuildChoiceDialog(root);
     BuildAlertDialog(root);
