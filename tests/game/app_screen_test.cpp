@@ -35,7 +35,15 @@ public:
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        // The child's own settings replace inherited ones of the same name
+        // (getenv takes the first match, so a CI display would win otherwise).
+        auto overridden = [&](const std::string& entry) {
+            for (auto& e : extraEnv)
+                if (entry.compare(0, e.find('=') + 1, e, 0, e.find('=') + 1) == 0) return true;
+            return false;
+        };
+        for (char** e = environ; *e; ++e)
+            if (!overridden(*e)) env.emplace_back(*e);
         for (auto& e : extraEnv) env.push_back(e);
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
