@@ -3,8 +3,8 @@
 
 Writes assets/resources/Sounds/<name>.ogg (mono, 22050 Hz, Vorbis).
 Nothing is sampled from elsewhere: every note is a sox oscillator (sine, square,
-sawtooth, triangle, pluck, noise) shaped by fades and filters; the two spoken
-lines come from espeak-ng.
+sawtooth, triangle, pluck, noise) shaped by fades and filters; the spoken
+lines (two story voices, the three phonograph voices) come from espeak-ng.
 
 Music pieces loop without a seam: each layer is rendered exactly one loop long,
 then played twice through its filters and reverb and only the second pass is
@@ -509,6 +509,36 @@ def s_bruvane_letter(w, dest):
 def s_tuto_hello(w, dest):
     text = "Hello, and welcome! Together, find the codes and escape before the time runs out."
     speak(w, dest, text, voice="en-us", pitch=55, speed=155, effects=["reverb", 10])
+
+
+def s_ostravel_voice_1(w, dest):
+    phonograph(w, dest, "The first digit is four.", voice="en-gb-scotland", pitch=30, speed=130)
+
+
+def s_ostravel_voice_2(w, dest):
+    phonograph(w, dest, "The second digit is one.", voice="en-gb", pitch=45, speed=135)
+
+
+def s_ostravel_voice_3(w, dest):
+    phonograph(w, dest, "The third digit is seven.", voice="en-us", pitch=25, speed=125)
+
+
+def phonograph(w, dest, text, voice, pitch, speed):
+    """A miner's voice on an old cylinder: a narrow band, a soft hiss and a few
+    crackles, so the digit stays clear but sounds decades old."""
+    raw = w.tmp()
+    run(["espeak-ng", "-v", voice, "-p", str(pitch), "-s", str(speed), "-w", raw, text])
+    v = w.tmp()
+    sox(raw, *FLOAT, v, "rate", SR, "highpass", 300, "lowpass", 3000, "equalizer", 1400, "1.5q", 5,
+        "pad", 0.4, 0.5)
+    n = int(float(subprocess.run(["soxi", "-s", v], capture_output=True, text=True).stdout))
+    parts = [(1.0, v), (0.05, gen(w, "synth", S(n), "pinknoise", "bandpass", 2500, 2000))]
+    # Crackles spread by the golden ratio: irregular to the ear, the same on every run.
+    for k in range(1, 15):
+        at = ((k * 0.6180339887) % 1.0) * (n / SR - 0.01)
+        pop = gen(w, "synth", 0.003, "whitenoise", "lowpass", 5000, "fade", "l", 0, 0.003, 0.002, "pad", "%.3f" % at)
+        parts.append((0.15 + 0.1 * (k % 3), pop))
+    finish(w, mix(w, parts), dest, ["reverb", 8], quality=0)
 
 
 def speak(w, dest, text, voice, pitch, speed, effects):
