@@ -63,7 +63,7 @@ TEST(DumpTest, EveryFieldRoundTrips) {
     EXPECT_EQ(j["totalTime"], 0.1);  // the float's own shortest text
     EXPECT_EQ(j["wrongCodePenaltyTime"], -3);
     EXPECT_EQ(j["scoreOvertime"], false);
-    EXPECT_EQ(j["scoreHints"], nlohmann::json::parse("[3, 6]"));
+    EXPECT_EQ(j["scoreHints"], nlohmann::ordered_json::parse("[3, 6]"));
     EXPECT_EQ(j["codes"][0]["type"], "Resource");  // "Plan" is a second name of 12
     EXPECT_EQ(j["codes"][1]["type"], "Flag");      // Code | Sound
     EXPECT_EQ(j["codes"][2]["type"], 99);          // a number no member has
