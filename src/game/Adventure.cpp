@@ -39,6 +39,7 @@
 #include "game/VictoryScreen.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
+#include "media/SkinManager.h"
 #include "media/SoundBank.h"
 #include "platform/Analytics.h"
 #if __has_include("machines/MachineScreen.h")
@@ -236,8 +237,8 @@ void Adventure::LoadAdventure() {
         }
         cfg = fresh;
     }
-    // Skins are applied by the skin manager once it exists; the built-in
-    // look is the default.
+    // The adventure's own look over the built-in one (kept when it has none).
+    if (auto* skins = GetComponentInChildren<SkinManager>(true)) skins->LoadSkin(cfg->skinName);
 }
 
 void Adventure::FindPanels() {

@@ -6,10 +6,13 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "frontend/Settings.h"
 #include "game/Adventure.h"
 #include "game/GameLabel.h"
 #include "game/NumberInput.h"
+#include "media/SkinManager.h"
 #include "scenes/Builder.h"
 #include "scenes/Registry.h"
 #include "scenes/adventure/GamePanels.h"
@@ -64,6 +67,44 @@ engine::Button* ActionButton(engine::GameObject* parent, const std::string& name
     t->resizeTextMaxSize = 46;
     Caption(t, key, fallback);
     return b;
+}
+
+// The skinned parts: the keypad plate and the frame of the result card draw
+// the textures of "Skin/" that the skin manager overwrites. Sliced, so their
+// rounded corners stay round at the size of the panel.
+constexpr float kPlateBorder = 70, kFrameBorder = 44;
+
+engine::GameObject* SkinKeypad(engine::GameObject* keypad) {
+    engine::Transform* t = keypad->transform()->Find("Keypad");
+    auto* plate = t ? t->gameObject()->GetComponent<engine::Image>() : nullptr;
+    if (auto sprite = plate ? engine::Sprite::Load("Skin/Keypad") : nullptr) {
+        sprite->border = {kPlateBorder, kPlateBorder, kPlateBorder, kPlateBorder};
+        plate->sprite = sprite;
+        plate->type = engine::Image::Type::Sliced;
+        plate->color = {1, 1, 1, 1};
+    }
+    return keypad;
+}
+
+// The frame goes over the card's own colour (its middle is clear) and under
+// everything on the card; the event screen's own result card gets it too.
+engine::GameObject* SkinResultCard(engine::GameObject* card) {
+    engine::Transform* t = card->transform()->Find("Frame");
+    auto sprite = t ? engine::Sprite::Load("Skin/CardFrame") : nullptr;
+    if (!sprite) return card;
+    sprite->border = {kFrameBorder, kFrameBorder, kFrameBorder, kFrameBorder};
+    engine::Image* frame = MakeImage(t->gameObject(), "SkinFrame", sprite, Place::Fill());
+    frame->type = engine::Image::Type::Sliced;
+    frame->raycastTarget = false;
+    frame->transform()->SetSiblingIndex(0);
+    // The frame brings its own edge.
+    if (engine::Transform* edge = t->Find("Edge")) edge->gameObject()->SetActive(false);
+    return card;
+}
+
+void AddSkinManager(engine::GameObject* root) {
+    auto* skins = root->AddComponent<SkinManager>();
+    for (const char* name : {"GameBackground", "Keypad", "CardFrame"}) skins->AddElement(name);
 }
 
 // Bottom edges of the two rows of action buttons and their columns.
@@ -148,6 +189,7 @@ void BuildAdventureScene(engine::Scene&) {
     adv->adventureName = "Tuto";
     adv->ui.timerColor = kText;
     adv->ui.timerAlertColor = kAlert;
+    AddSkinManager(root);
     BuildMainScreen(root, adv);
     // The settings sit with the main screen: every panel and dialog of the
     // game covers them, so the gear is never pressed through a card.
@@ -158,13 +200,13 @@ void BuildAdventureScene(engine::Scene&) {
     options.buttonSize = 140;
     BuildSettingsPanel(root, options);
 
-    adv->ui.numberInput = BuildKeypad(root)->GetComponent<NumberInput>();
-    BuildCodeScreen(root);
+    adv->ui.numberInput = SkinKeypad(BuildKeypad(root))->GetComponent<NumberInput>();
+    SkinResultCard(BuildCodeScreen(root));
     // The machine host sits above the game's result card (the controller
     // takes the first card it finds) and below events and dialogs, so a timed
     // event or a machine error's alert shows over an open machine.
     BuildMachineScreen(root);
-    BuildGamePanels(root, [](engine::GameObject* parent) { return BuildCodeScreen(parent); });
+    BuildGamePanels(root, [](engine::GameObject* parent) { return SkinResultCard(BuildCodeScreen(parent)); });
     BuildChoiceDialog(root);
     BuildAlertDialog(root);
     BuildErrorDialog(root);
