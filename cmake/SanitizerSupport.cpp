@@ -1,0 +1,23 @@
+// Linked into every program of the sanitizer build. The software GL driver
+// keeps a few allocations for the life of the process and is unloaded before
+// the leak check runs, which leaves unattributable reports. Keeping it loaded
+// lets the check name it; the suppressions below cover exactly the system
+// libraries that keep process-long allocations (GL driver, X and D-Bus
+// clients, font configuration): leaks of our own code are still reported.
+#include <dlfcn.h>
+
+#include <initializer_list>
+
+namespace {
+struct KeepGlDriverLoaded {
+    KeepGlDriverLoaded() {
+        for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "swrast_dri.so"})
+            if (dlopen(lib, RTLD_LAZY | RTLD_NODELETE)) break;
+    }
+} keep;
+}  // namespace
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libLLVM\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\n"
+           "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libfontconfig.so\n";
+}
