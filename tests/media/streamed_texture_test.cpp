@@ -16,9 +16,7 @@ protected:
     // An image with a StreamedTexture for `path`, made the way a screen builder does.
     engine::Image* Streamed(const std::string& path, std::shared_ptr<engine::Sprite> sprite = nullptr) {
         engine::Image* img = kavrin::scenes::MakeImage(parent, path, std::move(sprite));
-        img->gameObject()->SetActive(false);  // fields first, then awake
         img->gameObject()->AddComponent<kavrin::StreamedTexture>()->path = path;
-        img->gameObject()->SetActive(true);
         return img;
     }
     engine::GameObject* parent = nullptr;
