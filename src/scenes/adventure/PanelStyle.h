@@ -5,15 +5,16 @@
 
 #include "engine/core/Object.h"
 #include "scenes/Builder.h"
+#include "scenes/Palette.h"
 
 namespace kavrin::scenes::style {
 
-inline constexpr engine::Color kBackdrop{0.09f, 0.06f, 0.045f, 1};
-inline constexpr engine::Color kCard{0.17f, 0.12f, 0.085f, 1};
-inline constexpr engine::Color kButton{0.36f, 0.23f, 0.13f, 1};
-inline constexpr engine::Color kAccent{0.96f, 0.70f, 0.32f, 1};
-inline constexpr engine::Color kText{0.98f, 0.93f, 0.84f, 1};
-inline constexpr engine::Color kDim{0.72f, 0.62f, 0.50f, 1};
+inline constexpr engine::Color kBackdrop = palette::kPanelBackdrop;
+using palette::kAccent;
+using palette::kButton;
+using palette::kCard;
+using palette::kDim;
+using palette::kText;
 
 ButtonLook Look(int fontSize = 44);
 ButtonLook IconLook(const std::string& iconPath);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Object.h"
 #include "scenes/Builder.h"
+#include "scenes/Palette.h"
 
 namespace engine {
 class AudioClip;
@@ -29,14 +30,14 @@ engine::GameObject* BuildMachineScreen(engine::GameObject* parent);
 
 namespace machine_look {
 
-inline constexpr engine::Color kFace{0.13f, 0.09f, 0.06f, 1};     // the machine's body
-inline constexpr engine::Color kPanel{0.20f, 0.14f, 0.09f, 1};    // a sunken part of it
-inline constexpr engine::Color kDisplay{0.05f, 0.035f, 0.025f, 1};
-inline constexpr engine::Color kKey{0.30f, 0.20f, 0.12f, 1};
-inline constexpr engine::Color kStrong{0.62f, 0.36f, 0.14f, 1};
-inline constexpr engine::Color kText{0.98f, 0.93f, 0.84f, 1};
-inline constexpr engine::Color kAccent{0.96f, 0.70f, 0.32f, 1};
-inline constexpr engine::Color kDim{0.72f, 0.62f, 0.50f, 1};
+inline constexpr engine::Color kFace = palette::kMachineFace;
+inline constexpr engine::Color kPanel = palette::kMachinePanel;
+inline constexpr engine::Color kDisplay = palette::kMachineDisplay;
+inline constexpr engine::Color kKey = palette::kMachineKey;
+inline constexpr engine::Color kStrong = palette::kButtonStrong;
+using palette::kAccent;
+using palette::kDim;
+using palette::kText;
 
 // A machine's frame: the body fills the host, a title bar with the quit
 // control (top left) and the title, an optional line of instructions. The
