@@ -1,0 +1,354 @@
+// The real program on a virtual X display, played to the end: the tutorial's
+// End code opens the victory screen with its stars and statistics, and a
+// real click on Share writes the result picture to the data folder and a
+// copy to the pictures folder. Skipped (with the reason) when the program is
+// not built or the display tools are missing.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Sleep(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+// A child process that is ended when the test ends; `closeFd` is closed in
+// the child.
+class Child {
+public:
+    bool Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int closeFd = -1) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        // The child's own settings replace inherited ones of the same name
+        // (getenv takes the first match, so an inherited HOME would win).
+        std::vector<std::string> env;
+        auto overridden = [&](const std::string& entry) {
+            for (auto& e : extraEnv)
+                if (entry.compare(0, e.find('=') + 1, e, 0, e.find('=') + 1) == 0) return true;
+            return false;
+        };
+        for (char** e = environ; *e; ++e)
+            if (!overridden(*e)) env.emplace_back(*e);
+        for (auto& e : extraEnv) env.push_back(e);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (closeFd >= 0) posix_spawn_file_actions_addclose(&actions, closeFd);
+        bool ok = posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        return ok;
+    }
+    bool Running() { return _pid > 0 && waitpid(_pid, nullptr, WNOHANG) == 0; }
+    ~Child() {
+        if (_pid <= 0) return;
+        kill(_pid, SIGTERM);
+        for (int i = 0; i < 50 && waitpid(_pid, nullptr, WNOHANG) == 0; ++i) Sleep(0.1);
+        if (waitpid(_pid, nullptr, WNOHANG) == 0) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t _pid = -1;
+};
+
+// The few X calls the test needs, loaded at run time (no X headers needed).
+struct X {
+    void* x11 = nullptr;
+    void* xtst = nullptr;
+    void* (*OpenDisplay)(const char*) = nullptr;
+    int (*CloseDisplay)(void*) = nullptr;
+    unsigned long (*StringToKeysym)(const char*) = nullptr;
+    unsigned char (*KeysymToKeycode)(void*, unsigned long) = nullptr;
+    int (*Sync)(void*, int) = nullptr;
+    int (*FakeKey)(void*, unsigned, int, unsigned long) = nullptr;
+    int (*FakeButton)(void*, unsigned, int, unsigned long) = nullptr;
+    int (*FakeMotion)(void*, int, int, int, unsigned long) = nullptr;
+    void* display = nullptr;
+
+    bool Load() {
+        x11 = dlopen("libX11.so.6", RTLD_NOW);
+        xtst = dlopen("libXtst.so.6", RTLD_NOW);
+        if (!x11 || !xtst) return false;
+        OpenDisplay = reinterpret_cast<decltype(OpenDisplay)>(dlsym(x11, "XOpenDisplay"));
+        CloseDisplay = reinterpret_cast<decltype(CloseDisplay)>(dlsym(x11, "XCloseDisplay"));
+        StringToKeysym = reinterpret_cast<decltype(StringToKeysym)>(dlsym(x11, "XStringToKeysym"));
+        KeysymToKeycode = reinterpret_cast<decltype(KeysymToKeycode)>(dlsym(x11, "XKeysymToKeycode"));
+        Sync = reinterpret_cast<decltype(Sync)>(dlsym(x11, "XSync"));
+        FakeKey = reinterpret_cast<decltype(FakeKey)>(dlsym(xtst, "XTestFakeKeyEvent"));
+        FakeButton = reinterpret_cast<decltype(FakeButton)>(dlsym(xtst, "XTestFakeButtonEvent"));
+        FakeMotion = reinterpret_cast<decltype(FakeMotion)>(dlsym(xtst, "XTestFakeMotionEvent"));
+        return OpenDisplay && CloseDisplay && StringToKeysym && KeysymToKeycode && Sync && FakeKey && FakeButton &&
+               FakeMotion;
+    }
+    ~X() {
+        if (display) CloseDisplay(display);
+    }
+    void Key(const char* name) {
+        unsigned code = KeysymToKeycode(display, StringToKeysym(name));
+        FakeKey(display, code, 1, 0);
+        Sync(display, 0);
+        Sleep(0.08);
+        FakeKey(display, code, 0, 0);
+        Sync(display, 0);
+        Sleep(0.25);
+    }
+    void MoveTo(int x, int y) {
+        FakeMotion(display, -1, x, y, 0);
+        Sync(display, 0);
+        Sleep(0.15);
+    }
+    // A left-button press and release at (x, y), as a player's tap.
+    void Click(int x, int y) {
+        MoveTo(x, y);
+        FakeButton(display, 1, 1, 0);
+        Sync(display, 0);
+        Sleep(0.1);
+        FakeButton(display, 1, 0, 0);
+        Sync(display, 0);
+        Sleep(0.25);
+    }
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    bool Read(const fs::path& ppm) {
+        std::ifstream in(ppm, std::ios::binary);
+        std::string magic;
+        int maxValue = 0;
+        in >> magic >> width >> height >> maxValue;
+        in.get();
+        if (magic != "P6" || maxValue != 255 || width <= 0 || height <= 0) return false;
+        rgb.resize(static_cast<size_t>(width) * height * 3);
+        in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+        return static_cast<bool>(in);
+    }
+    // Pixels close to `color` inside the rectangle.
+    int Count(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance = 40) const {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < y1 && y < height; ++y)
+            for (int x = std::max(x0, 0); x < x1 && x < width; ++x) {
+                const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+                if (std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) < tolerance) ++n;
+            }
+        return n;
+    }
+};
+
+// Starts the display server on a display it finds free itself (it writes
+// the number to a pipe), so tests running side by side never collide.
+std::string StartDisplay(Child& server, const std::string& screen) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return {};
+    int writeEnd = fcntl(fds[1], F_DUPFD, 3);  // without close-on-exec: the server inherits it
+    close(fds[1]);
+    bool started = writeEnd >= 0 && server.Start({"/usr/bin/Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0",
+                                                  screen, "-nolisten", "tcp"},
+                                                 {}, fds[0]);
+    if (writeEnd >= 0) close(writeEnd);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (started && poll(&p, 1, 10000) > 0) {
+        char c = 0;
+        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    close(fds[0]);
+    return number.empty() ? std::string() : ":" + number;
+}
+
+// A scratch folder removed at the end unless the test failed (its screens
+// then stay for a look). Made before the program starts, so it goes after
+// the program ends: the program still writes its settings then.
+struct ScratchFolder {
+    fs::path path;
+    explicit ScratchFolder(fs::path p) : path(std::move(p)) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~ScratchFolder() {
+        if (!::testing::Test::HasFailure()) fs::remove_all(path);
+    }
+};
+
+TEST(AppVictory, TheEndCodeShowsTheStarsAndShareWritesThePicture) {
+    const char* bin = std::getenv("KAVRIN_BINARY_DIR");
+    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
+    if (!bin || !src) GTEST_SKIP() << "KAVRIN_BINARY_DIR and KAVRIN_SOURCE_DIR are set by CTest";
+    const fs::path program = fs::path(bin) / "src/app/kavrin";
+    if (!fs::exists(program)) GTEST_SKIP() << "the program is not built: " << program;
+    if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/import") || !fs::exists("/usr/bin/convert"))
+        GTEST_SKIP() << "needs Xvfb and ImageMagick's import and convert";
+    Child xvfb;
+    X x;  // closed before the display server ends
+    if (!x.Load()) GTEST_SKIP() << "needs libX11 and libXtst to send keys and clicks";
+
+    ScratchFolder scratch(fs::temp_directory_path() / ("kavrin-victory-" + std::to_string(getpid())));
+    const fs::path work = scratch.path;
+    fs::create_directories(work / "data");
+    fs::create_directories(work / "home");
+    const fs::path pictures = work / "pictures";
+
+    // 540x960 is half the layout's 1080x1920, so the screen positions below
+    // are the layout's units halved; its picture must be scaled down to the
+    // 800-pixel height limit: round(540 / 960 * 800) = 450 wide.
+    const int screenW = 540, screenH = 960, pictureW = 450, pictureH = 800;
+    const double screenScale = screenH / 1920.0, pictureScale = pictureH / 1920.0;  // per layout unit
+    const std::string display = StartDisplay(xvfb, std::to_string(screenW) + "x" + std::to_string(screenH) + "x24");
+    ASSERT_FALSE(display.empty()) << "the virtual display did not start";
+    for (int i = 0; i < 50 && !x.display; ++i) {
+        x.display = x.OpenDisplay(display.c_str());
+        if (!x.display) Sleep(0.1);
+    }
+    ASSERT_NE(x.display, nullptr) << "cannot open " << display;
+
+    const fs::path repo = src;
+    Child app;
+    ASSERT_TRUE(app.Start({program.string(), "--content", (repo / "assets/content").string(), "--resources",
+                           (repo / "assets/resources").string(), "--scene", "Adventure", "--adventure", "Tuto", "--mute",
+                           "--size", std::to_string(screenW) + "x" + std::to_string(screenH), "--data",
+                           (work / "data").string()},
+                          // Nothing may land in the user's own folders.
+                          {"DISPLAY=" + display, "LP_NUM_THREADS=1", "HOME=" + (work / "home").string(),
+                           "XDG_CONFIG_HOME=" + (work / "home/.config").string(),
+                           "XDG_CACHE_HOME=" + (work / "home/.cache").string(),
+                           "XDG_PICTURES_DIR=" + pictures.string()}));
+
+    auto snapshot = [&](const std::string& name, Picture& pic) {
+        const fs::path ppm = work / (name + ".ppm");
+        const std::string cmd = "/usr/bin/import -display " + display + " -window root -depth 8 ppm:" + ppm.string() +
+                                " 2>/dev/null";
+        return std::system(cmd.c_str()) == 0 && pic.Read(ppm);
+    };
+    // Waits (up to `seconds`) for the screen to show something; on time-out
+    // the last screen is kept as NAME.png for a look.
+    auto waitFor = [&](Picture& pic, const std::string& name, double seconds, const std::function<bool(const Picture&)>& ok) {
+        for (double t = 0; t < seconds; t += 0.3) {
+            if (snapshot(name, pic) && ok(pic)) return true;
+            Sleep(0.3);
+        }
+        std::system(("/usr/bin/convert " + (work / (name + ".ppm")).string() + " " + (work / (name + ".png")).string() +
+                     " 2>/dev/null")
+                        .c_str());
+        return false;
+    };
+    const int r = 245, g = 178, b = 82;  // the panels' amber accent (stars, title)
+    // Star i of five: 150 units square, 180 apart from x = 105, top 755 (halved on screen).
+    auto starLit = [&](const Picture& p, int i, double scale) {
+        const int x0 = static_cast<int>((105 + 180 * i) * scale), y0 = static_cast<int>(755 * scale);
+        const int side = static_cast<int>(150 * scale);
+        // A lit star fills about a fifth of its square (JPEG blurs its edges);
+        // the empty one behind it is a dim outline, far from the accent.
+        return p.Count(x0, y0, x0 + side, y0 + side, r, g, b, 60) > side * side / 8;
+    };
+    auto litStars = [&](const Picture& p, double scale) {
+        int n = 0;
+        for (int i = 0; i < 5; ++i) n += starLit(p, i, scale) ? 1 : 0;
+        return n;
+    };
+    // Mostly the victory screen's dark brown backdrop.
+    auto victoryShown = [&](const Picture& p) {
+        return p.Count(0, 0, p.width, p.height, 28, 19, 13, 12) > p.width * p.height / 3 && litStars(p, screenScale) == 5;
+    };
+
+    Picture game;
+    ASSERT_TRUE(waitFor(game, "game", 30, [](const Picture& p) { return p.Count(0, 0, p.width, p.height, 0, 0, 0, 6) <
+                                                                         p.width * p.height / 2; }))
+        << "no game screen: " << (work / "game.png");
+    ASSERT_TRUE(app.Running()) << "the program ended early";
+    Sleep(1.5);  // the fade-in
+    x.MoveTo(screenW / 2, screenH / 3);  // keys go to the window under the pointer
+    EXPECT_FALSE(victoryShown(game));
+    x.Key("space");
+    Sleep(0.5);
+    for (const char* k : {"4", "2", "4", "2", "Return"}) x.Key(k);
+    // The End card, with its copper score button in the lower middle.
+    Picture card;
+    ASSERT_TRUE(waitFor(card, "card", 10, [](const Picture& p) { return p.Count(150, 735, 390, 780, 158, 92, 36) > 240 * 45 / 2; }))
+        << "no End card: " << (work / "card.png");
+    EXPECT_FALSE(victoryShown(card));
+    x.Key("Return");  // closes it: the victory screen instead of waiting out the card
+
+    Picture victory;
+    ASSERT_TRUE(waitFor(victory, "victory", 10, victoryShown)) << "no victory screen with five stars: " << (work / "victory.png");
+    // "Score" in amber across the top (units 60..180), and the statistics'
+    // values in cream on the right of their rows (units 902..1398).
+    EXPECT_GT(victory.Count(50, 30, 490, 90, r, g, b), 300) << "no title";
+    EXPECT_GT(victory.Count(300, 451, 540, 699, 250, 237, 214, 60), 400) << "no statistics";
+    // The Share button: 170 units square, its bottom 110 units up, centred
+    // 160 units left of the middle, so its centre is at (380, 1725) units.
+    const int shareX = 380, shareY = 1920 - 110 - 85;
+    auto buttonShown = [&](const Picture& p, double scale) {
+        const int half = static_cast<int>(60 * scale);
+        const int cx = static_cast<int>(shareX * scale), cy = static_cast<int>(shareY * scale);
+        return p.Count(cx - half, cy - half, cx + half, cy + half, 92, 59, 33, 30) > half * half;
+    };
+    EXPECT_TRUE(buttonShown(victory, screenScale)) << "no Share button where the layout puts it";
+
+    x.Click(static_cast<int>(shareX * screenScale), static_cast<int>(shareY * screenScale));
+    // The share bridge's report under the buttons (units 1820..1900) comes
+    // once the copy is made; the buttons are back by then.
+    Picture after;
+    ASSERT_TRUE(waitFor(after, "after", 8, [&](const Picture& p) {
+        return p.Count(10, 910, 530, 950, 184, 158, 128, 60) > 150 && buttonShown(p, screenScale);
+    })) << "no share report on screen: "
+        << (work / "after.png");
+    EXPECT_TRUE(app.Running()) << "the program ended after sharing";
+
+    const fs::path picture = work / "data/kavrin.jpg";
+    ASSERT_TRUE(fs::exists(picture)) << "no picture in the data folder";
+    EXPECT_FALSE(fs::exists(work / "data/kavrin.jpg.tmp"));
+    std::vector<fs::path> copies;
+    if (fs::is_directory(pictures))
+        for (auto& e : fs::directory_iterator(pictures)) copies.push_back(e.path());
+    ASSERT_EQ(copies.size(), 1u) << "one copy in the pictures folder " << pictures;
+    EXPECT_EQ(copies[0].filename().string().rfind("kavrin-", 0), 0u) << copies[0];
+    EXPECT_EQ(copies[0].extension(), ".jpg") << copies[0];
+    auto bytes = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(copies[0]), bytes(picture)) << "the copy differs from the picture";
+
+    // An independent decoder reads it back at the scaled size.
+    Picture shared;
+    ASSERT_EQ(std::system(("/usr/bin/convert " + picture.string() + " -depth 8 ppm:" + (work / "shared.ppm").string() +
+                           " 2>/dev/null")
+                              .c_str()),
+              0)
+        << "the picture does not decode";
+    ASSERT_TRUE(shared.Read(work / "shared.ppm"));
+    EXPECT_EQ(shared.width, pictureW);
+    EXPECT_EQ(shared.height, pictureH);
+    // It shows the result, not the buttons.
+    EXPECT_EQ(litStars(shared, pictureScale), 5) << "the picture lacks the stars";
+    EXPECT_GT(shared.Count(0, 0, shared.width, shared.height, 28, 19, 13, 24), shared.width * shared.height / 3);
+    EXPECT_FALSE(buttonShown(shared, pictureScale)) << "the Share button is in the picture";
+}
+
+}  // namespace
