@@ -1,0 +1,175 @@
+#include "machines/MachineVosk_48.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
+#include "machines/MachineScreen.h"
+#include "toolkit/Tween.h"
+
+namespace kavrin {
+
+namespace {
+
+// Held on its side, the device's x axis points down: its acceleration there
+// is about -1 g. Below this the view works.
+constexpr float kUpright = -0.7f;
+
+// The x Euler angle of a rotation, in -180..180 degrees (rotation order z, x, y).
+float EulerX(engine::Quaternion q) {
+    const float sinX = std::clamp(2 * (q.w * q.x - q.y * q.z), -1.0f, 1.0f);
+    return std::asin(sinX) * engine::Mathf::Rad2Deg;
+}
+
+// Uniform in [0, 1).
+float Uniform01() {
+    const float r = engine::Random::value();
+    return r >= 1 ? 0 : r;
+}
+
+}  // namespace
+
+bool MachineVosk_48::deviceHasGyroscope = false;
+
+float LinearCurve::Evaluate(float t) const {
+    if (keys.empty()) return 0;
+    if (t <= keys.front().first) return keys.front().second;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (t > keys[i].first) continue;
+        const auto& [t0, v0] = keys[i - 1];
+        const auto& [t1, v1] = keys[i];
+        return t1 > t0 ? v0 + (v1 - v0) * (t - t0) / (t1 - t0) : v1;
+    }
+    return keys.back().second;
+}
+
+void MachineVosk_48::Start() {
+    if (panoramic && panoramic->texture && panoramic->texture->wrapMode != engine::TextureWrapMode::Repeat)
+        panoramic->texture->wrapMode = engine::TextureWrapMode::Repeat;
+    if (noise && noise->texture) noise->texture->wrapMode = engine::TextureWrapMode::Repeat;
+    _useGyro = deviceHasGyroscope;
+    if (_useGyro) engine::Input::gyro().enabled = true;
+    _lastNoise = engine::Time::realtimeSinceStartup;
+    if (panoramic) {
+        // The view's own material: its brightness flickers without touching other pictures.
+        if (!panoramic->material) panoramic->material = std::make_shared<engine::Material>("UI/Emissive");
+        _panoMat = panoramic->material;
+    }
+}
+
+void MachineVosk_48::OnLeft(bool on) { _wantedSpeed += on ? -buttonSpeed : buttonSpeed; }
+void MachineVosk_48::OnRight(bool on) { _wantedSpeed += on ? buttonSpeed : -buttonSpeed; }
+
+float MachineVosk_48::Distance(float uvX, float dest, float tolerance) {
+    const float x = uvX - std::floor(uvX);
+    float d = std::fabs(x - dest);
+    if (d > 0.5f) d = 1 - d;
+    return d < tolerance ? 0 : d;
+}
+
+void MachineVosk_48::Update() {
+    if (_success) return;
+    MoveNoise();
+    const bool upright = SetBrightness() < kUpright;
+    const bool viewing = _useGyro ? TurnWithGyro(upright) : TurnWithControls(upright);
+    if (!viewing) return;
+    const float d = Distance(panoramic ? panoramic->uvRect.x : 0, uvDest, uvTolerance);
+    Track(d);
+    if (!_success) Ping(d);
+}
+
+void MachineVosk_48::MoveNoise() {
+    const float now = engine::Time::realtimeSinceStartup;
+    if (now - _lastNoise <= noiseDelay) return;
+    if (noise) {
+        noise->uvRect.x = Uniform01();
+        noise->uvRect.y = Uniform01();
+    }
+    _lastNoise = now;
+}
+
+float MachineVosk_48::SetBrightness() {
+    const float a = engine::Input::acceleration().x;
+    const float base = minEmissive + (std::clamp(a, kUpright, 0.0f) / -kUpright + 1) * (maxEmissive - minEmissive);
+    const float level = engine::Random::Range(base - emissiveVariance, base + emissiveVariance);
+    if (_panoMat) _panoMat->SetColor("_Emissive", {level, level, level, 1});
+    return a;
+}
+
+bool MachineVosk_48::TurnWithGyro(bool upright) {
+    const engine::Quaternion att = engine::Input::gyro().attitude;
+    const engine::Quaternion q{-att.w, att.x, att.y, -att.z};  // to the scene's handedness
+    if (!upright) {
+        _lastRotation = q;
+        _wasUP = false;
+        _elapsedTime = 0;
+        return false;
+    }
+    if (_wasUP && panoramic) {
+        float e = EulerX(glm::inverse(_lastRotation) * q);
+        if (e > 180) e -= 360;
+        panoramic->uvRect.x += e / 360;
+    }
+    _lastRotation = q;
+    _wasUP = true;
+    return true;
+}
+
+bool MachineVosk_48::TurnWithControls(bool upright) {
+    if (!upright) {
+        if (controls) controls->gameObject()->SetActive(false);
+        if (_showControls.valid()) StopCoroutine(_showControls);
+        _wantedSpeed = _speed = 0;
+        _elapsedTime = 0;
+        return false;
+    }
+    if (controls && !controls->gameObject()->activeSelf())
+        _showControls = StartCoroutine(coShowControls().Named("MachineVosk_48.coShowControls"));
+    _speed = engine::Mathf::Lerp(_speed, _wantedSpeed, _wantedSpeed == 0 ? decelSmooth : accelSmooth);
+    if (panoramic) panoramic->uvRect.x += _speed * engine::Time::deltaTime;
+    return true;
+}
+
+void MachineVosk_48::Track(float d) {
+    if (d != 0) {
+        _elapsedTime = 0;
+        return;
+    }
+    _elapsedTime += engine::Time::deltaTime;
+    if (_elapsedTime >= requiredTime) OnSuccess();
+}
+
+void MachineVosk_48::Ping(float d) {
+    const float now = engine::Time::realtimeSinceStartup;
+    if (now < _nextSonarTime || !_audio) return;
+    _audio->volume = sonarCurve.Evaluate(d);
+    if (_audio->clip) _audio->Play();
+    _nextSonarTime = now + (_audio->clip ? _audio->clip->length : 0) + sonarDelay;
+}
+
+engine::Sequence MachineVosk_48::coShowControls() {
+    engine::Ref<engine::CanvasGroup> group = controls;
+    group->gameObject()->SetActive(true);
+    group->alpha = 0;
+    group->interactable = false;
+    co_yield Nolvarine::Tween::coTween(
+        1.0f, [group](float k) { if (group) group->alpha = k; }, &Nolvarine::Tween::easeInOutCubic);
+    if (group) group->interactable = true;
+}
+
+void MachineVosk_48::OnSuccess() {
+    if (_success) return;
+    _success = true;
+    if (_screen) _screen->ShowSolution(0, std::string());
+}
+
+void MachineVosk_48::OnQuit() { Quit(); }
+
+}  // namespace kavrin

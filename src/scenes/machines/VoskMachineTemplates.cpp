@@ -1,0 +1,256 @@
+// More machines of Vosk, the radio station in the snow: the antenna, the
+// frosted window and the coding machine. Their pictures are drawn here.
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Sprite.h"
+#include "machines/HoldControl.h"
+#include "machines/MachineVosk_48.h"
+#include "machines/MachineVosk_53.h"
+#include "machines/MachineVosk_72.h"
+#include "scenes/Registry.h"
+#include "scenes/machines/MachinePanels.h"
+
+namespace kavrin::scenes {
+namespace {
+
+using namespace machine_look;
+using engine::Ref;
+
+constexpr float kTau = 6.2831853f;
+
+engine::Color Mix(engine::Color a, engine::Color b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+// ---- the antenna -------------------------------------------------------------
+
+// The horizon all around the station: hills whose outline closes on itself
+// (whole periods only, so the picture wraps), and the mast far away at the
+// target direction, centred in the view when the view points there.
+std::shared_ptr<engine::Texture2D> Panorama(float mastU) {
+    const int w = 1024, h = 256;
+    auto tex = std::make_shared<engine::Texture2D>(w, h);
+    tex->name = "Panorama";
+    for (int x = 0; x < w; ++x) {
+        const float u = static_cast<float>(x) / w;
+        const float hill = 0.34f + 0.06f * std::sin(kTau * 3 * u) + 0.035f * std::sin(kTau * 7 * u + 1) +
+                           0.02f * std::sin(kTau * 13 * u + 2);
+        const float mastDist = std::fabs(u - mastU) * w;
+        for (int y = 0; y < h; ++y) {
+            const float v = static_cast<float>(y) / h;
+            engine::Color c = v < hill ? Mix(engine::Color{0.75f, 0.80f, 0.86f, 1}, engine::Color{0.55f, 0.60f, 0.68f, 1}, v / hill)
+                                       : Mix(engine::Color{0.20f, 0.24f, 0.34f, 1}, engine::Color{0.05f, 0.06f, 0.12f, 1},
+                                             (v - hill) / (1 - hill));
+            const bool mast = mastDist < 2.5f && v < 0.78f;
+            const bool light = std::hypot(mastDist, (v - 0.8f) * h) < 6;
+            if (mast) c = {0.10f, 0.10f, 0.12f, 1};
+            if (light) c = {1.0f, 0.25f, 0.15f, 1};
+            tex->SetPixel(x, y, c);
+        }
+    }
+    tex->wrapMode = engine::TextureWrapMode::Repeat;
+    tex->Apply();
+    return tex;
+}
+
+// Faint static: grey specks with a little transparency.
+std::shared_ptr<engine::Texture2D> Static() {
+    const int n = 128;
+    auto tex = std::make_shared<engine::Texture2D>(n, n);
+    tex->name = "Static";
+    unsigned s = 12345;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            s = s * 1103515245u + 12345u;
+            const float g = static_cast<float>((s >> 16) & 0xff) / 255.0f;
+            tex->SetPixel(x, y, {g, g, g, 0.22f});
+        }
+    tex->wrapMode = engine::TextureWrapMode::Repeat;
+    tex->Apply();
+    return tex;
+}
+
+HoldControl* MakeHold(engine::GameObject* parent, const std::string& name, const std::string& icon, const Place& place) {
+    engine::Image* bg = MakePanel(parent, name, place, kKey);
+    auto* c = bg->gameObject()->AddComponent<HoldControl>();
+    c->targetGraphic = bg;
+    const float inset = std::min(place.size.x, place.size.y) * 0.2f;
+    MakeImage(bg->gameObject(), "Icon", icon, Place::Fill(inset), kText)->raycastTarget = false;
+    return c;
+}
+
+engine::GameObject* BuildVosk48(engine::Transform* parent) {
+    Frame f = MakeFrame(parent, "Machine_Vosk_48", "ui_machine_48_title", "The antenna", "ui_machine_48_text",
+                        "Hold the device upright and turn slowly until the ping is loudest.");
+    auto* m = f.root->AddComponent<MachineVosk_48>();
+    Ref<MachineVosk_48> mr(m);
+    constexpr float kViewWidth = 0.25f;  // a quarter turn in view
+    engine::Image* frame = MakePanel(f.body, "Periscope", Place::Anchored({0.5f, 1}, {1000, 900}, {0, -20}), kDisplay);
+    m->panoramic = MakeRawImage(frame->gameObject(), "Panorama", Panorama(m->uvDest + kViewWidth / 2), Place::Fill(20));
+    m->panoramic->uvRect = {0, 0, kViewWidth, 1};
+    m->panoramic->raycastTarget = false;
+    auto mat = std::make_shared<engine::Material>("UI/Emissive");
+    mat->SetColor("_Emissive", {m->minEmissive, m->minEmissive, m->minEmissive, 1});
+    m->panoramic->material = mat;
+    m->noise = MakeRawImage(frame->gameObject(), "Noise", Static(), Place::Fill(20));
+    m->noise->uvRect = {0, 0, 3, 3};
+    m->noise->raycastTarget = false;
+    // A cross hair in the middle of the view.
+    MakePanel(frame->gameObject(), "Aim", Place::Center({6, 200}), {kAccent.r, kAccent.g, kAccent.b, 0.6f})->raycastTarget =
+        false;
+
+    engine::CanvasGroup* controls = MakeGroup(f.body, "Controls", Place::Anchored({0.5f, 0}, {1000, 300}, {0, 20}));
+    m->controls = controls;
+    HoldControl* left = MakeHold(controls->gameObject(), "Left", "Icons/back", Place::Anchored({0, 0.5f}, {380, 260}));
+    HoldControl* right = MakeHold(controls->gameObject(), "Right", "Icons/play", Place::Anchored({1, 0.5f}, {380, 260}));
+    left->onHold.AddListener([mr](bool on) { if (mr) mr->OnLeft(on); });
+    right->onHold.AddListener([mr](bool on) { if (mr) mr->OnRight(on); });
+    controls->gameObject()->SetActive(false);  // shown once the device is upright
+
+    m->sonarCurve.keys = {{0, 1}, {0.5f, 0.1f}};
+    f.audio->clip = LoadClip("ping");
+    OnQuit(f, [mr] { if (mr) mr->OnQuit(); });
+    return Finish(f);
+}
+
+// ---- the frosted window ---------------------------------------------------------
+
+// One digit in thick strokes, as a finger writes on a cold pane (seven
+// segments, on a w x h box at (x0, y0)).
+bool InDigit(int digit, float x, float y, float x0, float y0, float w, float h, float t) {
+    static const unsigned char segs[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+    const unsigned s = segs[digit];
+    auto hbar = [&](float yy) { return x >= x0 && x <= x0 + w && std::fabs(y - yy) <= t; };
+    auto vbar = [&](float xx, float ya, float yb) { return std::fabs(x - xx) <= t && y >= ya && y <= yb; };
+    const float top = y0 + h, mid = y0 + h / 2;
+    return ((s & 0x01) && hbar(top)) || ((s & 0x02) && vbar(x0 + w, mid, top)) || ((s & 0x04) && vbar(x0 + w, y0, mid)) ||
+           ((s & 0x08) && hbar(y0)) || ((s & 0x10) && vbar(x0, y0, mid)) || ((s & 0x20) && vbar(x0, mid, top)) ||
+           ((s & 0x40) && hbar(mid));
+}
+
+// The view behind the pane: the night outside, and a number written in the
+// middle of the glass.
+std::shared_ptr<engine::Sprite> WindowPicture(int w, int h, const char* number) {
+    auto tex = std::make_shared<engine::Texture2D>(w, h);
+    tex->name = "WindowPicture";
+    const int digits = static_cast<int>(std::strlen(number));
+    const float dw = w * 0.15f, dh = h * 0.16f, gap = w * 0.06f, t = w * 0.018f;
+    const float x0 = (w - digits * dw - (digits - 1) * gap) / 2, y0 = (h - dh) / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            engine::Color c = Mix(engine::Color{0.10f, 0.12f, 0.22f, 1}, engine::Color{0.02f, 0.03f, 0.08f, 1}, fy / h);
+            if (((x * 7919 + y * 104729) % 997) == 0) c = {0.9f, 0.9f, 1, 1};  // stars
+            for (int i = 0; i < digits; ++i)
+                if (InDigit(number[i] - '0', fx, fy, x0 + i * (dw + gap), y0, dw, dh, t)) c = {0.98f, 0.80f, 0.45f, 1};
+            tex->SetPixel(x, y, c);
+        }
+    tex->Apply();
+    return engine::Sprite::FromTexture(tex);
+}
+
+// The rubbing stamp: a round pad with uneven bristles at its rim.
+std::shared_ptr<engine::Texture2D> BrushShape() {
+    const int n = 64;
+    auto tex = std::make_shared<engine::Texture2D>(n, n);
+    tex->name = "Brush";
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            const float r = std::hypot(dx, dy);
+            const float rim = 0.82f + 0.12f * std::sin(9 * std::atan2(dy, dx));
+            const float a = r < rim ? 1.0f : std::clamp((1 - r) / (1 - rim + 1e-3f), 0.0f, 1.0f) * 0.6f;
+            tex->SetPixel(x, y, {1, 1, 1, a});
+        }
+    tex->Apply();
+    return tex;
+}
+
+engine::GameObject* BuildVosk53(engine::Transform* parent) {
+    Frame f = MakeFrame(parent, "Machine_Vosk_53", "ui_machine_53_title", "The frosted window", "ui_machine_53_text",
+                        "Rub the frost away.");
+    auto* m = f.root->AddComponent<MachineVosk_53>();
+    Ref<MachineVosk_53> mr(m);
+    const engine::Vector2 pane{900, 1150};
+    engine::Image* frame = MakePanel(f.body, "WindowFrame", Place::Center(pane + engine::Vector2{40, 40}), kPanel);
+    frame->raycastTarget = false;
+    engine::RectTransform* zone = MakeRect(frame->gameObject(), "Window", Place::Center(pane));
+    m->drawZone = zone;
+    MakePanel(zone->gameObject(), "Frost", Place::Fill(), {0.80f, 0.85f, 0.90f, 1});
+    engine::Image* picture = MakeImage(zone->gameObject(), "Picture", WindowPicture(180, 230, "8471"), Place::Fill());
+    picture->raycastTarget = false;
+    auto mat = std::make_shared<engine::Material>("UI/Masked");
+    picture->material = mat;
+    m->maskedImage = picture;
+    m->mat = mat;
+    // The middle of the pane, where the number is written.
+    m->checkZone = MakeRect(zone->gameObject(), "CheckZone",
+                            {{0, 0}, {0, 0}, {0, 0}, {(pane.x - 600) / 2, (pane.y - 300) / 2}, {600, 300}});
+    engine::RectTransform* brush = MakeRect(zone->gameObject(), "Brush", Place::Center({200, 200}));
+    brush->gameObject()->SetActive(false);
+    m->brush = brush;
+    m->brushShape = BrushShape();
+    m->debugImage = MakeRawImage(zone->gameObject(), "Debug", nullptr, Place::Anchored({1, 0}, {180, 230}, {-10, 10}));
+    m->debugImage->raycastTarget = false;
+    m->debugImage->gameObject()->SetActive(false);
+    m->maxTextureSize = 512;
+    m->minSpeed = 0.05f;
+    for (const char* s : {"scrape_1", "scrape_2", "scrape_3"})
+        if (auto clip = LoadClip(s)) m->sounds.push_back(clip);
+    m->hintButtons = MakeHintButtons(f, 3);
+    OnQuit(f, [mr] { if (mr) mr->OnQuit(); });
+    return Finish(f);
+}
+
+// ---- the coding machine ---------------------------------------------------------
+
+engine::GameObject* BuildVosk72(engine::Transform* parent) {
+    Frame f = MakeFrame(parent, "Machine_Vosk_72", "ui_machine_72_title", "The coding machine");
+    auto* m = f.root->AddComponent<MachineVosk_72>();
+    Ref<MachineVosk_72> mr(m);
+    m->validCodes = {"AB", "CD", "EF", "GH"};
+
+    engine::CanvasGroup* banner = MakeGroup(f.body, "Banner", Place::Anchored({0.5f, 1}, {1000, 130}, {0, 0}));
+    banner->blocksRaycasts = false;
+    banner->alpha = 0;
+    engine::Image* slide = MakePanel(banner->gameObject(), "Slide", Place::Fill(), kStrong);
+    MakeLabel(slide->gameObject(), "Text", "ui_machine_72_banner", "Enter three valid letter pairs", 52, Place::Fill(10),
+              kText);
+    m->banner = banner;
+
+    for (int i = 0; i < 3; ++i) {
+        engine::Image* box = MakePanel(f.body, "Output" + std::to_string(i),
+                                       Place::Anchored({0.5f, 1}, {290, 200}, {(static_cast<float>(i) - 1) * 330, -190}),
+                                       kDisplay);
+        engine::Text* t = MakeText(box->gameObject(), "Value", "", 130, Place::Fill(), kAccent);
+        t->font = engine::Font::Load("Fonts/DejaVuSansMono-Bold");
+        t->gameObject()->tag = "FixedFont";
+        m->outputs.emplace_back(t);
+    }
+    const float keyW = 225, keyH = 190, gap = 26;
+    for (int i = 0; i < 8; ++i) {
+        const std::string letter(1, static_cast<char>('A' + i));
+        const float x = (static_cast<float>(i % 4) - 1.5f) * (keyW + gap);
+        const float y = -450 - static_cast<float>(i / 4) * (keyH + gap);
+        MakeKey(f.body, "Key" + letter, letter, [mr, letter] { if (mr) mr->OnButton(letter); },
+                Place::Anchored({0.5f, 1}, {keyW, keyH}, {x, y}));
+    }
+    const float lastRow = -450 - 2 * (keyH + gap);
+    MakeIconKey(f.body, "Clear", "Icons/clear", [mr] { if (mr) mr->OnButtonClear(); },
+                Place::Anchored({0.5f, 1}, {2 * keyW + gap, keyH}, {-(keyW + gap) / 2 - keyW / 2 - gap / 2, lastRow}));
+    MakeIconKey(f.body, "Ok", "Icons/ok", [mr] { if (mr) mr->OnButtonValidate(); },
+                Place::Anchored({0.5f, 1}, {2 * keyW + gap, keyH}, {(keyW + gap) / 2 + keyW / 2 + gap / 2, lastRow}), kStrong);
+    m->hintButtons = MakeHintButtons(f, 2);
+    f.audio->clip = LoadClip("key");
+    OnQuit(f, [mr] { if (mr) mr->OnQuit(); });
+    return Finish(f);
+}
+
+TemplateRegistrar vosk48("Machines/Machine_Vosk_48", &BuildVosk48);
+TemplateRegistrar vosk53("Machines/Machine_Vosk_53", &BuildVosk53);
+TemplateRegistrar vosk72("Machines/Machine_Vosk_72", &BuildVosk72);
+
+}  // namespace
+}  // namespace kavrin::scenes
