@@ -1,0 +1,410 @@
+// Vosk's coding machine, frosted window and antenna through their real templates.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/AdventureCfg.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/Adventure.h"
+#include "machine_fixture.h"
+#include "machines/MachineScreen.h"
+#include "machines/MachineVosk_48.h"
+#include "machines/MachineVosk_53.h"
+#include "machines/MachineVosk_72.h"
+
+namespace machinetest {
+namespace {
+
+const char* kVosk = R"({"ID": "Vosk", "number": 6, "maxTime": 3600, "totalTime": 3600,
+  "codes": [{"number": 1, "type": "Code"}],
+  "hints": [{"number": 48}, {"number": 53}, {"number": 72}],
+  "answers": [{"hintNumber": 53}, {"hintNumber": 72}],
+  "machines": [{"number": 48, "solutions": "49"}, {"number": 53, "solutions": "54"},
+               {"number": 72, "solutions": "73"}]})";
+
+class VoskMachine : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        StartGame("Vosk", kVosk);
+    }
+    int Scrapes() const { return Heard("scrape_1") + Heard("scrape_2") + Heard("scrape_3"); }
+};
+
+// ---- the coding machine ---------------------------------------------------------
+
+class CodingMachine : public VoskMachine {
+protected:
+    void SetUp() override {
+        VoskMachine::SetUp();
+        OpenMachine(72);
+    }
+    void Type(const std::string& letters) {
+        for (char c : letters) Click(std::string("Key") + c);
+    }
+    std::vector<std::string> Fields() {
+        std::vector<std::string> out;
+        for (int i = 0; i < 3; ++i) out.push_back(TextOf("Output" + std::to_string(i))->text);
+        return out;
+    }
+    using Row = std::vector<std::string>;
+};
+
+TEST_F(CodingMachine, BannerSlidesInAndPairsInAnyOrderSolve) {
+    ASSERT_TRUE(MachineOpen());
+    auto* slide = dynamic_cast<engine::RectTransform*>(Object("Slide")->transform());
+    auto* banner = Object("Banner")->GetComponent<engine::CanvasGroup>();
+    RunFor(0.3f);
+    EXPECT_GT(slide->anchorMin.x, 0.05f);
+    EXPECT_LT(slide->anchorMin.x, 0.95f);
+    EXPECT_FLOAT_EQ(slide->anchorMax.x - slide->anchorMin.x, 1) << "it slides by one width, keeping its size";
+    EXPECT_GT(banner->alpha, 0.05f);
+    EXPECT_LT(banner->alpha, 0.95f);
+    RunFor(0.6f);
+    EXPECT_FLOAT_EQ(slide->anchorMin.x, 0);
+    EXPECT_FLOAT_EQ(slide->anchorMax.x, 1);
+    EXPECT_FLOAT_EQ(banner->alpha, 1);
+
+    ClearHeard();
+    Type("GHCDAB");
+    EXPECT_EQ(Fields(), (Row{"GH", "CD", "AB"}));
+    Type("E");
+    EXPECT_EQ(Fields(), (Row{"GH", "CD", "AB"})) << "the last field is full";
+    EXPECT_EQ(Heard("key"), 6) << "a key that types nothing is silent";
+    EXPECT_EQ(machine<kavrin::MachineVosk_72>()->step(), 2);
+    Click("Ok");
+    Step();
+    EXPECT_TRUE(SolutionShown());
+    EXPECT_EQ(SolutionText(), "73");
+    EXPECT_EQ(Heard("chime"), 1);
+    EXPECT_TRUE(adv->cfg->GetMachine(72)->Succeeded());
+}
+
+TEST_F(CodingMachine, AWrongRowCostsAMinuteAndClearsEveryField) {
+    struct Case { const char* typed; const char* why; };
+    const Case cases[] = {{"ABABCD", "a pair used twice"}, {"ABCD", "an empty field"}, {"ABCDBA", "a pair read backwards"}};
+    int errors = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Type(c.typed);
+        Click("Ok");
+        Step();
+        ASSERT_TRUE(AlertShown());
+        EXPECT_FALSE(SolutionShown());
+        EXPECT_EQ(Fields()[0], "AB") << "the row stays until the alert is closed";
+        CloseAlert();
+        EXPECT_EQ(Fields(), (Row{"", "", ""}));
+        EXPECT_EQ(machine<kavrin::MachineVosk_72>()->step(), 0);
+        EXPECT_EQ(adv->machineErrorCount(), ++errors);
+    }
+}
+
+TEST_F(CodingMachine, ClearEmptiesOneWholeFieldAndStepsBackFromAnEmptyOne) {
+    ClearHeard();
+    Click("Clear");
+    EXPECT_EQ(Heard("key"), 1) << "clearing at the first, empty field only clicks";
+    EXPECT_EQ(Fields(), (Row{"", "", ""}));
+    EXPECT_EQ(machine<kavrin::MachineVosk_72>()->step(), 0);
+
+    Type("A");
+    Click("Clear");
+    EXPECT_EQ(Fields(), (Row{"", "", ""}));
+    EXPECT_EQ(machine<kavrin::MachineVosk_72>()->step(), 0);
+
+    Type("ABC");
+    EXPECT_EQ(Fields(), (Row{"AB", "C", ""}));
+    Click("Clear");
+    EXPECT_EQ(Fields(), (Row{"AB", "", ""}));
+    EXPECT_EQ(machine<kavrin::MachineVosk_72>()->step(), 1);
+    Click("Clear");
+    EXPECT_EQ(Fields(), (Row{"", "", ""})) << "back into the previous field, which is emptied whole";
+    EXPECT_EQ(machine<kavrin::MachineVosk_72>()->step(), 0);
+}
+
+
+// ---- the frosted window ---------------------------------------------------------
+
+class FrostedWindow : public VoskMachine {
+protected:
+    void SetUp() override {
+        VoskMachine::SetUp();
+        OpenMachine(53);
+        Step();
+        m = machine<kavrin::MachineVosk_53>();
+        ASSERT_NE(m, nullptr);
+        ASSERT_NE(m->mask(), nullptr);
+        engine::Canvas::ForceUpdateCanvases();
+        pane = dynamic_cast<engine::RectTransform*>(Object("Window")->transform())->worldRect();
+    }
+    // A point of the pane, in fractions of its width and height from the bottom-left.
+    engine::Vector2 At(float u, float v) const { return {pane.x + u * pane.width, pane.y + v * pane.height}; }
+    // The mask's revealed amount (red) under a point of the pane.
+    float Revealed(float u, float v) const {
+        return m->mask()->GetPixel(static_cast<int>(u * m->mask()->width()), static_cast<int>(v * m->mask()->height())).r;
+    }
+    int RevealedPixels() const {
+        int n = 0;
+        for (size_t i = 0; i < m->mask()->pixels().size(); i += 4) n += m->mask()->pixels()[i] > 0;
+        return n;
+    }
+    // Back and forth across the pane between heights v0 and v1, `rows` rows, finger kept down.
+    void Scrub(float v0, float v1, int rows, bool lift = true) {
+        input->TouchDown(0, At(0.1f, v0));
+        for (int r = 0; r < rows; ++r) {
+            const float v = v0 + (v1 - v0) * static_cast<float>(r) / static_cast<float>(std::max(1, rows - 1));
+            for (int k = 1; k <= 8; ++k) {
+                const float u = 0.1f + 0.8f * static_cast<float>(r % 2 == 0 ? k : 8 - k) / 8;
+                if (m->success()) break;
+                input->TouchMove(0, At(u, v));
+            }
+        }
+        if (lift) input->TouchUp(0, At(0.5f, v1));
+    }
+    kavrin::MachineVosk_53* m = nullptr;
+    engine::Rect pane;
+};
+
+TEST_F(FrostedWindow, RubbingTheMiddleBringsTheRadioThrough) {
+    EXPECT_EQ(m->mat->GetTexture("_MaskTex").get(), m->mask()) << "the picture shows through the mask";
+    EXPECT_EQ(Object("Debug")->GetComponent<engine::RawImage>()->texture.get(), m->mask());
+    EXPECT_EQ(m->mask()->height(), 512);
+    EXPECT_EQ(m->mask()->width(), 401) << "the pane's aspect ratio, 900 x 1150";
+    EXPECT_EQ(RevealedPixels(), 0) << "the frost covers the whole pane at first";
+
+    input->TouchDown(0, At(0.2f, 0.5f));
+    input->TouchMove(0, At(0.4f, 0.5f));
+    EXPECT_TRUE(Shown(Object("Brush"))) << "the brush is where the finger paints";
+    EXPECT_GT(Revealed(0.4f, 0.5f), 0.9f);
+    EXPECT_EQ(Revealed(0.4f, 0.9f), 0) << "only under the finger";
+    input->TouchUp(0, At(0.4f, 0.5f));
+    Step();
+    EXPECT_FALSE(Shown(Object("Brush")));
+    EXPECT_FALSE(m->success());
+    EXPECT_GE(Scrapes(), 1);
+
+    Scrub(0.36f, 0.64f, 8);
+    Step(2);
+    ASSERT_TRUE(m->success());
+    EXPECT_TRUE(SolutionShown());
+    EXPECT_EQ(SolutionText(), "54");
+    EXPECT_EQ(adv->currentMusicName(), "Jupiter");
+    EXPECT_EQ(Heard("QX_VOSK_Radio_1"), 1);
+    EXPECT_FALSE(Shown(Object("Brush")));
+
+    const int before = RevealedPixels();
+    input->Drag(0, At(0.1f, 0.9f), At(0.9f, 0.95f), 6);
+    EXPECT_EQ(RevealedPixels(), before) << "a solved window takes no more strokes";
+}
+
+TEST_F(FrostedWindow, RubbingAwayFromTheMiddleNeverSolves) {
+    Scrub(0.8f, 0.98f, 6);
+    Scrub(0.02f, 0.2f, 6);
+    Step(2);
+    EXPECT_GT(Revealed(0.5f, 0.9f), 0.9f);
+    EXPECT_EQ(Revealed(0.5f, 0.5f), 0);
+    EXPECT_FALSE(m->success());
+    EXPECT_FALSE(SolutionShown());
+}
+
+TEST_F(FrostedWindow, ASlowFingerPaintsNothingAndHidesTheBrush) {
+    ClearHeard();
+    input->TouchDown(0, At(0.3f, 0.5f));
+    for (int i = 1; i <= 5; ++i) input->TouchMove(0, At(0.3f, 0.5f) + engine::Vector2{0.5f * static_cast<float>(i), 0});
+    EXPECT_EQ(RevealedPixels(), 0);
+    EXPECT_EQ(Scrapes(), 0);
+    input->TouchMove(0, At(0.6f, 0.5f));
+    EXPECT_TRUE(Shown(Object("Brush")));
+    const int painted = RevealedPixels();
+    EXPECT_GT(painted, 0);
+    input->TouchMove(0, At(0.6f, 0.5f) + engine::Vector2{0.5f, 0});
+    EXPECT_FALSE(Shown(Object("Brush"))) << "slowing down lifts the brush";
+    EXPECT_EQ(RevealedPixels(), painted);
+    input->TouchUp(0, At(0.6f, 0.5f));
+}
+
+TEST_F(FrostedWindow, AStrokeThatTurnsSharplyScrapesAgain) {
+    ClearHeard();
+    input->TouchDown(0, At(0.1f, 0.9f));
+    for (float u : {0.2f, 0.3f, 0.4f}) input->TouchMove(0, At(u, 0.9f));
+    EXPECT_EQ(Scrapes(), 1) << "one sound for a straight stroke";
+    input->TouchMove(0, At(0.45f, 0.88f));  // a gentle bend
+    EXPECT_EQ(Scrapes(), 1);
+    input->TouchMove(0, At(0.45f, 0.8f));   // straight down: a sharp turn
+    EXPECT_EQ(Scrapes(), 2);
+    input->TouchMove(0, At(0.45f, 0.7f));
+    EXPECT_EQ(Scrapes(), 2);
+    input->TouchUp(0, At(0.45f, 0.7f));
+}
+
+// ---- the antenna -------------------------------------------------------------------
+
+TEST(AntennaDistance, MeasuredAcrossTheWrapWithinTolerance) {
+    struct Case { float x, dest, tolerance, expected; };
+    const Case cases[] = {
+        {0.66f, 0.67f, 0.03f, 0},      // within the default tolerance: on target
+        {0.71f, 0.67f, 0.03f, 0.04f},  // just outside it
+        {0.99f, 0.02f, 0.02f, 0.03f},  // across the wrap
+        {0.01f, 0.99f, 0.01f, 0.02f},  // and the other way across it
+        {2.66f, 0.67f, 0.03f, 0},      // whole turns do not count
+        {-0.33f, 0.67f, 0.03f, 0},     // nor turns the other way
+        {0.17f, 0.67f, 0.03f, 0.5f},   // the far side
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(kavrin::MachineVosk_48::Distance(c.x, c.dest, c.tolerance), c.expected, 1e-4f)
+            << c.x << " to " << c.dest;
+}
+
+class Antenna : public VoskMachine {
+protected:
+    void SetUp() override {
+        VoskMachine::SetUp();
+        kavrin::MachineVosk_48::deviceHasGyroscope = gyro;
+        OpenMachine(48);
+        Step();
+        m = machine<kavrin::MachineVosk_48>();
+        ASSERT_NE(m, nullptr);
+    }
+    void TearDown() override {
+        kavrin::MachineVosk_48::deviceHasGyroscope = false;
+        VoskMachine::TearDown();
+    }
+    void Upright() { input->SetAcceleration({-1, 0, 0}); Step(); }
+    void Flat() { input->SetAcceleration({0, 0, -1}); Step(); }
+    float View() const { return m->panoramic->uvRect.x; }
+    float Brightness() const { return m->panoramic->material->GetColor("_Emissive").r; }
+    engine::CanvasGroup* Controls() const { return m->controls.get(); }
+    void Hold(const char* name) { input->TouchDown(fingers++, engine::VirtualInput::ScreenCenter(Object(name))); }
+    void Let(const char* name, int finger) { input->TouchUp(finger, engine::VirtualInput::ScreenCenter(Object(name))); }
+    bool gyro = false;
+    int fingers = 0;
+    kavrin::MachineVosk_48* m = nullptr;
+};
+
+TEST_F(Antenna, WorksOnlyHeldUprightAndPingsByDistance) {
+    Step(10);
+    EXPECT_FALSE(Shown(Controls()->gameObject())) << "flat: no controls";
+    EXPECT_EQ(Heard("ping"), 0) << "flat: no ping";
+    EXPECT_FLOAT_EQ(View(), 0);
+    EXPECT_NEAR(Brightness(), 0.9f, 0.1f + 1e-4f) << "flat: bright";
+
+    Upright();
+    EXPECT_NEAR(Brightness(), 0.1f, 0.1f + 1e-4f) << "upright: dim";
+    ASSERT_TRUE(Shown(Controls()->gameObject()));
+    RunFor(0.5f);
+    EXPECT_GT(Controls()->alpha, 0.1f);
+    EXPECT_LT(Controls()->alpha, 0.9f);
+    EXPECT_FALSE(Controls()->interactable) << "usable only once faded in";
+    RunFor(0.6f);
+    EXPECT_FLOAT_EQ(Controls()->alpha, 1);
+    EXPECT_TRUE(Controls()->interactable);
+
+    // The view points 0.33 of a turn away: the ping's volume follows the curve.
+    const auto& heard = engine::AudioSystem::history();
+    ASSERT_EQ(Heard("ping"), 1);
+    EXPECT_NEAR(heard.back().gain, 1 + (0.1f - 1) * 0.33f / 0.5f, 0.01f);
+    const float length = m->GetComponent<engine::AudioSource>()->clip->length;
+    RunFor(length + 1 - 1.2f + 0.1f);
+    EXPECT_EQ(Heard("ping"), 2) << "one ping, a second of silence, the next";
+}
+
+TEST_F(Antenna, ControlsTurnTheViewWithSmoothing) {
+    Upright();
+    RunFor(1.1f);
+    Hold("Right");
+    EXPECT_FLOAT_EQ(m->wantedSpeed(), 0.3f);
+    const float start = View();
+    Step();
+    EXPECT_GT(View(), start);
+    EXPECT_NEAR(m->speed(), 0.3f * (1 - std::pow(0.99f, 2.0f)), 1e-4f) << "accelerating by 1 % a frame";
+    Hold("Left");
+    EXPECT_FLOAT_EQ(m->wantedSpeed(), 0) << "both controls cancel out";
+    Let("Left", 1);
+    RunFor(1);
+    const float moving = m->speed();
+    Let("Right", 0);
+    ASSERT_GT(moving, 0.01f);
+    EXPECT_FLOAT_EQ(m->wantedSpeed(), 0);
+    EXPECT_NEAR(m->speed(), moving * 0.9f, 1e-5f) << "stopping by 10 % a frame";
+
+    // Lowering the device while a control is held stops everything, for good.
+    Hold("Right");
+    Step(3);
+    Flat();
+    EXPECT_FALSE(Shown(Controls()->gameObject()));
+    EXPECT_FLOAT_EQ(m->wantedSpeed(), 0);
+    EXPECT_FLOAT_EQ(m->speed(), 0);
+    Upright();
+    Step(3);
+    EXPECT_FLOAT_EQ(m->wantedSpeed(), 0) << "the hidden control's release is not counted twice";
+}
+
+TEST_F(Antenna, TwoSecondsOnTargetSolveAndLoweringStartsThemAnew) {
+    m->panoramic->uvRect.x = 2.66f;  // two turns and a bit: on target
+    Upright();
+    RunFor(1.8f);
+    EXPECT_FALSE(m->success());
+    Flat();
+    EXPECT_FLOAT_EQ(m->elapsedTime(), 0);
+    Upright();
+    RunFor(1.8f);
+    EXPECT_FALSE(m->success()) << "the two seconds start anew";
+    ClearHeard();
+    RunFor(0.3f);
+    ASSERT_TRUE(m->success());
+    EXPECT_TRUE(SolutionShown());
+    EXPECT_EQ(SolutionText(), "49");
+    EXPECT_EQ(Heard("chime"), 1);
+    EXPECT_FALSE(AlertShown());
+    const float solvedAt = View();
+    RunFor(3);
+    EXPECT_FLOAT_EQ(View(), solvedAt);
+    EXPECT_EQ(Heard("ping"), 0) << "the sonar stands still once solved";
+}
+
+class AntennaWithGyroscope : public Antenna {
+protected:
+    void SetUp() override {
+        gyro = true;
+        Antenna::SetUp();
+    }
+    static engine::Quaternion AboutX(float degrees) {
+        return glm::angleAxis(degrees * engine::Mathf::Deg2Rad, engine::Vector3{1, 0, 0});
+    }
+};
+
+TEST_F(AntennaWithGyroscope, TurningTheDeviceTurnsTheView) {
+    EXPECT_TRUE(engine::Input::gyro().enabled);
+    input->SetAttitude(AboutX(20));
+    Upright();
+    Step();
+    const float start = View();
+    input->SetAttitude(AboutX(56));
+    Step();
+    EXPECT_NEAR(std::fabs(View() - start), 36.0f / 360, 1e-3f) << "a tenth of a turn of the device, a tenth of the view";
+    input->SetAttitude(AboutX(20));
+    Step();
+    EXPECT_NEAR(View(), start, 1e-4f);
+    EXPECT_FALSE(Shown(Controls()->gameObject())) << "no controls with a gyroscope";
+
+    // Turned while flat, the view does not follow.
+    Flat();
+    input->SetAttitude(AboutX(60));
+    Step();
+    Upright();
+    Step();
+    EXPECT_NEAR(View(), start, 1e-4f);
+}
+
+}  // namespace
+}  // namespace machinetest
