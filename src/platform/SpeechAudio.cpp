@@ -26,6 +26,12 @@ bool SpeechMicrophone::Open(std::string& error) {
         error = std::string("no sound input: ") + SDL_GetError();
         return false;
     }
+    // The stand-in drivers "capture" silence or a file: nobody could be heard.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+        error = "no real sound input";
+        return false;
+    }
     // -1: the driver cannot list its devices; opening may still work.
     if (SDL_GetNumAudioDevices(1) == 0) {
         error = "no microphone found";
