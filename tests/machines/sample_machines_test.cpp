@@ -73,7 +73,7 @@ TEST_P(SampleMachines, OpenAndCloseFromTheKeypad) {
 INSTANTIATE_TEST_SUITE_P(Adventures, SampleMachines,
                          ::testing::Values(Sample{"Tuto", {1, 21}, {}},
                                            Sample{"Ostravel", {3, 39, 60, 81, 99}, {}},
-                                           Sample{"Vosk", {41, 48, 53, 72}, {95}},
+                                           Sample{"Vosk", {41, 48, 53, 72, 95}, {}},
                                            Sample{"Talmor", {88, 92, 99}, {}},
                                            Sample{"Bruvane", {14}, {}}),
                          [](const auto& info) { return std::string(info.param.adventure); });
