@@ -1,32 +1,11 @@
 #include "game_screen_fixture.h"
 
-#include <cstdlib>
-#include <fstream>
-
-#include <unistd.h>
-
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Prefs.h"
-#include "engine/core/Random.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Scene.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
-#include "game/AlertDialog.h"
 #include "game/ChoiceDialog.h"
 #include "game/CodeScreen.h"
 #include "game/NumberInput.h"
-#include "localization/LocaleGlobals.h"
-#include "localization/LocalizationManager.h"
-#include "platform/Platform.h"
-#include "scenes/Registry.h"
-
-namespace fs = std::filesystem;
 
 namespace screentest {
 
@@ -94,98 +73,19 @@ const char* kAdventureTable = R"({"language": "English", "localizations": {
   "bruvane_dialog_3_question": "How many?", "bruvane_dialog_3_left": "Two", "bruvane_dialog_3_right": "Three"
 }})";
 
-void Write(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-void FreshProcess() {
-    engine::Engine::Get().Reset();
-    engine::AudioMixer::ClearRegistry();
-    engine::AudioSystem::ClearHistory();
-    Nolvarine::LocalizationManager::Destroy();
-    Nolvarine::LocaleGlobals::ResetCachedLocale();
-    kavrin::platform::Platform::Reset();
-    kavrin::Adventure::AdventureName.clear();
-    kavrin::Adventure::Config.reset();
-    kavrin::Adventure::Language.clear();
-    engine::Application::isFocused = true;
-    kavrin::scenes::RegisterAll();
-}
-
 }  // namespace
 
 void ScreenTest::SetUp() {
-    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
-    fs::path repo = src ? src : fs::current_path();
-    fs::path base = fs::temp_directory_path() /
-                    ("kavrin-screen-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(base);
-    content = base / "content";
-    data = base / "data";
-    fs::create_directories(data);
-    Write(content / "GameData/Locale/English/locale.json", kGlobalTable);
-    Write(content / "GameData/Bruv/Locale/English/locale.json", kAdventureTable);
-    engine::Application::contentPath = content.string();
-    engine::Application::persistentDataPath = data.string();
-    engine::Resources::SetRoot((repo / "assets/resources").string());
-    engine::Prefs::OpenInMemory();
-    engine::Prefs::DeleteAll();
-    engine::Prefs::SetString("locale", "English");
-    engine::Screen::width = 1080;
-    engine::Screen::height = 1920;
-    engine::Random::InitState(7);
-    FreshProcess();
-    input = std::make_unique<engine::VirtualInput>(backend);
-}
-
-void ScreenTest::TearDown() {
-    input.reset();
-    FreshProcess();
-    fs::remove_all(content.parent_path());
+    GameTest::SetUp();
+    gametest::WriteFile(content / "GameData/Locale/English/locale.json", kGlobalTable);
+    gametest::WriteFile(content / "GameData/Bruv/Locale/English/locale.json", kAdventureTable);
 }
 
 kavrin::Adventure* ScreenTest::StartGame(bool play) {
-    Write(content / "GameData/Bruv/Bruv.json", adventureJson);
-    kavrin::Adventure::AdventureName = "Bruv";
-    kavrin::Adventure::Language = "English";
-    engine::SceneManager::LoadScene("Adventure");
-    Step(2);
-    adv = kavrin::Adventure::instance();
-    if (!adv) {
-        ADD_FAILURE() << "no game controller in the scene";
-        return nullptr;
-    }
-    EXPECT_TRUE(RunUntil([this] { return adv->startSequence().IsDone(); }, 5.0f)) << "start sequence never ended";
-    if (play) {
-        Click(adv->ui.buttonPlay.get());
-        EXPECT_TRUE(adv->playing());
-    }
+    gametest::WriteFile(content / "GameData/Bruv/Bruv.json", adventureJson);
+    OpenGame("Bruv", play);
     ClearHeard();
     return adv;
-}
-
-void ScreenTest::Click(engine::Button* b) {
-    ASSERT_NE(b, nullptr);
-    engine::Canvas::ForceUpdateCanvases();
-    EXPECT_TRUE(input->Click(b)) << "the press did not reach " << b->gameObject()->name;
-}
-
-engine::Button* ScreenTest::Key(const std::string& name) {
-    for (auto* b : keypad()->GetComponentsInChildren<engine::Button>(true))
-        if (b->gameObject()->name == name) return b;
-    ADD_FAILURE() << "no key " << name;
-    return nullptr;
-}
-
-void ScreenTest::Type(engine::Button* modeButton, const std::string& digits) {
-    Click(modeButton);
-    Step();
-    ASSERT_TRUE(Shown(keypad())) << "the keypad did not open";
-    for (char d : digits) Click(Key(std::string("Key") + d));
-    Click(Key("Ok"));
-    Step();
 }
 
 void ScreenTest::TypeCode(const std::string& digits) { Type(adv->ui.buttonCode.get(), digits); }
@@ -200,41 +100,8 @@ void ScreenTest::Answer(int choice) {
     Step(2);
 }
 
-void ScreenTest::CloseAlert() {
-    ASSERT_TRUE(AlertShown());
-    for (auto* b : adv->alertDialog()->GetComponentsInChildren<engine::Button>()) Click(b);
-    Step();
-}
-
-bool ScreenTest::AlertShown() const { return adv && adv->alertDialog() && adv->alertDialog()->isShown(); }
-std::string ScreenTest::AlertMessage() const { return AlertShown() ? adv->alertDialog()->message() : ""; }
-bool ScreenTest::ChoiceShown() const { return adv && adv->choiceDialog() && Shown(adv->choiceDialog()->gameObject()); }
-std::string ScreenTest::ChoiceMessage() const {
-    auto* d = adv ? adv->choiceDialog() : nullptr;
-    return d && d->messageText ? d->messageText->text : std::string();
-}
 kavrin::CodeScreen* ScreenTest::card() const { return adv ? adv->codeScreen() : nullptr; }
 kavrin::NumberInput* ScreenTest::keypad() const { return adv ? adv->ui.numberInput.get() : nullptr; }
 std::string ScreenTest::TimerText() const { return adv && adv->ui.timerText ? adv->ui.timerText->text : ""; }
-
-int ScreenTest::Heard(const std::string& clip) const {
-    int n = 0;
-    for (const auto& r : engine::AudioSystem::history())
-        if (r.clip == clip) ++n;
-    return n;
-}
-void ScreenTest::ClearHeard() { engine::AudioSystem::ClearHistory(); }
-
-bool ScreenTest::Shown(const engine::Component* c) {
-    if (!c || !c->gameObject()->activeInHierarchy()) return false;
-    auto* b = dynamic_cast<const engine::Behaviour*>(c);
-    return !b || b->enabled();
-}
-bool ScreenTest::Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
-
-std::string ScreenTest::Label(engine::Button* b) {
-    auto* t = b ? b->GetComponentInChildren<engine::Text>(true) : nullptr;
-    return t ? t->text : std::string();
-}
 
 }  // namespace screentest

@@ -1,28 +1,9 @@
 #include "shared_panels_fixture.h"
 
-#include <cstdlib>
-#include <fstream>
-
-#include <unistd.h>
-
-#include "engine/audio/AudioMixer.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Prefs.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
 #include "game/Adventure.h"
 #include "game/AlertDialog.h"
 #include "game/ChoiceDialog.h"
-#include "localization/LocaleGlobals.h"
-#include "localization/LocalizationManager.h"
-#include "platform/NativeMessages.h"
-#include "platform/Platform.h"
-#include "scenes/Registry.h"
-
-namespace fs = std::filesystem;
 
 namespace panelstest {
 namespace {
@@ -89,88 +70,16 @@ const char* kAdventureTable = R"({"language": "English", "localizations": {
   "event_1": "The bell rings.", "event_2": "bruvane_radio", "event_9": "The last train leaves in three minutes."
 }})";
 
-void Write(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-void FreshProcess() {
-    engine::Engine::Get().Reset();
-    engine::AudioMixer::ClearRegistry();
-    Nolvarine::LocalizationManager::Destroy();
-    Nolvarine::LocaleGlobals::ResetCachedLocale();
-    kavrin::platform::Platform::Reset();
-    kavrin::platform::NativeMessages::Reset();
-    kavrin::Adventure::AdventureName.clear();
-    kavrin::Adventure::Config.reset();
-    kavrin::Adventure::Language.clear();
-    kavrin::scenes::RegisterAll();
-}
-
 }  // namespace
 
 void PanelsTest::SetUp() {
-    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
-    fs::path repo = src ? src : fs::current_path();
-    fs::path base = fs::temp_directory_path() /
-                    ("kavrin-panels-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(base);
-    content = base / "content";
-    data = base / "data";
-    fs::create_directories(data);
-    Write(content / "GameData/Panels/Panels.json", kAdventure);
-    Write(content / "GameData/Locale/English/locale.json", kGlobalTable);
-    Write(content / "GameData/Panels/Locale/English/locale.json", kAdventureTable);
-    engine::Application::contentPath = content.string();
-    engine::Application::persistentDataPath = data.string();
-    engine::Resources::SetRoot((repo / "assets/resources").string());
-    engine::Prefs::OpenInMemory();
-    engine::Prefs::DeleteAll();
-    engine::Prefs::SetString("locale", "English");
-    engine::Screen::width = 1080;
-    engine::Screen::height = 1920;
-    FreshProcess();
-    input = std::make_unique<engine::VirtualInput>(backend);
+    GameTest::SetUp();
+    gametest::WriteFile(content / "GameData/Panels/Panels.json", kAdventure);
+    gametest::WriteFile(content / "GameData/Locale/English/locale.json", kGlobalTable);
+    gametest::WriteFile(content / "GameData/Panels/Locale/English/locale.json", kAdventureTable);
 }
 
-void PanelsTest::TearDown() {
-    input.reset();
-    FreshProcess();
-    fs::remove_all(content.parent_path());
-}
-
-kavrin::Adventure* PanelsTest::StartGame(bool play) {
-    kavrin::Adventure::AdventureName = "Panels";
-    kavrin::Adventure::Language = "English";
-    engine::SceneManager::LoadScene("Adventure");
-    backend.Step();
-    backend.Step();
-    adv = kavrin::Adventure::instance();
-    if (!adv) {
-        ADD_FAILURE() << "no game controller in the scene";
-        return nullptr;
-    }
-    EXPECT_TRUE(RunUntil([this] { return adv->startSequence().IsDone(); }, 5.0f)) << "start sequence never ended";
-    if (play) {
-        Click(adv->ui.buttonPlay.get());
-        EXPECT_TRUE(adv->playing());
-    }
-    return adv;
-}
-
-void PanelsTest::Click(engine::Button* b) {
-    ASSERT_NE(b, nullptr);
-    engine::Canvas::ForceUpdateCanvases();
-    EXPECT_TRUE(input->Click(b)) << "the press did not reach " << b->gameObject()->name;
-}
-
-bool PanelsTest::ChoiceShown() const { return adv && adv->choiceDialog() && Shown(adv->choiceDialog()); }
-
-std::string PanelsTest::ChoiceMessage() const {
-    auto* d = adv ? adv->choiceDialog() : nullptr;
-    return d && d->messageText ? d->messageText->text : std::string();
-}
+kavrin::Adventure* PanelsTest::StartGame(bool play) { return OpenGame("Panels", play); }
 
 void PanelsTest::Answer(int choice) {
     ASSERT_TRUE(ChoiceShown());
@@ -179,8 +88,6 @@ void PanelsTest::Answer(int choice) {
     Click(buttons[choice]);
     Step(2);
 }
-
-bool PanelsTest::AlertShown() const { return adv && adv->alertDialog() && adv->alertDialog()->isShown(); }
 
 std::string PanelsTest::AlertMessage() const { return adv && adv->alertDialog() ? adv->alertDialog()->message() : ""; }
 
@@ -191,11 +98,5 @@ void PanelsTest::CloseAlert() {
 }
 
 bool PanelsTest::Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
-bool PanelsTest::Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
-
-std::string PanelsTest::Label(engine::Button* b) {
-    auto* t = b ? b->GetComponentInChildren<engine::Text>(true) : nullptr;
-    return t ? t->text : std::string();
-}
 
 }  // namespace panelstest

@@ -2,55 +2,30 @@
 // The real game screen on the headless backend with a small adventure made
 // for the hint, event and victory panels: its file, string tables and the
 // scene's own panels, buttons pressed through the virtual input.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/core/Object.h"
-#include "engine/input/VirtualInput.h"
-
-namespace kavrin {
-class Adventure;
-}
-namespace engine {
-class Button;
-class Text;
-}  // namespace engine
+#include "support/GameFixture.h"
 
 namespace panelstest {
 
-class PanelsTest : public ::testing::Test {
+class PanelsTest : public gametest::GameTest {
 protected:
+    PanelsTest() : GameTest("panels", std::nullopt, 1.0f / 60.0f) {}
     void SetUp() override;
-    void TearDown() override;
 
     // Opens the game screen and waits for its start sequence; `play` presses play.
     kavrin::Adventure* StartGame(bool play = true);
-    void Step(int frames = 1) { backend.RunFrames(frames); }
-    void RunFor(float seconds) { backend.RunFor(seconds, 0.05f); }
-    bool RunUntil(const std::function<bool()>& pred, float seconds) { return backend.RunUntil(pred, seconds, 0.05f); }
 
-    // Presses a button the way a player does (fails the test when covered).
-    void Click(engine::Button* b);
     // Answers the choice dialog: 0 the first choice ("yes"), 1 the second.
     void Answer(int choice);
-    bool ChoiceShown() const;
-    std::string ChoiceMessage() const;
-    bool AlertShown() const;
+    // The alert's text, also while it is hidden.
     std::string AlertMessage() const;
+    // Closes the alert the way its quit control does.
     void CloseAlert();
 
+    // Active in the hierarchy (whether enabled or not).
     static bool Shown(const engine::Component* c);
-    static bool Shown(const engine::GameObject* go);
-    static std::string Label(engine::Button* b);
-
-    kavrin::Adventure* adv = nullptr;
-    engine::HeadlessBackend backend{1080, 1920};
-    std::unique_ptr<engine::VirtualInput> input;
-    std::filesystem::path content, data;
+    using GameTest::Shown;
 };
 
 }  // namespace panelstest
