@@ -45,7 +45,7 @@ engine::RectTransform* MakePoint(engine::GameObject* maze, const Place2& p) {
 void MakeCorridor(engine::GameObject* floor, engine::Vector2 a, engine::Vector2 b) {
     const engine::Vector2 mid = (a + b) * 0.5f;
     const engine::Vector2 size{std::fabs(b.x - a.x) + kCorridor, std::fabs(b.y - a.y) + kCorridor};
-    MakePanel(floor, "Corridor", Place::Center(size, mid), kPanel)->raycastTarget = false;
+    MakePanel(floor, "Corridor", Place::Center(size, mid), kKey)->raycastTarget = false;
 }
 
 void BuildMaze(MachineTalmor_88* m, engine::GameObject* board) {
