@@ -7,12 +7,16 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "frontend/BoxView.h"
 #include "frontend/Menu.h"
+#include "frontend/PagedScrollView.h"
 #include "frontend/Settings.h"
 #include "scenes/Builder.h"
 #include "scenes/Registry.h"
+#include "scenes/frontend/BoxPanel.h"
 #include "scenes/frontend/FrontLook.h"
 #include "scenes/frontend/HandOver.h"
+#include "scenes/frontend/HowtoPanel.h"
 #include "scenes/frontend/MenuMixer.h"
 #include "scenes/frontend/SettingsPanel.h"
 
@@ -76,6 +80,33 @@ engine::CanvasGroup* MakeHighlight(engine::GameObject* card) {
     return group;
 }
 
+// Three views share the lower part of the menu: the adventures (first: the
+// tutorial and its first-launch highlight live there), the boxes, and how to
+// play. A segmented bar switches between them.
+void MakeTabs(engine::GameObject* root, std::vector<Ref<engine::GameObject>> views) {
+    struct Tab { const char* key; const char* fallback; };
+    static const Tab kTabs[] = {{"ui_adventures", "Adventures"}, {"ui_boxes", "Boxes"}, {"ui_howto_title", "How to play"}};
+    auto buttons = std::make_shared<std::vector<Ref<engine::Image>>>();
+    auto labels = std::make_shared<std::vector<Ref<engine::Text>>>();
+    auto select = [views, buttons, labels](size_t chosen) {
+        for (size_t i = 0; i < views.size(); ++i) {
+            if (views[i]) views[i]->SetActive(i == chosen);
+            if (i < buttons->size() && (*buttons)[i]) (*buttons)[i]->color = i == chosen ? look::kAmber : look::kEmber;
+            if (i < labels->size() && (*labels)[i]) (*labels)[i]->color = i == chosen ? look::kNight : look::kCream;
+        }
+    };
+    engine::RectTransform* bar = MakeRect(root, "Tabs", Place::Anchored({0.5f, 1}, {1020, 96}, {0, -488}));
+    for (size_t i = 0; i < views.size() && i < 3; ++i) {
+        ButtonLook tabLook;
+        tabLook.background = look::kEmber;
+        engine::Button* b = MakeButton(bar->gameObject(), std::string("Tab_") + kTabs[i].fallback, "", [select, i] { select(i); },
+                                       Place::Anchored({0, 0.5f}, {336, 96}, {340.0f * static_cast<float>(i), 0}), tabLook);
+        buttons->emplace_back(b->GetComponent<engine::Image>());
+        labels->emplace_back(MakeTabText(b->gameObject(), kTabs[i].key, kTabs[i].fallback, 40, look::kCream));
+    }
+    select(0);
+}
+
 void BuildMenuScene(engine::Scene&) {
     InstallAdventureHandOver();
 
@@ -96,14 +127,21 @@ void BuildMenuScene(engine::Scene&) {
     menu->subtitleImg = MakeImage(root, "Subtitle", std::shared_ptr<engine::Sprite>(), Place::Anchored({0.5f, 1}, {900, 100}, {0, -370}));
     menu->subtitleImg->raycastTarget = false;
 
-    engine::ScrollRect* list = MakeScrollList(root, "Adventures", 36,
-                                              Place{{0, 0}, {1, 1}, {0.5f, 0}, {0, 40}, {-60, -600}});
+    const Place tabArea{{0, 0}, {1, 1}, {0.5f, 0}, {0, 40}, {-60, -650}};
+    engine::ScrollRect* list = MakeScrollList(root, "Adventures", 36, tabArea);
     engine::GameObject* content = list->content->gameObject();
     for (const std::string& id : MenuAdventures()) {
         Menu::AdventureButton entry = MakeAdventureCard(content, id, menuRef);
         if (id == "Tuto") menu->tutoHighlight = MakeHighlight(entry.button->gameObject());
         menu->adventures.push_back(std::move(entry));
     }
+
+    engine::RectTransform* dialogs = MakeRect(root, "Dialogs");
+    BoxView* boxes = BuildBoxView(root, tabArea, dialogs->gameObject());
+    PagedScrollView* howto = BuildHowto(root, tabArea);
+    MakeTabs(root, {Ref<engine::GameObject>(list->gameObject()), Ref<engine::GameObject>(boxes->gameObject()),
+                    Ref<engine::GameObject>(howto->transform()->parent()->gameObject())});
+    dialogs->transform()->SetAsLastSibling();
 
     BuildSettingsPanel(root);
 }

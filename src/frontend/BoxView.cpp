@@ -1,0 +1,596 @@
+#include "frontend/BoxView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "content/AdventureCfg.h"
+#include "content/Binder.h"
+#include "content/KavrinCfg.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/json/JsonNode.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "frontend/BoxViewItems.h"
+#include "frontend/FileRequest.h"
+#include "frontend/Menu.h"
+#include "frontend/SceneFader.h"
+#include "frontend/SceneQuery.h"
+#include "localization/LoadLocalization.h"
+#include "localization/LocaleGlobals.h"
+#include "localization/LocalizationManager.h"
+#include "toolkit/Tween.h"
+
+namespace kavrin {
+namespace {
+
+constexpr const char* kGrey = "_GrayscaleAmount";
+constexpr const char* kTutoFolder = "Tuto";
+// Every sequence that moves or resizes things of the open box runs under this name.
+constexpr const char* kAnim = "anim";
+
+std::string GameData() { return engine::Application::contentPath + "/GameData/"; }
+
+bool Contains(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+// "{content}/GameData/{id}/{id}.json"; null when missing or broken (logged):
+// an adventure we cannot read cannot be played either.
+std::shared_ptr<AdventureCfg> LoadAdventure(const std::string& id) {
+    const std::string path = GameData() + id + "/" + id + ".json";
+    auto node = Menu::LoadJSON(path);
+    if (!node) return nullptr;
+    auto cfg = std::make_shared<AdventureCfg>();
+    try {
+        NodeToObject(*cfg, node.get());
+    } catch (const std::exception& e) {
+        engine::Log::Error(path + ": " + e.what());
+        return nullptr;
+    }
+    if (cfg->ID.empty()) cfg->ID = id;  // the folder is the adventure
+    return cfg;
+}
+
+// The "title" of an adventure's table file in a locale, or nothing.
+std::optional<std::string> TableTitle(const std::string& id, const std::string& locale) {
+    const std::string path = GameData() + id + "/Locale/" + locale + "/locale.json";
+    auto node = Menu::LoadJSON(path);
+    if (!node) return std::nullopt;
+    Nolvarine::LoadLocalization table;
+    try {
+        NodeToObject(table, node.get());
+    } catch (const std::exception& e) {
+        engine::Log::Error(path + ": " + e.what());
+        return std::nullopt;
+    }
+    auto it = table.localizations.find("title");
+    if (it == table.localizations.end()) return std::nullopt;
+    return it->second;
+}
+
+// The box's own picture "Covers/{ID}", else the cover of its first adventure
+// other than the tutorial; none: the template's plain tile stays.
+std::shared_ptr<engine::Sprite> BoxArt(const BoxCfg& box) {
+    std::vector<std::string> names = {box.ID};
+    for (const std::string& id : box.adventures)
+        if (id != kTutoFolder) names.push_back(id);
+    for (const std::string& name : names)
+        if (!name.empty() && engine::Resources::FindFile("Covers/" + name, {"png", "jpg", "jpeg"}))
+            return engine::Sprite::Load("Covers/" + name);
+    return nullptr;
+}
+
+float GreyOf(engine::Image* img) {
+    return img && img->material ? img->material->GetFloat(kGrey) : 0.0f;
+}
+
+void Dirty() { engine::Engine::Get().MarkDirty(); }
+
+}  // namespace
+
+bool BoxItem::isSoon() const { return soon && soon->gameObject()->activeSelf() && soon->enabled(); }
+
+engine::Sequence AdventureItem::coLoadCover() {
+    FileRequest req(engine::Application::contentPath + "/Covers/" + coverName + ".jpg");
+    while (!req.isDone()) {
+        req.Advance();
+        if (!req.isDone()) co_yield nullptr;
+    }
+    if (!req.error().empty() || req.text().empty()) co_return;
+    auto tex = std::make_shared<engine::Texture2D>();
+    if (!tex->LoadImage(std::vector<uint8_t>(req.text().begin(), req.text().end()))) co_return;
+    if (cover) {
+        cover->sprite = engine::Sprite::FromTexture(tex);
+        cover->color = {1, 1, 1, cover->color.a};
+        cover->SetAllDirty();
+    }
+}
+
+// ---- set-up ---------------------------------------------------------------
+
+void BoxView::Init() {
+    if (_initDone) return;
+    _initDone = true;
+    _menu = FindInActiveScene<Menu>();
+    if (engine::Canvas* canvas = GetComponentInParent<engine::Canvas>())
+        _canvasScale = canvas->rootCanvas()->transform()->localScale.x;
+    if (_canvasScale <= 0) _canvasScale = 1;
+    _scroll = GetComponentInChildren<engine::ScrollRect>(true);
+    if (adventureView) _adventureDefaultHeight = adventureView->rect().height;
+    _tuto = LoadAdventure(kTutoFolder);
+    if (!_tuto) {
+        _tuto = std::make_shared<AdventureCfg>();
+        _tuto->ID = kTutoFolder;
+    }
+    engine::RectTransform* view = _scroll ? (_scroll->viewport ? _scroll->viewport.get()
+                                                               : dynamic_cast<engine::RectTransform*>(_scroll->transform()))
+                                          : nullptr;
+    if (view) view->GetWorldCorners(_scrollViewCorners);
+}
+
+void BoxView::Start() { StartCoroutine(coStart(), "coStart"); }
+
+engine::Sequence BoxView::coStart() {
+    Init();
+    // The menu reads the catalogue in its own first step: by the next frame it is there.
+    co_yield nullptr;
+    if (!_cfg) {
+        if (_menu && _menu->config()) {
+            SetConfig(std::make_shared<KavrinCfg>(*_menu->config()));
+        } else {
+            auto cfg = std::make_shared<KavrinCfg>();
+            const std::string path = GameData() + "Kavrin.json";
+            if (auto node = Menu::LoadJSON(path)) {
+                try {
+                    NodeToObject(*cfg, node.get());
+                } catch (const std::exception& e) {
+                    engine::Log::Error(path + ": " + e.what());
+                    cfg = std::make_shared<KavrinCfg>();
+                }
+            }
+            SetConfig(cfg);
+        }
+    }
+    Refill();
+}
+
+void BoxView::OnEnable() {
+    // Hidden while the language changed: catch up when shown again.
+    if (_filled && _filledLocale != Nolvarine::LocaleGlobals::locale()) Refill();
+}
+
+void BoxView::OnLocaleChanged() {
+    if (_filled) Refill();
+}
+
+void BoxView::Refill() {
+    FillBoxes();
+    LanguageSelected();
+}
+
+void BoxView::SetConfig(std::shared_ptr<KavrinCfg> cfg) { _cfg = std::move(cfg); }
+
+bool BoxView::IsBoxShown(const BoxCfg& box, const std::string& locale) {
+    if (!box.visible) return false;
+    return !box.hideIfNotLocalized || Contains(box.languages, locale);
+}
+
+bool BoxView::IsBoxSoon(const BoxCfg& box, const std::string& locale) { return Contains(box.soonLanguages, locale); }
+
+void BoxView::FillBoxes() {
+    Init();
+    // Whatever ran belongs to the old boxes.
+    StopAnimations();
+    DestroyAdventureItems();
+    for (auto& item : _boxItems)
+        if (item) engine::Object::DestroyImmediate(item->gameObject());
+    _boxItems.clear();
+    _boxes.clear();
+
+    const std::string locale = Nolvarine::LocaleGlobals::locale();
+    if (_cfg && boxPrefab && boxRoot) {
+        for (const BoxCfg& box : _cfg->boxes) {
+            if (!IsBoxShown(box, locale)) continue;
+            engine::GameObject* go = engine::Instantiate(boxPrefab, boxRoot->transform());
+            BoxItem* item = go ? go->GetComponent<BoxItem>() : nullptr;
+            if (!item) {
+                engine::Log::Error("the box template has no BoxItem");
+                if (go) engine::Object::DestroyImmediate(go);
+                break;
+            }
+            go->name = "Box_" + box.ID;
+            go->transform()->localScale = {1, 1, 1};
+            if (item->title) item->title->text = box.displayName.empty() ? box.ID : box.displayName;
+            if (item->soon) item->soon->gameObject()->SetActive(IsBoxSoon(box, locale));
+            if (item->cover) {
+                // Each box fades on its own.
+                auto mat = greyedMaterial ? std::make_shared<engine::Material>(*greyedMaterial)
+                                          : std::make_shared<engine::Material>("UI/Grayscale");
+                mat->SetFloat(kGrey, 0);
+                item->cover->material = mat;
+                if (auto art = BoxArt(box)) {
+                    item->cover->sprite = art;
+                    item->cover->color = {1, 1, 1, 1};
+                }
+                // Pictures inside the cover grey with it.
+                for (engine::Image* img : item->cover->gameObject()->GetComponentsInChildren<engine::Image>(true))
+                    img->material = mat;
+            }
+            _boxes.push_back(box);
+            _boxItems.emplace_back(item);
+            SetupBoxButton(item->button, static_cast<int>(_boxItems.size()) - 1);
+        }
+    }
+    _filled = true;
+    _filledLocale = locale;
+}
+
+void BoxView::SetupBoxButton(engine::Button* bt, int boxIndex) {
+    if (!bt) return;
+    engine::Ref<BoxView> self(this);
+    bt->onClick.AddListener([self, boxIndex] {
+        if (self) self->BoxSelected(boxIndex);
+    });
+}
+
+bool BoxView::busy() const { return _routine.valid() && !_routine.IsDone(); }
+
+// ---- touching a box --------------------------------------------------------
+
+void BoxView::BoxSelected(int index) {
+    if (busy()) return;
+    if (index < 0 || index >= static_cast<int>(_boxes.size())) return;
+    if (_boxes[static_cast<size_t>(index)].adventures.empty()) return;
+
+    if (_boxIndex == -1) {
+        _boxIndex = index;
+        _box = std::make_shared<BoxCfg>(_boxes[static_cast<size_t>(index)]);
+        DimBoxes(true, index);
+        _routine = StartCoroutine(coSetupAdventureView(), kAnim);
+    } else if (_boxIndex == index) {
+        int previous = _boxIndex;
+        _box = nullptr;
+        _boxIndex = -1;
+        DimBoxes(false, -1);
+        _routine = StartCoroutine(coCloseBox(previous, false), kAnim);
+    } else {
+        int previous = _boxIndex;
+        _boxIndex = index;
+        _box = std::make_shared<BoxCfg>(_boxes[static_cast<size_t>(index)]);
+        DimBoxes(true, index);
+        _routine = StartCoroutine(coCloseBox(previous, true), kAnim);
+    }
+}
+
+void BoxView::DimBoxes(bool dim, int excludeBoxIndex) {
+    for (int i = 0; i < static_cast<int>(_boxItems.size()); ++i) {
+        BoxItem* item = _boxItems[static_cast<size_t>(i)].get();
+        // A box announced as coming soon, or one that cannot be touched, keeps its look.
+        if (!item || item->isSoon() || !item->button || !item->button->interactable) continue;
+        if (i == excludeBoxIndex) {
+            if (dim) {
+                StopCoroutine("dim" + std::to_string(i));
+                if (item->cover && item->cover->material) item->cover->material->SetFloat(kGrey, 0);
+                Dirty();
+            }
+            continue;
+        }
+        // A new fade replaces one still running on the same box.
+        StopCoroutine("dim" + std::to_string(i));
+        StartCoroutine(coDimBox(i, dim), "dim" + std::to_string(i));
+    }
+}
+
+engine::Sequence BoxView::coDimBox(int index, bool on) {
+    BoxItem* item = _boxItems[static_cast<size_t>(index)].get();
+    if (!item || !item->cover || !item->cover->material) co_return;
+    std::shared_ptr<engine::Material> mat = item->cover->material;
+    const float from = GreyOf(item->cover.get());
+    engine::Sequence tween = Nolvarine::Tween::coTweenLerp(
+        1.0f, from, on ? 1.0f : 0.0f,
+        [mat](float v) {
+            mat->SetFloat(kGrey, v);
+            Dirty();
+        },
+        &Nolvarine::Tween::easeInOutCubic);
+    co_yield std::move(tween);
+}
+
+// ---- the grid ----------------------------------------------------------------
+
+bool BoxView::IsAvailable(const AdventureCfg& cfg) const {
+    if (_box && _boxIndex >= 0 && _boxIndex < static_cast<int>(_boxItems.size())) {
+        BoxItem* item = _boxItems[static_cast<size_t>(_boxIndex)].get();
+        if (item && item->isSoon()) return false;
+    }
+    return !cfg.languages || cfg.languages->empty() || Contains(*cfg.languages, Nolvarine::LocaleGlobals::locale());
+}
+
+std::string BoxView::TitleOf(const AdventureCfg& cfg) const {
+    if (auto t = TableTitle(cfg.ID, Nolvarine::LocaleGlobals::locale())) return *t;
+    // No table or no title: better a name than an empty cell.
+    return cfg.displayName.empty() ? cfg.ID : cfg.displayName;
+}
+
+engine::Sequence BoxView::coSetupAdventureView() {
+    _adventureNames.clear();
+    const std::string locale = Nolvarine::LocaleGlobals::locale();
+    _adventures.clear();
+    if (_box) {
+        for (const std::string& id : _box->adventures) {
+            if (id == kTutoFolder) continue;  // the tutorial has its own entry
+            auto cfg = LoadAdventure(id);
+            if (!cfg) continue;
+            if (cfg->hideIfNotLocalized && cfg->languages && !Contains(*cfg->languages, locale)) continue;
+            _adventures.push_back(cfg);
+        }
+    }
+    const int n = static_cast<int>(_adventures.size());
+
+    if (adventureView) {
+        if (auto* bg = adventureView->gameObject()->GetComponent<engine::Image>()) {
+            bg->color = n == 1 ? engine::Color{0, 0, 0, 1} : engine::Color{0, 0, 0, 0};
+            bg->SetAllDirty();
+        }
+    }
+
+    DestroyAdventureItems();
+    engine::Ref<BoxView> self(this);
+    for (int i = 0; i < n && adventurePrefab && adventureRoot; ++i) {
+        const AdventureCfg& cfg = *_adventures[static_cast<size_t>(i)];
+        engine::GameObject* go = engine::Instantiate(adventurePrefab, adventureRoot->transform());
+        AdventureItem* item = go ? go->GetComponent<AdventureItem>() : nullptr;
+        if (!item || !item->trans) {
+            engine::Log::Error("the adventure template has no AdventureItem");
+            if (go) engine::Object::DestroyImmediate(go);
+            break;
+        }
+        go->name = "Adventure_" + cfg.ID;
+        go->transform()->localScale = {1, 1, 1};
+        const engine::Rect r = item->trans->rect();
+        const int column = n == 1 ? 1 : i % 3;  // a single adventure sits in the middle
+        item->trans->anchoredPosition = {r.width * static_cast<float>(column), -r.height * static_cast<float>(i / 3)};
+        if (item->title) item->title->text = TitleOf(cfg);
+        if (item->playButton)
+            item->playButton->onClick.AddListener([self] {
+                if (self) self->AdventureSelected();
+            });
+        if (item->difficultyImage) {
+            const bool known = cfg.difficulty >= 0 && cfg.difficulty < static_cast<int>(difficultySprites.size()) &&
+                               difficultySprites[static_cast<size_t>(cfg.difficulty)];
+            item->difficultyImage->sprite = known ? difficultySprites[static_cast<size_t>(cfg.difficulty)] : nullptr;
+            item->difficultyImage->SetEnabled(known);
+        }
+        item->coverName = cfg.ID;
+        if (item->cover) {
+            auto sprite = engine::Sprite::Load("Covers/" + cfg.ID);
+            item->cover->sprite = sprite;
+            item->cover->color = sprite ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1};
+            auto mat = greyedMaterial ? std::make_shared<engine::Material>(*greyedMaterial)
+                                      : std::make_shared<engine::Material>("UI/Grayscale");
+            mat->SetFloat(kGrey, IsAvailable(cfg) ? 0.0f : 1.0f);
+            item->cover->material = mat;
+            item->cover->SetAllDirty();
+        }
+        _adventureItems.emplace_back(item);
+    }
+
+    _adventureHeight = std::ceil(static_cast<float>(n) / 3.0f) * _adventureDefaultHeight;
+    if (_boxIndex == static_cast<int>(_boxItems.size()) - 1) _adventureHeight += shadowHeight;
+    if (adventureRoot) adventureRoot->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, _adventureHeight);
+    Dirty();
+    // Pictures of the content folder, when the adventure brings its own.
+    StartCoroutine(coLoadCovers(), "coLoadCovers");
+
+    co_yield engine::WaitForSeconds(0.25f);
+    engine::Sequence open = coOpenBox();
+    co_yield std::move(open);
+}
+
+engine::Sequence BoxView::coLoadCovers() {
+    std::vector<engine::Ref<AdventureItem>> items = _adventureItems;
+    for (auto& item : items) {
+        if (!item) continue;
+        engine::Sequence one = item->coLoadCover();
+        co_yield std::move(one);
+        co_yield nullptr;
+    }
+}
+
+void BoxView::DestroyAdventureItems() {
+    StopCoroutine("coLoadCovers");
+    for (auto& item : _adventureItems)
+        if (item) engine::Object::DestroyImmediate(item->gameObject());
+    _adventureItems.clear();
+}
+
+void BoxView::StopAnimations() {
+    StopCoroutine(kAnim);
+    StopCoroutine("coLoadCovers");
+    for (size_t i = 0; i < _boxItems.size(); ++i) StopCoroutine("dim" + std::to_string(i));
+    _routine = engine::Coroutine();
+}
+
+void BoxView::SetViewHeight(float h) {
+    if (!adventureView) return;
+    adventureView->sizeDelta.y = h;
+    Dirty();
+}
+
+// ---- opening and closing -----------------------------------------------------
+
+engine::Sequence BoxView::coOpenBox() {
+    UpdateScrollViewHeight(true);
+    BoxItem* box = _boxIndex >= 0 && _boxIndex < static_cast<int>(_boxItems.size())
+                       ? _boxItems[static_cast<size_t>(_boxIndex)].get()
+                       : nullptr;
+    if (adventureView && box && box->trans) {
+        adventureView->gameObject()->SetActive(true);
+        adventureView->anchoredPosition = {0, std::floor(box->trans->anchoredPosition.y - boxDelta)};
+        SetViewHeight(0);
+        box->trans->GetWorldCorners(_boxCorners);
+        SetViewHeight(_adventureHeight);
+        adventureView->GetWorldCorners(_adventureCorners);
+        SetViewHeight(0);
+    }
+    co_yield engine::WaitForSeconds(0.25f);
+
+    engine::Ref<engine::RectTransform> content = _scroll ? _scroll->content : engine::Ref<engine::RectTransform>();
+    if (content && box) {
+        float dy = 0;
+        // Corners: 0 bottom-left, 1 top-left. World y grows upwards.
+        if (_adventureCorners[0].y < _scrollViewCorners[0].y)
+            dy = (_scrollViewCorners[0].y - _adventureCorners[0].y) / _canvasScale;
+        else if (_boxCorners[1].y > _scrollViewCorners[1].y)
+            dy = -(_boxCorners[1].y - _scrollViewCorners[1].y) / _canvasScale;
+        if (dy != 0) {
+            const engine::Vector2 from = content->anchoredPosition;
+            StartCoroutine(Nolvarine::Tween::coTweenLerp(
+                0.5f, from, from + engine::Vector2{0, dy},
+                [content](engine::Vector2 p) {
+                    if (content) content->anchoredPosition = p;
+                    Dirty();
+                },
+                &Nolvarine::Tween::easeInOutCubic),
+                kAnim);
+        }
+    }
+
+    engine::Ref<BoxView> self(this);
+    engine::Coroutine last = StartCoroutine(Nolvarine::Tween::coTweenLerp(
+        0.5f, 0.0f, _adventureHeight,
+        [self](float h) {
+            if (self) self->SetViewHeight(h);
+        },
+        &Nolvarine::Tween::easeInOutCubic),
+        kAnim);
+    for (int i = _boxIndex + 1; i < static_cast<int>(_boxItems.size()); ++i)
+        last = StartCoroutine(coMoveBox(i, -_adventureHeight), kAnim);
+    co_yield last;
+    _routine = engine::Coroutine();
+}
+
+engine::Sequence BoxView::coMoveBox(int index, float dy) {
+    engine::Ref<engine::RectTransform> t = _boxItems[static_cast<size_t>(index)] ? _boxItems[static_cast<size_t>(index)]->trans
+                                                                                 : engine::Ref<engine::RectTransform>();
+    if (!t) co_return;
+    const engine::Vector2 from = t->anchoredPosition;
+    engine::Sequence tween = Nolvarine::Tween::coTweenLerp(
+        0.5f, from, from + engine::Vector2{0, dy},
+        [t](engine::Vector2 p) {
+            if (t) t->anchoredPosition = p;
+            Dirty();
+        },
+        &Nolvarine::Tween::easeInOutCubic);
+    co_yield std::move(tween);
+}
+
+engine::Sequence BoxView::coCloseBox(int boxIndex, bool openNewBox) {
+    engine::Ref<BoxView> self(this);
+    engine::Coroutine last = StartCoroutine(Nolvarine::Tween::coTweenLerp(
+        0.5f, _adventureHeight, 0.0f,
+        [self](float h) {
+            if (self) self->SetViewHeight(h);
+        },
+        &Nolvarine::Tween::easeInOutCubic),
+        kAnim);
+    UpdateScrollViewHeight(false);
+    for (int i = boxIndex + 1; i < static_cast<int>(_boxItems.size()); ++i)
+        last = StartCoroutine(coMoveBox(i, _adventureHeight), kAnim);
+    co_yield last;
+
+    if (adventureView) adventureView->gameObject()->SetActive(false);
+    DestroyAdventureItems();
+    if (openNewBox) {
+        engine::Sequence setup = coSetupAdventureView();
+        co_yield std::move(setup);
+    } else {
+        _routine = engine::Coroutine();
+    }
+}
+
+void BoxView::UpdateScrollViewHeight(bool boxOpened) {
+    engine::RectTransform* content = _scroll ? _scroll->content.get() : nullptr;
+    if (!content) return;
+    float height = 0;
+    if (!_boxItems.empty() && _boxItems[0] && _boxItems[0]->trans)
+        height = _boxItems[0]->trans->rect().height * static_cast<float>(_boxItems.size());
+    if (boxOpened) {
+        height += _adventureHeight;
+        if (_boxIndex == static_cast<int>(_boxItems.size()) - 1) height -= shadowHeight;
+    }
+    content->sizeDelta = {0, height};
+    Dirty();
+}
+
+void BoxView::Reset() {
+    Init();
+    // Nothing of an open or closing box may keep moving things afterwards.
+    StopAnimations();
+    _boxIndex = -1;
+    _box = nullptr;
+    if (_scroll && _scroll->content) _scroll->content->anchoredPosition = {0, 0};
+    for (size_t i = 0; i < _boxItems.size(); ++i) {
+        BoxItem* item = _boxItems[i].get();
+        if (!item) continue;
+        if (item->trans) item->trans->anchoredPosition = {0, -static_cast<float>(i) * boxDelta};
+        if (item->cover && item->cover->material) item->cover->material->SetFloat(kGrey, 0);
+    }
+    if (!_adventureItems.empty() || (adventureView && adventureView->gameObject()->activeSelf())) {
+        if (adventureView) adventureView->gameObject()->SetActive(false);
+        DestroyAdventureItems();
+    }
+    UpdateScrollViewHeight(false);
+}
+
+// ---- choices -------------------------------------------------------------------
+
+void BoxView::TutoSelected() { LaunchAdventure(_tuto); }
+
+void BoxView::AdventureSelected() {
+    engine::GameObject* selected = engine::EventSystem::selectedObject();
+    if (!selected) return;
+    AdventureItem* item = selected->GetComponentInParent<AdventureItem>();
+    if (!item) return;
+    for (size_t i = 0; i < _adventureItems.size() && i < _adventures.size(); ++i) {
+        if (_adventureItems[i].get() != item) continue;
+        std::shared_ptr<AdventureCfg> cfg = _adventures[i];
+        // A grey cell is not playable yet, whether for its language or its box.
+        if (!IsAvailable(*cfg)) {
+            const std::string text = Nolvarine::LocalizationManager::instance()["coming_soon"].value_or("");
+            if (alertDialog) alertDialog(text);
+            return;
+        }
+        LaunchAdventure(cfg);
+        return;
+    }
+}
+
+void BoxView::LaunchAdventure(std::shared_ptr<AdventureCfg> adventure) {
+    if (!adventure) return;
+    // One choice per menu: a second tap while the cover fades in must not restart the change.
+    if (_launching) return;
+    _launching = true;
+    if (Menu::onLaunchAdventure) Menu::onLaunchAdventure(adventure->ID, adventure);
+    SceneFader::LoadScene("Adventure", 1);
+}
+
+void BoxView::LanguageSelected() {
+    Reset();
+    if (!tutoTitle || !_tuto) return;
+    auto title = TableTitle(_tuto->ID, Nolvarine::LocaleGlobals::locale());
+    tutoTitle->text = title ? *title : (_tuto->displayName.empty() ? _tuto->ID : _tuto->displayName);
+    tutoTitle->SetAllDirty();
+}
+
+}  // namespace kavrin

@@ -1,0 +1,135 @@
+#include "frontend/PagedScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace kavrin {
+namespace {
+
+// The finger with that id this frame; a finger that is gone reads as cancelled.
+engine::Touch TouchById(int id) {
+    for (const engine::Touch& t : engine::Input::touches())
+        if (t.fingerId == id) return t;
+    engine::Touch none;
+    none.fingerId = -1;
+    none.phase = engine::TouchPhase::Canceled;
+    return none;
+}
+
+float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+
+}  // namespace
+
+float PagedScrollView::GetPageX(int index) const {
+    if (index < 0 || index >= static_cast<int>(pages.size())) index = 0;
+    if (pages.empty() || !pages[static_cast<size_t>(index)]) return 0;
+    return -pages[static_cast<size_t>(index)]->anchoredPosition.x;
+}
+
+float PagedScrollView::rowX() const { return _pageRoot ? _pageRoot->anchoredPosition.x : 0; }
+
+void PagedScrollView::OnEnable() {
+    if (pages.empty() || !pages[0]) {
+        SetEnabled(false);
+        return;
+    }
+    _pageRoot = pages[0]->parentRect();
+    _minX = GetPageX(static_cast<int>(pages.size()) - 1);
+    _maxX = GetPageX(0);
+    _pageWidth = std::fabs(GetPageX(pages.size() > 1 ? 1 : 0));
+    if (_pageRoot) {
+        _pageRoot->anchoredPosition.x = GetPageX(pageIndex);
+        _wantedX = _pageRoot->anchoredPosition.x;
+    }
+    _dragScale = 1;
+    if (auto* scaler = GetComponentInParent<engine::CanvasScaler>())
+        if (engine::Screen::width > 0) _dragScale = scaler->referenceResolution.x / static_cast<float>(engine::Screen::width);
+    _nextPageIndex = pageIndex;
+    _stiffness = stiffness;
+    _damping = damping;
+    _dots.clear();
+    if (dotRoot) {
+        const int n = dotRoot->childCount();
+        for (int i = 0; i < n; ++i) {
+            engine::GameObject* go = dotRoot->GetChild(i)->gameObject();
+            const bool isDot = i < static_cast<int>(pages.size());
+            go->SetActive(isDot);
+            if (isDot) _dots.emplace_back(go->GetComponent<engine::Image>());
+        }
+        ColorDots();
+    }
+    engine::Engine::Get().MarkDirty();
+}
+
+void PagedScrollView::ColorDots() {
+    for (size_t i = 0; i < _dots.size(); ++i) {
+        if (!_dots[i]) continue;
+        _dots[i]->color = static_cast<int>(i) == pageIndex ? dotColorCurrent : dotColorOther;
+        _dots[i]->SetAllDirty();
+    }
+}
+
+void PagedScrollView::OnPointerDown(engine::PointerEventData& eventData) {
+    if (!_pageRoot) return;
+    _speed = 0;
+    _wantedX = _pageRoot->anchoredPosition.x;
+    _dragging = true;
+    _stiffness = stiffness;
+    _damping = damping;
+    // A second finger takes over from the first.
+    StopCoroutine("coDrag");
+    StartCoroutine(coDrag(eventData.pointerId), "coDrag");
+}
+
+engine::Sequence PagedScrollView::coDrag(int pointerId) {
+    engine::Touch touch = TouchById(pointerId);
+    float previous = touch.position.x;
+    float deltaX = 0;
+    while (touch.phase != engine::TouchPhase::Ended && touch.phase != engine::TouchPhase::Canceled) {
+        deltaX = touch.position.x - previous;
+        _wantedX = std::clamp(_wantedX + deltaX * _dragScale, _minX, _maxX);
+        previous = touch.position.x;
+        co_yield nullptr;
+        touch = TouchById(pointerId);
+    }
+
+    const float here = GetPageX(pageIndex);
+    const float x = rowX();
+    if (std::fabs(deltaX) > 1) {
+        _nextPageIndex = pageIndex - static_cast<int>(Sign(deltaX));  // a flick
+    } else if (std::fabs(x - here) > _pageWidth / 2) {
+        _nextPageIndex = pageIndex - static_cast<int>(Sign(x - here));
+    } else {
+        _nextPageIndex = pageIndex;
+    }
+    if (_nextPageIndex < 0 || _nextPageIndex >= static_cast<int>(pages.size())) _nextPageIndex = pageIndex;
+    _wantedX = GetPageX(_nextPageIndex);
+    pageIndex = _nextPageIndex;
+    _dragging = false;
+    ColorDots();
+    PageTurnedEvent.Invoke(this);
+}
+
+void PagedScrollView::FixedUpdate() {
+    if (!_pageRoot) return;
+    const float dt = engine::Time::fixedDeltaTime;
+    const float x = _pageRoot->anchoredPosition.x;
+    if (std::fabs(x - _wantedX) < 1 && !_dragging) {
+        if (_speed == 0 && x == _wantedX) return;  // at rest: nothing to redraw
+        _speed = 0;
+        _pageRoot->anchoredPosition.x = _wantedX;
+    } else {
+        _speed += dt * (-(x - _wantedX) * _stiffness - _damping * _speed);
+        _pageRoot->anchoredPosition.x = x + dt * _speed;
+    }
+    engine::Engine::Get().MarkDirty();
+}
+
+}  // namespace kavrin
