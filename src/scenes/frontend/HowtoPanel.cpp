@@ -53,6 +53,8 @@ PagedScrollView* BuildHowto(engine::GameObject* parent, const Place& place) {
     engine::Image* viewport = MakePanel(root, "Pages", Place{{0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 110}, {kPageWidth, -240}},
                                         {0, 0, 0, 0});
     viewport->gameObject()->AddComponent<engine::RectMask2D>();
+    // The swiper takes its pages and dots when it is enabled: fill it first.
+    viewport->gameObject()->SetActive(false);
     auto* view = viewport->gameObject()->AddComponent<PagedScrollView>();
     engine::RectTransform* row = MakeRect(viewport->gameObject(), "Row", Place{{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {kPageWidth * 3, 0}});
 
@@ -73,6 +75,7 @@ PagedScrollView* BuildHowto(engine::GameObject* parent, const Place& place) {
     view->dotRoot = dots;
     view->dotColorCurrent = look::kAmber;
     view->dotColorOther = look::kEmberLight;
+    viewport->gameObject()->SetActive(true);
     return view;
 }
 

@@ -1,0 +1,105 @@
+// The how-to-play page swiper of the menu, driven by a finger: dots, limits,
+// slow drags, flicks and the spring that settles the row on a page.
+#include "FrontFixture.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "frontend/PagedScrollView.h"
+#include "frontend/SceneQuery.h"
+
+using namespace fronttest;
+using kavrin::PagedScrollView;
+
+namespace {
+
+class PagedScrollTest : public FrontTest {
+protected:
+    PagedScrollView* OpenHowto() {
+        StartApp();
+        Run(2.1f);
+        engine::GameObject* tab = engine::GameObject::Find("Tab_How to play");
+        EXPECT_NE(tab, nullptr);
+        if (!tab || !input.Click(tab)) return nullptr;
+        backend.Step();
+        auto* v = kavrin::FindInActiveScene<PagedScrollView>();
+        if (v) v->PageTurnedEvent.AddListener([this](PagedScrollView*) { ++turned; });
+        return v;
+    }
+    // One finger from the view's centre, moved `dx` screen pixels in `steps` frames.
+    void Swipe(PagedScrollView* v, float dx, int steps) {
+        engine::Vector2 c = engine::VirtualInput::ScreenCenter(v->gameObject());
+        input.Drag(3, c, c + engine::Vector2{dx, 0}, steps);
+    }
+    int turned = 0;
+};
+
+TEST_F(PagedScrollTest, DotsFollowThePagesAndExtraDotsHide) {
+    PagedScrollView* v = OpenHowto();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->pages.size(), 3u);
+    ASSERT_EQ(v->dotRoot->childCount(), 4);
+    EXPECT_FALSE(v->dotRoot->GetChild(3)->gameObject()->activeSelf());
+    ASSERT_EQ(v->dots().size(), 3u);
+    EXPECT_EQ(v->dots()[0]->color, v->dotColorCurrent);
+    EXPECT_EQ(v->dots()[1]->color, v->dotColorOther);
+    EXPECT_FLOAT_EQ(v->maxX(), v->GetPageX(0));
+    EXPECT_FLOAT_EQ(v->minX(), v->GetPageX(2));
+    EXPECT_FLOAT_EQ(v->GetPageX(7), v->GetPageX(0));  // outside the pages: page 0
+    EXPECT_FLOAT_EQ(v->rowX(), v->GetPageX(0));
+}
+
+TEST_F(PagedScrollTest, FlicksTurnPagesSlowShortDragsReturnAndTheRowSettlesOnThePage) {
+    PagedScrollView* v = OpenHowto();
+    ASSERT_NE(v, nullptr);
+
+    // A quick swipe to the left shows the next page.
+    Swipe(v, -300, 4);
+    EXPECT_EQ(v->pageIndex, 1);
+    EXPECT_EQ(turned, 1);
+    EXPECT_FLOAT_EQ(v->wantedX(), v->GetPageX(1));
+    Run(2);
+    EXPECT_FLOAT_EQ(v->rowX(), v->GetPageX(1));  // exactly on the page once settled
+    EXPECT_EQ(v->dots()[1]->color, v->dotColorCurrent);
+    EXPECT_EQ(v->dots()[0]->color, v->dotColorOther);
+
+    // Slow and short: back to the same page, and still an event.
+    Swipe(v, 40, 60);
+    EXPECT_EQ(v->pageIndex, 1);
+    EXPECT_EQ(turned, 2);
+    Run(2);
+    EXPECT_FLOAT_EQ(v->rowX(), v->GetPageX(1));
+
+    // To the last page, then a flick towards nothing keeps it.
+    Swipe(v, -300, 4);
+    Run(2);
+    ASSERT_EQ(v->pageIndex, 2);
+    Swipe(v, -300, 4);
+    EXPECT_EQ(v->pageIndex, 2);
+    EXPECT_EQ(turned, 4);
+    Run(2);
+    EXPECT_FLOAT_EQ(v->rowX(), v->GetPageX(2));
+}
+
+TEST_F(PagedScrollTest, DraggingPastTheFirstPageOnlyStretchesToTheLimitAndSlowLongDragsTurn) {
+    PagedScrollView* v = OpenHowto();
+    ASSERT_NE(v, nullptr);
+    engine::Vector2 c = engine::VirtualInput::ScreenCenter(v->gameObject());
+    input.TouchDown(2, c);
+    for (int i = 1; i <= 30; ++i) {
+        input.TouchMove(2, c + engine::Vector2{20.0f * static_cast<float>(i), 0});
+        EXPECT_LE(v->wantedX(), v->maxX());
+        EXPECT_LE(v->rowX(), v->maxX() + 1);
+    }
+    EXPECT_TRUE(v->dragging());
+    input.TouchUp(2, c + engine::Vector2{600, 0});
+    EXPECT_FALSE(v->dragging());
+    EXPECT_EQ(v->pageIndex, 0);
+    EXPECT_FLOAT_EQ(v->wantedX(), v->GetPageX(0));
+
+    // A slow drag (one pixel a frame, no flick) past half a page turns it.
+    Run(2);
+    Swipe(v, -700, 700);
+    EXPECT_EQ(v->pageIndex, 1);
+}
+
+}  // namespace
