@@ -17,7 +17,7 @@ class Settings;
 
 namespace fronttest {
 
-// Writes a valid PNG of that size (stored deflate, one grey pixel colour).
+// Writes a valid PNG of that size (the engine's own encoder, one warm grey).
 void WritePng(const std::filesystem::path& file, int width, int height);
 void WriteText(const std::filesystem::path& file, const std::string& text);
 
