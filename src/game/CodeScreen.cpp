@@ -12,6 +12,7 @@
 #include "game/BruvaneDialog.h"
 #include "game/ChoiceDialog.h"
 #include "game/GameText.h"
+#include "game/PanelText.h"
 #include "game/SoundAlert.h"
 #include "media/SoundBank.h"
 
@@ -29,19 +30,6 @@ void EnableIf(engine::Behaviour* b, bool on) {
 }
 void ShowIf(engine::Component* c, bool on) {
     if (c) c->gameObject()->SetActive(on);
-}
-
-// Card lists are split at every comma, entries kept as written.
-std::vector<std::string> SplitCards(const std::string& cards) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t comma = cards.find(',', start);
-        out.push_back(cards.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return out;
 }
 
 engine::Text* LabelOf(engine::Button* b) { return b ? b->GetComponentInChildren<engine::Text>(true) : nullptr; }
@@ -212,7 +200,7 @@ void CodeScreen::ShowCards(const std::string& take, const std::string& discard) 
 }
 
 void CodeScreen::SetupTakeButtons(const std::string& cards) {
-    const auto entries = SplitCards(cards);
+    const auto entries = panel_text::SplitCards(cards);  // never empty here
     if (takeText) takeText->text = Tr(entries.size() >= 2 ? "take_cards" : "take_card");
     for (size_t i = 0; i < takeButtons.size(); ++i) {
         const bool shown = i < entries.size();
@@ -223,7 +211,7 @@ void CodeScreen::SetupTakeButtons(const std::string& cards) {
 }
 
 void CodeScreen::SetupDiscardButtons(const std::string& cards) {
-    const auto entries = SplitCards(cards);
+    const auto entries = panel_text::SplitCards(cards);  // never empty here
     for (size_t i = 0; i < discardButtons.size(); ++i) {
         const bool shown = i < entries.size();
         ShowIf(discardButtons[i], shown);
