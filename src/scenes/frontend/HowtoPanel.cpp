@@ -31,9 +31,9 @@ void MakePage(engine::GameObject* row, int index, const Page& page, PagedScrollV
     disc->raycastTarget = false;
     MakeText(disc->gameObject(), "Number", std::to_string(index + 1), 70, Place::Fill(), look::kNight);
     if (look::HasSprite(page.icon))
-        MakeImage(t, "Icon", page.icon, Place::Anchored({0.5f, 1}, {300, 300}, {0, -250}), look::kAmber)->raycastTarget = false;
+        MakeImage(t, "Icon", page.icon, Place::Anchored({0.5f, 1}, {260, 260}, {0, -230}), look::kAmber)->raycastTarget = false;
     engine::Text* text = look::MakeLocalizedText(t, "Text", page.key, page.fallback, 54,
-                                                 Place::Anchored({0.5f, 0}, {860, 420}, {0, 90}), look::kCream,
+                                                 Place::Anchored({0.5f, 1}, {860, 380}, {0, -540}), look::kCream,
                                                  engine::TextAnchor::UpperCenter);
     text->resizeTextForBestFit = true;
     text->resizeTextMinSize = 32;
@@ -46,11 +46,9 @@ void MakePage(engine::GameObject* row, int index, const Page& page, PagedScrollV
 PagedScrollView* BuildHowto(engine::GameObject* parent, const Place& place) {
     engine::RectTransform* area = MakeRect(parent, "HowToPlay", place);
     engine::GameObject* root = area->gameObject();
-    look::MakeLocalizedText(root, "Title", "ui_howto_title", "How to play", 60, Place::Top(110), look::kAmber,
-                            engine::TextAnchor::MiddleCenter);
-
+    // The tab above already says "how to play": the pages get the room.
     // The swiping surface catches presses anywhere on the pages.
-    engine::Image* viewport = MakePanel(root, "Pages", Place{{0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 110}, {kPageWidth, -240}},
+    engine::Image* viewport = MakePanel(root, "Pages", Place{{0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 110}, {kPageWidth, -120}},
                                         {0, 0, 0, 0});
     viewport->gameObject()->AddComponent<engine::RectMask2D>();
     // The swiper takes its pages and dots when it is enabled: fill it first.
