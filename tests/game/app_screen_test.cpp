@@ -143,9 +143,12 @@ TEST(AppScreen, TheKeyboardPlaysAndTypesACodeThatShowsItsCard) {
     X x;
     if (!x.Load()) GTEST_SKIP() << "needs libX11 and libXtst to send keys";
 
-    const int n = 70 + static_cast<int>(getpid() % 200);
+    // A display number of our own: start from one derived from the process and
+    // pass over those another server (CI's, a parallel test's) holds.
+    int n = 70 + static_cast<int>(getpid() % 200);
+    for (int tries = 0; tries < 200 && fs::exists("/tmp/.X" + std::to_string(n) + "-lock"); ++tries) n = 70 + (n - 70 + 1) % 400;
     const std::string display = ":" + std::to_string(n);
-    if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) GTEST_SKIP() << "display " << display << " is taken";
+    if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) GTEST_SKIP() << "no free display number";
     const fs::path work = fs::temp_directory_path() / ("kavrin-app-" + std::to_string(getpid()));
     fs::create_directories(work / "data");
 
