@@ -9,7 +9,13 @@
 #include "engine/core/Sequence.h"
 #include "toolkit/Lerp.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace Nolvarine {
+
+class ColorAnimator;
 
 // (start, end, value) -> eased value; the factories call it with 0 and 1.
 // A null ease means easeNone.
@@ -86,6 +92,10 @@ public:
         return [lerp](float t) { lerp->CallChange(t); };
     }
     static std::shared_ptr<InverseLerp> MakeInverse(std::shared_ptr<ILerp> lerp);
+    // Fades root's tree from start to end alpha through the animators (defined
+    // with AlphaGameObjectAnimation).
+    static std::shared_ptr<ILerp> MakeAlphaLerp(float start, float end, engine::GameObject* root,
+                                                std::vector<std::shared_ptr<ColorAnimator>> anim);
 
 private:
     static engine::Sequence coTweenOn(float time, TweenChange change, TweenEase ease, bool pausable);
