@@ -3,7 +3,9 @@
 // the leak check runs, which leaves unattributable reports. Keeping it loaded
 // lets the check name it; the suppressions below cover exactly the system
 // libraries that keep process-long allocations (GL driver, X and D-Bus
-// clients, font configuration): leaks of our own code are still reported.
+// clients, font configuration), and the speech library, whose grammar parser
+// keeps a few kilobytes of parsed tokens for every grammar it reads (we free
+// the decoder and its configuration): leaks of our own code are still reported.
 #include <dlfcn.h>
 
 #include <initializer_list>
@@ -19,5 +21,6 @@ struct KeepGlDriverLoaded {
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libLLVM\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\n"
-           "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libfontconfig.so\n";
+           "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libfontconfig.so\n"
+           "leak:libsphinxbase.so\nleak:libpocketsphinx.so\n";
 }
