@@ -66,7 +66,8 @@ GameObject* AddGlow() {
     camObj->transform()->localPosition = {0, 0, -10};
     auto* glow = GameObject::Create("Glow");
     glow->SetActive(false);
-    glow->transform()->localPosition = {0, -1, 0};
+    glow->transform()->localPosition = {0, -0.3f, 0};
+    glow->transform()->localScale = {0.3f, 0.3f, 1};
     auto* r = glow->AddComponent<engine::SpriteRenderer>();
     r->sprite = engine::Sprite::Load("UI/logo");
     r->material = std::make_shared<engine::Material>("Sprites/Default");
@@ -79,7 +80,7 @@ void BuildToolkitDemo(engine::Scene&) {
     GameObject* glow = AddGlow();
     engine::Canvas* canvas = MakeCanvas("ToolkitDemoCanvas");
     GameObject* root = canvas->gameObject();
-    MakeText(root, "Title", "Toolkit", 64, Place::Top(140, 0, -40));
+    MakeText(root, "Title", "Toolkit", 64, Place::Top(140, 0, 40));
     AddSpinner(root);
     AddModeButton(root);
     engine::Ref<GameObject> glowRef = glow;
