@@ -81,6 +81,10 @@ TEST_F(LoadTest, FadeLastsItsTimeScaledByTheOpacityChange) {
     f->FadeOut(2, {0, 0, 0, 1});
     EXPECT_EQ(FramesToComplete(f), 20) << "transparent to black in 2 s";
     EXPECT_TRUE(f->drawing());
+    GameObject::Create("Screen")->AddComponent<Canvas>()->sortingOrder = 500;
+    ASSERT_FALSE(Canvas::RootCanvasesInOrder().empty());
+    EXPECT_EQ(Canvas::RootCanvasesInOrder().back()->gameObject()->parentObject(), f->gameObject())
+        << "the cover is drawn over every screen";
     f->FadeOut(1, {0, 0, 0, 0.5f});
     ASSERT_EQ(FramesToComplete(f), 5);
     f->FadeOut(2, {0, 0, 0, 1});
