@@ -305,30 +305,26 @@ void CodeScreen::WrongCode(std::string numberStr) {
     EnableIf(penaltyImage, true);
 }
 
-void CodeScreen::ShowMachineResult(MachineCfg* machine) {
-    if (!machine) return;
+void CodeScreen::ShowMessageCard(const std::string& message, const std::string& take, const std::string& discard) {
     gameObject()->SetActive(true);
     Init();
     if (frame) frame->SetActive(true);
     EnableIf(numberText, false);
     if (messageText) {
         messageText->SetEnabled(true);
-        messageText->text = machine->GetMessage().value_or("");
+        messageText->text = message;
     }
-    ShowCards(machine->cardsToTake, machine->cardsToDiscard);
+    ShowCards(take, discard);
+}
+
+void CodeScreen::ShowMachineResult(MachineCfg* machine) {
+    if (!machine) return;
+    ShowMessageCard(machine->GetMessage().value_or(""), machine->cardsToTake, machine->cardsToDiscard);
 }
 
 void CodeScreen::ShowEvent(EventCfg* evt) {
     if (!evt) return;
-    gameObject()->SetActive(true);
-    Init();
-    if (frame) frame->SetActive(true);
-    EnableIf(numberText, false);
-    if (messageText) {
-        messageText->SetEnabled(true);
-        messageText->text = evt->GetMessage().value_or("");
-    }
-    ShowCards(evt->cardsToTake, evt->cardsToDiscard);
+    ShowMessageCard(evt->GetMessage().value_or(""), evt->cardsToTake, evt->cardsToDiscard);
     if (Adventure* a = adventure(); a && !evt->soundName.empty()) a->PlaySound(evt->soundName, true);
 }
 

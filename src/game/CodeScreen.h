@@ -56,6 +56,8 @@ private:
     void SetupTakeButtons(const std::string& cards);
     void SetupDiscardButtons(const std::string& cards);
     void ShowCards(const std::string& take, const std::string& discard);
+    // A card with no number: a machine's or an event's message and its cards.
+    void ShowMessageCard(const std::string& message, const std::string& take, const std::string& discard);
     engine::Sequence coSound(CodeCfg* code);
     engine::Sequence coDialog(CodeCfg* code);
     engine::Sequence coVictory();
