@@ -123,7 +123,9 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
     ui.buttonMusicOn = BarButton(bar, "MusicOn", "Icons/music_off", [a] { if (a) a->OnButtonMusic(true); }, 200);
     ui.buttonTimerOff = BarButton(bar, "TimerOff", "Icons/timer_on", [a] { if (a) a->OnButtonTimer(false); }, 370);
     ui.buttonTimerOn = BarButton(bar, "TimerOn", "Icons/timer_off", [a] { if (a) a->OnButtonTimer(true); }, 370);
-    engine::Text* title = MakeText(bar, "Title", "", 48, Place::Anchored({0, 1}, {340, 140}, {540, -30}), kAccent,
+    // The title takes the bar between the timer button and the settings
+    // button, so a wide screen shows it on fewer lines.
+    engine::Text* title = MakeText(bar, "Title", "", 48, Place{{0, 1}, {1, 1}, {0, 1}, {540, -30}, {-740, 140}}, kAccent,
                                    engine::TextAnchor::MiddleLeft);
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = 28;

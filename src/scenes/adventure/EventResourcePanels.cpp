@@ -45,10 +45,19 @@ GameObject* BuildNewspaperEvent(engine::Transform* parent) {
     MakeCaption(sheet, "Masthead", "event_5_masthead", "EVENING POST", 58, Place::Anchored({0.5f, 1}, {900, 110}, {0, -30}), ink);
     MakePanel(sheet, "Rule", Place::Anchored({0.5f, 1}, {880, 8}, {0, -150}), ink)->raycastTarget = false;
     MakeCaption(sheet, "Headline", "event_5_headline", "", 70, Place::Anchored({0.5f, 1}, {880, 380}, {0, -180}), ink);
-    for (int i = 0; i < 3; ++i)
-        MakePanel(sheet, "Column" + std::to_string(i), Place::Anchored({0, 0}, {260, 700}, {40.0f + i * 300.0f, 60}),
-                  {0.78f, 0.73f, 0.62f, 1})
-            ->raycastTarget = false;
+    // Three columns of small print, drawn as faint lines: the headline is
+    // what matters, a blank block would read as a missing picture.
+    for (int i = 0; i < 3; ++i) {
+        engine::Image* column = MakePanel(sheet, "Column" + std::to_string(i),
+                                          Place::Anchored({0, 0}, {260, 700}, {40.0f + i * 300.0f, 60}));
+        column->raycastTarget = false;
+        for (int line = 0; line < 18; ++line) {
+            const float width = (line % 6 == 5) ? 150.0f : 260.0f;
+            MakePanel(column->gameObject(), "Line" + std::to_string(line),
+                      Place::Anchored({0, 1}, {width, 14}, {0, -10.0f - line * 38.0f}), {ink.r, ink.g, ink.b, 0.28f})
+                ->raycastTarget = false;
+        }
+    }
     MakeCloseControl(root, Place::Anchored({0.5f, 0}, {170, 170}, {0, 40}));
     return root;
 }

@@ -52,7 +52,7 @@ Menu::AdventureButton MakeAdventureCard(engine::GameObject* list, const std::str
         tile->raycastTarget = false;
         MakeText(tile->gameObject(), "Initial", id.substr(0, 1), 110, Place::Fill(), look::kAmber);
     }
-    engine::Text* title = MakeText(go, "Title", id, 58, Place{{0, 0}, {1, 1}, {0, 0.5f}, {250, 10}, {-340, -40}},
+    engine::Text* title = MakeText(go, "Title", id, 58, Place{{0, 0}, {1, 1}, {0, 0.5f}, {250, 0}, {-400, -40}},
                                    look::kCream, engine::TextAnchor::MiddleLeft);
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = 34;

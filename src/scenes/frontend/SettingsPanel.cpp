@@ -82,7 +82,13 @@ engine::Toggle* MakeSwitch(engine::GameObject* parent, const std::string& name, 
 engine::CanvasGroup* MakeRow(engine::GameObject* dialog, const std::string& name, float y, const std::string& key,
                              const std::string& fallback) {
     engine::CanvasGroup* row = MakeGroup(dialog, name, Place::Anchored({0.5f, 1}, {780, 130}, {0, -y}));
-    look::MakeLocalizedText(row->gameObject(), "Label", key, fallback, 46, Place::Fill());
+    // The label stops short of the control on the right and shrinks to fit
+    // the longer translations.
+    engine::Text* label = look::MakeLocalizedText(row->gameObject(), "Label", key, fallback, 46,
+                                                  Place{{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {-200, 0}});
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 30;
+    label->resizeTextMaxSize = 46;
     return row;
 }
 
