@@ -147,7 +147,7 @@ engine::GameObject* BuildCodeScreen(engine::GameObject* parent) {
     for (int i = 0; i < 6; ++i)
         screen->takeButtons.push_back(
             MakeButton(takeRow, "Take" + std::to_string(i), "?", nullptr, Place::Center({cardW, cardH}), cardLook));
-    screen->discardText = Label(f, "DiscardText", "discard_cards", "Discard", 46,
+    screen->discardText = Label(f, "DiscardText", "ui_discard", "Discard:", 46,
                                 Place::Anchored({0.5f, 0}, {880, 70}, {0, 360}), kAccent);
     cardLook.sprite = "Cards/discard";
     engine::GameObject* discardRow = cardRow("DiscardCards", 160);
