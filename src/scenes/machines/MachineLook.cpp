@@ -76,7 +76,10 @@ engine::Button* MakeIconKey(engine::GameObject* parent, const std::string& name,
                             std::function<void()> onClick, const Place& place, engine::Color bg) {
     engine::Button* b = MakeButton(parent, name, "", std::move(onClick), place, KeyLook(bg, 40));
     const float inset = std::min(place.size.x, place.size.y) * 0.2f;
-    MakeImage(b->gameObject(), "Icon", icon, Place::Fill(inset), kText)->raycastTarget = false;
+    engine::Image* image = MakeImage(b->gameObject(), "Icon", icon, Place::Fill(inset), kText);
+    image->raycastTarget = false;
+    // Wide keys (clear, validate) keep their icon's shape.
+    image->preserveAspect = true;
     return b;
 }
 
