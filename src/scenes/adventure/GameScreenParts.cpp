@@ -160,7 +160,7 @@ engine::GameObject* BuildCodeScreen(engine::GameObject* parent) {
     screen->scoreButton = TextButton(f, "ScoreButton", "score", "Score", nullptr,
                                      Place::Anchored({0.5f, 0}, {520, 130}, {0, 180}));
     // The card also closes without a card button (a wrong code, a plain text).
-    TextButton(f, "Close", "ok", "OK", [cs] { if (cs) cs->OnQuit(); }, Place::Anchored({0.5f, 0}, {360, 110}, {0, 48}),
+    TextButton(f, "Close", "ok", "OK", [cs] { if (cs) cs->OnQuit(); }, Place::Anchored({0.5f, 0}, {360, 100}, {0, 42}),
                kButton);
 
     root->SetActive(false);

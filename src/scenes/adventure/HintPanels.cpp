@@ -37,7 +37,7 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     hs->codeTitle = MakeCaption(root, "CodeTitle", "ui_code", "Code", 48, Place::Anchored({0.5f, 1}, {940, 80}, {0, -360}), kAccent);
     hs->codePositions = {engine::Vector2{0, -360}, engine::Vector2{0, -1040}};
     hs->codeText = MakeText(hs->codeTitle->gameObject(), "Code", "", 110, Place::Anchored({0.5f, 0}, {700, 150}, {0, -160}), kText);
-    MakeImage(hs->codeTitle->gameObject(), "CodeIcon", "Icons/code", Place::Anchored({0, 0.5f}, {70, 70}, {120, 0}), kAccent)
+    MakeImage(hs->codeTitle->gameObject(), "CodeIcon", "Icons/code", Place::Anchored({0.5f, 0.5f}, {70, 70}, {-140, 0}), kAccent)
         ->raycastTarget = false;
 
     // Level buttons under their caption: hiding the caption hides them.
