@@ -139,11 +139,11 @@ BoxView* BuildBoxView(engine::GameObject* parent, const Place& place, engine::Ga
         MakeImage(t, "Cover", "Covers/Tuto", Place::Anchored({0, 0.5f}, {160, 160}, {24, 0}))->raycastTarget = false;
     look::MakeLocalizedText(t, "Label", "ui_tutorial", "Tutorial", 34, Place{{0, 1}, {1, 1}, {0, 1}, {210, -18}, {-330, 50}},
                             look::kMuted);
-    view->tutoTitle = MakeText(t, "Title", "Tuto", 50, Place{{0, 0}, {1, 1}, {0, 0.5f}, {210, -16}, {-350, -80}},
+    view->tutoTitle = MakeText(t, "Title", "Tuto", 50, Place{{0, 0}, {1, 1}, {0, 0.5f}, {210, -20}, {-350, -80}},
                                look::kCream, engine::TextAnchor::MiddleLeft);
     view->tutoTitle->resizeTextForBestFit = true;
     view->tutoTitle->resizeTextMinSize = 30;
-    view->tutoTitle->resizeTextMaxSize = 50;
+    view->tutoTitle->resizeTextMaxSize = 44;
     MakeText(t, "Play", "\u25B6", 60, Place::Anchored({1, 0.5f}, {100, 100}, {-24, 0}), look::kAmber);
 
     // The stack: a clipped viewport whose content the view sizes itself.
