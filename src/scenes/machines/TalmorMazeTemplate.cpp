@@ -90,7 +90,8 @@ engine::GameObject* BuildTalmor88(engine::Transform* parent) {
     engine::GameObject* board = MakePanel(f.body, "Board", boardPlace, kDisplay)->gameObject();
     BuildMaze(m, board);
 
-    // The two moves, and the way back to the entrance beside them.
+    // The two moves, and the way back to the entrance beside them (kept out
+    // of the moves' group, at its right end, on any screen width).
     engine::CanvasGroup* controls = MakeGroup(f.body, "Controls", Place::Anchored({0.5f, 0}, {1040, 260}, {0, 120}));
     m->buttonLeft = MakeIconKey(controls->gameObject(), "Left", "Icons/back", [mr] { if (mr) mr->OnButtonLeft(); },
                                 Place::Anchored({0, 0.5f}, {300, 240}, {0, 0}));
@@ -99,7 +100,7 @@ engine::GameObject* BuildTalmor88(engine::Transform* parent) {
     if (engine::Transform* icon = m->buttonForward->transform()->Find("Icon"))
         icon->localRotation = glm::angleAxis(-engine::Mathf::PI / 2, engine::Vector3(0, 0, 1));
     engine::Button* restart = MakeKey(f.body, "Restart", "", [mr] { if (mr) mr->OnClear(); },
-                                      Place::Anchored({1, 0}, {300, 240}, {0, 130}), kPanel);
+                                      Place::Anchored({0.5f, 0}, {300, 240}, {370, 130}), kPanel);
     MakeLabel(restart->gameObject(), "Text", "ui_machine_88_restart", "Start again", 52, Place::Fill(16));
 
     // Over the board until the players have read how to play.
