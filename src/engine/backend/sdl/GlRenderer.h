@@ -40,6 +40,10 @@ public:
     void ForgetTexture(const Texture& t) override;
 
     TextRasterizer& text() { return _text; }
+    // Room for the texts of several screens (a full screen of text is well
+    // under a megabyte): going back to one is instant, and memory stays flat
+    // however long the countdown runs.
+    static constexpr size_t kTextCacheBytes = 8u << 20;
     // The next Draw repaints everything (first frame, exposed window).
     void InvalidateAll() { _fullNext = true; }
     // Pixels repainted by the last Draw (for measurements and tests).

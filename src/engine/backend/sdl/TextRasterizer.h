@@ -45,11 +45,14 @@ public:
     TextPicture* Get(const TextRequest& r, uint64_t frame);
     // Size of the laid-out text in pixels (no rasterising).
     Vector2 Measure(const TextRequest& r);
-    // Pictures unused for `frames` frames are dropped; their GL textures are
-    // returned for deletion.
-    std::vector<uint32_t> Evict(uint64_t frame, uint64_t frames);
+    // Keeps the cache within `budgetBytes` of pictures: the least recently
+    // used ones not drawn in `frame` are dropped first. Their GL textures are
+    // returned for deletion. A changing text (the countdown) makes a new
+    // picture every second, so without a budget the cache grows all game.
+    std::vector<uint32_t> Evict(uint64_t frame, size_t budgetBytes);
     std::vector<uint32_t> Clear();
     size_t cachedCount() const { return _pictures.size(); }
+    size_t cachedBytes() const { return _bytes; }
 
 private:
     _TTF_Font* FontFor(const std::string& file, int size, int style);
@@ -57,6 +60,7 @@ private:
     std::map<std::string, _TTF_Font*> _fonts;
     std::unordered_map<std::string, std::unique_ptr<TextPicture>> _pictures;
     std::map<std::string, bool> _reportedFonts;
+    size_t _bytes = 0;  // width * height * 4 of every cached picture
 };
 
 }  // namespace engine
