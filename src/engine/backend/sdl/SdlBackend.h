@@ -16,6 +16,7 @@ struct SDL_Window;
 namespace engine {
 
 class GlRenderer;
+class Scene;
 
 struct SdlOptions {
     int width = 450;            // window size in points (portrait, phone-like)
@@ -71,6 +72,7 @@ private:
     bool _busy = false;      // input arrived, or pictures changed two frames running
     bool _drewThis = false, _drewPrevious = false;
     float _pointScale = 1;   // drawable pixels per window point
+    const Scene* _presentedScene = nullptr;
 };
 
 // The user's data folder: $XDG_DATA_HOME/kavrin or ~/.local/share/kavrin (created).
