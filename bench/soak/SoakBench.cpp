@@ -75,17 +75,25 @@ int main(int argc, char** argv) {
     const char* hints[] = {"14", "88", "92", "99"};
     const char* machines[] = {"88", "92", "99"};
     int actions = 0;
-    for (int m = 0; m < minutes; ++m) {
-        switch (m % 3) {
-        case 0: Type(rig, *adv, adv->ui.buttonCode.get(), codes[(m / 3) % 6]); break;
-        case 1: Type(rig, *adv, adv->ui.buttonHint.get(), hints[(m / 3) % 4]); break;
-        default: Type(rig, *adv, adv->ui.buttonMachine.get(), machines[(m / 3) % 3]); rig.Run(5.0, 1.0f / 60.0f); break;
+    auto act = [&](int kind, int n) {
+        switch (kind) {
+        case 0: Type(rig, *adv, adv->ui.buttonCode.get(), codes[n % 6]); break;
+        case 1: Type(rig, *adv, adv->ui.buttonHint.get(), hints[n % 4]); break;
+        default: Type(rig, *adv, adv->ui.buttonMachine.get(), machines[n % 3]); rig.Run(5.0, 1.0f / 60.0f); break;
         }
         CloseAll(rig, *adv);
         ++actions;
-        rig.Run(45.0);  // the countdown alone, at the idle tick
+    };
+    for (int m = 0; m < minutes; ++m) {
+        // The first minute opens every kind of screen once (their pictures
+        // load then); from then on one action a minute, in turn.
+        if (m == 0)
+            for (int kind = 0; kind < 3; ++kind) act(kind, 0);
+        else
+            act(m % 3, m / 3 + 1);
+        rig.Run(m == 0 ? 30.0 : 45.0);  // the countdown alone, at the idle tick
         if (m == 0) afterFirst = soak::RssMb();
-        if ((m + 1) % 10 == 0) std::printf("minute %d: RSS %.1f MB, countdown %.0f s\n", m + 1, soak::RssMb(), adv->time());
+        if ((m + 1) % 10 == 0 || std::getenv("SOAK_EVERY_MINUTE")) std::printf("minute %d: RSS %.1f MB, countdown %.0f s\n", m + 1, soak::RssMb(), adv->time());
     }
     double end = soak::RssMb();
     std::printf("game of %d minutes on a 1280x800 offscreen window, %d actions, %d frames drawn\n", minutes, actions,
