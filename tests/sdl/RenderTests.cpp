@@ -114,6 +114,24 @@ TEST_F(RenderTest, ColoursMaterialsAndGroupsReachThePixels) {
     EXPECT_TRUE(Near(At(190, 190), 0, 0, 0));
 }
 
+// Wholly opaque pictures are drawn without blending; a picture that turns
+// translucent (new pixels) must blend again, and so must a translucent tint.
+TEST_F(RenderTest, OpaquePicturesCoverAndTranslucentOnesBlend) {
+    GameObject* root = canvas->gameObject();
+    MakePanel(root, "Red", At(0, 0, 200, 100), {1, 0, 0, 1});
+    auto tex = TwoPixels({0, 0, 1, 1}, {0, 0, 1, 1});
+    MakeRawImage(root, "Blue", tex, At(0, 0, 100, 100));
+    RawImage* tinted = MakeRawImage(root, "Tinted", TwoPixels({0, 0, 1, 1}, {0, 0, 1, 1}), At(100, 0, 100, 100));
+    tinted->color = {1, 1, 1, 0.5f};
+    EXPECT_TRUE(Near(At(25, 50), 0, 0, 255));
+    EXPECT_TRUE(Near(At(150, 50), 128, 0, 128));
+    tex->SetPixel(0, 0, {0, 0, 1, 0.5f});
+    tex->SetPixel(1, 0, {0, 0, 1, 0.5f});
+    tex->Apply();
+    Changed();
+    EXPECT_TRUE(Near(At(25, 50), 128, 0, 128));
+}
+
 TEST_F(RenderTest, RawImageUvOffsetRepeatsTheTexture) {
     auto tex = TwoPixels({1, 0, 0, 1}, {0, 0, 1, 1});
     RawImage* plain = MakeRawImage(canvas->gameObject(), "Plain", tex, At(0, 0, 100, 50));

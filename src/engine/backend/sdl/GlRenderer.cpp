@@ -63,6 +63,17 @@ void main() {
 }
 )";
 
+// Most draws use no material effect: this cheaper program gives the same
+// pixels for them, and the software rasteriser runs it for every pixel.
+const char* kPlainFragment = R"(
+in highp vec2 vUV;
+in vec4 vCol;
+out vec4 outColor;
+uniform sampler2D uTex;
+uniform vec4 uMatColor;
+void main() { outColor = texture(uTex, vUV) * vCol * uMatColor; }
+)";
+
 uint32_t Compile(GLenum type, const char* body) {
     std::string text = GlslSource(body);
     const char* src = text.c_str();
@@ -122,6 +133,21 @@ bool GlRenderer::Init() {
     _uGray = glGetUniformLocation(_program, "uGray");
     _uEmissive = glGetUniformLocation(_program, "uEmissive");
     _uMatColor = glGetUniformLocation(_program, "uMatColor");
+    GLuint pvs = Compile(GL_VERTEX_SHADER, kVertex), pfs = Compile(GL_FRAGMENT_SHADER, kPlainFragment);
+    _plain = glCreateProgram();
+    glAttachShader(_plain, pvs);
+    glAttachShader(_plain, pfs);
+    glLinkProgram(_plain);
+    glDeleteShader(pvs);
+    glDeleteShader(pfs);
+    glGetProgramiv(_plain, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        Log::Error("Shader link failed");
+        return false;
+    }
+    _pMvp = glGetUniformLocation(_plain, "uMVP");
+    _pTex = glGetUniformLocation(_plain, "uTex");
+    _pMatColor = glGetUniformLocation(_plain, "uMatColor");
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
@@ -223,6 +249,9 @@ uint32_t GlRenderer::BindTexture(const std::shared_ptr<Texture>& tex) {
     glBindTexture(GL_TEXTURE_2D, g.id);
     if (g.version != t2->version() || g.w != t2->width() || g.h != t2->height()) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t2->pixels().data());
+        const auto& px = t2->pixels();
+        g.opaque = true;
+        for (size_t i = 3; i < px.size() && g.opaque; i += 4) g.opaque = px[i] == 255;
         g.version = t2->version();
         g.w = t2->width();
         g.h = t2->height();
@@ -238,6 +267,16 @@ uint32_t GlRenderer::BindTexture(const std::shared_ptr<Texture>& tex) {
         g.repeat = repeat;
     }
     return g.id;
+}
+
+bool GlRenderer::TextureOpaque(const Cmd& c) const {
+    if (c.text) return false;
+    if (!c.tex) return true;  // white
+    if (dynamic_cast<const RenderTexture*>(c.tex.get())) return false;
+    auto* t2 = dynamic_cast<const Texture2D*>(c.tex.get());
+    if (!t2 || !t2->hasPixels() || t2->width() <= 0) return true;  // drawn white
+    auto it = _textures.find(t2->uid());
+    return it != _textures.end() && it->second.opaque && it->second.version == t2->version();
 }
 
 uint32_t GlRenderer::TextureId(const Cmd& c) {
@@ -635,6 +674,8 @@ uint64_t GlRenderer::Build() {
                 y1 = std::max(y1, _verts[i].y);
             }
             c.bounds = c.count ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+            c.opaqueVertices = true;
+            for (int i = c.first; i < c.first + c.count && c.opaqueVertices; ++i) c.opaqueVertices = _verts[i].a >= 1;
         }
         if (!isUi) cams.Add(ph.h);
         all.Add(ph.h);
@@ -755,10 +796,15 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
     } else {
         glDisable(GL_DEPTH_TEST);
     }
+    glUseProgram(_plain);
+    glUniformMatrix4fv(_pMvp, 1, GL_FALSE, &p.viewProj[0][0]);
+    glUniform1i(_pTex, 0);
     glUseProgram(_program);
     glUniformMatrix4fv(_uMvp, 1, GL_FALSE, &p.viewProj[0][0]);
     glUniform1i(_uTex, 0);
     glUniform1i(_uMask, 1);
+    uint32_t current = _program;
+    bool blending = true;
     glBindVertexArray(_vao);
     bool damageHere = _scissorDamage && !p.target;
     bool saved = _scissorDamage;
@@ -770,19 +816,40 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
             if (c.bounds.xMax() < _dx || c.bounds.x > _dx + _dw || c.bounds.yMax() < _dy || c.bounds.y > _dy + _dh) continue;
         }
         Scissor(c.clip, c.cx, c.cy, c.cw, c.ch);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, c.mask ? BindTexture(c.mask) : _white);
-        glActiveTexture(GL_TEXTURE0);
+        bool plain = !c.mask && c.gray == 0 && c.emissive.r == 0 && c.emissive.g == 0 && c.emissive.b == 0;
+        if (!plain) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, c.mask ? BindTexture(c.mask) : _white);
+            glActiveTexture(GL_TEXTURE0);
+        }
         glBindTexture(GL_TEXTURE_2D, TextureId(c));
-        glUniform1i(_uHasMask, c.mask ? 1 : 0);
-        glUniform1f(_uGray, c.gray);
-        glUniform4f(_uEmissive, c.emissive.r, c.emissive.g, c.emissive.b, c.emissive.a);
-        glUniform4f(_uMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+        // What is wholly opaque replaces the pixels under it: no blending
+        // (reading the target back is much of a software rasteriser's cost).
+        bool opaque = c.opaqueVertices && c.matColor.a >= 1 && !c.mask && TextureOpaque(c);
+        if (opaque == blending) {
+            blending = !opaque;
+            if (blending) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
+        uint32_t want = plain ? _plain : _program;
+        if (want != current) {
+            glUseProgram(want);
+            current = want;
+        }
+        if (plain) {
+            glUniform4f(_pMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+        } else {
+            glUniform1i(_uHasMask, c.mask ? 1 : 0);
+            glUniform1f(_uGray, c.gray);
+            glUniform4f(_uEmissive, c.emissive.r, c.emissive.g, c.emissive.b, c.emissive.a);
+            glUniform4f(_uMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+        }
         glDrawArrays(GL_TRIANGLES, c.first, c.count);
         ++_lastDrawCalls;
         _lastTouched += TouchedPixels(p, c);
     }
     _scissorDamage = saved;
+    if (!blending) glEnable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     (void)fbW;

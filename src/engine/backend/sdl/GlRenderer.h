@@ -70,6 +70,7 @@ public:
         int cx = 0, cy = 0, cw = 0, ch = 0;
         uint64_t hash = 0;   // pixels-relevant state (set by Build)
         Rect bounds;         // screen area its vertices cover
+        bool opaqueVertices = false;  // every vertex colour has alpha 1 (set by Build)
     };
     struct Pass {
         Camera* camera = nullptr;        // null: the canvases
@@ -82,7 +83,7 @@ public:
     };
 
 private:
-    struct GlTex { uint32_t id = 0; uint64_t version = 0; int w = 0, h = 0; bool repeat = false; };
+    struct GlTex { uint32_t id = 0; uint64_t version = 0; int w = 0, h = 0; bool repeat = false; bool opaque = false; };
     struct GlTarget { uint32_t fbo = 0, color = 0, depth = 0; int w = 0, h = 0; };
 
     void BuildCameraPass(Camera& cam, Pass& pass);
@@ -94,6 +95,7 @@ private:
     void DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH);
     int64_t TouchedPixels(const Pass& p, const Cmd& c) const;
     uint32_t TextureId(const Cmd& c);
+    bool TextureOpaque(const Cmd& c) const;  // after TextureId: every texel has alpha 1
     uint32_t BindTexture(const std::shared_ptr<Texture>& t);
     GlTarget& TargetFor(RenderTexture& rt);
     void EnsureFrameTarget();
@@ -106,6 +108,8 @@ private:
     int _w = 1, _h = 1;
     uint64_t _frame = 0, _drawCount = 0;
     uint32_t _program = 0, _vao = 0, _vbo = 0, _white = 0;
+    uint32_t _plain = 0;
+    int _pMvp = -1, _pTex = -1, _pMatColor = -1;
     int _uMvp = -1, _uTex = -1, _uMask = -1, _uHasMask = -1, _uGray = -1, _uEmissive = -1, _uMatColor = -1;
     GlTarget _screen;
     std::unordered_map<uint32_t, GlTex> _textures;
