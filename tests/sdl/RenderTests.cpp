@@ -132,6 +132,40 @@ TEST_F(RenderTest, OpaquePicturesCoverAndTranslucentOnesBlend) {
     EXPECT_TRUE(Near(At(25, 50), 128, 0, 128));
 }
 
+// What a later opaque rectangle hides wholly is not drawn at all; what
+// shows through (a translucent cover, an edge left uncovered) still is.
+TEST_F(RenderTest, WhatAnOpaqueCoverHidesIsNotDrawn) {
+    struct Case {
+        const char* name;
+        float coverX, coverW, coverAlpha;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"opaque cover over it", 0, 200, 1, true},
+        {"translucent cover", 0, 200, 0.5f, false},
+        {"cover leaves its left edge", 20, 180, 1, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Engine::Get().Reset();
+        canvas = MakeCanvas("Canvas", {200, 200});
+        GameObject* root = canvas->gameObject();
+        MakePanel(root, "Black", Place::Fill(), {0, 0, 0, 1});
+        MakeRawImage(root, "Under", TwoPixels({1, 0, 0, 1}, {1, 0, 0, 1}), At(10, 10, 50, 50));
+        MakePanel(root, "Cover", At(k.coverX, 0, k.coverW, 100), {0, 0, 1, k.coverAlpha});
+        Changed();
+        Pixel edge = At(15, 30);
+        int draws = backend->renderer()->lastDrawCalls();
+        if (k.hidden) {
+            EXPECT_TRUE(Near(edge, 0, 0, 255));
+            EXPECT_EQ(draws, 2);  // the black window and the cover: "Under" is skipped
+        } else {
+            EXPECT_FALSE(Near(edge, 0, 0, 255));
+            EXPECT_EQ(draws, 3);
+        }
+    }
+}
+
 TEST_F(RenderTest, RawImageUvOffsetRepeatsTheTexture) {
     auto tex = TwoPixels({1, 0, 0, 1}, {0, 0, 1, 1});
     RawImage* plain = MakeRawImage(canvas->gameObject(), "Plain", tex, At(0, 0, 100, 50));

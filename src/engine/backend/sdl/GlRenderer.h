@@ -53,6 +53,14 @@ public:
     // overdraw).
     int lastDrawCalls() const { return _lastDrawCalls; }
     int64_t lastTouchedPixels() const { return _lastTouched; }
+    // With `recordDraws` set, what each draw of the last Draw was (benchmarks).
+    struct DrawRecord {
+        bool camera = false, text = false, textured = false, blended = true;
+        Rect bounds;
+        int64_t touched = 0;
+    };
+    bool recordDraws = false;
+    const std::vector<DrawRecord>& lastDraws() const { return _records; }
     int width() const { return _w; }
     int height() const { return _h; }
     uint64_t drawCount() const { return _drawCount; }
@@ -108,8 +116,10 @@ private:
     int _w = 1, _h = 1;
     uint64_t _frame = 0, _drawCount = 0;
     uint32_t _program = 0, _vao = 0, _vbo = 0, _white = 0;
-    uint32_t _plain = 0;
-    int _pMvp = -1, _pTex = -1, _pMatColor = -1;
+    uint32_t _plain = 0, _solid = 0;
+    int _pMvp = -1, _pTex = -1, _pMatColor = -1, _sMvp = -1, _sMatColor = -1;
+    std::vector<char> _hidden;  // canvas draws hidden behind later opaque ones (this Draw)
+    bool FindHidden();
     int _uMvp = -1, _uTex = -1, _uMask = -1, _uHasMask = -1, _uGray = -1, _uEmissive = -1, _uMatColor = -1;
     GlTarget _screen;
     std::unordered_map<uint32_t, GlTex> _textures;
@@ -125,6 +135,7 @@ private:
     int _lastDamage = 0;
     int _lastDrawCalls = 0;
     int64_t _lastTouched = 0;
+    std::vector<DrawRecord> _records;
     void Scissor(bool on, int x, int y, int w, int h);
 };
 
