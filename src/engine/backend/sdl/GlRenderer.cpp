@@ -984,7 +984,7 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
     (void)fbH;
 }
 
-void GlRenderer::Draw(int winW, int winH) {
+bool GlRenderer::Draw(int winW, int winH, bool onlyDamage) {
     bool sizeChanged = !_screen.fbo || _screen.w != _w || _screen.h != _h;
     EnsureFrameTarget();
     bool full = _fullNext || sizeChanged || _camHash != _prevCamHash;
@@ -1025,9 +1025,16 @@ void GlRenderer::Draw(int winW, int winH) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, _w, _h, 0, 0, winW, winH, GL_COLOR_BUFFER_BIT, winW == _w && winH == _h ? GL_NEAREST : GL_LINEAR);
+    bool whole = full || !onlyDamage || winW != _w || winH != _h;
+    if (whole) {
+        glBlitFramebuffer(0, 0, _w, _h, 0, 0, winW, winH, GL_COLOR_BUFFER_BIT, winW == _w && winH == _h ? GL_NEAREST : GL_LINEAR);
+    } else if (_lastDamage > 0) {
+        // A small change (the countdown's second) copies only itself.
+        glBlitFramebuffer(_dx, _dy, _dx + _dw, _dy + _dh, _dx, _dy, _dx + _dw, _dy + _dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++_drawCount;
+    return whole;
 }
 
 void GlRenderer::RenderCamera(Camera& cam) {

@@ -32,8 +32,13 @@ public:
     // Builds this frame's draw list (cameras and canvases); returns its hash.
     uint64_t Build();
     // Draws the list into the frame target and copies it to the window
-    // framebuffer of the given size.
-    void Draw(int windowWidth, int windowHeight);
+    // framebuffer of the given size; with `onlyDamage`, only what changed is
+    // copied (the caller then presents just that rectangle). Returns whether
+    // the whole window was copied.
+    bool Draw(int windowWidth, int windowHeight, bool onlyDamage = false);
+    // The rectangle the last Draw repainted, in window pixels from the
+    // bottom-left.
+    void lastDamageRect(int& x, int& y, int& w, int& h) const { x = _dx; y = _dy; w = _dw; h = _dh; }
 
     void RenderCamera(Camera& cam) override;
     bool ReadPixels(RenderTexture* src, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
