@@ -34,6 +34,7 @@
 #include "game/GameText.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
+#include "game/MachineHost.h"
 #include "game/NumberInput.h"
 #include "game/SoundAlert.h"
 #include "game/VictoryScreen.h"
@@ -42,10 +43,6 @@
 #include "media/SkinManager.h"
 #include "media/SoundBank.h"
 #include "platform/Analytics.h"
-#if __has_include("machines/MachineScreen.h")
-#include "machines/MachineScreen.h"
-#define KAVRIN_HAS_MACHINE_SCREEN 1
-#endif
 
 namespace kavrin {
 
@@ -97,11 +94,7 @@ HintScreen* Adventure::hintScreen() const { return _hintScreen.get(); }
 HintList* Adventure::hintList() const { return _hintList.get(); }
 CodeScreen* Adventure::codeScreen() const { return _codeScreen.get(); }
 ChoiceDialog* Adventure::choiceDialog() const { return _choiceDialog.get(); }
-#ifdef KAVRIN_HAS_MACHINE_SCREEN
-MachineScreen* Adventure::machineScreen() const { return _machineScreen.get(); }
-#else
-MachineScreen* Adventure::machineScreen() const { return nullptr; }
-#endif
+MachineHost* Adventure::machineHost() const { return _machineHost.get(); }
 EventScreen* Adventure::eventScreen() const { return _eventScreen.get(); }
 SoundAlert* Adventure::soundAlert() const { return _soundAlert.get(); }
 VictoryScreen* Adventure::victoryScreen() const { return _victoryScreen.get(); }
@@ -247,9 +240,7 @@ void Adventure::FindPanels() {
     _hintList = GetComponentInChildren<HintList>(true);
     _codeScreen = GetComponentInChildren<CodeScreen>(true);
     _choiceDialog = GetComponentInChildren<ChoiceDialog>(true);
-#ifdef KAVRIN_HAS_MACHINE_SCREEN
-    _machineScreen = GetComponentInChildren<MachineScreen>(true);
-#endif
+    _machineHost = GetComponentInChildren<MachineHost>(true);
     _eventScreen = GetComponentInChildren<EventScreen>(true);
     _soundAlert = GetComponentInChildren<SoundAlert>(true);
     _victoryScreen = GetComponentInChildren<VictoryScreen>(true);

@@ -35,7 +35,7 @@ class CodeScreen;
 class EventScreen;
 class HintList;
 class HintScreen;
-class MachineScreen;
+class MachineHost;
 class NumberInput;
 class Settings;
 class SoundAlert;
@@ -180,7 +180,7 @@ public:
     HintList* hintList() const;
     CodeScreen* codeScreen() const;
     ChoiceDialog* choiceDialog() const;
-    MachineScreen* machineScreen() const;
+    MachineHost* machineHost() const;
     EventScreen* eventScreen() const;
     SoundAlert* soundAlert() const;
     VictoryScreen* victoryScreen() const;
@@ -237,7 +237,7 @@ private:
     engine::Ref<HintList> _hintList;
     engine::Ref<CodeScreen> _codeScreen;
     engine::Ref<ChoiceDialog> _choiceDialog;
-    engine::Ref<MachineScreen> _machineScreen;
+    engine::Ref<MachineHost> _machineHost;
     engine::Ref<EventScreen> _eventScreen;
     engine::Ref<SoundAlert> _soundAlert;
     engine::Ref<VictoryScreen> _victoryScreen;
