@@ -38,6 +38,7 @@
 #include "game/NumberInput.h"
 #include "game/SoundAlert.h"
 #include "game/VictoryScreen.h"
+#include "localization/LocaleFont.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
 #include "media/SkinManager.h"
@@ -208,6 +209,7 @@ void Adventure::LoadAdventure() {
         loc.AddLocalizations(node.get());
         Nolvarine::LocaleGlobals::SetLocale(language);
     }
+    Nolvarine::LocaleFont::Apply(Nolvarine::LocaleGlobals::locale());
     _localeNode = ReadJsonFile(_path + "Locale/" + Nolvarine::LocaleGlobals::locale() + "/locale.json");
     loc.AddLocalizations(_localeNode.get());
 
