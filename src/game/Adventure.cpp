@@ -31,6 +31,7 @@
 #include "game/CodeScreen.h"
 #include "game/EventScreen.h"
 #include "game/GameLabel.h"
+#include "game/GameSave.h"
 #include "game/GameText.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
@@ -177,6 +178,7 @@ engine::Sequence Adventure::coStart() {
     GameLabel::RefreshAll(gameObject());
     UpdateFonts(nullptr);
     UpdateButtons();
+    GameSave::Restore(*this);  // a game the players chose to resume, paused
 
     engine::Coroutine fade = SceneFader::FadeIn(1.0f);
     co_yield fade;
@@ -252,6 +254,7 @@ void Adventure::Update() {
     UpdateDisplayRate();
     HandleKeys();
     if (_playing && !_endCode) UpdateTime();
+    GameSave::Step(*this);
 }
 
 bool Adventure::PanelOpen() const {
@@ -455,6 +458,7 @@ engine::Sequence Adventure::coQuit() {
     engine::Coroutine answer = _choiceDialog->ShowDialog(Tr("quit_game"), Tr("yes"), Tr("no"), false);
     co_yield answer;
     if (_choiceDialog && _choiceDialog->choice() == 0) {
+        GameSave::Clear();  // the players left this game for good
         HighFps(true);
         SceneFader::LoadScene("Menu", 1.0f);
     } else if (_choiceDialog) {

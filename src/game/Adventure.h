@@ -40,6 +40,7 @@ class NumberInput;
 class Settings;
 class SoundAlert;
 class VictoryScreen;
+struct GameSaveAccess;
 
 class Adventure : public engine::Behaviour {
 public:
@@ -215,6 +216,9 @@ private:
     void CheckHiddenObject();
     void CheckEvent();
     void TimeOver();
+
+    friend struct GameSaveAccess;  // the saved game reads and puts back these fields
+    std::string _saveContentHash;  // the configuration file the save belongs to
 
     engine::Coroutine _startSequence;
     float _lastTouchTime = 0;
