@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
+#include "engine/input/KeyCode.h"
 
 namespace engine {
 class AudioClip;
@@ -96,6 +97,8 @@ public:
     void OnButtonPlay(bool play);
     void OnButtonPenalty();
     void OnButtonQuit();
+    // A key for the game screen while it is the front-most panel; true when used.
+    bool OnKey(engine::KeyCode key);
     void OnButtonTimer(bool timerOn);
     void OnButtonMusic(bool musicOn);
     void OnButtonCode();
@@ -211,7 +214,6 @@ private:
     void AdaptCanvasScaler();
     void UpdateButtons();
     void UpdateDisplayRate();
-    void HandleKeys();
     bool PanelOpen() const;
     void CheckHiddenObject();
     void CheckEvent();

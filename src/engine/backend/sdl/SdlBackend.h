@@ -59,6 +59,10 @@ public:
 
 private:
     void UpdateScreenFacts();
+    void UpdateCursor();
+    void* _arrowCursor = nullptr;
+    void* _handCursor = nullptr;
+    bool _handShown = false;
     void ApplyFullscreen();
     SdlOptions _opt;
     SDL_Window* _window = nullptr;
