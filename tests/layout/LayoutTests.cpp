@@ -98,6 +98,18 @@ const RuleCase kRuleCases[] = {
          t->alignment = engine::TextAnchor::MiddleLeft;
          Button(r, "Switch", "", Place::Center({180, 90}, {160, 0}));
      }, "text-on-control"},
+    {"ControlsTouching", [](engine::GameObject* r) {
+         Button(r, "A", "", Place::Center({300, 200}, {0, 0}));
+         Button(r, "B", "", Place::Center({300, 200}, {302, 0}));
+     }, "control-touch"},
+    {"NumberTouchesItsFrame", [](engine::GameObject* r) {
+         auto* frame = MakePanel(r, "Frame", Place::Center({600, 800}), {0.3f, 0.2f, 0.1f, 1});
+         MakeText(frame->gameObject(), "Number", "0342", 120, Place::Top(140));
+     }, "text-edge"},
+    {"SameWordsTwice", [](engine::GameObject* r) {
+         MakeText(r, "Label", "Your score", 40, Place::Center({600, 100}, {0, 200}));
+         MakeText(Button(r, "Score", "", Place::Center({500, 120}))->gameObject(), "Text", "Your score", 40, Place::Fill());
+     }, "text-repeated"},
     {"TextUnderShadeIsSkipped", [](engine::GameObject* r) {
          MakeText(r, "T", "fine print", 22, Place::Center({600, 100}));
          MakePanel(r, "Shade", Place::Fill(), {0, 0, 0, 0.7f});

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "engine/core/Engine.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -51,6 +51,7 @@ bool Overlaps(const Rect& a, const Rect& b) {
     Rect i = Intersect(a, b);
     return i.width > kSlack && i.height > kSlack;
 }
+Rect Grown(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
 bool Inside(const Rect& inner, const Rect& outer, float slack) {
     return inner.xMin() >= outer.xMin() - slack && inner.xMax() <= outer.xMax() + slack &&
            inner.yMin() >= outer.yMin() - slack && inner.yMax() <= outer.yMax() + slack;
@@ -134,7 +135,7 @@ std::vector<LayoutFinding> CheckLayout() {
     const float W = static_cast<float>(engine::Screen::width), H = static_cast<float>(engine::Screen::height);
     const Rect screen{0, 0, W, H};
     const float k = std::min(W / 540.0f, H / 960.0f);
-    const float minControl = 44 * k, minText = 14 * k, labelPad = 2 * k;
+    const float minControl = 44 * k, minText = 14 * k, labelPad = 2 * k, minGap = 3 * k;
     std::vector<LayoutFinding> found;
     auto report = [&found](std::string rule, const engine::GameObject* go, std::string detail) {
         found.push_back({std::move(rule), PathOf(go), std::move(detail)});
@@ -161,9 +162,8 @@ std::vector<LayoutFinding> CheckLayout() {
         engine::GameObject* go = c.s->gameObject();
         if (std::min(c.rect.width, c.rect.height) < minControl - 0.5f)
             report("control-small", go, Box(c.rect) + ", under " + Num(minControl) + " px");
-        if (!Inside(c.rect, screen, kSlack) && c.visible.width * c.visible.height < c.rect.width * c.rect.height - 1)
-            if (Clipped(go, c.rect).width >= c.rect.width - kSlack)  // not merely scrolled out of a list
-                report("control-off-screen", go, Box(c.rect));
+        // (a list's viewport may hide part of an item; the screen's edge may not)
+        if (!Inside(Clipped(go, c.rect), screen, kSlack)) report("control-off-screen", go, Box(c.rect));
     }
     for (size_t i = 0; i < controls.size(); ++i)
         for (size_t j = i + 1; j < controls.size(); ++j) {
@@ -173,11 +173,12 @@ std::vector<LayoutFinding> CheckLayout() {
             if (Overlaps(a.visible, b.visible))
                 report("control-overlap", a.s->gameObject(), "overlaps " + PathOf(b.s->gameObject()) + " (" +
                                                                  Box(Intersect(a.visible, b.visible)) + ")");
+            else if (Overlaps(Grown(a.visible, minGap), b.visible))  // one finger, two controls
+                report("control-touch", a.s->gameObject(), "less than " + Num(minGap) + " px from " + PathOf(b.s->gameObject()));
         }
 
-    if (std::getenv("KAVRIN_LAYOUT_DEBUG")) for (const Control& c : controls) std::fprintf(stderr, "control %s %s\n", PathOf(c.s->gameObject()).c_str(), Box(c.visible).c_str());
+    std::map<std::string, std::pair<std::string, bool>> seenTexts;  // where, and whether on a control
     for (engine::Text* t : texts) {
-        if (std::getenv("KAVRIN_LAYOUT_DEBUG")) { DrawnText d = Measure(t); std::fprintf(stderr, "text %s %s in %s\n", PathOf(t->gameObject()).c_str(), Box(d.box).c_str(), Box(d.rect).c_str()); }
         DrawnText d = Measure(t);
         engine::GameObject* go = t->gameObject();
         Rect seen = Clipped(go, d.rect);
@@ -197,17 +198,27 @@ std::vector<LayoutFinding> CheckLayout() {
         if (t->verticalOverflow == engine::VerticalWrapMode::Truncate) shown = Intersect(shown, d.rect);
         if (!Inside(shown, Intersect(Clipped(go, screen), screen), kSlack))
             report("text-off-screen", go, quoted + " at " + Box(shown));
-        // A label keeps a little air inside its control...
+        // A text keeps a little air inside the control or the panel it sits on...
         engine::Selectable* owner = nullptr;
-        for (engine::Transform* p = go->transform(); p && !owner; p = p->parent())
+        const engine::Graphic* panel = nullptr;
+        for (engine::Transform* p = go->transform()->parent(); p && !owner && !panel; p = p->parent()) {
             if (auto* s = p->gameObject()->GetComponent<engine::Selectable>(); s && s->enabled()) owner = s;
-        if (owner)
+            else if (auto* g = p->gameObject()->GetComponent<engine::Graphic>(); g && g->IsVisible() && g->EffectiveColor().a > 0.05f)
+                panel = g;
+        }
+        if (owner) {
             for (const Control& c : controls)
-                if (c.s == owner && !c.large) {
-                    Rect inner{c.rect.x + labelPad, c.rect.y + labelPad, c.rect.width - 2 * labelPad, c.rect.height - 2 * labelPad};
-                    if (!Inside(shown, inner, 0.5f))
-                        report("label-edge", go, quoted + " at " + Box(shown) + " touches the edge of " + Box(c.rect));
-                }
+                if (c.s == owner && !c.large && !Inside(shown, Grown(c.rect, -labelPad), 0.5f))
+                    report("label-edge", go, quoted + " at " + Box(shown) + " touches the edge of " + Box(c.rect));
+        } else if (panel) {
+            Rect r = panel->rectTransform()->worldRect();
+            if (r.width * r.height < 0.9f * W * H && !Inside(shown, Grown(r, -labelPad), 0.5f))
+                report("text-edge", go, quoted + " at " + Box(shown) + " touches the edge of " + PathOf(panel->gameObject()) + " " + Box(r));
+        }
+        // A button that repeats the words of a label (or of another button) reads twice.
+        if (auto it = seenTexts.find(t->text); it != seenTexts.end() && (owner || it->second.second))
+            report("text-repeated", go, quoted + " also reads at " + it->second.first);
+        if (!seenTexts.count(t->text)) seenTexts[t->text] = {PathOf(go), owner != nullptr};
         // ...and runs into no other one.
         for (const Control& c : controls) {
             if (c.large || c.s == owner || IsAncestor(c.s->gameObject(), go) || IsAncestor(go, c.s->gameObject())) continue;
