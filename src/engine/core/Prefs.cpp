@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Log.h"
+#include "UserFiles.h"
 
 namespace engine {
 
@@ -98,23 +99,9 @@ void Prefs::Save() {
     auto& s = State();
     if (s.path.empty()) return;
     std::string text = s.values.dump(1, ' ', false, json::error_handler_t::replace);
-    std::string tmp = s.path + ".tmp";
-    std::error_code ec;
-    fs::path parent = fs::path(s.path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    bool ok = false;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text << '\n';
-        out.flush();
-        ok = static_cast<bool>(out);
-    }
-    if (ok) {
-        fs::rename(tmp, s.path, ec);
-        ok = !ec;
-    }
+    bool ok = UserFiles::WriteAtomically(s.path, text + '\n');
+    if (ok) UserFiles::Persist();
     if (!ok) {
-        fs::remove(tmp, ec);
         if (!s.saveFailedLogged) Log::Error("Preferences could not be saved to '" + s.path + "'");
         s.saveFailedLogged = true;
     }
