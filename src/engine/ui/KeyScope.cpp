@@ -101,7 +101,7 @@ FocusRingView* Ring() {
     auto* go = new GameObject("FocusRing");
     Object::DontDestroyOnLoad(go);
     auto* canvas = go->AddComponent<Canvas>();
-    canvas->sortingOrder = 32000;
+    canvas->sortingOrder = 32001;  // above the scene fader too
     go->AddComponent<RectTransform>();
     auto* view = go->AddComponent<FocusRingView>();
     for (int i = 0; i < 4; ++i) {
