@@ -211,8 +211,9 @@ std::vector<LayoutFinding> CheckLayout() {
         const engine::Graphic* panel = nullptr;
         for (engine::Transform* p = go->transform()->parent(); p && !owner && !panel; p = p->parent()) {
             if (auto* s = p->gameObject()->GetComponent<engine::Selectable>(); s && s->enabled()) owner = s;
-            else if (auto* g = p->gameObject()->GetComponent<engine::Graphic>(); g && g->IsVisible() && g->EffectiveColor().a > 0.05f)
-                panel = g;
+            else if (auto* g = p->gameObject()->GetComponent<engine::Graphic>();
+                     g && !dynamic_cast<engine::Text*>(g) && g->IsVisible() && g->EffectiveColor().a > 0.05f)
+                panel = g;  // a picture or a plain panel; a heading's own children may stand outside it
         }
         if (owner) {
             for (const Control& c : controls)
