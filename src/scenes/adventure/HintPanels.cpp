@@ -59,7 +59,9 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     hs->solutionText->resizeTextMinSize = 28;
     hs->solutionText->resizeTextMaxSize = 34;
 
-    MakeIconButton(root, "Close", "Icons/back", [hs] { hs->OnQuit(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+    engine::Button* close =
+        MakeIconButton(root, "Close", "Icons/back", [hs] { hs->OnQuit(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+    AddKeys(root, close, close);
     root->SetActive(false);
     return root;
 }
@@ -77,7 +79,9 @@ engine::GameObject* BuildHintList(engine::GameObject* parent) {
         auto* b = MakeButton(grid->gameObject(), "Slot" + std::to_string(i), "?", nullptr, Place::Center({280, 280}), Look(90));
         list->buttons.push_back({b, ButtonLabel(b)});
     }
-    MakeIconButton(root, "Close", "Icons/back", [list] { list->OnQuit(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+    engine::Button* close = MakeIconButton(root, "Close", "Icons/back", [list] { list->OnQuit(); },
+                                           Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+    AddKeys(root, close, close);
     root->SetActive(false);
     return root;
 }
