@@ -118,7 +118,7 @@ engine::Sequence AdventureItem::coLoadCover() {
     }
     if (!req.error().empty() || req.text().empty()) co_return;
     auto tex = std::make_shared<engine::Texture2D>();
-    if (!tex->LoadImage(std::vector<uint8_t>(req.text().begin(), req.text().end()))) co_return;
+    if (!tex->LoadImage(std::vector<uint8_t>(req.text().begin(), req.text().end()), req.url())) co_return;
     if (cover) {
         cover->sprite = engine::Sprite::FromTexture(tex);
         cover->color = {1, 1, 1, cover->color.a};

@@ -13,6 +13,9 @@
 #include "PlayCommand.h"
 #include "scenes/Registry.h"
 #endif
+#ifdef KAVRIN_TOOLS_WITH_GALLERY
+#include "GalleryCommand.h"
+#endif
 
 namespace {
 
@@ -22,6 +25,9 @@ int Usage(std::ostream& out, int status) {
            "  kavrin-tools dump FILE [--as adventure|catalogue|table]\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
+#endif
+#ifdef KAVRIN_TOOLS_WITH_GALLERY
+           "  kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] [--sizes WxH,..] [--only TEXT]\n"
 #endif
            "  kavrin-tools --version\n"
            "  kavrin-tools --help\n"
@@ -136,6 +142,9 @@ int main(int argc, char** argv) {
         if (command == "dump") return Dump(args);
 #ifdef KAVRIN_TOOLS_WITH_SCENES
         if (command == "play") return kavrin::tools::PlayCommand(args.options, args.plain, args.error);
+#endif
+#ifdef KAVRIN_TOOLS_WITH_GALLERY
+        if (command == "gallery") return kavrin::tools::GalleryCommand(args.options, args.plain, args.error);
 #endif
     } catch (const std::exception& e) {
         // A folder that cannot be listed, a file that vanished while read.
