@@ -13,6 +13,8 @@ class MachineHost : public engine::Behaviour {
 public:
     // Opens the machine of the card; a template that does not exist shows nothing.
     virtual void OpenMachine(MachineCfg* cfg) = 0;
+    // The machine on the screen now, null when none is open.
+    virtual MachineCfg* OpenMachineCfg() const = 0;
 };
 
 }  // namespace kavrin

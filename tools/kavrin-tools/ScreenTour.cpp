@@ -350,7 +350,7 @@ std::string ScreenDriver::DescribeScreen() const {
 }
 
 std::string ScreenDriver::SolveOpenMachine() {
-    MachineScreen* host = _adv ? _adv->machineScreen() : nullptr;
+    auto* host = _adv ? dynamic_cast<MachineScreen*>(_adv->machineHost()) : nullptr;
     if (!host || !host->machineObject()) return "no machine is open";
     host->ShowSolution(0, std::nullopt);
     _backend.Step(kFrame);
