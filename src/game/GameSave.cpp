@@ -19,10 +19,7 @@
 #include "game/HintList.h"
 #include "game/HintScreen.h"
 #include "game/NumberInput.h"
-#if __has_include("machines/MachineScreen.h")
-#include "machines/MachineScreen.h"
-#define KAVRIN_SAVE_HAS_MACHINES 1
-#endif
+#include "game/MachineHost.h"
 
 namespace kavrin {
 
@@ -191,10 +188,8 @@ json GameSaveAccess::StateOf(const Adventure& a) {
     open["hintList"] = Open(a._hintList.get());
     open["event"] = Open(a._eventScreen.get()) ? IndexOf(cfg.events, a._eventScreen->Event()) : -1;
     int machine = -1;
-#ifdef KAVRIN_SAVE_HAS_MACHINES
-    if (MachineScreen* ms = a._machineScreen.get(); ms && ms->machineObject())
-        machine = IndexOf(cfg.machines, ms->machineCfg());
-#endif
+    if (MachineHost* host = a.machineHost(); host && host->OpenMachineCfg())
+        machine = IndexOf(cfg.machines, host->OpenMachineCfg());
     open["machine"] = machine;
     s["open"] = open;
     return s;
@@ -420,11 +415,7 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
         a._time = static_cast<TimeT>(time);
         if (a.ui.timerText) a.ui.timerText->text = Adventure::TimeToString(static_cast<float>(a._time));
     }
-#ifdef KAVRIN_SAVE_HAS_MACHINES
-    if (openMachine && a._machineScreen) a._machineScreen->OpenMachine(openMachine);
-#else
-    (void)openMachine;
-#endif
+    if (openMachine && a.machineHost()) a.machineHost()->OpenMachine(openMachine);
     if (openHint && a._hintScreen) a._hintScreen->Show(openHint);
     if (hintListOpen && a._hintList) a._hintList->gameObject()->SetActive(true);
     if (keypad >= 0 && keypad <= 2 && a.ui.numberInput) {

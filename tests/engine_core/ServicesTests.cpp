@@ -1,6 +1,7 @@
 // Scenes, resources, preferences, the file loader, log and random.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "EngineFixture.h"
 #include "engine/core/FileLoader.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/UserFiles.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -155,6 +157,32 @@ TEST_F(ServicesTest, PrefsSurviveARestartAndSaveAtomically) {
     EXPECT_EQ(Prefs::GetInt("locale", 7), 7) << "a string is not an int";
     EXPECT_FALSE(fs::exists(file + ".tmp"));
     Prefs::OpenInMemory();
+}
+
+TEST_F(ServicesTest, UserFilesStayInTheDataFolder) {
+    TempDir dir;
+    std::string saved = Application::persistentDataPath;
+    Application::persistentDataPath = (dir.path / "data").string();
+    EXPECT_FALSE(UserFiles::Read("save.json")) << "nothing saved yet";
+    ASSERT_TRUE(UserFiles::Write("save.json", std::string("{\"t\": 1}\0bytes", 15)));
+    EXPECT_EQ(UserFiles::Read("save.json"), std::string("{\"t\": 1}\0bytes", 15));
+    ASSERT_TRUE(UserFiles::Write("save.json", "{}"));  // replaced whole
+    EXPECT_EQ(UserFiles::Read("save.json"), "{}");
+    EXPECT_FALSE(fs::exists(dir.path / "data/save.json.tmp"));
+    EXPECT_TRUE(UserFiles::Remove("save.json"));
+    EXPECT_FALSE(UserFiles::Read("save.json"));
+
+    dir.Write("outside.json", "secret");
+    for (const char* bad : {"../outside.json", "a/b.json", "..", ".", "", "/etc/passwd", "x\\y"}) {
+        LogCapture log;
+        EXPECT_FALSE(UserFiles::Write(bad, "x")) << bad;
+        EXPECT_FALSE(UserFiles::Read(bad)) << bad;
+        EXPECT_EQ(log.lines.size(), 2u) << bad;
+    }
+    std::stringstream outside;
+    outside << std::ifstream(dir.path / "outside.json").rdbuf();
+    EXPECT_EQ(outside.str(), "secret");
+    Application::persistentDataPath = saved;
 }
 
 TEST_F(ServicesTest, BrokenPrefsFileGivesDefaultsAndOneLine) {

@@ -7,6 +7,7 @@
 
 #include "AtomicFile.h"
 #include "Log.h"
+#include "UserFiles.h"
 
 namespace engine {
 
@@ -104,7 +105,10 @@ void Prefs::Save() {
     if (s.path.empty()) return;
     std::string text = s.values.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
     std::string why;
-    if (WriteFileAtomically(s.path, text, &why)) return;
+    if (WriteFileAtomically(s.path, text, &why)) {
+        UserFiles::Persist();
+        return;
+    }
     if (!s.saveFailedLogged) Log::Error("Preferences could not be saved to '" + s.path + "': " + why);
     s.saveFailedLogged = true;
 }
