@@ -107,8 +107,7 @@ TEST_F(ResumeTest, ResumeAfterAKillBringsBackEveryPieceOfStatePaused) {
     adv->SetFlag("lamp_lit", true);  // what machines keep between openings
     adv->SetString("dial_step", "3");
     Type(adv->ui.buttonMachine.get(), "21");  // a machine left open
-    auto* machines = adv->machineScreen();
-    ASSERT_TRUE(machines && machines->machineObject()) << "machine 21 did not open";
+    ASSERT_TRUE(adv->machineHost() && adv->machineHost()->OpenMachineCfg()) << "machine 21 did not open";
     RunFor(8);  // a few seconds of play after the last change
 
     const std::string before = Timer();
@@ -144,9 +143,10 @@ TEST_F(ResumeTest, ResumeAfterAKillBringsBackEveryPieceOfStatePaused) {
     RunFor(3);
     EXPECT_EQ(Seconds(Timer()), offered) << "the countdown runs before play";
     // The machine is open again in front of the game.
-    ASSERT_TRUE(adv->machineScreen()->machineObject());
-    EXPECT_EQ(adv->machineScreen()->machineCfg()->number, 21);
-    EXPECT_TRUE(Shown(adv->machineScreen()->machineObject()));
+    auto* machines = dynamic_cast<kavrin::MachineScreen*>(adv->machineHost());
+    ASSERT_TRUE(machines && machines->machineObject());
+    EXPECT_EQ(machines->OpenMachineCfg()->number, 21);
+    EXPECT_TRUE(Shown(machines->machineObject()));
     EXPECT_EQ(adv->penaltyCount(), 1);
     EXPECT_EQ(adv->codePenaltyCount(), 1);
     EXPECT_TRUE(adv->HasFlag("lamp_lit"));
@@ -158,7 +158,7 @@ TEST_F(ResumeTest, ResumeAfterAKillBringsBackEveryPieceOfStatePaused) {
     EXPECT_TRUE(adv->cfg->GetCode(12)->Used());
     EXPECT_EQ(adv->currentMusicName(), "tuto_theme");
 
-    adv->machineScreen()->Close();
+    machines->Close();
     Click(adv->ui.buttonPlay.get());
     EXPECT_TRUE(adv->playing());
     EXPECT_TRUE(adv->ui.buttonHintList->interactable) << "the list has entries";
