@@ -5,6 +5,7 @@
 
 #include "EngineFixture.h"
 #include "engine/core/FileLoader.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -205,6 +206,62 @@ TEST_F(ServicesTest, BrokenPrefsFileGivesDefaultsAndOneLine) {
         EXPECT_TRUE(fs::exists(file + ".unreadable")) << "the broken file is kept aside";
     }
     Prefs::OpenInMemory();
+}
+
+TEST_F(ServicesTest, ASecondUnreadablePrefsFileKeepsTheFirstCopy) {
+    TempDir dir;
+    const std::string file = (dir.path / "prefs.json").string();
+    dir.Write("prefs.json", "{\"locale\": \"Fre");  // the first damage
+    Prefs::Open(file);
+    Prefs::SetInt("music", 0);
+    dir.Write("prefs.json", "second damage");
+    LogCapture log;
+    Prefs::Open(file);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("prefs.json.unreadable.1"), std::string::npos) << log.lines[0];
+    auto read = [](const std::string& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(file + ".unreadable"), "{\"locale\": \"Fre") << "the first copy is not overwritten";
+    EXPECT_EQ(read(file + ".unreadable.1"), "second damage");
+    Prefs::OpenInMemory();
+}
+
+TEST_F(ServicesTest, AtomicWriteReplacesTheWholeFileOrNothing) {
+    TempDir dir;
+    const std::string file = (dir.path / "a/b/save.json").string();
+    std::string why;
+    ASSERT_TRUE(WriteFileAtomically(file, "first", &why)) << why;
+    ASSERT_TRUE(WriteFileAtomically(file, "second", &why)) << why;
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "second");
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    // A target that cannot be replaced (a folder in its place) fails and says why.
+    fs::create_directories(dir.path / "taken");
+    EXPECT_FALSE(WriteFileAtomically((dir.path / "taken").string(), "x", &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_TRUE(fs::is_directory(dir.path / "taken"));
+    EXPECT_FALSE(fs::exists(dir.path / "taken.tmp"));
+}
+
+TEST_F(ServicesTest, TextContentAboveTheLimitIsRefusedUnread) {
+    TempDir dir;
+    dir.Write("content/big.json", "");
+    dir.Write("content/edge.json", "");
+    // Sparse files: the size is what counts, not what was written.
+    fs::resize_file(dir.path / "content/big.json", FileLoader::kMaxTextFileBytes + 1);
+    fs::resize_file(dir.path / "content/edge.json", FileLoader::kMaxTextFileBytes);
+    FileLoader loader((dir.path / "content").string());
+    LogCapture log;
+    FileResult big = loader.LoadText("big.json");
+    EXPECT_FALSE(big.ok);
+    EXPECT_TRUE(big.data.empty());
+    EXPECT_NE(big.error.find("big.json"), std::string::npos) << big.error;
+    EXPECT_NE(big.error.find("above the limit of 4194304 bytes"), std::string::npos) << big.error;
+    EXPECT_EQ(log.Count("above the limit"), 1);
+    EXPECT_TRUE(loader.LoadText("edge.json").ok) << "the limit itself is allowed";
+    EXPECT_TRUE(loader.Load("big.json").ok) << "pictures and sounds are not held to it";
 }
 
 TEST_F(ServicesTest, FileLoaderReadsOnlyInsideItsFolder) {

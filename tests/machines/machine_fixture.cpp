@@ -70,7 +70,7 @@ kavrin::Adventure* MachineTest::StartSample(const std::string& id) {
 kavrin::Adventure* MachineTest::Launch(const std::string& id) {
     engine::SceneManager::sceneLoaded = [](engine::Scene& s) { if (s.name() == "Adventure") PlaceMachineHost(s); };
     if (!OpenGame(id, true)) return nullptr;
-    EXPECT_NE(adv->machineScreen(), nullptr) << "the controller did not find the machine host";
+    EXPECT_NE(dynamic_cast<kavrin::MachineScreen*>(adv->machineHost()), nullptr) << "the controller did not find the machine host";
     ClearHeard();
     return adv;
 }
@@ -95,7 +95,7 @@ engine::Text* MachineTest::TextOf(const std::string& objectName) const {
     return go ? go->GetComponentInChildren<engine::Text>(true) : nullptr;
 }
 
-kavrin::MachineScreen* MachineTest::host() const { return adv ? adv->machineScreen() : nullptr; }
+kavrin::MachineScreen* MachineTest::host() const { return adv ? dynamic_cast<kavrin::MachineScreen*>(adv->machineHost()) : nullptr; }
 engine::GameObject* MachineTest::machineObject() const { return host() ? host()->machineObject() : nullptr; }
 bool MachineTest::MachineOpen() const { return host() && Shown(host()->gameObject()) && Shown(machineObject()); }
 bool MachineTest::SolutionShown() const { return host() && Shown(host()->solutionScreen.get()); }

@@ -25,6 +25,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Texture2D.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
 
 namespace engine {
@@ -97,6 +99,9 @@ SdlBackend::~SdlBackend() {
     _renderer.reset();
     if (_gl) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_gl));
     if (_window) SDL_DestroyWindow(_window);
+    Input::accelerometerPresent = true;
+    for (auto* c : {&_arrowCursor, &_handCursor})
+        if (*c) SDL_FreeCursor(static_cast<SDL_Cursor*>(*c));
     IMG_Quit();
     SDL_Quit();
 }
@@ -161,6 +166,7 @@ bool SdlBackend::Init() {
             AudioSystem::SetDevice(nullptr);
         }
     }
+    Input::accelerometerPresent = false;  // a desktop has no motion sensors
 #if KAVRIN_WEB
     // A phone or tablet: its main pointer is a finger.
     Application::isMobilePlatform = EM_ASM_INT({ return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; }) != 0;
@@ -233,6 +239,10 @@ void SdlBackend::PollInput() {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            // A touchpad's fingers move the mouse, which is reported already;
+            // only a touch screen's fingers are touches.
+            const SDL_TouchDeviceType kind = SDL_GetTouchDeviceType(e.tfinger.touchId);
+            if (kind == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || kind == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) break;
             Vector2 p{e.tfinger.x * W, H - e.tfinger.y * H};
             if (e.type == SDL_FINGERDOWN) {
                 int id = 0;
@@ -274,7 +284,19 @@ void SdlBackend::PollInput() {
     if (InputFeed::Pump()) {
         Engine::Get().MarkDirty();
         _busy = true;
+        UpdateCursor();
     }
+}
+
+// A hand over what takes a click or a drag, so the players see on a desktop
+// what a finger could press.
+void SdlBackend::UpdateCursor() {
+    const bool hand = EventSystem::MouseOverClickable();
+    if (hand == _handShown) return;
+    _handShown = hand;
+    void*& c = hand ? _handCursor : _arrowCursor;
+    if (!c) c = SDL_CreateSystemCursor(hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+    if (c) SDL_SetCursor(static_cast<SDL_Cursor*>(c));
 }
 
 void SdlBackend::Render() {

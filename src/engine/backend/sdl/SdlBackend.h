@@ -63,6 +63,10 @@ private:
     bool LoopStep(int& exitCode);  // one frame; true: the program is done
     static void BrowserTick(void* self);
     void UpdateScreenFacts();
+    void UpdateCursor();
+    void* _arrowCursor = nullptr;
+    void* _handCursor = nullptr;
+    bool _handShown = false;
     void ApplyFullscreen();
     SdlOptions _opt;
     SDL_Window* _window = nullptr;

@@ -1,0 +1,20 @@
+#pragma once
+// What the game screen knows of the machine host: a panel that opens the
+// machine of a card. The machines themselves sit above the game (they reach
+// the countdown, the music and the flags through it), so the game talks to
+// their host only through this.
+#include "engine/core/Object.h"
+
+namespace kavrin {
+
+struct MachineCfg;
+
+class MachineHost : public engine::Behaviour {
+public:
+    // Opens the machine of the card; a template that does not exist shows nothing.
+    virtual void OpenMachine(MachineCfg* cfg) = 0;
+    // The machine on the screen now, null when none is open.
+    virtual MachineCfg* OpenMachineCfg() const = 0;
+};
+
+}  // namespace kavrin
