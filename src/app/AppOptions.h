@@ -18,10 +18,12 @@ struct AppOptions {
     bool mute = false;        // --mute: no audio device
     int width = 450, height = 800;  // --size WxH
     bool help = false;
+    bool version = false;     // --version
 };
 
 // Parses argv; nullopt (with the message in `error`) on a bad option.
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string UsageText();
+std::string VersionText();
 
 }  // namespace kavrin

@@ -16,6 +16,7 @@
 #include "frontend/FrontendServices.h"
 #include "frontend/Menu.h"
 #include "frontend/SceneQuery.h"
+#include "localization/LocaleFont.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
 
@@ -145,6 +146,7 @@ void Settings::SetLanguage(std::string language, bool fromSave) {
     }
     auto node = Menu::LoadJSON(engine::Application::contentPath + "/GameData/Locale/" + language + "/locale.json");
     Nolvarine::LocalizationManager::instance().AddLocalizations(node.get());
+    Nolvarine::LocaleFont::Apply(language);
     Nolvarine::LocaleGlobals::SetLocale(language);
 
     if (buttonLanguage) {

@@ -19,6 +19,8 @@ public:
     // content, in the folder `adventurePath` (ending with "/"), become
     // templates the cards can open.
     virtual void PrepareMachines(const std::string& adventurePath) = 0;
+    // The machine on the screen now, null when none is open.
+    virtual MachineCfg* OpenMachineCfg() const = 0;
 };
 
 }  // namespace kavrin

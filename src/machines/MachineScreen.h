@@ -38,6 +38,7 @@ public:
     void CloseHint();
 
     MachineCfg* machineCfg() const { return _cfg; }
+    MachineCfg* OpenMachineCfg() const override { return _go.get() ? _cfg : nullptr; }
     // The open machine's instance (null when none is open).
     engine::GameObject* machineObject() const { return _go.get(); }
     CodeScreen* cardScreen() const;

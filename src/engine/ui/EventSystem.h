@@ -29,6 +29,10 @@ public:
     // Is a pointer (mouse: -1, finger id) over a raycast target?
     static bool IsPointerOverGameObject(int pointerId = -1);
 
+    // Is the mouse over something that takes a click or a drag (the desktop
+    // shows a hand there)?
+    static bool MouseOverClickable();
+
     // Raycast targets under a screen point, topmost first.
     static std::vector<GameObject*> RaycastAll(Vector2 screenPos);
 

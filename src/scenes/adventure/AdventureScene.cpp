@@ -193,6 +193,8 @@ void BuildAdventureScene(engine::Scene&) {
     adv->ui.timerAlertColor = kAlert;
     AddSkinManager(root);
     BuildMainScreen(root, adv);
+    // The game screen's keys; every panel in front of it takes its own.
+    AddKeys(root, nullptr, nullptr)->onKey = [a = Ref<Adventure>(adv)](engine::KeyCode k) { return a && a->OnKey(k); };
     // The settings sit with the main screen: every panel and dialog of the
     // game covers them, so the gear is never pressed through a card.
     SettingsPanelOptions options;

@@ -95,6 +95,10 @@ engine::GameObject* BuildKeypad(engine::GameObject* parent) {
     MakeButton(c, "Key0", "0", [in] { if (in) in->OnNumber(0); }, keyPlace(3, 1), Look(kKey, 96));
     engine::Button* ok = MakeButton(c, "Ok", "", [in] { if (in) in->OnOk(); }, keyPlace(3, 2), Look(kButtonStrong));
     MakeImage(ok->gameObject(), "Icon", "Icons/ok", Place::Center({110, 110}), kText)->raycastTarget = false;
+    // Digits, Backspace, Enter and Escape press the keys of the same name.
+    AddKeys(root, ok, close)->onKey = [r = Ref<engine::GameObject>(root)](engine::KeyCode k) {
+        return PressNamedKey(r.get(), k);
+    };
 
     root->SetActive(false);
     return root;
@@ -162,6 +166,9 @@ engine::GameObject* BuildCodeScreen(engine::GameObject* parent) {
     // The card also closes without a card button (a wrong code, a plain text).
     TextButton(f, "Close", "ok", "OK", [cs] { if (cs) cs->OnQuit(); }, Place::Anchored({0.5f, 0}, {360, 100}, {0, 42}),
                kButton);
+    // Enter and Escape close the card, as its OK does.
+    engine::KeyScope* keys = AddKeys(root, nullptr, nullptr);
+    keys->onSubmit = keys->onCancel = [cs] { if (cs) cs->OnQuit(); };
 
     root->SetActive(false);
     return root;
@@ -180,7 +187,9 @@ engine::GameObject* BuildAlertDialog(engine::GameObject* parent) {
     alert->messageText->resizeTextMaxSize = 54;
     alert->audioImage = MakeImage(c, "AudioImage", "Icons/music_on", Place::Center({260, 260}, {0, 90}), kAccent);
     alert->audioImage->SetEnabled(false);
-    TextButton(c, "Ok", "ok", "OK", [a] { if (a) a->OnQuit(); }, Place::Anchored({0.5f, 0}, {420, 140}, {0, 40}));
+    engine::Button* ok = TextButton(c, "Ok", "ok", "OK", [a] { if (a) a->OnQuit(); },
+                                    Place::Anchored({0.5f, 0}, {420, 140}, {0, 40}));
+    AddKeys(root, ok, ok);
     root->SetActive(false);
     return root;
 }
@@ -202,6 +211,12 @@ engine::GameObject* BuildChoiceDialog(engine::GameObject* parent) {
                                     Place::Anchored({0.5f, 0}, {400, 140}, {215, 40}), Look(kButton, 52));
     dialog->choice1Text = MakeText(b1->gameObject(), "Text", "", 52, Place::Fill(8), kText);
     dialog->choice2Text = MakeText(b2->gameObject(), "Text", "", 52, Place::Fill(8), kText);
+    // Enter and Escape give the answer that loses nothing: the second one
+    // ("no": stay in the game, see no more of a hint), or the only one shown.
+    engine::KeyScope* keys = AddKeys(root, nullptr, nullptr);
+    keys->onSubmit = keys->onCancel = [first = Ref<engine::Button>(b1), second = Ref<engine::Button>(b2)] {
+        if (!engine::KeyScope::Press(second.get())) engine::KeyScope::Press(first.get());
+    };
     root->SetActive(false);
     return root;
 }
@@ -213,8 +228,9 @@ engine::GameObject* BuildErrorDialog(engine::GameObject* parent) {
     engine::Image* card = MakePanel(root, "Dialog", Place::Center({940, 700}), kCard);
     Label(card->gameObject(), "Message", "ui_error", "Something went wrong.", 54,
           Place::Anchored({0.5f, 1}, {840, 420}, {0, -50}));
-    TextButton(card->gameObject(), "Ok", "ok", "OK", [d] { if (d) d->OnQuit(); },
-               Place::Anchored({0.5f, 0}, {420, 140}, {0, 40}));
+    engine::Button* ok = TextButton(card->gameObject(), "Ok", "ok", "OK", [d] { if (d) d->OnQuit(); },
+                                    Place::Anchored({0.5f, 0}, {420, 140}, {0, 40}));
+    AddKeys(root, ok, ok);
     root->SetActive(false);
     return root;
 }

@@ -54,7 +54,9 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     hs->solutionText = MakeCaption(hs->hintButtons[2]->gameObject(), "Solution", "ui_solution", "Answer", 34,
                                    Place::Anchored({0.5f, 0}, {300, 56}, {0, -70}), kDim);
 
-    MakeIconButton(root, "Close", "Icons/back", [hs] { hs->OnQuit(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+    engine::Button* close =
+        MakeIconButton(root, "Close", "Icons/back", [hs] { hs->OnQuit(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+    AddKeys(root, close, close);
     root->SetActive(false);
     return root;
 }
@@ -72,7 +74,9 @@ engine::GameObject* BuildHintList(engine::GameObject* parent) {
         auto* b = MakeButton(grid->gameObject(), "Slot" + std::to_string(i), "?", nullptr, Place::Center({280, 280}), Look(90));
         list->buttons.push_back({b, ButtonLabel(b)});
     }
-    MakeIconButton(root, "Close", "Icons/back", [list] { list->OnQuit(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+    engine::Button* close = MakeIconButton(root, "Close", "Icons/back", [list] { list->OnQuit(); },
+                                           Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+    AddKeys(root, close, close);
     root->SetActive(false);
     return root;
 }

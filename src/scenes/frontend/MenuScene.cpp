@@ -18,6 +18,7 @@
 #include "scenes/frontend/HandOver.h"
 #include "scenes/frontend/HowtoPanel.h"
 #include "scenes/frontend/MenuMixer.h"
+#include "scenes/frontend/ResumePanel.h"
 #include "scenes/frontend/SettingsPanel.h"
 
 namespace kavrin::scenes {
@@ -144,6 +145,7 @@ void BuildMenuScene(engine::Scene&) {
     dialogs->transform()->SetAsLastSibling();
 
     BuildSettingsPanel(root);
+    BuildResumePanel(root, menuRef);
 }
 
 const SceneRegistrar reg("Menu", &BuildMenuScene);
