@@ -6,7 +6,8 @@ namespace kavrin {
 
 std::string UsageText() {
     return "usage: kavrin [--content DIR] [--resources DIR] [--data DIR] [--scene NAME] [--adventure FOLDER]\n"
-           "              [--screenshot FILE] [--size WxH] [--fullscreen] [--always-redraw] [--mute]\n";
+           "              [--screenshot FILE] [--size WxH] [--fullscreen] [--always-redraw] [--mute]\n"
+           "              [--trace-ui]\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -47,6 +48,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--always-redraw") o.alwaysRedraw = true;
         else if (a == "--mute") o.mute = true;
+        else if (a == "--trace-ui") o.traceUi = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else {
             error = "unknown option " + a;
