@@ -19,10 +19,12 @@ struct AppOptions {
     bool traceUi = false;     // --trace-ui: log every button pressed and key routed (checks, tests)
     int width = 450, height = 800;  // --size WxH
     bool help = false;
+    bool version = false;     // --version
 };
 
 // Parses argv; nullopt (with the message in `error`) on a bad option.
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string UsageText();
+std::string VersionText();
 
 }  // namespace kavrin

@@ -62,6 +62,16 @@ std::shared_ptr<AdventureCfg> LoadAdventure(const std::string& id) {
 }
 
 // The "title" of an adventure's table file in a locale, or nothing.
+// A box's name in the current locale: the global table's "box_" + its ID in
+// lower case; the catalogue's display name, then the ID, where the table has none.
+std::string BoxName(const BoxCfg& box) {
+    std::string key = "box_" + box.ID;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (auto text = Nolvarine::LocalizationManager::instance()[key]) return *text;
+    return box.displayName.empty() ? box.ID : box.displayName;
+}
+
 std::optional<std::string> TableTitle(const std::string& id, const std::string& locale) {
     const std::string path = GameData() + id + "/Locale/" + locale + "/locale.json";
     auto node = Menu::LoadJSON(path);
@@ -108,7 +118,7 @@ engine::Sequence AdventureItem::coLoadCover() {
     }
     if (!req.error().empty() || req.text().empty()) co_return;
     auto tex = std::make_shared<engine::Texture2D>();
-    if (!tex->LoadImage(std::vector<uint8_t>(req.text().begin(), req.text().end()))) co_return;
+    if (!tex->LoadImage(std::vector<uint8_t>(req.text().begin(), req.text().end()), req.url())) co_return;
     if (cover) {
         cover->sprite = engine::Sprite::FromTexture(tex);
         cover->color = {1, 1, 1, cover->color.a};
@@ -217,7 +227,7 @@ void BoxView::FillBoxes() {
             }
             go->name = "Box_" + box.ID;
             go->transform()->localScale = {1, 1, 1};
-            if (item->title) item->title->text = box.displayName.empty() ? box.ID : box.displayName;
+            if (item->title) item->title->text = BoxName(box);
             if (item->soon) item->soon->gameObject()->SetActive(IsBoxSoon(box, locale));
             if (item->cover) {
                 // Each box fades on its own.

@@ -19,6 +19,7 @@
 #include "frontend/LanguageSelector.h"
 #include "frontend/Menu.h"
 #include "frontend/SceneQuery.h"
+#include "localization/LocaleFont.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
 
@@ -148,6 +149,7 @@ void Settings::SetLanguage(std::string language, bool fromSave) {
     }
     auto node = Menu::LoadJSON(engine::Application::contentPath + "/GameData/Locale/" + language + "/locale.json");
     Nolvarine::LocalizationManager::instance().AddLocalizations(node.get());
+    Nolvarine::LocaleFont::Apply(language);
     Nolvarine::LocaleGlobals::SetLocale(language);
 
     if (buttonLanguage) {

@@ -36,11 +36,12 @@ class CodeScreen;
 class EventScreen;
 class HintList;
 class HintScreen;
-class MachineScreen;
+class MachineHost;
 class NumberInput;
 class Settings;
 class SoundAlert;
 class VictoryScreen;
+struct GameSaveAccess;
 
 class Adventure : public engine::Behaviour {
 public:
@@ -183,7 +184,7 @@ public:
     HintList* hintList() const;
     CodeScreen* codeScreen() const;
     ChoiceDialog* choiceDialog() const;
-    MachineScreen* machineScreen() const;
+    MachineHost* machineHost() const;
     EventScreen* eventScreen() const;
     SoundAlert* soundAlert() const;
     VictoryScreen* victoryScreen() const;
@@ -218,6 +219,9 @@ private:
     void CheckEvent();
     void TimeOver();
 
+    friend struct GameSaveAccess;  // the saved game reads and puts back these fields
+    std::string _saveContentHash;  // the configuration file the save belongs to
+
     engine::Coroutine _startSequence;
     float _lastTouchTime = 0;
     bool _highFps = false;
@@ -239,7 +243,7 @@ private:
     engine::Ref<HintList> _hintList;
     engine::Ref<CodeScreen> _codeScreen;
     engine::Ref<ChoiceDialog> _choiceDialog;
-    engine::Ref<MachineScreen> _machineScreen;
+    engine::Ref<MachineHost> _machineHost;
     engine::Ref<EventScreen> _eventScreen;
     engine::Ref<SoundAlert> _soundAlert;
     engine::Ref<VictoryScreen> _victoryScreen;

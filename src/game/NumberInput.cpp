@@ -14,12 +14,9 @@
 #include "game/GameText.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
+#include "game/MachineHost.h"
 #include "localization/LocaleGlobals.h"
 #include "media/SoundBank.h"
-#if __has_include("machines/MachineScreen.h")
-#include "machines/MachineScreen.h"
-#define KAVRIN_HAS_MACHINE_SCREEN 1
-#endif
 
 namespace kavrin {
 
@@ -228,9 +225,7 @@ void NumberInput::ValidateMachine() {
         if (a->cfg->number == 8 && machine->number == 12 && a->eventNumber() != -1) {
             Alert(Tr("dont_touch"));
         } else {
-#ifdef KAVRIN_HAS_MACHINE_SCREEN
-            if (a->machineScreen()) a->machineScreen()->OpenMachine(machine);
-#endif
+            if (MachineHost* host = a->machineHost()) host->OpenMachine(machine);
         }
         Hide();
         return;

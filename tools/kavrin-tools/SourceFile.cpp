@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "content/Binder.h"
+#include "engine/core/FileLoader.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonReader.h"
 
@@ -45,6 +46,14 @@ const FieldInfo* BinderField(const RecordSchema& schema, const std::string& name
 
 std::optional<SourceFile> SourceFile::Load(const std::filesystem::path& file, const std::string& displayPath,
                                            Report& report) {
+    std::error_code sizeError;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, sizeError);
+    if (!sizeError) {
+        if (std::string problem = engine::FileLoader::TextFileSizeProblem(displayPath, bytes); !problem.empty()) {
+            report.Error(displayPath, {}, problem);
+            return std::nullopt;
+        }
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         report.Error(displayPath, {}, "cannot read the file");

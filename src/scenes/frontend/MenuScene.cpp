@@ -20,6 +20,7 @@
 #include "scenes/frontend/HandOver.h"
 #include "scenes/frontend/HowtoPanel.h"
 #include "scenes/frontend/MenuMixer.h"
+#include "scenes/frontend/ResumePanel.h"
 #include "scenes/frontend/SettingsPanel.h"
 
 namespace kavrin::scenes {
@@ -174,6 +175,7 @@ void BuildMenuScene(engine::Scene&) {
     AddMenuKeys(root, tabs, Ref<PagedScrollView>(howto));
 
     BuildSettingsPanel(root);
+    BuildResumePanel(root, menuRef);
     // The menu's dialogs cover everything, the settings gear too.
     dialogs->transform()->SetAsLastSibling();
 }

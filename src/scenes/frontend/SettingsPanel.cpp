@@ -100,8 +100,12 @@ engine::Text* MakeLinkButton(engine::GameObject* parent, const std::string& name
     link.labelColor = look::kMuted;
     link.fontSize = 34;
     engine::Button* bt = MakeButton(parent, name, "", std::move(onClick), place, link);
-    return look::MakeLocalizedText(bt->gameObject(), "Text", key, fallback, 34, Place::Fill(), look::kMuted,
-                                   engine::TextAnchor::MiddleCenter);
+    engine::Text* t = look::MakeLocalizedText(bt->gameObject(), "Text", key, fallback, 34, Place::Fill(8), look::kMuted,
+                                              engine::TextAnchor::MiddleCenter);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 28;
+    t->resizeTextMaxSize = 34;
+    return t;
 }
 
 void BuildLanguageList(Settings* s, engine::GameObject* panel) {
@@ -203,7 +207,8 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     s->dialog = dlg;
 
     float y = 190;
-    const Place switchPlace = Place::Anchored({1, 0.5f}, {180, 84}, {0, 0});
+    // A switch a finger finds: as tall as a button.
+    const Place switchPlace = Place::Anchored({1, 0.5f}, {184, 96}, {0, 0});
     {
         engine::CanvasGroup* row = MakeRow(dlg, "MusicSection", y, "ui_music", "Music");
         s->toggleMusic = MakeSwitch(row->gameObject(), "ToggleMusic", switchPlace,
@@ -241,12 +246,13 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
         s->languageSection = row;
         y += 150;
     }
+    // The two links side by side, each a full finger high.
     MakeLinkButton(dlg, "PrivacyLink", "ui_privacy", "Privacy policy",
                    [settings] { if (settings) settings->OnPrivacyLink(); },
-                   Place::Anchored({0.5f, 0}, {780, 90}, {0, 130}));
+                   Place::Anchored({0.5f, 0}, {384, 100}, {-196, 60}));
     MakeLinkButton(dlg, "TermsLink", "ui_terms", "Terms of use",
                    [settings] { if (settings) settings->OnTermsOfUseLink(); },
-                   Place::Anchored({0.5f, 0}, {780, 90}, {0, 40}));
+                   Place::Anchored({0.5f, 0}, {384, 100}, {196, 60}));
 
     if (o.languageSection) BuildLanguageList(s, panel);
     bg->gameObject()->SetActive(false);

@@ -1,6 +1,6 @@
 #include "engine/backend/sdl/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/backend/sdl/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +32,7 @@
 namespace engine {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aCol;
@@ -43,8 +43,8 @@ void main() { gl_Position = uMVP * vec4(aPos, 1.0); vUV = aUV; vCol = aCol; }
 )";
 
 // One shader for every material: each parameter is neutral when unset.
-const char* kFragment = R"(#version 330 core
-in vec2 vUV;
+const char* kFragment = R"(
+in highp vec2 vUV;
 in vec4 vCol;
 out vec4 outColor;
 uniform sampler2D uTex;
@@ -63,7 +63,9 @@ void main() {
 }
 )";
 
-uint32_t Compile(GLenum type, const char* src) {
+uint32_t Compile(GLenum type, const char* body) {
+    std::string text = GlslSource(body);
+    const char* src = text.c_str();
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
