@@ -180,8 +180,9 @@ void DrawFront(cairo_t* cr, const Fonts& fonts, const PrintCard& card) {
         cairo_show_text(cr, title[i].c_str());
     }
     if (card.start) {
+        // White with a dark edge: it stands out on every band colour.
         Star(cr, kW - kSafe - 4.5, bandTop + bandH / 2, 3.8);
-        SetColour(cr, kGold);
+        cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_fill_preserve(cr);
         SetColour(cr, kInk);
         cairo_set_line_width(cr, 0.25);
