@@ -8,6 +8,7 @@
 
 #include "Deck.h"
 #include "DeckPdf.h"
+#include "engine/core/BundledData.h"
 
 namespace kavrin::tools {
 
@@ -66,7 +67,8 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
         return 2;
     }
     const std::string& adventure = plain[0];
-    if (contentDir.empty()) contentDir = "assets/content";
+    // The installed or bundled content, and its resources beside it.
+    if (contentDir.empty()) contentDir = engine::FindBundledData("content");
     if (resourcesDir.empty()) resourcesDir = (fs::absolute(contentDir).lexically_normal().parent_path() / "resources").string();
     fs::path gameData = fs::is_directory(fs::path(contentDir) / "GameData") ? fs::path(contentDir) / "GameData" : fs::path(contentDir);
     fs::path folder = gameData / adventure;
