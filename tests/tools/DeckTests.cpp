@@ -339,6 +339,24 @@ TEST_F(DeckPdfTest, LanguageAndPaperAreChosenAndMissingTextsFallBack) {
     EXPECT_NE(PageText(en, 1).find("The text of card 9."), std::string::npos);
 }
 
+// A text too long for the card even in the smallest type is told, not cut silently.
+TEST_F(DeckPdfTest, OverfullTextsAreReported) {
+    const fs::path dir = TempDir("overfull");
+    std::string longText;
+    for (int i = 0; i < 120; ++i) longText += "a long story ";
+    std::vector<PrintCard> cards(2);
+    cards[0] = {1, 'B', true, "Short", "Fits easily.", {}};
+    cards[1] = {2, 'R', false, "Long", longText, {}};
+    PrintOptions options{*PaperByName("A4"), "Fixture", fs::path(Repo()) / "assets" / "resources" / "Fonts"};
+    std::string error;
+    std::vector<int> overfull;
+    ASSERT_TRUE(WriteDeckPdf(cards, options, dir / "x.pdf", error, &overfull)) << error;
+    EXPECT_EQ(overfull, std::vector<int>{2});
+    options.fontsDir = dir;  // no fonts there
+    EXPECT_FALSE(WriteDeckPdf(cards, options, dir / "y.pdf", error));
+    EXPECT_NE(error.find("cannot load the font"), std::string::npos);
+}
+
 TEST_F(DeckPdfTest, BadRequestsPrintNothing) {
     const fs::path dir = TempDir("bad");
     const std::string content = Repo() + "/assets/content", out = (dir / "x.pdf").string();

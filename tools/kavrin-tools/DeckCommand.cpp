@@ -117,10 +117,14 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
     if (fellBack > 0)
         std::cerr << "kavrin-tools deck: " << fellBack << " text(s) of " << adventure << " have no " << lang
                   << " version; the " << kFallbackLocale << " text is printed\n";
-    if (!WriteDeckPdf(cards, print, out, error)) {
+    std::vector<int> overfull;
+    if (!WriteDeckPdf(cards, print, out, error, &overfull)) {
         std::cerr << "kavrin-tools deck: " << error << "\n";
         return 1;
     }
+    for (int n : overfull)
+        std::cerr << "kavrin-tools deck: the " << lang << " text of card " << n
+                  << " does not fit on the card even in the smallest type; its end is cut off\n";
     const size_t pages = (cards.size() + DeckLayout::kPerPage - 1) / DeckLayout::kPerPage * 2;
     std::cout << out << ": " << cards.size() << " cards on " << pages << " pages (" << paper->name << ")\n";
     return 0;
