@@ -146,6 +146,7 @@ engine::Sequence Adventure::coStart() {
     _forceHighFps = true;
     LoadAdventure();
     FindPanels();
+    if (MachineHost* host = machineHost()) host->PrepareMachines(_path);
     EnableTimer(Settings::IsTimerOn());
     if (!cfg->useCode) {
         SetShown(ui.buttonCode, false);
