@@ -93,7 +93,12 @@ TEST_F(DeckTest, EverySampleIsSolvableFromItsStartingCards) {
         auto deck = LoadDeck(DeckFile(Samples() / id), id, report);
         ASSERT_TRUE(deck);
         EXPECT_EQ(report.errorCount() + report.warningCount(), 0);
-        WalkResult w = Walk(cfg, *deck, MachineCatalog());
+        MachineCatalog catalog;
+        AddMachineForms(catalog, Samples() / id);
+        // The walk knows what every machine yields, built in or written as data.
+        for (const MachineCfg& m : *cfg.machines)
+            EXPECT_TRUE(Reveals(m, cfg, catalog).info) << "machine " << m.number;
+        WalkResult w = Walk(cfg, *deck, catalog);
         EXPECT_TRUE(w.endReached);
         for (const DeckCard& c : deck->cards) EXPECT_TRUE(w.cards.count(c.number)) << "card " << c.number;
         for (size_t i = 0; i < w.codeShown.size(); ++i) EXPECT_TRUE(w.codeShown[i]) << "code " << (*cfg.codes)[i].number;
@@ -117,8 +122,11 @@ TEST_F(DeckTest, WalkFollowsMachinesAndLocks) {
     auto deck = LoadDeck(DeckFile(Samples() / "Tuto"), "Tuto", report);
     ASSERT_TRUE(deck);
     // Without the training machine, card 27 and with it the End code are out of reach.
+    MachineCatalog catalog;
+    AddMachineForms(catalog, Samples() / "Tuto");
+    ASSERT_TRUE(Walk(tuto, *deck, catalog).cards.count(27));
     tuto.machines->erase(tuto.machines->begin());
-    WalkResult w = Walk(tuto, *deck, MachineCatalog());
+    WalkResult w = Walk(tuto, *deck, catalog);
     EXPECT_FALSE(w.cards.count(27));
     EXPECT_FALSE(w.endReached);
 
