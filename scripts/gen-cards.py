@@ -122,7 +122,8 @@ def draw_lamp(d, it, c):
     r = int(it.get("size", 1.0) * 46)
     halo = tuple(min(255, v + 30) for v in col)
     d.ellipse([c[0] - 2 * r, c[1] - 2 * r, c[0] + 2 * r, c[1] + 2 * r], fill=tuple(v // 2 + 40 for v in halo))
-    d.line([(c[0], 0), (c[0], c[1] - r)], fill=(20, 20, 20), width=3)
+    if it.get("cord", True):  # a hanging lamp; a puddle or a pane lies flat
+        d.line([(c[0], 0), (c[0], c[1] - r)], fill=(20, 20, 20), width=3)
     d.ellipse([c[0] - r, c[1] - r, c[0] + r, c[1] + r], fill=col, outline=(30, 24, 16), width=3)
     if "text" in it:
         text_centered(d, c, it["text"], int(r * 0.9), (20, 16, 12))
