@@ -5,6 +5,7 @@
 #include <set>
 
 #include "AdventureRules.h"
+#include "DeckChecker.h"
 #include "MessageKeys.h"
 #include "ResourceNames.h"
 #include "SourceFile.h"
@@ -161,6 +162,7 @@ private:
         AdventureCfg cfg;
         if (!file->Bind(AdventureSchema(), &cfg, _report)) return;
         CheckAdventureRules(cfg, folder, *file, _ruleOptions, _report);
+        CheckDeck(cfg, _gameData / folder, *file, MachineCatalog(), _report);
         if (cfg.languages) LocaleNames(*file, "/languages", *cfg.languages);
         std::vector<MessageKey> keys = KeysLookedUp(cfg);
         std::vector<MessageKey> soundKeys = SoundNameKeys(cfg);
