@@ -22,6 +22,8 @@ class Child {
 public:
     bool Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int closeFd = -1);
     bool Running();
+    // Ends it at once, as the system does (no chance to save or tidy up).
+    void Kill();
     ~Child();
 
 private:
