@@ -47,9 +47,14 @@ bool Write(const std::string& name, const std::string& text) {
         fs::remove(path, ec);
         return !ec;
     }
+    static bool failing = false;  // one line until it works again
     std::string why;
-    if (engine::WriteFileAtomically(path, text, &why)) return true;
-    engine::Log::Error("The game could not be saved: " + why);
+    if (engine::WriteFileAtomically(path, text, &why)) {
+        failing = false;
+        return true;
+    }
+    if (!failing) engine::Log::Error("The game could not be saved: " + why);
+    failing = true;
     return false;
 }
 
@@ -76,6 +81,7 @@ struct SaveState {
     std::optional<std::string> chosen;  // the save the players chose to resume
     std::string lastState;              // what was last written, clock aside
     double lastWrite = -1e9;            // real time of that write
+    double lastCheck = -1e9;            // real time the game was last looked at
     bool stopped = false;               // this game is over: nothing more is written
     const Adventure* game = nullptr;    // the game screen the fields above belong to
 };
@@ -215,7 +221,7 @@ void GameSaveAccess::Step(Adventure& a) {
     if (s.game != &a) {  // a new game screen: nothing written for it yet
         s.game = &a;
         s.lastState.clear();
-        s.lastWrite = -1e9;
+        s.lastWrite = s.lastCheck = -1e9;
         s.stopped = false;
     }
     if (!a._started || s.stopped || !a.cfg) return;
@@ -223,12 +229,18 @@ void GameSaveAccess::Step(Adventure& a) {
         GameSave::Clear();
         return;
     }
+    // A look at the game a few times a second is soon enough for a change,
+    // and costs a fraction of looking at every frame.
+    const bool due = a._playing && Now() - s.lastWrite >= GameSave::kSaveInterval;
+    if (!due && Now() - s.lastCheck < GameSave::kCheckInterval) return;
+    s.lastCheck = Now();
     const json st = StateOf(a);
     std::string state = st.dump();
-    const bool due = a._playing && Now() - s.lastWrite >= GameSave::kSaveInterval;
     if (state == s.lastState && !due) return;
-    // A failed write is tried again at the next change or interval.
-    if (save_store::Write(GameSave::kFileName, SaveText(a, st))) s.lastState = std::move(state);
+    // A failed write (logged) is tried again at the next change or interval,
+    // not at every frame.
+    save_store::Write(GameSave::kFileName, SaveText(a, st));
+    s.lastState = std::move(state);
     s.lastWrite = Now();
 }
 
@@ -430,7 +442,7 @@ bool GameSaveAccess::Restore(Adventure& a) {
     SaveState& s = State();
     s.game = &a;
     s.lastState.clear();
-    s.lastWrite = -1e9;
+    s.lastWrite = s.lastCheck = -1e9;
     s.stopped = false;
     if (a.cfg) a._saveContentHash = GameSave::ContentHash(a.adventureName);
     std::optional<std::string> text = std::move(s.chosen);
