@@ -18,6 +18,7 @@
 #include "game/Adventure.h"
 #include "game/ChoiceDialog.h"
 #include "game/CodeScreen.h"
+#include "game/EventScreen.h"
 #include "game/GameSave.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
@@ -292,6 +293,46 @@ TEST_F(ResumeTest, ASaveThatDoesNotFitTheAdventureLeavesAFreshGame) {
     EXPECT_EQ(Timer(), "30:00") << "the game starts afresh";
     EXPECT_FALSE(adv->started());
     EXPECT_FALSE(fs::exists(SaveFile()));
+}
+
+TEST_F(ResumeTest, AnOpenEndEventAndItsFinalCountdownComeBackAsTheyWere) {
+    gametest::WriteFile(content / "GameData/Mini/Mini.json", R"({
+      "ID": "Mini", "maxTime": 1200, "hiddenObjectMode": "UserDefined",
+      "codes": [{"number": 7, "type": "Code"}],
+      "events": [{"number": 1, "type": "End", "time": 10, "extraNumber": 3, "message": "event_1", "nextEvent": 2},
+                 {"number": 2, "type": "Normal", "time": 30, "message": "event_2"}]
+    })");
+    gametest::WriteFile(content / "GameData/Mini/Locale/English/locale.json",
+                        R"({"language": "English", "localizations": {"title": "Mini", "code_7": "Seven.",
+                            "event_1": "The last train leaves.", "event_2": "The doors close."}})");
+    ASSERT_NE(OpenGame("Mini", true), nullptr);
+    RunFor(11);  // the End event: its card and a three-minute final countdown
+    ASSERT_TRUE(Shown(adv->eventScreen()));
+    ASSERT_EQ(adv->timerMode(), kavrin::TimerMode::ForceEnd);
+    RunFor(20);
+    const int left = Seconds(Timer());
+    ASSERT_LT(left, 180);
+    Kill();
+
+    kavrin::SavedGame game;
+    ASSERT_EQ(GameSave::Inspect(game), GameSave::Found::Usable);
+    EXPECT_EQ(game.adventure, "Mini");
+    GameSave::Resume(game);
+    ASSERT_NE(OpenGame("Mini", false), nullptr);
+    EXPECT_FALSE(adv->playing());
+    EXPECT_TRUE(Shown(adv->eventScreen())) << "the event's card is up again";
+    EXPECT_EQ(adv->timerMode(), kavrin::TimerMode::ForceEnd);
+    EXPECT_GE(Seconds(Timer()), left) << "the final countdown does not start anew";
+    EXPECT_LE(Seconds(Timer()), left + 6);
+    // Closing the card goes on with the chain: the next event comes 30 s later.
+    adv->eventScreen()->Close();
+    Step();
+    Click(adv->ui.buttonPlay.get());
+    EXPECT_EQ(adv->eventNumber(), 2);
+    EXPECT_EQ(adv->lastEvent()->number, 1);
+    RunFor(31);
+    EXPECT_TRUE(Shown(adv->eventScreen()));
+    EXPECT_EQ(adv->eventScreen()->Event()->number, 2);
 }
 
 }  // namespace
