@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
+#include "game/CodeScreen.h"
 #include "game/EventScreen.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
@@ -170,6 +171,9 @@ json GameSaveAccess::StateOf(const Adventure& a) {
     s["eventTime"] = static_cast<double>(a._eventTime);
     s["flags"] = a._flags;
     s["strings"] = a._strings;
+    // The result card remembers whether the lamp code was taken (what the
+    // flag codes answer).
+    s["flagCode"] = a._codeScreen ? a._codeScreen->flagCode() : 0;
     s["musicOn"] = a._musicOn;
     s["music"] = a._currentMusicName;
     s["oldMusic"] = a._oldMusicName;
@@ -366,6 +370,7 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     const double objectTime = s.at("hiddenObjectTime"), eventTime = s.at("eventTime");
     auto flags = s.at("flags").get<std::set<std::string>>();
     auto strings = s.at("strings").get<std::map<std::string, std::string>>();
+    const int flagCode = s.at("flagCode");
     const bool musicOn = s.at("musicOn");
     const std::string music = s.at("music"), oldMusic = s.at("oldMusic");
     const int keypad = open.at("keypad");
@@ -400,6 +405,7 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     a._eventTime = static_cast<decltype(a._eventTime)>(eventTime);
     a._flags = std::move(flags);
     a._strings = std::move(strings);
+    if (a._codeScreen) a._codeScreen->setFlagCode(flagCode);
     // The final countdown of an End event stays one; otherwise the players'
     // countdown switch decides, as at every start.
     if (timerMode == static_cast<int>(TimerMode::ForceEnd)) a._timerMode = TimerMode::ForceEnd;

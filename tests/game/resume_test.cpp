@@ -298,14 +298,17 @@ TEST_F(ResumeTest, ASaveThatDoesNotFitTheAdventureLeavesAFreshGame) {
 TEST_F(ResumeTest, AnOpenEndEventAndItsFinalCountdownComeBackAsTheyWere) {
     gametest::WriteFile(content / "GameData/Mini/Mini.json", R"({
       "ID": "Mini", "maxTime": 1200, "hiddenObjectMode": "UserDefined",
-      "codes": [{"number": 7, "type": "Code"}],
+      "codes": [{"number": 1111, "type": "Code", "extraNumber": 1}, {"number": 4444, "type": "NFlag"}],
       "events": [{"number": 1, "type": "End", "time": 10, "extraNumber": 3, "message": "event_1", "nextEvent": 2},
                  {"number": 2, "type": "Normal", "time": 30, "message": "event_2"}]
     })");
     gametest::WriteFile(content / "GameData/Mini/Locale/English/locale.json",
-                        R"({"language": "English", "localizations": {"title": "Mini", "code_7": "Seven.",
+                        R"({"language": "English", "localizations": {"title": "Mini", "code_1111": "The lamp lights up.",
+                            "code_4444": "By the lamp's light.", "code_wrong": "Wrong code.",
                             "event_1": "The last train leaves.", "event_2": "The doors close."}})");
     ASSERT_NE(OpenGame("Mini", true), nullptr);
+    Type(adv->ui.buttonCode.get(), "1111");  // the lamp: what the flag code asks for
+    adv->codeScreen()->OnQuit();
     RunFor(11);  // the End event: its card and a three-minute final countdown
     ASSERT_TRUE(Shown(adv->eventScreen()));
     ASSERT_EQ(adv->timerMode(), kavrin::TimerMode::ForceEnd);
@@ -330,6 +333,11 @@ TEST_F(ResumeTest, AnOpenEndEventAndItsFinalCountdownComeBackAsTheyWere) {
     Click(adv->ui.buttonPlay.get());
     EXPECT_EQ(adv->eventNumber(), 2);
     EXPECT_EQ(adv->lastEvent()->number, 1);
+    // The lamp is still lit for the flag code.
+    Type(adv->ui.buttonCode.get(), "4444");
+    ASSERT_TRUE(Shown(adv->codeScreen()));
+    EXPECT_EQ(adv->codeScreen()->messageText->text, "By the lamp's light.");
+    adv->codeScreen()->OnQuit();
     RunFor(31);
     EXPECT_TRUE(Shown(adv->eventScreen()));
     EXPECT_EQ(adv->eventScreen()->Event()->number, 2);
