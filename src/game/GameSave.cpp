@@ -65,9 +65,11 @@ std::optional<std::string> Read(const std::string& name) {
     if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
+    // A save is a few kilobytes; a file far beyond that is read no further.
     std::string text;
     char buf[16384];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    for (size_t n; text.size() <= GameSave::kMaxBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, n);
     std::fclose(f);
     return text;
 }
@@ -272,6 +274,7 @@ namespace {
 
 // Why a save cannot be used, or empty when it can; `doc` is its document.
 std::string Problem(const std::string& text, json& doc) {
+    if (text.size() > GameSave::kMaxBytes) return "it is far larger than a save";
     doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return "it is not a complete save";
     auto format = doc.find("format");

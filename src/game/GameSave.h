@@ -12,6 +12,7 @@
 // or quit game clears it. A save that cannot be used (broken, written by
 // another format, or for an adventure whose content changed since) is set
 // aside beside it, with a log line, and the menu says so.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,7 @@ public:
     static constexpr double kSaveInterval = 5;    // seconds of real time while playing
     static constexpr double kCheckInterval = 0.25;  // how often a change is looked for
     static const char* const kFileName;           // "game-save.json"
+    static constexpr size_t kMaxBytes = 4u * 1024 * 1024;  // a save is a few kilobytes
 
     // ---- the menu ----
     enum class Found { None, Usable, SetAside };

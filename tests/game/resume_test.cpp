@@ -2,6 +2,7 @@
 // process ended without warning, and a new process that resumes it from the
 // menu's offer, paused, with everything back on screen; saves that cannot be
 // used are set aside with a message; a finished or quit game leaves none.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -242,6 +243,7 @@ TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {
         {"a part missing", missingPart.dump(), false, "not a complete save"},
         {"no such adventure", lostAdventure.dump(), false, "names no adventure"},
         {"changed content", good, true, "the adventure \"Tuto\" has changed since"},
+        {"far too large", std::string(GameSave::kMaxBytes, ' ') + good, false, "far larger than a save"},
     };
     const fs::path config = content / "GameData/Tuto/Tuto.json";
     const std::string original = ReadAll(config);
@@ -265,7 +267,11 @@ TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {
         if (!c.text.empty()) {
             const fs::path aside = data / (std::string(GameSave::kFileName) + ".set-aside" +
                                            (setAside == 0 ? "" : "." + std::to_string(setAside)));
-            EXPECT_EQ(ReadAll(aside), c.text);
+            // (Of a file far beyond a save's size, what was read of it.)
+            const std::string kept = ReadAll(aside);
+            EXPECT_EQ(kept.size(), std::min(c.text.size(), kept.size()));
+            EXPECT_GE(kept.size(), std::min(c.text.size(), GameSave::kMaxBytes));
+            EXPECT_EQ(kept, c.text.substr(0, kept.size()));
             ++setAside;
         }
         Click(offer->closeButton.get());
