@@ -44,7 +44,7 @@ void Walk(engine::Scene* scene, double pixelRatio, nlohmann::json& texts, nlohma
     if (!scene) return;
     for (auto& root : scene->rootObjects()) {
         for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(false)) {
-            if (!t->enabled || t->text.empty()) continue;
+            if (!t->enabled() || t->text.empty()) continue;
             nlohmann::json e = Place(t->gameObject(), pixelRatio);
             if (e.is_null()) continue;
             e["name"] = t->gameObject()->name;
@@ -52,7 +52,7 @@ void Walk(engine::Scene* scene, double pixelRatio, nlohmann::json& texts, nlohma
             texts.push_back(std::move(e));
         }
         for (engine::Selectable* s : root->GetComponentsInChildren<engine::Selectable>(false)) {
-            if (!s->enabled) continue;
+            if (!s->enabled()) continue;
             nlohmann::json e = Place(s->gameObject(), pixelRatio);
             if (e.is_null()) continue;
             e["name"] = s->gameObject()->name;
