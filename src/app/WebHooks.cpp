@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void Walk(engine::Scene* scene, double pixelRatio, nlohmann::json& texts, nlohma
             if (e.is_null()) continue;
             e["name"] = s->gameObject()->name;
             e["interactable"] = s->IsInteractable();
+            if (auto* toggle = dynamic_cast<engine::Toggle*>(s)) e["isOn"] = toggle->isOn();
             controls.push_back(std::move(e));
         }
     }
