@@ -28,6 +28,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(fmt, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that stops a download it no longer needs is not an error.
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--dir', required=True)
@@ -35,7 +45,7 @@ def main():
     ap.add_argument('--quiet', action='store_true')
     a = ap.parse_args()
     handler = functools.partial(Handler, directory=a.dir)
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', a.port), handler)
+    server = Server(('127.0.0.1', a.port), handler)
     server.verbose = not a.quiet
     print('serving %s on http://127.0.0.1:%d/' % (a.dir, server.server_address[1]), flush=True)
     try:

@@ -150,13 +150,17 @@
       if (status) status.style.display = 'none';
       Module.kavrinDrawnAt = performance.now();
       startSensors();
+      registerWorker();
       setTimeout(loadLater, 500);
     },
     onAbort: (what) => { if (status) { status.style.display = ''; status.textContent = 'The app stopped: ' + what; } },
   };
   window.addEventListener('error', (e) => console.warn('kavrin: ' + e.message));
 
-  if ('serviceWorker' in navigator) {
+  // The offline copy is made once the first screen is up, so that its
+  // downloads do not compete with the first start.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator)) return;
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('kavrin: no offline copy: ' + e));
   }
 })();
