@@ -40,6 +40,7 @@ public:
         fs::path dir = options.contentDir;
         if (!dir.has_filename() && dir.has_parent_path()) dir = dir.parent_path();  // a trailing slash
         _gameData = fs::is_directory(dir / "GameData") ? dir / "GameData" : dir;
+        _contentRoot = _gameData.parent_path().empty() ? fs::path(".") : _gameData.parent_path();
         fs::path resources = options.resourcesDir;
         if (resources.empty()) resources = (fs::absolute(_gameData).lexically_normal().parent_path().parent_path() / "resources");
         engine::Resources::SetRoot(resources.string());
@@ -68,7 +69,7 @@ private:
             _report.Error(Display(file), {}, "missing string table: " + why);
             return t;
         }
-        t.file = SourceFile::Load(file, Display(file), _report);
+        t.file = SourceFile::Load(file, Display(file), _report, _contentRoot);
         if (!t.file || !t.file->root()) return t;
         if (!t.file->Bind(StringTableSchema(), &t.bound, _report)) return t;
         if (t.bound.language != locale) {
@@ -93,7 +94,7 @@ private:
             _report.Error(Display(path), {}, "missing catalogue file");
             return;
         }
-        auto file = SourceFile::Load(path, Display(path), _report);
+        auto file = SourceFile::Load(path, Display(path), _report, _contentRoot);
         if (!file || !file->root()) return;
         KavrinCfg cfg;
         if (!file->Bind(CatalogueSchema(), &cfg, _report)) return;
@@ -156,7 +157,7 @@ private:
 
     void Adventure(const std::string& folder) {
         fs::path path = _gameData / folder / (folder + ".json");
-        auto file = SourceFile::Load(path, Display(path), _report);
+        auto file = SourceFile::Load(path, Display(path), _report, _contentRoot);
         if (!file || !file->root()) return;
         AdventureCfg cfg;
         if (!file->Bind(AdventureSchema(), &cfg, _report)) return;
@@ -222,6 +223,7 @@ private:
 
     Report& _report;
     fs::path _gameData;
+    fs::path _contentRoot;  // the folder holding GameData: the app's content folder
     std::vector<std::string> _accepted;
     std::vector<std::string> _catalogued;
     std::map<std::string, Table> _global;
