@@ -5,7 +5,9 @@
 #include <set>
 
 #include "AdventureRules.h"
+#include "MachineChecks.h"
 #include "MessageKeys.h"
+#include "StoryRules.h"
 #include "ResourceNames.h"
 #include "SourceFile.h"
 #include "content/AdventureCfg.h"
@@ -72,6 +74,7 @@ private:
         t.file = SourceFile::Load(file, Display(file), _report, _contentRoot);
         if (!t.file || !t.file->root()) return t;
         if (!t.file->Bind(StringTableSchema(), &t.bound, _report)) return t;
+        CheckTexts(*t.file, StringTableSchema(), _report);
         if (t.bound.language != locale) {
             t.file->Error(_report, t.file->Has("/language") ? "/language" : "",
                           "\"language\" is \"" + t.bound.language + "\" in the table of " + locale +
@@ -98,6 +101,7 @@ private:
         if (!file || !file->root()) return;
         KavrinCfg cfg;
         if (!file->Bind(CatalogueSchema(), &cfg, _report)) return;
+        CheckTexts(*file, CatalogueSchema(), _report);
         for (size_t b = 0; b < cfg.boxes.size(); ++b) {
             const BoxCfg& box = cfg.boxes[b];
             std::string at = JsonPositions::Child(JsonPositions::Child("", "boxes"), static_cast<int>(b));
@@ -159,17 +163,27 @@ private:
         fs::path path = _gameData / folder / (folder + ".json");
         auto file = SourceFile::Load(path, Display(path), _report, _contentRoot);
         if (!file || !file->root()) return;
+        MachineCatalog machines;
+        CheckMachineForms(_gameData / folder, _contentRoot, Display(_gameData / folder), machines, _report);
         AdventureCfg cfg;
         if (!file->Bind(AdventureSchema(), &cfg, _report)) return;
-        CheckAdventureRules(cfg, folder, *file, _ruleOptions, _report);
+        AdventureRuleOptions options = _ruleOptions;
+        options.catalog = &machines;
+        CheckAdventureRules(cfg, folder, *file, options, _report);
+        CheckMachineNeeds(cfg, *file, machines, _report);
+        CheckStoryRules(cfg, *file, _report);
+        CheckTexts(*file, AdventureSchema(), _report);
+        CheckMachineFormsUsed(cfg, *file, machines, _report);
         if (cfg.languages) LocaleNames(*file, "/languages", *cfg.languages);
         std::vector<MessageKey> keys = KeysLookedUp(cfg);
+        for (MessageKey& k : MachineKeys(cfg, machines, true)) keys.push_back(std::move(k));
+        const std::vector<MessageKey> captions = MachineKeys(cfg, machines, false);
         std::vector<MessageKey> soundKeys = SoundNameKeys(cfg);
         for (const std::string& locale : PlayableLocales(cfg)) {
             Table table = LoadTable(_gameData / folder / "Locale" / locale / "locale.json", locale,
                                     "the adventure can be played in " + locale);
             if (!table.usable) continue;
-            AdventureTable(folder, locale, table, keys, soundKeys);
+            AdventureTable(folder, locale, table, keys, captions, soundKeys);
         }
     }
 
@@ -189,7 +203,8 @@ private:
     }
 
     void AdventureTable(const std::string& folder, const std::string& locale, const Table& table,
-                        const std::vector<MessageKey>& keys, const std::vector<MessageKey>& soundKeys) {
+                        const std::vector<MessageKey>& keys, const std::vector<MessageKey>& captions,
+                        const std::vector<MessageKey>& soundKeys) {
         const SourceFile& file = *table.file;
         const auto& own = table.bound.localizations;
         const Nolvarine::LoadLocalization* global = GlobalTable(locale);
@@ -202,6 +217,12 @@ private:
             file.Error(_report, file.Has("/localizations") ? "/localizations" : "",
                        "missing key \"" + k.key + "\" in " + locale + " (the text of " + k.owner + ", " + adventureFile +
                            where + ")");
+        }
+        for (const MessageKey& k : captions) {
+            if (own.count(k.key) || inGlobal(k.key) || !reported.insert(k.key).second) continue;
+            file.Warning(_report, file.Has("/localizations") ? "/localizations" : "",
+                         "missing key \"" + k.key + "\" in " + locale + " (a caption of " + k.owner +
+                             ", which shows its built-in English text)");
         }
         // Ending the adventure removes every key of its table, so a key that
         // the global table holds too would lose its global text as well.

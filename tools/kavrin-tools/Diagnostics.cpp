@@ -41,12 +41,14 @@ void Report::Warning(const std::string& path, SourcePos pos, const std::string& 
 
 void Report::Add(Diagnostic d) { _items.push_back(std::move(d)); }
 
+// Counted as printed: a fault found twice on the same path is one line.
 int Report::errorCount() const {
-    return static_cast<int>(std::count_if(_items.begin(), _items.end(),
+    const std::vector<Diagnostic> all = Sorted();
+    return static_cast<int>(std::count_if(all.begin(), all.end(),
                                           [](const Diagnostic& d) { return d.severity == Severity::Error; }));
 }
 
-int Report::warningCount() const { return static_cast<int>(_items.size()) - errorCount(); }
+int Report::warningCount() const { return static_cast<int>(Sorted().size()) - errorCount(); }
 
 std::vector<Diagnostic> Report::Sorted() const {
     auto key = [](const Diagnostic& d) { return std::tie(d.path, d.pos.line, d.pos.column, d.message); };
