@@ -86,9 +86,17 @@ private:
     }
 
     void GlobalTables() {
-        for (const std::string& locale : _accepted)
+        for (const std::string& locale : _accepted) {
             _global[locale] = LoadTable(_gameData / "Locale" / locale / "locale.json", locale,
                                         "the app accepts " + locale + " and loads its global table");
+            const Table& t = _global[locale];
+            if (!t.usable) continue;
+            for (const std::string& key : GlobalInterfaceKeys())
+                if (!t.bound.localizations.count(key))
+                    t.file->Error(_report, t.file->Has("/localizations") ? "/localizations" : "",
+                                  "missing key \"" + key + "\" in the global table of " + locale +
+                                      ": the game shows nothing where it asks for it");
+        }
     }
 
     void Catalogue() {

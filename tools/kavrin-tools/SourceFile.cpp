@@ -54,8 +54,7 @@ std::optional<SourceFile> SourceFile::Load(const std::filesystem::path& file, co
     std::error_code ec;
     const std::string url = std::filesystem::absolute(file, ec).string();
     if (!loader.Resolve(url)) {
-        report.Error(displayPath, {}, "the app refuses to read this file: it leads outside the content folder " +
-                                          loader.root() + " (a symbolic link?)");
+        report.Error(displayPath, {}, "the app refuses to read this file: it leads outside the content folder (a symbolic link?)");
         return std::nullopt;
     }
     engine::FileResult read = loader.LoadText(url);
