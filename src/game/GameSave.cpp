@@ -280,6 +280,11 @@ std::string Problem(const std::string& text, json& doc) {
 
 void GameSave::SetAside(const std::string& text, const std::string& reason) {
     State().chosen.reset();
+    if (text.empty()) {  // nothing worth keeping
+        save_store::Write(kFileName, "");
+        engine::Log::Warning(std::string("The saved game cannot be resumed: ") + reason + "; the file was empty");
+        return;
+    }
     const std::string& folder = engine::Application::persistentDataPath;
     const std::string aside = fs::path(engine::FreeSideName((fs::path(folder) / kFileName).string(), ".set-aside"))
                                   .filename()

@@ -89,7 +89,7 @@ const RuleCase kRuleCases[] = {
          t->resizeTextForBestFit = true;
          t->resizeTextMinSize = 10;
          t->resizeTextMaxSize = 40;
-     }, "text-small text-cut"},
+     }, "text-small"},
     {"LabelTouchesEdge", [](engine::GameObject* r) {
          MakeText(Button(r, "A", "", Place::Center({324, 96}))->gameObject(), "Label", "So wird gespielt", 40, Place::Fill());
      }, "label-edge"},

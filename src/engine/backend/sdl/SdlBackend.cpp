@@ -402,6 +402,12 @@ void SdlBackend::BrowserTick(void* self) {
     if (Now() < due && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
     int code = 0;
     b->LoopStep(code);
+    if (!b->_toldPage && b->drawnFrames() > 0) {
+        b->_toldPage = true;  // the page hides its loading text and fetches the rest
+        EM_ASM({
+            if (Module.kavrinFirstFrame) Module.kavrinFirstFrame();
+        });
+    }
 }
 #endif
 

@@ -81,6 +81,7 @@ private:
     float _pointScale = 1;   // drawable pixels per window point
     double _last = 0, _activeUntil = 0, _screenshotAt = 0;
     bool _wantShot = false;
+    bool _toldPage = false;  // browser build: the first frame was announced
 };
 
 // The user's data folder: $XDG_DATA_HOME/kavrin or ~/.local/share/kavrin (created).
