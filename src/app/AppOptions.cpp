@@ -5,8 +5,29 @@
 namespace kavrin {
 
 std::string UsageText() {
-    return "usage: kavrin [--content DIR] [--resources DIR] [--data DIR] [--scene NAME] [--adventure FOLDER]\n"
-           "              [--screenshot FILE] [--size WxH] [--fullscreen] [--always-redraw] [--mute]\n";
+    return "usage: kavrin [OPTION]...\n"
+           "The game master of the KAVRIN card game: countdown, codes, hints, machines.\n"
+           "\n"
+           "  --adventure FOLDER  open this adventure's game screen straight away (a folder of GameData)\n"
+           "  --scene NAME        open this scene first (Splash, Menu, Adventure, ToolkitDemo)\n"
+           "  --content DIR       read the adventures from DIR (default: the installed or bundled content)\n"
+           "  --resources DIR     read sounds, fonts and pictures from DIR (default: installed or bundled)\n"
+           "  --data DIR          keep preferences and the game in progress in DIR (default: ~/.local/share/kavrin)\n"
+           "  --size WxH          open a window of W by H pixels (default: 450x800)\n"
+           "  --fullscreen        fill the screen\n"
+           "  --mute              open no audio device\n"
+           "  --screenshot FILE   write a PNG of the first frames to FILE and quit\n"
+           "  --always-redraw     draw every frame even when nothing changed (for measurements)\n"
+           "  --version           print the version and quit\n"
+           "  -h, --help          print this help and quit\n";
+}
+
+std::string VersionText() {
+#ifdef KAVRIN_VERSION
+    return std::string("kavrin ") + KAVRIN_VERSION + "\n";
+#else
+    return "kavrin (development build)\n";
+#endif
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -47,7 +68,9 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--always-redraw") o.alwaysRedraw = true;
         else if (a == "--mute") o.mute = true;
+        else if (a == "--trace-ui") o.traceUi = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -8,11 +8,13 @@
 
 #include "app/AppOptions.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/BundledData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "scenes/Registry.h"
 #ifdef KAVRIN_WITH_PLATFORM
 #include "platform/Platform.h"
@@ -21,23 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path ProgramFolder() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
-}
-
-// assets/<what> next to the program or in a folder above it (build trees),
-// else under the working folder.
-std::string FindAssets(const std::string& what) {
-    for (fs::path p = ProgramFolder(); !p.empty(); p = p.parent_path()) {
-        fs::path candidate = p / "assets" / what;
-        if (fs::is_directory(candidate)) return candidate.string();
-        if (p == p.parent_path()) break;
-    }
-    return (fs::current_path() / "assets" / what).string();
-}
 
 std::string StartScene(const kavrin::AppOptions& o) {
     using engine::SceneManager;
@@ -65,10 +50,15 @@ int main(int argc, char** argv) {
         std::printf("%s", kavrin::UsageText().c_str());
         return 0;
     }
+    if (o.version) {
+        std::printf("%s", kavrin::VersionText().c_str());
+        return 0;
+    }
     engine::Log::SetEcho(true);
+    engine::EventSystem::traceUi = o.traceUi;
 
-    std::string content = o.content.empty() ? FindAssets("content") : o.content;
-    std::string resources = o.resources.empty() ? FindAssets("resources") : o.resources;
+    std::string content = o.content.empty() ? engine::FindBundledData("content") : o.content;
+    std::string resources = o.resources.empty() ? engine::FindBundledData("resources") : o.resources;
     for (auto* dir : {&content, &resources}) {
         std::error_code ec;
         fs::path c = fs::weakly_canonical(*dir, ec);

@@ -1,9 +1,9 @@
 #include "Binder.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace kavrin::binder {
 
@@ -142,12 +142,12 @@ double ToFloating(const std::string& text, bool single, const char* typeName) {
     }
     std::string_view digits = t.front() == '+' ? t.substr(1) : t;
     double value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec == std::errc::result_out_of_range) {
+    engine::NumberParse parsed = engine::ParseDouble(digits, value);
+    if (parsed == engine::NumberParse::OutOfRange) {
         if (IsHugeMagnitude(digits)) ThrowTooLarge(text, typeName);
         return digits.front() == '-' ? -0.0 : 0.0;
     }
-    if (ec != std::errc() || end != digits.data() + digits.size()) {
+    if (parsed != engine::NumberParse::Ok) {
         LogFormatError(text, typeName);
         return 0;
     }

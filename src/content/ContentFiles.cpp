@@ -10,7 +10,7 @@ namespace kavrin {
 std::optional<std::string> ReadContentFile(const std::string& urlOrPath) {
     engine::FileLoader loader(engine::Application::contentPath);
     std::string url = urlOrPath.find("://") == std::string::npos ? "file://" + urlOrPath : urlOrPath;
-    engine::FileResult r = loader.Load(url);  // logs its own error text
+    engine::FileResult r = loader.LoadText(url);  // logs its own error text
     if (!r.ok) return std::nullopt;
     return std::move(r.data);
 }

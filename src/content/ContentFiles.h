@@ -10,7 +10,8 @@
 
 namespace kavrin {
 
-// The whole file, or nothing (the loader's error text goes to the log).
+// The whole file, or nothing (the loader's error text goes to the log); a
+// file above engine::FileLoader::kMaxTextFileBytes is refused unread.
 std::optional<std::string> ReadContentFile(const std::string& urlOrPath);
 
 // The parsed document of the file: null for a missing or unreadable file,

@@ -62,6 +62,16 @@ std::shared_ptr<AdventureCfg> LoadAdventure(const std::string& id) {
 }
 
 // The "title" of an adventure's table file in a locale, or nothing.
+// A box's name in the current locale: the global table's "box_" + its ID in
+// lower case; the catalogue's display name, then the ID, where the table has none.
+std::string BoxName(const BoxCfg& box) {
+    std::string key = "box_" + box.ID;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (auto text = Nolvarine::LocalizationManager::instance()[key]) return *text;
+    return box.displayName.empty() ? box.ID : box.displayName;
+}
+
 std::optional<std::string> TableTitle(const std::string& id, const std::string& locale) {
     const std::string path = GameData() + id + "/Locale/" + locale + "/locale.json";
     auto node = Menu::LoadJSON(path);
@@ -108,7 +118,7 @@ engine::Sequence AdventureItem::coLoadCover() {
     }
     if (!req.error().empty() || req.text().empty()) co_return;
     auto tex = std::make_shared<engine::Texture2D>();
-    if (!tex->LoadImage(std::vector<uint8_t>(req.text().begin(), req.text().end()))) co_return;
+    if (!tex->LoadImage(std::vector<uint8_t>(req.text().begin(), req.text().end()), req.url())) co_return;
     if (cover) {
         cover->sprite = engine::Sprite::FromTexture(tex);
         cover->color = {1, 1, 1, cover->color.a};
@@ -122,9 +132,6 @@ void BoxView::Init() {
     if (_initDone) return;
     _initDone = true;
     _menu = FindInActiveScene<Menu>();
-    if (engine::Canvas* canvas = GetComponentInParent<engine::Canvas>())
-        _canvasScale = canvas->rootCanvas()->transform()->localScale.x;
-    if (_canvasScale <= 0) _canvasScale = 1;
     _scroll = GetComponentInChildren<engine::ScrollRect>(true);
     if (adventureView) _adventureDefaultHeight = adventureView->rect().height;
     _tuto = LoadAdventure(kTutoFolder);
@@ -132,6 +139,16 @@ void BoxView::Init() {
         _tuto = std::make_shared<AdventureCfg>();
         _tuto->ID = kTutoFolder;
     }
+    MeasureView();
+}
+
+// The canvas scale and the list's corners on the screen, taken again before
+// every opening: a resized window moves and scales them.
+void BoxView::MeasureView() {
+    _canvasScale = 1;
+    if (engine::Canvas* canvas = GetComponentInParent<engine::Canvas>())
+        _canvasScale = canvas->rootCanvas()->transform()->localScale.x;
+    if (_canvasScale <= 0) _canvasScale = 1;
     engine::RectTransform* view = _scroll ? (_scroll->viewport ? _scroll->viewport.get()
                                                                : dynamic_cast<engine::RectTransform*>(_scroll->transform()))
                                           : nullptr;
@@ -210,7 +227,7 @@ void BoxView::FillBoxes() {
             }
             go->name = "Box_" + box.ID;
             go->transform()->localScale = {1, 1, 1};
-            if (item->title) item->title->text = box.displayName.empty() ? box.ID : box.displayName;
+            if (item->title) item->title->text = BoxName(box);
             if (item->soon) item->soon->gameObject()->SetActive(IsBoxSoon(box, locale));
             if (item->cover) {
                 // Each box fades on its own.
@@ -431,6 +448,8 @@ void BoxView::SetViewHeight(float h) {
 
 engine::Sequence BoxView::coOpenBox() {
     UpdateScrollViewHeight(true);
+    engine::Canvas::ForceUpdateCanvases();
+    MeasureView();
     BoxItem* box = _boxIndex >= 0 && _boxIndex < static_cast<int>(_boxItems.size())
                        ? _boxItems[static_cast<size_t>(_boxIndex)].get()
                        : nullptr;

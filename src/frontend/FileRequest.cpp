@@ -7,7 +7,7 @@
 
 namespace kavrin {
 
-FileRequest::FileRequest(std::string url) : _url(ToUrl(url)) {}
+FileRequest::FileRequest(std::string url, bool text) : _url(ToUrl(url)), _text(text) {}
 
 std::string FileRequest::ToUrl(const std::string& pathOrUrl) {
     if (pathOrUrl.find("://") != std::string::npos) return pathOrUrl;
@@ -26,7 +26,7 @@ void FileRequest::Advance() {
         _done = true;
         return;
     }
-    engine::FileResult r = loader.Load(_url);
+    engine::FileResult r = _text ? loader.LoadText(_url) : loader.Load(_url);
     if (r.ok)
         _data = std::move(r.data);
     else

@@ -8,7 +8,9 @@ namespace kavrin {
 
 class FileRequest {
 public:
-    explicit FileRequest(std::string url);
+    // A `text` request is for a JSON or text file: one above the loader's
+    // size limit is refused unread.
+    explicit FileRequest(std::string url, bool text = false);
     // Advances the request; the whole file is read in one step.
     void Advance();
     bool isDone() const { return _done; }
@@ -24,6 +26,7 @@ private:
     std::string _data;
     std::string _error;
     bool _done = false;
+    bool _text = false;
 };
 
 }  // namespace kavrin

@@ -62,7 +62,7 @@ void SetSprite(engine::Image* img, std::shared_ptr<engine::Sprite> sprite) {
 // ---- file utilities -----------------------------------------------------
 
 std::shared_ptr<engine::JsonNode> Menu::LoadJSON(const std::string& jsonPath) {
-    FileRequest req(jsonPath);
+    FileRequest req(jsonPath, true);
     Finish(req);
     if (!req.error().empty()) engine::Log::Info(req.error());
     if (req.text().empty()) return nullptr;
@@ -77,7 +77,7 @@ std::shared_ptr<engine::Sprite> Menu::LoadImage(const std::string& imgPath) {
         return nullptr;
     }
     auto tex = std::make_shared<engine::Texture2D>();
-    if (!tex->LoadImage(Bytes(req.text()))) {
+    if (!tex->LoadImage(Bytes(req.text()), req.url())) {
         engine::Log::Info("cannot decode picture " + req.url());
         return nullptr;
     }
@@ -91,11 +91,11 @@ void Menu::LoadImageIntoTexture(const std::string& imgPath, engine::Texture2D* d
         engine::Log::Info(req.error());
         return;
     }
-    if (dstTex && !dstTex->LoadImage(Bytes(req.text()))) engine::Log::Info("cannot decode picture " + req.url());
+    if (dstTex && !dstTex->LoadImage(Bytes(req.text()), req.url())) engine::Log::Info("cannot decode picture " + req.url());
 }
 
-void Menu::LoadFile(const std::string& url, bool async, std::shared_ptr<FileRequest>& www) {
-    www = std::make_shared<FileRequest>(url);
+void Menu::LoadFile(const std::string& url, bool async, std::shared_ptr<FileRequest>& www, bool text) {
+    www = std::make_shared<FileRequest>(url, text);
     StartCoroutine(coAdvance(www, async), "coLoadFile");
 }
 
@@ -169,7 +169,7 @@ void Menu::LoadConfig() {
     _cfg = std::make_shared<KavrinCfg>();
     std::shared_ptr<FileRequest> www;
     const std::string catalogue = GameData() + "Kavrin.json";
-    LoadFile(catalogue, false, www);
+    LoadFile(catalogue, false, www, true);
     if (www->error().empty() && !www->text().empty()) {
         auto node = ParseJsonText(www->text(), catalogue);
         try {
@@ -294,10 +294,6 @@ engine::Sequence Menu::coHighlightTuto() {
         engine::Sequence down = Nolvarine::Tween::coTweenLerp(0.5f, 1.0f, 0.0f, setAlpha, &Nolvarine::Tween::easeInCubic);
         co_yield std::move(down);
     }
-}
-
-void Menu::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
 }
 
 }  // namespace kavrin

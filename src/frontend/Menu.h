@@ -65,15 +65,15 @@ public:
     static std::shared_ptr<engine::Sprite> LoadImage(const std::string& imgPath);
     // Reads a picture into an existing texture; on error the texture is unchanged.
     static void LoadImageIntoTexture(const std::string& imgPath, engine::Texture2D* dstTex);
-    // Starts a request advanced by a sequence on the menu; not async: done on return.
-    void LoadFile(const std::string& url, bool async, std::shared_ptr<FileRequest>& www);
+    // Starts a request advanced by a sequence on the menu; not async: done on
+    // return. `text`: a JSON or text file, refused above the size limit.
+    void LoadFile(const std::string& url, bool async, std::shared_ptr<FileRequest>& www, bool text = false);
 
     // Process-wide: true until the first menu start of the process has run.
     static bool _firstLaunch;
 
     void Awake() override;
     void Start() override;
-    void Update() override;
 
     // Read-only views for tests and the box view.
     const KavrinCfg* config() const { return _cfg.get(); }

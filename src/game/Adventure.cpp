@@ -31,21 +31,20 @@
 #include "game/CodeScreen.h"
 #include "game/EventScreen.h"
 #include "game/GameLabel.h"
+#include "game/GameSave.h"
 #include "game/GameText.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
+#include "game/MachineHost.h"
 #include "game/NumberInput.h"
 #include "game/SoundAlert.h"
 #include "game/VictoryScreen.h"
+#include "localization/LocaleFont.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
 #include "media/SkinManager.h"
 #include "media/SoundBank.h"
 #include "platform/Analytics.h"
-#if __has_include("machines/MachineScreen.h")
-#include "machines/MachineScreen.h"
-#define KAVRIN_HAS_MACHINE_SCREEN 1
-#endif
 
 namespace kavrin {
 
@@ -97,11 +96,7 @@ HintScreen* Adventure::hintScreen() const { return _hintScreen.get(); }
 HintList* Adventure::hintList() const { return _hintList.get(); }
 CodeScreen* Adventure::codeScreen() const { return _codeScreen.get(); }
 ChoiceDialog* Adventure::choiceDialog() const { return _choiceDialog.get(); }
-#ifdef KAVRIN_HAS_MACHINE_SCREEN
-MachineScreen* Adventure::machineScreen() const { return _machineScreen.get(); }
-#else
-MachineScreen* Adventure::machineScreen() const { return nullptr; }
-#endif
+MachineHost* Adventure::machineHost() const { return _machineHost.get(); }
 EventScreen* Adventure::eventScreen() const { return _eventScreen.get(); }
 SoundAlert* Adventure::soundAlert() const { return _soundAlert.get(); }
 VictoryScreen* Adventure::victoryScreen() const { return _victoryScreen.get(); }
@@ -151,6 +146,7 @@ engine::Sequence Adventure::coStart() {
     _forceHighFps = true;
     LoadAdventure();
     FindPanels();
+    if (MachineHost* host = machineHost()) host->PrepareMachines(_path);
     EnableTimer(Settings::IsTimerOn());
     if (!cfg->useCode) {
         SetShown(ui.buttonCode, false);
@@ -183,6 +179,7 @@ engine::Sequence Adventure::coStart() {
     GameLabel::RefreshAll(gameObject());
     UpdateFonts(nullptr);
     UpdateButtons();
+    GameSave::Restore(*this);  // a game the players chose to resume, paused
 
     engine::Coroutine fade = SceneFader::FadeIn(1.0f);
     co_yield fade;
@@ -215,6 +212,7 @@ void Adventure::LoadAdventure() {
         loc.AddLocalizations(node.get());
         Nolvarine::LocaleGlobals::SetLocale(language);
     }
+    Nolvarine::LocaleFont::Apply(Nolvarine::LocaleGlobals::locale());
     _localeNode = ReadJsonFile(_path + "Locale/" + Nolvarine::LocaleGlobals::locale() + "/locale.json");
     loc.AddLocalizations(_localeNode.get());
 
@@ -247,9 +245,7 @@ void Adventure::FindPanels() {
     _hintList = GetComponentInChildren<HintList>(true);
     _codeScreen = GetComponentInChildren<CodeScreen>(true);
     _choiceDialog = GetComponentInChildren<ChoiceDialog>(true);
-#ifdef KAVRIN_HAS_MACHINE_SCREEN
-    _machineScreen = GetComponentInChildren<MachineScreen>(true);
-#endif
+    _machineHost = GetComponentInChildren<MachineHost>(true);
     _eventScreen = GetComponentInChildren<EventScreen>(true);
     _soundAlert = GetComponentInChildren<SoundAlert>(true);
     _victoryScreen = GetComponentInChildren<VictoryScreen>(true);
@@ -257,8 +253,8 @@ void Adventure::FindPanels() {
 
 void Adventure::Update() {
     UpdateDisplayRate();
-    HandleKeys();
     if (_playing && !_endCode) UpdateTime();
+    GameSave::Step(*this);
 }
 
 bool Adventure::PanelOpen() const {
@@ -268,42 +264,26 @@ bool Adventure::PanelOpen() const {
            open(_victoryScreen.get()) || (_settings && _settings->IsOpen());
 }
 
-// Keyboard play on a desktop: Space plays and pauses, a digit opens the code
-// keypad with it, Enter or Escape closes an alert or the result card, and
-// Escape on the bare screen asks whether to leave.
-void Adventure::HandleKeys() {
-    if (NumberInput::keyFrame == engine::Time::frameCount || !engine::Input::anyKeyDown()) return;
-    const bool enter = engine::Input::GetKeyDown(engine::KeyCode::Return) ||
-                       engine::Input::GetKeyDown(engine::KeyCode::KeypadEnter);
-    const bool escape = engine::Input::GetKeyDown(engine::KeyCode::Escape);
-    if (ui.numberInput && ui.numberInput->gameObject()->activeInHierarchy()) return;
-    if (_alertDialog && _alertDialog->isShown()) {
-        if (enter || escape) _alertDialog->OnQuit();
-        return;
-    }
-    if (_codeScreen && _codeScreen->gameObject()->activeInHierarchy() && !(_choiceDialog && _choiceDialog->gameObject()->activeInHierarchy())) {
-        if (enter || escape) _codeScreen->OnQuit();
-        return;
-    }
-    if (PanelOpen()) return;
-    if (escape) {  // the platform's back key asks before leaving the game
+// Keyboard play on a desktop, while the game screen is the front-most
+// panel: Space plays and pauses, a digit opens the code keypad with it, and
+// Escape (the platform's back key) asks whether to leave. Panels in front
+// take their own keys; one without keys of its own swallows them.
+bool Adventure::OnKey(engine::KeyCode key) {
+    if (PanelOpen()) return true;
+    if (key == engine::KeyCode::Escape) {
         OnButtonQuit();
-        return;
+        return true;
     }
-    if (engine::Input::GetKeyDown(engine::KeyCode::Space)) {
+    if (key == engine::KeyCode::Space) {
         // Not before the screen is ready: the first press starts the game.
         if (_startSequence.IsDone()) OnButtonPlay(!_playing);
-        return;
+        return true;
     }
-    if (!_playing || !cfg->useCode || !ui.numberInput) return;
-    for (int k = static_cast<int>(engine::KeyCode::Alpha0); k <= static_cast<int>(engine::KeyCode::Keypad9); ++k) {
-        const auto key = static_cast<engine::KeyCode>(k);
-        if (engine::KeyDigit(key) >= 0 && engine::Input::GetKeyDown(key)) {
-            OnButtonCode();
-            ui.numberInput->OnNumber(engine::KeyDigit(key));
-            return;
-        }
-    }
+    const int digit = engine::KeyDigit(key);
+    if (digit < 0 || !_playing || !cfg || !cfg->useCode || !ui.numberInput) return false;
+    OnButtonCode();
+    if (ui.numberInput->gameObject()->activeInHierarchy()) ui.numberInput->OnNumber(digit);
+    return true;
 }
 
 void Adventure::UpdateDisplayRate() {
@@ -462,6 +442,7 @@ engine::Sequence Adventure::coQuit() {
     engine::Coroutine answer = _choiceDialog->ShowDialog(Tr("quit_game"), Tr("yes"), Tr("no"), false);
     co_yield answer;
     if (_choiceDialog && _choiceDialog->choice() == 0) {
+        GameSave::Clear();  // the players left this game for good
         HighFps(true);
         SceneFader::LoadScene("Menu", 1.0f);
     } else if (_choiceDialog) {

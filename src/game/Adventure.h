@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
+#include "engine/input/KeyCode.h"
 
 namespace engine {
 class AudioClip;
@@ -35,11 +36,12 @@ class CodeScreen;
 class EventScreen;
 class HintList;
 class HintScreen;
-class MachineScreen;
+class MachineHost;
 class NumberInput;
 class Settings;
 class SoundAlert;
 class VictoryScreen;
+struct GameSaveAccess;
 
 class Adventure : public engine::Behaviour {
 public:
@@ -95,6 +97,8 @@ public:
     void OnButtonPlay(bool play);
     void OnButtonPenalty();
     void OnButtonQuit();
+    // A key for the game screen while it is the front-most panel; true when used.
+    bool OnKey(engine::KeyCode key);
     void OnButtonTimer(bool timerOn);
     void OnButtonMusic(bool musicOn);
     void OnButtonCode();
@@ -180,7 +184,7 @@ public:
     HintList* hintList() const;
     CodeScreen* codeScreen() const;
     ChoiceDialog* choiceDialog() const;
-    MachineScreen* machineScreen() const;
+    MachineHost* machineHost() const;
     EventScreen* eventScreen() const;
     SoundAlert* soundAlert() const;
     VictoryScreen* victoryScreen() const;
@@ -210,11 +214,13 @@ private:
     void AdaptCanvasScaler();
     void UpdateButtons();
     void UpdateDisplayRate();
-    void HandleKeys();
     bool PanelOpen() const;
     void CheckHiddenObject();
     void CheckEvent();
     void TimeOver();
+
+    friend struct GameSaveAccess;  // the saved game reads and puts back these fields
+    std::string _saveContentHash;  // the configuration file the save belongs to
 
     engine::Coroutine _startSequence;
     float _lastTouchTime = 0;
@@ -239,7 +245,7 @@ private:
     engine::Ref<HintList> _hintList;
     engine::Ref<CodeScreen> _codeScreen;
     engine::Ref<ChoiceDialog> _choiceDialog;
-    engine::Ref<MachineScreen> _machineScreen;
+    engine::Ref<MachineHost> _machineHost;
     engine::Ref<EventScreen> _eventScreen;
     engine::Ref<SoundAlert> _soundAlert;
     engine::Ref<VictoryScreen> _victoryScreen;

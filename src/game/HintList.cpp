@@ -41,6 +41,14 @@ void HintList::Add(const std::string& label) {
     _nextHintIndex = (_nextHintIndex + 1) % static_cast<int>(buttons.size());
 }
 
+void HintList::Restore(const std::vector<std::string>& labels, int nextHintIndex, bool hasHint) {
+    for (size_t i = 0; i < buttons.size() && i < labels.size(); ++i)
+        if (buttons[i].text) buttons[i].text->text = labels[i];
+    const int slots = static_cast<int>(buttons.size());
+    _nextHintIndex = slots > 0 && nextHintIndex >= 0 ? nextHintIndex % slots : 0;
+    _hasHint = hasHint;
+}
+
 void HintList::AddHint(int number) { Add(std::to_string(number)); }
 
 void HintList::AddHiddenObject(const HiddenObjectCfg* obj) {

@@ -35,6 +35,8 @@ public:
     void OnQuit();
 
     int nextHintIndex() const { return _nextHintIndex; }
+    // Puts back the slots of a resumed game (labels beyond the slots are dropped).
+    void Restore(const std::vector<std::string>& labels, int nextHintIndex, bool hasHint);
     std::string Label(int index) const;
 
 private:

@@ -14,12 +14,9 @@
 #include "game/GameText.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
+#include "game/MachineHost.h"
 #include "localization/LocaleGlobals.h"
 #include "media/SoundBank.h"
-#if __has_include("machines/MachineScreen.h")
-#include "machines/MachineScreen.h"
-#define KAVRIN_HAS_MACHINE_SCREEN 1
-#endif
 
 namespace kavrin {
 
@@ -29,8 +26,6 @@ std::function<std::tm()> NumberInput::today = [] {
     localtime_r(&now, &local);
     return local;
 };
-
-int NumberInput::keyFrame = -1;
 
 Adventure* NumberInput::adventure() {
     if (!_adventure) {
@@ -44,7 +39,6 @@ void NumberInput::Awake() { adventure(); }
 
 void NumberInput::OnEnable() {
     SetText("");
-    _shownFrame = engine::Time::frameCount;
     if (modeText) {
         static const char* const keys[] = {"ui_code", "ui_hint", "ui_machine"};
         static const char* const fallbacks[] = {"Code", "Hint", "Machine"};
@@ -64,43 +58,6 @@ void NumberInput::Alert(const std::string& message) {
 }
 
 void NumberInput::Hide() { gameObject()->SetActive(false); }
-
-void NumberInput::Update() {
-    // The key that opened the keypad has been handled by whoever opened it.
-    if (_shownFrame == engine::Time::frameCount || keyFrame == engine::Time::frameCount) return;
-    if (!engine::Input::anyKeyDown()) return;
-    keyFrame = engine::Time::frameCount;
-    // Keyboard play: the alert in front takes Enter and Escape first.
-    Adventure* a = adventure();
-    AlertDialog* alert = a ? a->alertDialog() : nullptr;
-    const bool alertShown = alert && alert->isShown();
-    const bool enter =
-        engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetKeyDown(engine::KeyCode::KeypadEnter);
-    if (alertShown) {
-        if (enter || engine::Input::GetKeyDown(engine::KeyCode::Escape)) alert->OnQuit();
-        return;
-    }
-    if (enter) {
-        OnOk();
-        return;
-    }
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-        OnQuit();
-        return;
-    }
-    if (engine::Input::GetKeyDown(engine::KeyCode::Backspace) || engine::Input::GetKeyDown(engine::KeyCode::Delete)) {
-        OnClear();
-        return;
-    }
-    for (int k = static_cast<int>(engine::KeyCode::Alpha0); k <= static_cast<int>(engine::KeyCode::Keypad9); ++k) {
-        const auto key = static_cast<engine::KeyCode>(k);
-        const int digit = engine::KeyDigit(key);
-        if (digit >= 0 && engine::Input::GetKeyDown(key)) {
-            OnNumber(digit);
-            if (!gameObject()->activeInHierarchy()) return;
-        }
-    }
-}
 
 void NumberInput::OnNumber(int digit) {
     SoundBank::Play("click");
@@ -268,9 +225,7 @@ void NumberInput::ValidateMachine() {
         if (a->cfg->number == 8 && machine->number == 12 && a->eventNumber() != -1) {
             Alert(Tr("dont_touch"));
         } else {
-#ifdef KAVRIN_HAS_MACHINE_SCREEN
-            if (a->machineScreen()) a->machineScreen()->OpenMachine(machine);
-#endif
+            if (MachineHost* host = a->machineHost()) host->OpenMachine(machine);
         }
         Hide();
         return;

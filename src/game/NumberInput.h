@@ -51,13 +51,9 @@ public:
     static std::function<std::tm()> today;
 
     const std::string& current() const { return _text; }
-    // The frame in which the keypad last took a key, so that the screen
-    // behind it does not take the same key again.
-    static int keyFrame;
 
     void Awake() override;
     void OnEnable() override;
-    void Update() override;
 
 private:
     void ValidateCode();
@@ -69,7 +65,6 @@ private:
     Adventure* adventure();
 
     std::string _text;
-    int _shownFrame = -1;
     engine::Ref<Adventure> _adventure;
 };
 

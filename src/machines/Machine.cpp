@@ -42,7 +42,7 @@ void Machine::Awake() {
     _screen = GetComponentInParent<MachineScreen>();
     _adventure = Adventure::instance();
     if (!_adventure && _screen) _adventure = _screen->adventure();
-    if (!_screen && _adventure) _screen = _adventure->machineScreen();
+    if (!_screen && _adventure) _screen = dynamic_cast<MachineScreen*>(_adventure->machineHost());
     _audio = GetComponent<engine::AudioSource>();
 }
 

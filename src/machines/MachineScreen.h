@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "game/MachineHost.h"
 
 namespace engine {
 class Text;
@@ -18,7 +19,7 @@ class Adventure;
 class CodeScreen;
 struct MachineCfg;
 
-class MachineScreen : public engine::Behaviour {
+class MachineScreen : public MachineHost {
 public:
     engine::Ref<engine::Transform> machineRoot;
     engine::Ref<engine::GameObject> hintScreen;
@@ -27,7 +28,8 @@ public:
     engine::Ref<engine::Text> solutionText;
 
     // Opens the machine of the card; a template that does not exist shows nothing.
-    void OpenMachine(MachineCfg* cfg);
+    void OpenMachine(MachineCfg* cfg) override;
+    void PrepareMachines(const std::string& adventurePath) override;
     void Close();
     // Success: `soundName` nothing for silence, empty for the chime, else a
     // story sound played with the music paused.
@@ -36,6 +38,7 @@ public:
     void CloseHint();
 
     MachineCfg* machineCfg() const { return _cfg; }
+    MachineCfg* OpenMachineCfg() const override { return _go.get() ? _cfg : nullptr; }
     // The open machine's instance (null when none is open).
     engine::GameObject* machineObject() const { return _go.get(); }
     CodeScreen* cardScreen() const;

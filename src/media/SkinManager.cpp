@@ -61,7 +61,7 @@ void SkinManager::LoadSkin(const std::string& name) {
         engine::FileResult r = loader.Load(path);
         if (!r.ok) continue;
         const int w = e.texture->width(), h = e.texture->height();
-        if (!e.texture->LoadImage(Bytes(r.data))) {
+        if (!e.texture->LoadImage(Bytes(r.data), path)) {
             engine::Log::Error("Skin picture " + path + " cannot be decoded: the built-in picture stays");
             continue;
         }
@@ -84,7 +84,7 @@ void SkinManager::OnDestroy() {
             std::ifstream in(*file, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
-        if (bytes.empty() || !e.texture->LoadImage(Bytes(bytes))) {
+        if (bytes.empty() || !e.texture->LoadImage(Bytes(bytes), *file)) {
             engine::Log::Error("Built-in picture " + resource + " cannot be restored");
             continue;
         }

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
-#include "media/AutoDestructSound.h"
+#include "effects/AutoDestructSound.h"
 
 namespace kavrin {
 

@@ -27,7 +27,7 @@ void StreamedTexture::LoadTexture() {
     engine::FileResult r = engine::FileLoader(content).Load(url);
     if (!r.ok) return;
     auto tex = std::make_shared<engine::Texture2D>();
-    if (!tex->LoadImage(std::vector<uint8_t>(r.data.begin(), r.data.end()))) return;
+    if (!tex->LoadImage(std::vector<uint8_t>(r.data.begin(), r.data.end()), url)) return;
     tex->name = std::filesystem::path(path).stem().string();
     image->sprite = engine::Sprite::FromTexture(tex);
     image->SetAllDirty();

@@ -1,6 +1,5 @@
 #include "platform/Analytics.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Prefs.h"
 #include "platform/Platform.h"
 
@@ -50,9 +50,7 @@ void AppendValue(std::string& out, const AnalyticsValue& v) {
             out += "null";  // JSON has no infinities
             return;
         }
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, f);
-        out.append(buf, r.ptr);
+        out += engine::FormatFloat(f);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "scenes/Builder.h"
 
+#include <vector>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -181,6 +183,57 @@ AudioSource* MakeAudioSource(GameObject* parent, const std::string& name, const 
         if (!src->clip) Log::Warning("Sound not found: " + clipPath);
     }
     return src;
+}
+
+engine::KeyScope* AddKeys(GameObject* panel, engine::Selectable* submit, engine::Selectable* cancel) {
+    auto* scope = panel->AddComponent<engine::KeyScope>();
+    scope->submitButton = submit;
+    scope->cancelButton = cancel;
+    return scope;
+}
+
+namespace {
+
+// The first active, pressable button of that name under `go`, leaving out
+// panels that take their own keys.
+engine::Button* FindKey(GameObject* go, const std::string& name, bool top) {
+    if (!go->activeSelf()) return nullptr;
+    if (!top && go->GetComponent<engine::KeyScope>()) return nullptr;
+    if (go->name == name)
+        if (auto* b = go->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) return b;
+    for (auto& ch : go->children())
+        if (engine::Button* b = FindKey(ch.get(), name, false)) return b;
+    return nullptr;
+}
+
+std::vector<std::string> KeyNames(engine::KeyCode key) {
+    using engine::KeyCode;
+    if (int d = engine::KeyDigit(key); d >= 0) return {"Key" + std::to_string(d)};
+    if (key >= KeyCode::A && key <= KeyCode::Z) {
+        const char c = static_cast<char>('A' + (static_cast<int>(key) - static_cast<int>(KeyCode::A)));
+        return {std::string("Key") + c, std::string("Key") + static_cast<char>(c - 'A' + 'a')};
+    }
+    switch (key) {
+    case KeyCode::Backspace:
+    case KeyCode::Delete: return {"Clear"};
+    case KeyCode::Return:
+    case KeyCode::KeypadEnter: return {"Ok"};
+    case KeyCode::Escape: return {"Quit", "Close"};
+    case KeyCode::LeftArrow: return {"Left"};
+    case KeyCode::RightArrow: return {"Right"};
+    case KeyCode::UpArrow: return {"Forward"};
+    case KeyCode::DownArrow: return {"Backward"};
+    default: return {};
+    }
+}
+
+}  // namespace
+
+bool PressNamedKey(GameObject* root, engine::KeyCode key) {
+    if (!root) return false;
+    for (const std::string& name : KeyNames(key))
+        if (engine::Button* b = FindKey(root, name, true)) return engine::KeyScope::Press(b);
+    return false;
 }
 
 }  // namespace kavrin::scenes

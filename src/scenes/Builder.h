@@ -21,6 +21,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/KeyScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -122,5 +123,15 @@ engine::ScrollRect* MakeScrollList(GameObject* parent, const std::string& name, 
 // An object with an AudioSource (clip by resource path; missing: logged, none set).
 engine::AudioSource* MakeAudioSource(GameObject* parent, const std::string& name, const std::string& clipPath = "",
                                      bool loop = false, float volume = 1);
+
+// Keyboard play: makes `panel` take keys while it is the front-most panel;
+// Enter presses `submit`, Escape presses `cancel` (each may be null).
+engine::KeyScope* AddKeys(GameObject* panel, engine::Selectable* submit, engine::Selectable* cancel);
+// The keypad convention of our screens and machines: a digit or letter key
+// presses the active button named "Key" + that character under `root`,
+// Backspace and Delete the one named "Clear", Enter "Ok" and Escape "Quit"
+// or "Close"; arrows press "Left", "Right", "Forward" (up) and "Backward"
+// (down). True when a button took the key.
+bool PressNamedKey(GameObject* root, engine::KeyCode key);
 
 }  // namespace kavrin::scenes

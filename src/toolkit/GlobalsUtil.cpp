@@ -98,7 +98,7 @@ Sequence Globals::LoadTextFile(std::string filePath, std::function<void(const st
     }
     std::string root = content.rfind("file://", 0) == 0 ? content.substr(7) : content;
     FileLoader loader(root);
-    FileResult r = loader.Load(filePath);  // logs its own failure
+    FileResult r = loader.LoadText(filePath);  // logs its own failure
     if (r.ok && setString) setString(r.data);
 }
 

@@ -1,13 +1,16 @@
 // Scenes, resources, preferences, the file loader, log and random.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "EngineFixture.h"
 #include "engine/core/FileLoader.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/UserFiles.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -156,6 +159,32 @@ TEST_F(ServicesTest, PrefsSurviveARestartAndSaveAtomically) {
     Prefs::OpenInMemory();
 }
 
+TEST_F(ServicesTest, UserFilesStayInTheDataFolder) {
+    TempDir dir;
+    std::string saved = Application::persistentDataPath;
+    Application::persistentDataPath = (dir.path / "data").string();
+    EXPECT_FALSE(UserFiles::Read("save.json")) << "nothing saved yet";
+    ASSERT_TRUE(UserFiles::Write("save.json", std::string("{\"t\": 1}\0bytes", 15)));
+    EXPECT_EQ(UserFiles::Read("save.json"), std::string("{\"t\": 1}\0bytes", 15));
+    ASSERT_TRUE(UserFiles::Write("save.json", "{}"));  // replaced whole
+    EXPECT_EQ(UserFiles::Read("save.json"), "{}");
+    EXPECT_FALSE(fs::exists(dir.path / "data/save.json.tmp"));
+    EXPECT_TRUE(UserFiles::Remove("save.json"));
+    EXPECT_FALSE(UserFiles::Read("save.json"));
+
+    dir.Write("outside.json", "secret");
+    for (const char* bad : {"../outside.json", "a/b.json", "..", ".", "", "/etc/passwd", "x\\y"}) {
+        LogCapture log;
+        EXPECT_FALSE(UserFiles::Write(bad, "x")) << bad;
+        EXPECT_FALSE(UserFiles::Read(bad)) << bad;
+        EXPECT_EQ(log.lines.size(), 2u) << bad;
+    }
+    std::stringstream outside;
+    outside << std::ifstream(dir.path / "outside.json").rdbuf();
+    EXPECT_EQ(outside.str(), "secret");
+    Application::persistentDataPath = saved;
+}
+
 TEST_F(ServicesTest, BrokenPrefsFileGivesDefaultsAndOneLine) {
     TempDir dir;
     const std::pair<const char*, const char*> cases[] = {
@@ -177,6 +206,62 @@ TEST_F(ServicesTest, BrokenPrefsFileGivesDefaultsAndOneLine) {
         EXPECT_TRUE(fs::exists(file + ".unreadable")) << "the broken file is kept aside";
     }
     Prefs::OpenInMemory();
+}
+
+TEST_F(ServicesTest, ASecondUnreadablePrefsFileKeepsTheFirstCopy) {
+    TempDir dir;
+    const std::string file = (dir.path / "prefs.json").string();
+    dir.Write("prefs.json", "{\"locale\": \"Fre");  // the first damage
+    Prefs::Open(file);
+    Prefs::SetInt("music", 0);
+    dir.Write("prefs.json", "second damage");
+    LogCapture log;
+    Prefs::Open(file);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("prefs.json.unreadable.1"), std::string::npos) << log.lines[0];
+    auto read = [](const std::string& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(file + ".unreadable"), "{\"locale\": \"Fre") << "the first copy is not overwritten";
+    EXPECT_EQ(read(file + ".unreadable.1"), "second damage");
+    Prefs::OpenInMemory();
+}
+
+TEST_F(ServicesTest, AtomicWriteReplacesTheWholeFileOrNothing) {
+    TempDir dir;
+    const std::string file = (dir.path / "a/b/save.json").string();
+    std::string why;
+    ASSERT_TRUE(WriteFileAtomically(file, "first", &why)) << why;
+    ASSERT_TRUE(WriteFileAtomically(file, "second", &why)) << why;
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "second");
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    // A target that cannot be replaced (a folder in its place) fails and says why.
+    fs::create_directories(dir.path / "taken");
+    EXPECT_FALSE(WriteFileAtomically((dir.path / "taken").string(), "x", &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_TRUE(fs::is_directory(dir.path / "taken"));
+    EXPECT_FALSE(fs::exists(dir.path / "taken.tmp"));
+}
+
+TEST_F(ServicesTest, TextContentAboveTheLimitIsRefusedUnread) {
+    TempDir dir;
+    dir.Write("content/big.json", "");
+    dir.Write("content/edge.json", "");
+    // Sparse files: the size is what counts, not what was written.
+    fs::resize_file(dir.path / "content/big.json", FileLoader::kMaxTextFileBytes + 1);
+    fs::resize_file(dir.path / "content/edge.json", FileLoader::kMaxTextFileBytes);
+    FileLoader loader((dir.path / "content").string());
+    LogCapture log;
+    FileResult big = loader.LoadText("big.json");
+    EXPECT_FALSE(big.ok);
+    EXPECT_TRUE(big.data.empty());
+    EXPECT_NE(big.error.find("big.json"), std::string::npos) << big.error;
+    EXPECT_NE(big.error.find("above the limit of 4194304 bytes"), std::string::npos) << big.error;
+    EXPECT_EQ(log.Count("above the limit"), 1);
+    EXPECT_TRUE(loader.LoadText("edge.json").ok) << "the limit itself is allowed";
+    EXPECT_TRUE(loader.Load("big.json").ok) << "pictures and sounds are not held to it";
 }
 
 TEST_F(ServicesTest, FileLoaderReadsOnlyInsideItsFolder) {

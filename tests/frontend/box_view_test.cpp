@@ -55,7 +55,9 @@ protected:
         WriteText(gd / "Bruvane/Bruvane.json",
                   R"({"ID": "Bruvane", "number": 8, "difficulty": 9, "hideIfNotLocalized": true, "languages": ["French"]})");
         WriteText(gd / "Locale/English/locale.json",
-                  R"({"language": "English", "localizations": {"coming_soon": "Soon in English"}})");
+                  R"({"language": "English", "localizations": {"coming_soon": "Soon in English", "box_box_solo": "Winter Special"}})");
+        WriteText(gd / "Locale/French/locale.json",
+                  R"({"language": "French", "localizations": {"box_box_one": "Premier coffret", "box_box_solo": "Hiver"}})");
         engine::Prefs::SetString("locale", "English");
         kavrin::Adventure::AdventureName.clear();  // left by earlier tests of this program
         kavrin::Adventure::Config = nullptr;
@@ -108,7 +110,8 @@ TEST_F(BoxViewTest, FillingRuleFollowsVisibilityLanguageAndSoonFlags) {
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->boxes().size(), 4u);
     EXPECT_EQ(v->boxes()[3].ID, "BOX_SOON");
-    EXPECT_EQ(Box(v, 0)->title->text, "First Box");
+    EXPECT_EQ(Box(v, 0)->title->text, "First Box") << "no text in the table: the catalogue's name";
+    EXPECT_EQ(Box(v, 1)->title->text, "Winter Special") << "the table's name wins";
     EXPECT_EQ(Box(v, 2)->title->text, "BOX_EMPTY");  // no display name: the ID
     EXPECT_TRUE(Box(v, 3)->isSoon());
     EXPECT_FALSE(Box(v, 0)->isSoon());
@@ -122,6 +125,8 @@ TEST_F(BoxViewTest, FillingRuleFollowsVisibilityLanguageAndSoonFlags) {
     ASSERT_EQ(v->boxes().size(), 5u);
     EXPECT_EQ(v->boxes()[4].ID, "BOX_FR");
     EXPECT_TRUE(Box(v, 3)->isSoon());
+    EXPECT_EQ(Box(v, 0)->title->text, "Premier coffret") << "box names follow the language";
+    EXPECT_EQ(Box(v, 1)->title->text, "Hiver");
 }
 
 TEST_F(BoxViewTest, OpeningSkipsTheTutorialGrowsTheGridPushesBoxesAndGreysTheOthers) {

@@ -1,5 +1,11 @@
 // The localized text components put their text on the element of their object.
 #include "LocalizationFixture.h"
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Font.h"
+#include "localization/LocaleFont.h"
 #include "localization/LocalizedText.h"
 #include "localization/LocalizedTextMesh.h"
 #include "localization/LocalizedTextUI.h"
@@ -37,6 +43,29 @@ TEST_F(LocalizedTextComponents, ShowAndRefreshOnTheirElement) {
     auto* bare = engine::GameObject::Create("Bare")->AddComponent<Nolvarine::LocalizedText>();
     bare->SetID("title");
     EXPECT_FALSE(bare->thisText);
+}
+
+// Chinese texts get the bundled Chinese face as the fallback; it is let go
+// again in any other language, and a missing face only costs a log line.
+TEST_F(LocalizedTextComponents, ChineseLocalesBringTheChineseFace) {
+    const std::string savedRoot = engine::Resources::Root();
+    engine::Resources::SetRoot(std::string(std::getenv("KAVRIN_SOURCE_DIR")) + "/assets/resources");
+    for (const char* locale : {"Chinese", "ChineseT"}) {
+        Nolvarine::LocaleFont::Apply(locale);
+        ASSERT_NE(engine::Font::Fallback(), nullptr) << locale;
+        EXPECT_EQ(std::filesystem::path(engine::Font::Fallback()->filePath).filename(), "NotoSansCJK-Subset.otf");
+    }
+    for (const char* locale : {"English", "Russian", "Unknown"}) {
+        Nolvarine::LocaleFont::Apply("Chinese");
+        Nolvarine::LocaleFont::Apply(locale);
+        EXPECT_EQ(engine::Font::Fallback(), nullptr) << locale;
+    }
+    engine::Resources::SetRoot("/nonexistent");
+    engine::LogCapture log;
+    Nolvarine::LocaleFont::Apply("Chinese");
+    EXPECT_EQ(engine::Font::Fallback(), nullptr);
+    EXPECT_TRUE(log.Contains("Font not found"));
+    engine::Resources::SetRoot(savedRoot);
 }
 
 }  // namespace

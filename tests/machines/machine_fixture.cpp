@@ -1,5 +1,7 @@
 #include "machine_fixture.h"
 
+#include <filesystem>
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -62,6 +64,15 @@ kavrin::Adventure* MachineTest::StartGame(const std::string& id, const std::stri
     return Launch(id);
 }
 
+void MachineTest::CopySampleMachines(const std::string& id) {
+    const auto from = gametest::SourceRoot() / "assets/content/GameData" / id / "Machines";
+    const auto to = content / "GameData" / id / "Machines";
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+        std::filesystem::copy_file(entry.path(), to / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
 kavrin::Adventure* MachineTest::StartSample(const std::string& id) {
     engine::Application::contentPath = (gametest::SourceRoot() / "assets/content").string();
     return Launch(id);
@@ -70,7 +81,7 @@ kavrin::Adventure* MachineTest::StartSample(const std::string& id) {
 kavrin::Adventure* MachineTest::Launch(const std::string& id) {
     engine::SceneManager::sceneLoaded = [](engine::Scene& s) { if (s.name() == "Adventure") PlaceMachineHost(s); };
     if (!OpenGame(id, true)) return nullptr;
-    EXPECT_NE(adv->machineScreen(), nullptr) << "the controller did not find the machine host";
+    EXPECT_NE(dynamic_cast<kavrin::MachineScreen*>(adv->machineHost()), nullptr) << "the controller did not find the machine host";
     ClearHeard();
     return adv;
 }
@@ -95,7 +106,7 @@ engine::Text* MachineTest::TextOf(const std::string& objectName) const {
     return go ? go->GetComponentInChildren<engine::Text>(true) : nullptr;
 }
 
-kavrin::MachineScreen* MachineTest::host() const { return adv ? adv->machineScreen() : nullptr; }
+kavrin::MachineScreen* MachineTest::host() const { return adv ? dynamic_cast<kavrin::MachineScreen*>(adv->machineHost()) : nullptr; }
 engine::GameObject* MachineTest::machineObject() const { return host() ? host()->machineObject() : nullptr; }
 bool MachineTest::MachineOpen() const { return host() && Shown(host()->gameObject()) && Shown(machineObject()); }
 bool MachineTest::SolutionShown() const { return host() && Shown(host()->solutionScreen.get()); }

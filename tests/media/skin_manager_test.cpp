@@ -28,6 +28,10 @@ protected:
         Picture("Skins/Part/GameBackground.png", 31, 51);
         Picture("Skins/Part/Keypad.png", 21, 26);
         Write("Skins/Broken/GameBackground.png", "not a picture");
+        // A small file that claims 20000 x 20000 pixels (1.6 GB decoded).
+        Write("Skins/Huge/GameBackground.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29) +
+                                                   std::string(2048, 'x'));
+        Picture("Skins/Huge/Keypad.png", 23, 28);
         Picture("Skins/Broken/Keypad.png", 22, 27);
         Picture("Skins/Broken/CardFrame.png", 10, 14);
         // Bait for names that try to leave the skins folder.
@@ -61,6 +65,8 @@ TEST_F(SkinTest, ReplacesEachTextureItsFolderHasAndLogsWhatItCannotUse) {
         {"Full", {Size{30, 50}, Size{20, 25}, Size{9, 13}}, 0, ""},
         {"Part", {Size{31, 51}, Size{21, 26}, kBuiltIn}, 1, "Skins/Part/CardFrame.png"},
         {"Broken", {kBuiltIn, Size{22, 27}, Size{10, 14}}, 1, "Skins/Broken/GameBackground.png"},
+        // The refusal and the skin's own line both name the file.
+        {"Huge", {kBuiltIn, Size{23, 28}, kBuiltIn}, 3, "Skins/Huge/"},
         {"Nowhere", {kBuiltIn, kBuiltIn, kBuiltIn}, 3, "Skins/Nowhere/"},
         {"..", {kBuiltIn, kBuiltIn, kBuiltIn}, 1, "not a folder name"},
         {"../Outside", {kBuiltIn, kBuiltIn, kBuiltIn}, 1, "not a folder name"},

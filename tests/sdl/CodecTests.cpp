@@ -6,6 +6,7 @@
 
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/render/BuiltinImageCodec.h"
+#include "engine/render/ImageSize.h"
 
 using namespace engine;
 
@@ -51,6 +52,71 @@ TEST(BuiltinCodec, JpegAndPngDecodeBackToThePicture) {
         EXPECT_LT(bl[0] + bl[1], 60);
         EXPECT_GT(tr[0] + tr[1], 450);
     }
+}
+
+// A picture's first bytes as its format writes them, claiming w x h pixels
+// (the rest is filler: nothing past the header may be looked at).
+std::vector<uint8_t> Header(const std::string& format, uint32_t w, uint32_t h) {
+    std::vector<uint8_t> b;
+    auto big32 = [&](uint32_t v) { for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s)); };
+    auto little = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b.push_back(i < 4 ? uint8_t(v >> (8 * i)) : uint8_t(0));
+    };
+    if (format == "png") {
+        b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        big32(w);
+        big32(h);
+        b.insert(b.end(), {8, 6, 0, 0, 0});
+    } else if (format == "jpg") {
+        b = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0xFF, 0xC0, 0, 17, 8, uint8_t(h >> 8), uint8_t(h),
+             uint8_t(w >> 8), uint8_t(w), 3};
+    } else if (format == "gif") {
+        b = {'G', 'I', 'F', '8', '9', 'a'};
+        little(w, 2);
+        little(h, 2);
+    } else {
+        b = {'B', 'M'};
+        little(0, 16);
+        little(w, 4);
+        little(h, 4);
+    }
+    b.resize(b.size() + 4096, 0x55);
+    return b;
+}
+
+TEST(ImageLimit, HeadersTellTheSizeAndOversizedPicturesAreRefusedUndecoded) {
+    struct Case {
+        const char* format;
+        uint32_t w, h;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"png", 20000, 20000, false}, {"png", 8193, 10, false},  {"png", 10, 8193, false},
+        {"png", 8192, 4097, false},   {"png", 8192, 4096, true}, {"jpg", 9000, 20, false},
+        {"jpg", 640, 480, true},      {"gif", 9000, 9000, false}, {"bmp", 30000, 2, false},
+        {"png", 0, 10, false},
+    };
+    BuiltinImageCodec builtin;
+    SdlImageCodec real;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        const auto bytes = Header(c.format, c.w, c.h);
+        auto size = ReadImageSize(bytes);
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->width, c.w);
+        EXPECT_EQ(size->height, c.h);
+        const std::string problem = ImageSizeProblem(bytes, "Skins/Huge/x.png");
+        EXPECT_EQ(problem.empty(), c.allowed) << problem;
+        if (!c.allowed) {
+            EXPECT_NE(problem.find("Skins/Huge/x.png"), std::string::npos) << problem;
+            DecodedImage out;
+            // Refused before the decoder allocates what the header claims.
+            EXPECT_FALSE(real.Decode(bytes, out));
+            EXPECT_FALSE(builtin.Decode(bytes, out));
+        }
+    }
+    EXPECT_FALSE(ReadImageSize(std::vector<uint8_t>{'n', 'o', 't'}));
+    EXPECT_TRUE(ImageSizeProblem(std::vector<uint8_t>{'n', 'o', 't'}, "x").empty()) << "left to the decoder";
 }
 
 }  // namespace

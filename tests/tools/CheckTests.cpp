@@ -2,7 +2,11 @@
 // and on the bundled sample content.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "ContentChecker.h"
 #include "JsonPositions.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileLoader.h"
 
 namespace kavrin::tools {
 namespace {
@@ -95,6 +100,21 @@ TEST_F(CheckTest, MissingFolderIsOneClearError) {
     Report report = CheckContent({Repo() + "/tests/tools/fixtures/no-such-folder", {}});
     ASSERT_EQ(report.Sorted().size(), 1u);
     EXPECT_TRUE(report.hasErrors());
+}
+
+TEST_F(CheckTest, AContentFileAboveTheSizeLimitIsRefusedAsTheAppRefusesIt) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("kavrin-check-big-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "GameData");
+    { std::ofstream(root / "GameData/Kavrin.json") << "{}"; }
+    std::filesystem::resize_file(root / "GameData/Kavrin.json", engine::FileLoader::kMaxTextFileBytes + 10);
+    Report report = CheckContent({root.string(), {}});
+    int refused = 0;
+    for (const Diagnostic& d : report.Sorted())
+        if (d.severity == Severity::Error && d.path.find("Kavrin.json") != std::string::npos &&
+            d.message.find("above the limit of 4194304 bytes") != std::string::npos)
+            ++refused;
+    EXPECT_EQ(refused, 1);
+    std::filesystem::remove_all(root);
 }
 
 TEST(JsonPositionsTest, MembersAndElementsAtTheirCharacter) {

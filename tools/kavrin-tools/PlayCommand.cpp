@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "PlaySession.h"
+#include "engine/core/BundledData.h"
 
 namespace kavrin::tools {
 
@@ -27,8 +28,8 @@ int PlayCommand(const std::vector<std::pair<std::string, std::string>>& options,
                   << "usage: kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n";
         return 2;
     }
-    // The bundled content and resources sit side by side under assets/.
-    if (play.contentDir.empty()) play.contentDir = "assets/content";
+    // The installed or bundled content, and its resources beside it.
+    if (play.contentDir.empty()) play.contentDir = engine::FindBundledData("content");
     if (play.resourcesDir.empty()) play.resourcesDir = fs::absolute(play.contentDir).lexically_normal().parent_path() / "resources";
     return RunPlay(play, std::cout, std::cerr);
 }

@@ -1,17 +1,22 @@
 // kavrin-tools: tools for people who write adventures.
 //   kavrin-tools check CONTENT_DIR [--resources DIR]
 //   kavrin-tools dump FILE [--as adventure|catalogue|table]
+//   kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]
 //   kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "ContentChecker.h"
+#include "DeckCommand.h"
 #include "RecordDump.h"
 #include "engine/core/Log.h"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
 #include "PlayCommand.h"
 #include "scenes/Registry.h"
+#endif
+#ifdef KAVRIN_TOOLS_WITH_GALLERY
+#include "GalleryCommand.h"
 #endif
 
 namespace {
@@ -20,8 +25,30 @@ int Usage(std::ostream& out, int status) {
     out << "usage:\n"
            "  kavrin-tools check CONTENT_DIR [--resources DIR]\n"
            "  kavrin-tools dump FILE [--as adventure|catalogue|table]\n"
+           "  kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
+#endif
+#ifdef KAVRIN_TOOLS_WITH_GALLERY
+           "  kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] [--sizes WxH,..] [--only TEXT]\n"
+#endif
+           "  kavrin-tools --version\n"
+           "  kavrin-tools --help\n"
+           "\n"
+           "commands:\n"
+           "  check    check a content folder: every file, record, key, picture and sound it names\n"
+           "  dump     show what a content file binds to\n"
+#ifdef KAVRIN_TOOLS_WITH_SCENES
+           "  play     play an adventure from a script on a virtual clock\n"
+#endif
+           "\n"
+           "options:\n"
+           "  --resources DIR   the engine resources (sounds, fonts, pictures); default: beside the content\n"
+           "  --as KIND         dump: read FILE as adventure, catalogue or table (default: from its name)\n"
+#ifdef KAVRIN_TOOLS_WITH_SCENES
+           "  --adventure NAME  play: the adventure's folder under GameData\n"
+           "  --script FILE     play: the script of moves and expectations\n"
+           "  --content DIR     play: the content folder (default: the installed or bundled content)\n"
 #endif
         ;
     return status;
@@ -99,6 +126,14 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage(std::cerr, 2);
     std::string command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") return Usage(std::cout, 0);
+    if (command == "--version") {
+#ifdef KAVRIN_VERSION
+        std::cout << "kavrin-tools " << KAVRIN_VERSION << "\n";
+#else
+        std::cout << "kavrin-tools (development build)\n";
+#endif
+        return 0;
+    }
     Args args(argc, argv, 2);
     // Templates (machine and event screens) are registered by the scenes.
 #ifdef KAVRIN_TOOLS_WITH_SCENES
@@ -108,8 +143,12 @@ int main(int argc, char** argv) {
     try {
         if (command == "check") return Check(args);
         if (command == "dump") return Dump(args);
+        if (command == "deck") return kavrin::tools::DeckCommand(args.options, args.plain, args.error);
 #ifdef KAVRIN_TOOLS_WITH_SCENES
         if (command == "play") return kavrin::tools::PlayCommand(args.options, args.plain, args.error);
+#endif
+#ifdef KAVRIN_TOOLS_WITH_GALLERY
+        if (command == "gallery") return kavrin::tools::GalleryCommand(args.options, args.plain, args.error);
 #endif
     } catch (const std::exception& e) {
         // A folder that cannot be listed, a file that vanished while read.

@@ -86,13 +86,28 @@ bool FileLoader::Exists(const std::string& url) const {
     return p && fs::is_regular_file(*p, ec);
 }
 
-FileResult FileLoader::Load(const std::string& url) const {
+std::string FileLoader::TextFileSizeProblem(const std::string& displayPath, std::uintmax_t bytes) {
+    if (bytes <= kMaxTextFileBytes) return {};
+    return "Refused to read '" + displayPath + "': it is " + std::to_string(bytes) +
+           " bytes, above the limit of " + std::to_string(kMaxTextFileBytes) + " bytes for a content file";
+}
+
+FileResult FileLoader::Load(const std::string& url) const { return Read(url, false); }
+
+FileResult FileLoader::LoadText(const std::string& url) const { return Read(url, true); }
+
+FileResult FileLoader::Read(const std::string& url, bool text) const {
     if (url.rfind("file://", 0) != 0 && url.find("://") != std::string::npos)
         return Fail("Refused to read '" + url + "': only local files can be read");
     auto p = Resolve(url);
     if (!p) return Fail("Refused to read '" + url + "': it is outside the folder '" + _root + "'");
     std::error_code ec;
     if (!fs::is_regular_file(*p, ec)) return Fail("Cannot read '" + url + "': no such file");
+    if (text) {
+        const std::uintmax_t size = fs::file_size(*p, ec);
+        if (ec) return Fail("Cannot read '" + url + "': " + ec.message());
+        if (std::string problem = TextFileSizeProblem(url, size); !problem.empty()) return Fail(problem);
+    }
     std::ifstream in(*p, std::ios::binary);
     if (!in) return Fail("Cannot read '" + url + "': the file cannot be opened");
     std::ostringstream ss;

@@ -2,6 +2,7 @@
 // Synchronous local file reads by path or "file://" URL. A loader is given a
 // folder and never reads outside it (no "..", no absolute path elsewhere, no
 // symlink escape).
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,11 +20,25 @@ public:
     // `url` is a path or "file://" + path (absolute or relative to the root).
     // On failure the error text is also written to the log.
     FileResult Load(const std::string& url) const;
+    // Load for JSON and text content: a file above kMaxTextFileBytes is
+    // refused before a byte of it is read (pictures are bounded by their
+    // pixel count instead, see ImageSize.h).
+    FileResult LoadText(const std::string& url) const;
     bool Exists(const std::string& url) const;
     const std::string& root() const { return _root; }
     // Resolves to a canonical path inside the root, or nullopt.
     std::optional<std::string> Resolve(const std::string& url) const;
+
+    // The largest JSON or text content file the app reads: 4 MiB. The largest
+    // real adventure with all its string tables is far below 1 MiB; a file
+    // beyond this is a mistake or hostile and would stall the menu.
+    static constexpr std::uintmax_t kMaxTextFileBytes = 4u * 1024 * 1024;
+    // The refusal for a text file of `bytes` bytes named `displayPath`, or
+    // an empty text when the size is fine. The content checker says the same.
+    static std::string TextFileSizeProblem(const std::string& displayPath, std::uintmax_t bytes);
+
 private:
+    FileResult Read(const std::string& url, bool text) const;
     std::string _root;
 };
 

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "AtomicFile.h"
 #include "Log.h"
+#include "UserFiles.h"
 
 namespace engine {
 
@@ -24,10 +26,13 @@ PrefsState& State() {
 }
 
 // Keeps an unreadable file next to the new one instead of overwriting the
-// player's settings with defaults on the first save.
-void SetAside(const std::string& path) {
+// player's settings with defaults on the first save. A later unreadable file
+// gets a name of its own: the first copy may be the one worth recovering.
+std::string SetAside(const std::string& path) {
     std::error_code ec;
-    fs::copy_file(path, path + ".unreadable", fs::copy_options::overwrite_existing, ec);
+    const std::string aside = FreeSideName(path, ".unreadable");
+    fs::copy_file(path, aside, fs::copy_options::none, ec);
+    return ec ? std::string() : aside;
 }
 }  // namespace
 
@@ -43,8 +48,9 @@ void Prefs::Open(const std::string& path) {
     if (in) ss << in.rdbuf();
     json parsed = in ? json::parse(ss.str(), nullptr, false) : json(json::value_t::discarded);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Warning("Preferences file '" + path + "' is unreadable; using the default settings");
-        SetAside(path);
+        const std::string aside = SetAside(path);
+        Log::Warning("Preferences file '" + path + "' is unreadable; using the default settings" +
+                     (aside.empty() ? std::string() : " (the file is kept as '" + aside + "')"));
         return;
     }
     s.values = std::move(parsed);
@@ -97,27 +103,14 @@ void Prefs::DeleteAll() {
 void Prefs::Save() {
     auto& s = State();
     if (s.path.empty()) return;
-    std::string text = s.values.dump(1, ' ', false, json::error_handler_t::replace);
-    std::string tmp = s.path + ".tmp";
-    std::error_code ec;
-    fs::path parent = fs::path(s.path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    bool ok = false;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text << '\n';
-        out.flush();
-        ok = static_cast<bool>(out);
+    std::string text = s.values.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+    std::string why;
+    if (WriteFileAtomically(s.path, text, &why)) {
+        UserFiles::Persist();
+        return;
     }
-    if (ok) {
-        fs::rename(tmp, s.path, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(tmp, ec);
-        if (!s.saveFailedLogged) Log::Error("Preferences could not be saved to '" + s.path + "'");
-        s.saveFailedLogged = true;
-    }
+    if (!s.saveFailedLogged) Log::Error("Preferences could not be saved to '" + s.path + "': " + why);
+    s.saveFailedLogged = true;
 }
 
 const std::string& Prefs::Path() { return State().path; }

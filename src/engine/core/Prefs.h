@@ -1,6 +1,7 @@
 #pragma once
 // Persisted preferences (integers and strings by key), saved atomically
-// (write to a temporary file, then rename) so a crash never leaves a broken file.
+// (temporary file flushed to the disk, renamed, folder flushed) so neither a
+// crash nor a power cut leaves a broken file.
 #include <string>
 
 namespace engine {

@@ -7,6 +7,7 @@ namespace engine {
 bool Input::touchSupported = true;
 bool Input::multiTouchEnabled = true;
 bool Input::mouseAsTouch = true;
+bool Input::accelerometerPresent = true;
 int Handheld::vibrateCount = 0;
 
 InputState& InputState::Get() {
@@ -20,6 +21,11 @@ Touch Input::GetTouch(int index) {
     auto& t = InputState::Get().touches;
     if (index < 0 || index >= static_cast<int>(t.size())) return Touch{};
     return t[index];
+}
+
+int Input::TouchIdOfPointer(int pointerId) {
+    if (pointerId >= 0) return pointerId;
+    return mouseAsTouch ? 0 : -1;
 }
 
 const std::vector<Touch>& Input::touches() { return InputState::Get().touches; }

@@ -30,6 +30,9 @@ struct Input {
     // A mouse press also appears as the touch with fingerId 0 (desktop play),
     // and the first finger drives the mouse state (touch-only devices).
     static bool mouseAsTouch;
+    // The finger id under which a pointer of the UI routing (PointerEventData
+    // pointerId: -1 the mouse, 0.. fingers) shows in touches(); -1: none.
+    static int TouchIdOfPointer(int pointerId);
 
     // Pointer (mouse, or the first finger), screen pixels, origin bottom-left.
     static Vector3 mousePosition();
@@ -48,6 +51,9 @@ struct Input {
 
     // Motion sensors. acceleration is in g, device at rest face up: (0, 0, -1).
     static Vector3 acceleration();
+    // False on a machine without motion sensors (a desktop): acceleration()
+    // then reads as lying flat and means nothing.
+    static bool accelerometerPresent;
     static Gyroscope& gyro();
 
     // Clears everything (tests, Engine reset).

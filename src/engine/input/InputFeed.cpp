@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/KeyScope.h"
 
 namespace engine {
 namespace {
@@ -49,10 +50,7 @@ void BeginFrame(InputState& s, float dt) {
 }
 
 // The finger a pointer shows as in Input.touches (-1: none).
-int TouchIdOf(int pointer) {
-    if (pointer >= 0) return pointer;
-    return Input::mouseAsTouch ? 0 : -1;
-}
+int TouchIdOf(int pointer) { return Input::TouchIdOfPointer(pointer); }
 
 // The first finger down (while no other is) stands in for the mouse until it lifts.
 bool FingerDrivesMouse(InputState& s, int pointer, bool down) {
@@ -91,6 +89,8 @@ void TouchUp(InputState& s, int finger, Vector2 pos, TouchPhase phase) {
 }
 
 }  // namespace
+
+bool InputFeed::routeKeys = true;
 
 void InputFeed::PointerDown(int id, Vector2 p, int button) { Push({Event::Kind::Down, id, button, p}); }
 void InputFeed::PointerMove(int id, Vector2 p) { Push({Event::Kind::Move, id, 0, p}); }
@@ -133,6 +133,7 @@ bool InputFeed::Pump() {
                 s.buttons[e.button] = true;
                 s.buttonsDown[e.button] = true;
             }
+            KeyScope::PointerPressed();
             EventSystem::RoutePointerDown(e.pointer, e.pos, e.button);
             break;
         }
@@ -165,9 +166,15 @@ bool InputFeed::Pump() {
             break;
         case Event::Kind::KeyDown:
             if (e.key != KeyCode::None && e.key < KeyCode::Count) {
-                if (!s.keys.test(static_cast<size_t>(e.key))) s.keysDown.set(static_cast<size_t>(e.key));
+                const bool fresh = !s.keys.test(static_cast<size_t>(e.key));
+                if (fresh) s.keysDown.set(static_cast<size_t>(e.key));
                 s.keys.set(static_cast<size_t>(e.key));
                 keysWentDown.insert(e.key);
+                // The front-most panel takes the key now, so keys typed
+                // quickly within one frame reach it in their order.
+                const bool shift = s.keys.test(static_cast<size_t>(KeyCode::LeftShift)) ||
+                                   s.keys.test(static_cast<size_t>(KeyCode::RightShift));
+                if (fresh && routeKeys) KeyScope::RouteKeyDown(e.key, shift);
             }
             break;
         case Event::Kind::KeyUp:

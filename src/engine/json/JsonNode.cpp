@@ -1,6 +1,6 @@
 #include "JsonNode.h"
 
-#include <charconv>
+#include "engine/core/NumberText.h"
 
 namespace engine {
 
@@ -33,8 +33,7 @@ double JsonNode::Number() const {
     const char* last = first + _text.size();
     if (first != last && *first == '+') ++first;
     double value = 0;
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last) return 0;
+    if (ParseDouble(std::string_view(first, static_cast<size_t>(last - first)), value) != NumberParse::Ok) return 0;
     return value;
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/render/ImageSize.h"
+
 namespace engine {
 namespace {
 
@@ -196,6 +198,7 @@ void EncodeBlock(BitWriter& bw, const float in[64], const int q[64], int& prevDc
 
 bool BuiltinImageCodec::Decode(const std::vector<uint8_t>& bytes, DecodedImage& out) {
     out = {};
+    if (!MayDecode(bytes)) return false;
     return PngSize(bytes, out) || JpegSize(bytes, out);
 }
 

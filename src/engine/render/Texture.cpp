@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/ImageSize.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 
@@ -53,7 +54,11 @@ void Texture2D::SetPixel(int x, int y, Color c) {
     p[0] = ToByte(c.r); p[1] = ToByte(c.g); p[2] = ToByte(c.b); p[3] = ToByte(c.a);
 }
 
-bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
+bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, const std::string& source) {
+    if (std::string problem = ImageSizeProblem(bytes, source); !problem.empty()) {
+        Log::Warning(problem);
+        return false;
+    }
     DecodedImage img;
     if (!ImageCodec::current().Decode(bytes, img) || img.width <= 0 || img.height <= 0) return false;
     _width = img.width;
@@ -73,7 +78,7 @@ std::shared_ptr<Texture2D> Texture2D::FromFile(const std::string& file) {
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto t = std::make_shared<Texture2D>();
-    if (!t->LoadImage(bytes)) {
+    if (!t->LoadImage(bytes, file)) {
         Log::Warning("Cannot decode picture " + file);
         return nullptr;
     }

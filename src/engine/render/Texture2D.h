@@ -3,6 +3,7 @@
 // (content covers read through the file loader), or made empty to read a
 // rendered image back.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -17,8 +18,10 @@ public:
 
     // png/jpg/jpeg under the resources folder; missing or broken: null and one log line.
     static std::shared_ptr<Texture2D> Load(const std::string& path);
-    // Replaces size and pixels from PNG/JPEG bytes; false (pixels unchanged) when undecodable.
-    bool LoadImage(const std::vector<uint8_t>& bytes);
+    // Replaces size and pixels from PNG/JPEG bytes; false (pixels unchanged)
+    // when undecodable, or when the header claims more pixels than the limit
+    // of ImageSize.h (one log line naming `source`).
+    bool LoadImage(const std::vector<uint8_t>& bytes, const std::string& source = {});
     static std::shared_ptr<Texture2D> FromFile(const std::string& file);
 
     Color GetPixel(int x, int y) const;   // x, y from the bottom-left; clamped

@@ -11,11 +11,19 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/KeyScope.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
 
 float EventSystem::pixelDragThreshold = 10;
+bool EventSystem::traceUi = false;
+
+std::string EventSystem::PathOf(const GameObject* go) {
+    std::string path;
+    for (const GameObject* g = go; g; g = g->parentObject()) path = g->name + (path.empty() ? "" : "/" + path);
+    return path;
+}
 
 namespace {
 
@@ -185,6 +193,20 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
     return Topmost(it->second.data.position) != nullptr;
 }
 
+bool EventSystem::MouseOverClickable() {
+    auto& ps = routing().pointers;
+    auto it = ps.find(-1);
+    if (it == ps.end()) return false;
+    GameObject* over = it->second.data.pointerEnter.get();
+    if (!over || !over->activeInHierarchy()) return false;
+    GameObject* h = FindHandler<IPointerClickHandler>(over);
+    if (!h) h = FindHandler<IPointerDownHandler>(over);
+    if (!h) h = FindHandler<IDragHandler>(over);
+    if (!h) return false;
+    if (auto* sel = h->GetComponent<Selectable>()) return sel->IsInteractable();
+    return CanvasGroup::InteractableOf(h);
+}
+
 void EventSystem::RoutePointerDown(int id, Vector2 pos, int button) {
     Canvas::ForceUpdateCanvases();
     PointerState& s = routing().pointers[id];
@@ -284,6 +306,7 @@ void EventSystem::ResetRouting() {
     r.pointers.clear();
     r.selected = nullptr;
     r.current = nullptr;
+    KeyScope::ResetFocus();
 }
 
 }  // namespace engine

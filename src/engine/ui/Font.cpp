@@ -107,6 +107,17 @@ std::shared_ptr<Font> Font::Default() {
     return def;
 }
 
+namespace {
+std::shared_ptr<Font>& fallback() {
+    static std::shared_ptr<Font> f;
+    return f;
+}
+}  // namespace
+
+void Font::SetFallback(std::shared_ptr<Font> f) { fallback() = std::move(f); }
+
+std::shared_ptr<Font> Font::Fallback() { return fallback(); }
+
 void Font::SetMeasurer(Measurer m) { measurer() = m ? std::move(m) : Measurer(EstimateSize); }
 
 Vector2 Font::Measure(const std::string& text, int fontSize, float wrapWidth, float lineSpacing) const {

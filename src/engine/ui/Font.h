@@ -22,6 +22,12 @@ public:
     // An explicit file (absolute path).
     static std::shared_ptr<Font> FromFile(const std::string& file);
 
+    // A second face for texts with characters that their own font does not
+    // draw (Chinese in a Latin face): the renderer draws such a text in it
+    // whole, so that one line keeps one set of metrics. Null: none.
+    static void SetFallback(std::shared_ptr<Font> f);
+    static std::shared_ptr<Font> Fallback();
+
     // Text measurement used by preferred sizes and layout. The desktop
     // backend installs a real one; the default uses 0.55 em per glyph.
     // Returns the size of `text` at `fontSize` wrapped at `wrapWidth` (<=0: no wrap).

@@ -140,7 +140,10 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
     ui.timerOffImage = MakeImage(root, "TimerOff", "Icons/timer_off", Place::Anchored({0.5f, 1}, {280, 280}, {0, -260}), kDim);
     ui.timerOffImage->raycastTarget = false;
     ui.timerOffImage->SetEnabled(false);
-    ui.autoText = MakeText(root, "AutoText", "AUTO", 40, Place::Anchored({0.5f, 1}, {800, 70}, {0, -590}), kDim);
+    ui.autoText = MakeText(root, "AutoText", "AUTO", 40, Place::Anchored({0.5f, 1}, {1000, 70}, {0, -590}), kDim);
+    ui.autoText->resizeTextForBestFit = true;
+    ui.autoText->resizeTextMinSize = 30;
+    ui.autoText->resizeTextMaxSize = 40;
     Caption(ui.autoText, "ui_auto_hidden", "Hidden objects: automatic");
 
     const Place playPlace = Place::Anchored({0.5f, 1}, {320, 320}, {0, -700});
@@ -193,6 +196,8 @@ void BuildAdventureScene(engine::Scene&) {
     adv->ui.timerAlertColor = kAlert;
     AddSkinManager(root);
     BuildMainScreen(root, adv);
+    // The game screen's keys; every panel in front of it takes its own.
+    AddKeys(root, nullptr, nullptr)->onKey = [a = Ref<Adventure>(adv)](engine::KeyCode k) { return a && a->OnKey(k); };
     // The settings sit with the main screen: every panel and dialog of the
     // game covers them, so the gear is never pressed through a card.
     SettingsPanelOptions options;

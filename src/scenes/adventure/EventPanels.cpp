@@ -15,7 +15,9 @@ engine::GameObject* BuildEventScreen(engine::GameObject* parent, const PanelBuil
     auto* es = root->AddComponent<EventScreen>();
     // A way out when a resource is missing or brings no close control; the
     // card, when shown, covers it.
-    MakeIconButton(root, "Close", "Icons/clear", [es] { es->Close(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+    engine::Button* close =
+        MakeIconButton(root, "Close", "Icons/clear", [es] { es->Close(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+    AddKeys(root, nullptr, close);
     if (buildCardScreen) buildCardScreen(root);
     root->SetActive(false);
     return root;

@@ -10,6 +10,7 @@
 #include "game/CodeScreen.h"
 #include "game/ErrorDialog.h"
 #include "game/GameLabel.h"
+#include "game/HeaderCountdown.h"
 #include "game/NumberInput.h"
 #include "scenes/Builder.h"
 #include "scenes/adventure/GameScreen.h"
@@ -60,6 +61,16 @@ engine::Button* TextButton(engine::GameObject* parent, const std::string& name, 
 
 }  // namespace
 
+engine::Text* MakeHeaderCountdown(engine::GameObject* parent, const Place& place, int fontSize) {
+    engine::Text* t = MakeText(parent, "HeaderCountdown", "", fontSize, place, kText, engine::TextAnchor::MiddleRight);
+    t->font = engine::Font::Load("Fonts/DejaVuSansMono-Bold");
+    t->gameObject()->tag = "FixedFont";
+    t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    t->SetEnabled(false);
+    t->gameObject()->AddComponent<HeaderCountdown>()->text = t;
+    return t;
+}
+
 engine::GameObject* BuildKeypad(engine::GameObject* parent) {
     engine::GameObject* root = Modal(parent, "NumberInput");
     auto* input = root->AddComponent<NumberInput>();
@@ -68,6 +79,7 @@ engine::GameObject* BuildKeypad(engine::GameObject* parent) {
     engine::Image* card = MakePanel(root, "Keypad", Place::Center({940, 1340}, {0, -40}), kCard);
     engine::GameObject* c = card->gameObject();
     input->modeText = MakeText(c, "Mode", "Code", 60, Place::Anchored({0.5f, 1}, {700, 110}, {0, -30}), kAccent);
+    MakeHeaderCountdown(c, Place::Anchored({0, 1}, {200, 80}, {34, -46}), 50)->alignment = engine::TextAnchor::MiddleLeft;
 
     engine::Button* close = MakeButton(c, "Close", "", [in] { if (in) in->OnQuit(); },
                                        Place::Anchored({1, 1}, {130, 130}, {-20, -20}), Look(kKey));
@@ -95,6 +107,10 @@ engine::GameObject* BuildKeypad(engine::GameObject* parent) {
     MakeButton(c, "Key0", "0", [in] { if (in) in->OnNumber(0); }, keyPlace(3, 1), Look(kKey, 96));
     engine::Button* ok = MakeButton(c, "Ok", "", [in] { if (in) in->OnOk(); }, keyPlace(3, 2), Look(kButtonStrong));
     MakeImage(ok->gameObject(), "Icon", "Icons/ok", Place::Center({110, 110}), kText)->raycastTarget = false;
+    // Digits, Backspace, Enter and Escape press the keys of the same name.
+    AddKeys(root, ok, close)->onKey = [r = Ref<engine::GameObject>(root)](engine::KeyCode k) {
+        return PressNamedKey(r.get(), k);
+    };
 
     root->SetActive(false);
     return root;
@@ -157,11 +173,14 @@ engine::GameObject* BuildCodeScreen(engine::GameObject* parent) {
     for (const char* name : {"Cards/discard", "Cards/discard_B", "Cards/discard_R", "Cards/discard_J", "Cards/discard_V"})
         screen->discardSprites.push_back(engine::Sprite::Load(name));
 
-    screen->scoreButton = TextButton(f, "ScoreButton", "score", "Score", nullptr,
+    screen->scoreButton = TextButton(f, "ScoreButton", "ui_show_score", "See the score", nullptr,
                                      Place::Anchored({0.5f, 0}, {520, 130}, {0, 180}));
     // The card also closes without a card button (a wrong code, a plain text).
     TextButton(f, "Close", "ok", "OK", [cs] { if (cs) cs->OnQuit(); }, Place::Anchored({0.5f, 0}, {360, 100}, {0, 42}),
                kButton);
+    // Enter and Escape close the card, as its OK does.
+    engine::KeyScope* keys = AddKeys(root, nullptr, nullptr);
+    keys->onSubmit = keys->onCancel = [cs] { if (cs) cs->OnQuit(); };
 
     root->SetActive(false);
     return root;
@@ -180,7 +199,9 @@ engine::GameObject* BuildAlertDialog(engine::GameObject* parent) {
     alert->messageText->resizeTextMaxSize = 54;
     alert->audioImage = MakeImage(c, "AudioImage", "Icons/music_on", Place::Center({260, 260}, {0, 90}), kAccent);
     alert->audioImage->SetEnabled(false);
-    TextButton(c, "Ok", "ok", "OK", [a] { if (a) a->OnQuit(); }, Place::Anchored({0.5f, 0}, {420, 140}, {0, 40}));
+    engine::Button* ok = TextButton(c, "Ok", "ok", "OK", [a] { if (a) a->OnQuit(); },
+                                    Place::Anchored({0.5f, 0}, {420, 140}, {0, 40}));
+    AddKeys(root, ok, ok);
     root->SetActive(false);
     return root;
 }
@@ -202,6 +223,12 @@ engine::GameObject* BuildChoiceDialog(engine::GameObject* parent) {
                                     Place::Anchored({0.5f, 0}, {400, 140}, {215, 40}), Look(kButton, 52));
     dialog->choice1Text = MakeText(b1->gameObject(), "Text", "", 52, Place::Fill(8), kText);
     dialog->choice2Text = MakeText(b2->gameObject(), "Text", "", 52, Place::Fill(8), kText);
+    // Enter and Escape give the answer that loses nothing: the second one
+    // ("no": stay in the game, see no more of a hint), or the only one shown.
+    engine::KeyScope* keys = AddKeys(root, nullptr, nullptr);
+    keys->onSubmit = keys->onCancel = [first = Ref<engine::Button>(b1), second = Ref<engine::Button>(b2)] {
+        if (!engine::KeyScope::Press(second.get())) engine::KeyScope::Press(first.get());
+    };
     root->SetActive(false);
     return root;
 }
@@ -213,8 +240,9 @@ engine::GameObject* BuildErrorDialog(engine::GameObject* parent) {
     engine::Image* card = MakePanel(root, "Dialog", Place::Center({940, 700}), kCard);
     Label(card->gameObject(), "Message", "ui_error", "Something went wrong.", 54,
           Place::Anchored({0.5f, 1}, {840, 420}, {0, -50}));
-    TextButton(card->gameObject(), "Ok", "ok", "OK", [d] { if (d) d->OnQuit(); },
-               Place::Anchored({0.5f, 0}, {420, 140}, {0, 40}));
+    engine::Button* ok = TextButton(card->gameObject(), "Ok", "ok", "OK", [d] { if (d) d->OnQuit(); },
+                                    Place::Anchored({0.5f, 0}, {420, 140}, {0, 40}));
+    AddKeys(root, ok, ok);
     root->SetActive(false);
     return root;
 }

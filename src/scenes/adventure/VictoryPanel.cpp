@@ -52,8 +52,10 @@ engine::GameObject* BuildVictoryScreen(engine::GameObject* parent) {
     vs->notSharedRoot = bar->gameObject();
     MakeIconButton(bar->gameObject(), "Share", "Icons/share", [vs] { vs->OnButtonShare(); },
                    Place::Anchored({0.5f, 0}, {170, 170}, {-160, 110}));
-    MakeIconButton(bar->gameObject(), "Quit", "Icons/quit", [vs] { vs->OnQuit(); },
-                   Place::Anchored({0.5f, 0}, {170, 170}, {160, 110}));
+    engine::Button* quit = MakeIconButton(bar->gameObject(), "Quit", "Icons/quit", [vs] { vs->OnQuit(); },
+                                          Place::Anchored({0.5f, 0}, {170, 170}, {160, 110}));
+    // Escape leads back to the menu, through the same question as the button.
+    AddKeys(root, nullptr, quit);
     vs->shareInfoText = MakeText(bar->gameObject(), "ShareInfo", "", 30, Place::Anchored({0.5f, 0}, {1000, 80}, {0, 20}), kDim);
     root->SetActive(false);
     return root;

@@ -30,6 +30,12 @@ engine::GameObject* BuildMachineScreen(engine::GameObject* parent) {
     engine::Ref<MachineScreen> ms(screen);
 
     screen->machineRoot = MakeRect(root, "MachineRoot", Place::Fill());
+    // A machine's keys: digits, letters, Backspace, Enter, Escape and the
+    // arrows press its keys of the same name (its quit control, its moves).
+    AddKeys(root, nullptr, nullptr)->onKey = [r = engine::Ref<engine::GameObject>(screen->machineRoot->gameObject())](
+                                                 engine::KeyCode k) { return PressNamedKey(r.get(), k); };
+    // Over every machine's title bar, at its right end.
+    MakeHeaderCountdown(root, Place::Anchored({1, 1}, {160, 60}, {-14, -26}), 42);
     // A machine whose success is a card to take shows it on its own result card.
     BuildCodeScreen(root);
 
@@ -45,10 +51,10 @@ engine::GameObject* BuildMachineScreen(engine::GameObject* parent) {
     screen->solutionText->resizeTextForBestFit = true;
     screen->solutionText->resizeTextMinSize = 60;
     screen->solutionText->resizeTextMaxSize = 150;
-    MakeLabel(MakeKey(sc, "SolutionOk", "", [ms] { if (ms) ms->Close(); }, Place::Anchored({0.5f, 0}, {420, 150}, {0, 50}),
-                      kStrong)
-                  ->gameObject(),
-              "Text", "ui_ok", "OK", 60, Place::Fill(10));
+    engine::Button* solutionOk =
+        MakeKey(sc, "SolutionOk", "", [ms] { if (ms) ms->Close(); }, Place::Anchored({0.5f, 0}, {420, 150}, {0, 50}), kStrong);
+    MakeLabel(solutionOk->gameObject(), "Text", "ui_ok", "OK", 60, Place::Fill(10));
+    AddKeys(solution, solutionOk, solutionOk);
     solution->SetActive(false);
     screen->solutionScreen = solution;
 
@@ -60,10 +66,10 @@ engine::GameObject* BuildMachineScreen(engine::GameObject* parent) {
     screen->hintText->resizeTextForBestFit = true;
     screen->hintText->resizeTextMinSize = 30;
     screen->hintText->resizeTextMaxSize = 54;
-    MakeLabel(MakeKey(hc, "HintClose", "", [ms] { if (ms) ms->CloseHint(); },
-                      Place::Anchored({0.5f, 0}, {420, 150}, {0, 50}), kStrong)
-                  ->gameObject(),
-              "Text", "ui_close", "Close", 56, Place::Fill(10));
+    engine::Button* hintClose = MakeKey(hc, "HintClose", "", [ms] { if (ms) ms->CloseHint(); },
+                                        Place::Anchored({0.5f, 0}, {420, 150}, {0, 50}), kStrong);
+    MakeLabel(hintClose->gameObject(), "Text", "ui_close", "Close", 56, Place::Fill(10));
+    AddKeys(hint, hintClose, hintClose);
     hint->SetActive(false);
     screen->hintScreen = hint;
     return root;

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
-#include "media/AutoDestructSound.h"
+#include "effects/AutoDestructSound.h"
 #include "toolkit/Globals.h"
 
 namespace Nolvarine {

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#if KAVRIN_WEB
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -21,6 +24,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Texture2D.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
 
 namespace engine {
@@ -68,6 +73,10 @@ double Now() {
 }  // namespace
 
 std::string UserDataFolder() {
+#if KAVRIN_WEB
+    // The page mounts the browser's own storage here before the program starts.
+    return "/userdata";
+#endif
     std::string base;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;
     else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.local/share";
@@ -90,6 +99,9 @@ SdlBackend::~SdlBackend() {
     _renderer.reset();
     if (_gl) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_gl));
     if (_window) SDL_DestroyWindow(_window);
+    Input::accelerometerPresent = true;
+    for (auto* c : {&_arrowCursor, &_handCursor})
+        if (*c) SDL_FreeCursor(static_cast<SDL_Cursor*>(*c));
     IMG_Quit();
     SDL_Quit();
 }
@@ -102,9 +114,16 @@ bool SdlBackend::Init() {
         return false;
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+#if KAVRIN_WEB
+    // WebGL2: OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -116,7 +135,7 @@ bool SdlBackend::Init() {
     }
     _gl = SDL_GL_CreateContext(_window);
     if (!_gl) {
-        Log::Error(std::string("Cannot create an OpenGL 3.3 context: ") + SDL_GetError());
+        Log::Error(std::string("Cannot create an OpenGL context: ") + SDL_GetError());
         return false;
     }
     SDL_GL_SetSwapInterval(0);  // the loop paces itself (no vsync under Xvfb)
@@ -148,8 +167,15 @@ bool SdlBackend::Init() {
             AudioSystem::SetDevice(nullptr);
         }
     }
+    Input::accelerometerPresent = false;  // a desktop has no motion sensors
+#if KAVRIN_WEB
+    // A phone or tablet: its main pointer is a finger.
+    Application::isMobilePlatform = EM_ASM_INT({ return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; }) != 0;
+    Application::platform = "WebGL";
+#else
     Application::isMobilePlatform = false;
     Application::platform = "Linux";
+#endif
     Engine::Get().SetBackend(this);
     return true;
 }
@@ -214,6 +240,10 @@ void SdlBackend::PollInput() {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            // A touchpad's fingers move the mouse, which is reported already;
+            // only a touch screen's fingers are touches.
+            const SDL_TouchDeviceType kind = SDL_GetTouchDeviceType(e.tfinger.touchId);
+            if (kind == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || kind == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) break;
             Vector2 p{e.tfinger.x * W, H - e.tfinger.y * H};
             if (e.type == SDL_FINGERDOWN) {
                 int id = 0;
@@ -255,7 +285,19 @@ void SdlBackend::PollInput() {
     if (InputFeed::Pump()) {
         Engine::Get().MarkDirty();
         _busy = true;
+        UpdateCursor();
     }
+}
+
+// A hand over what takes a click or a drag, so the players see on a desktop
+// what a finger could press.
+void SdlBackend::UpdateCursor() {
+    const bool hand = EventSystem::MouseOverClickable();
+    if (hand == _handShown) return;
+    _handShown = hand;
+    void*& c = hand ? _handCursor : _arrowCursor;
+    if (!c) c = SDL_CreateSystemCursor(hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+    if (c) SDL_SetCursor(static_cast<SDL_Cursor*>(c));
 }
 
 void SdlBackend::Render() {
@@ -320,27 +362,83 @@ bool SdlBackend::SaveScreenshot(const std::string& file) {
     return static_cast<bool>(out);
 }
 
+// While anything changes (input, a new picture, a sequence stepping every
+// frame, a mixer fade) frames run at the ceiling; half a second after the
+// last change the loop drops to an idle tick, waking exactly when a timed
+// wait ends, so a still screen costs next to nothing.
+namespace {
+const double kIdleInterval = 0.2;  // the app's own low rate is 5 per second
+const double kStayActive = 0.5;
+}  // namespace
+
+void SdlBackend::StartLoop() {
+    _last = Now();
+    _activeUntil = _last + kStayActive;
+    _screenshotAt = _last + 1.0;  // lets the first sequences settle
+    _wantShot = !_opt.screenshot.empty();
+}
+
+double SdlBackend::FrameInterval() const {
+    int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+    if (_opt.alwaysRedraw) fps = 60;
+    double interval = 1.0 / std::clamp(fps, 1, 240);
+    if (!_opt.alwaysRedraw && !_wantShot && _last >= _activeUntil) {
+        double wake = Engine::Get().NextWakeDelay();
+        interval = std::max(interval, std::min(kIdleInterval, static_cast<double>(wake)));
+    }
+    return interval;
+}
+
+bool SdlBackend::LoopStep(int& exitCode) {
+    double now = Now();
+    float dt = static_cast<float>(std::min(now - _last, 0.25));  // a stall is not replayed in full
+    _last = now;
+    _busy = false;
+    _drewThis = false;
+    Engine::Get().Frame(dt);
+    _drewPrevious = _drewThis;
+    if (_busy || Engine::Get().NextWakeDelay() <= 0 || AudioMixer::AnyTransitionRunning()) _activeUntil = now + kStayActive;
+    if (_wantShot && now >= _screenshotAt && drawnFrames() > 0) {
+        _force = true;
+        Render();
+        exitCode = SaveScreenshot(_opt.screenshot) ? 0 : 1;
+        return true;
+    }
+    return false;
+}
+
+#if KAVRIN_WEB
+// The browser calls this once per display frame; the app's own pacing
+// decides whether a frame runs, so an idle menu costs a timer check.
+void SdlBackend::BrowserTick(void* self) {
+    auto* b = static_cast<SdlBackend*>(self);
+    if (Application::quitRequested) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    double due = b->_last + b->FrameInterval();
+    if (Now() < due && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    int code = 0;
+    b->LoopStep(code);
+    if (!b->_toldPage && b->drawnFrames() > 0) {
+        b->_toldPage = true;  // the page hides its loading text and fetches the rest
+        EM_ASM({
+            if (Module.kavrinFirstFrame) Module.kavrinFirstFrame();
+        });
+    }
+}
+#endif
+
 int SdlBackend::Run() {
-    // While anything changes (input, a new picture, a sequence stepping every
-    // frame, a mixer fade) frames run at the ceiling; half a second after the
-    // last change the loop drops to an idle tick, waking exactly when a timed
-    // wait ends, so a still screen costs next to nothing.
-    const double kIdleInterval = 0.2;  // the app's own low rate is 5 per second
-    const double kStayActive = 0.5;
-    double last = Now();
-    double activeUntil = last + kStayActive;
-    double screenshotAt = last + 1.0;  // lets the first sequences settle
-    bool wantShot = !_opt.screenshot.empty();
+    StartLoop();
+#if KAVRIN_WEB
+    // The page owns the loop: this never returns, and main's objects live on.
+    emscripten_set_main_loop_arg(&SdlBackend::BrowserTick, this, 0, 1);
+    return 0;
+#else
     while (!Application::quitRequested) {
-        int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-        if (_opt.alwaysRedraw) fps = 60;
-        double interval = 1.0 / std::clamp(fps, 1, 240);
-        if (!_opt.alwaysRedraw && !wantShot && last >= activeUntil) {
-            double wake = Engine::Get().NextWakeDelay();
-            interval = std::max(interval, std::min(kIdleInterval, static_cast<double>(wake)));
-        }
         // The first frame runs at once: nothing is on screen yet.
-        double due = Time::frameCount == 0 ? last : last + interval;
+        double due = Time::frameCount == 0 ? _last : _last + FrameInterval();
         // Sleep until the next frame is due, waking early for input (a
         // press should not wait a whole low-rate frame).
         while (true) {
@@ -349,28 +447,17 @@ int SdlBackend::Run() {
             int ms = static_cast<int>(std::ceil((due - now) * 1000.0));
             if (SDL_WaitEventTimeout(nullptr, std::max(1, ms))) {
                 // Input: answer now, but never faster than 120 frames a second.
-                double soonest = last + 1.0 / 120, t = Now();
+                double soonest = _last + 1.0 / 120, t = Now();
                 if (t < soonest) SDL_Delay(static_cast<Uint32>(std::ceil((soonest - t) * 1000.0)));
                 break;
             }
         }
-        double now = Now();
-        float dt = static_cast<float>(std::min(now - last, 0.25));  // a stall is not replayed in full
-        last = now;
-        _busy = false;
-        _drewThis = false;
-        Engine::Get().Frame(dt);
-        _drewPrevious = _drewThis;
-        if (_busy || Engine::Get().NextWakeDelay() <= 0 || AudioMixer::AnyTransitionRunning()) activeUntil = now + kStayActive;
-        if (wantShot && now >= screenshotAt && drawnFrames() > 0) {
-            _force = true;
-            Render();
-            int code = SaveScreenshot(_opt.screenshot) ? 0 : 1;
-            return code;
-        }
+        int code = 0;
+        if (LoopStep(code)) return code;
     }
     Log::Info("Frames run: " + std::to_string(Time::frameCount) + ", drawn: " + std::to_string(drawnFrames()));
     return 0;
+#endif
 }
 
 }  // namespace engine

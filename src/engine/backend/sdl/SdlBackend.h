@@ -60,7 +60,15 @@ public:
     bool audioDeviceOpen() const { return _audioOpen; }
 
 private:
+    void StartLoop();
+    double FrameInterval() const;
+    bool LoopStep(int& exitCode);  // one frame; true: the program is done
+    static void BrowserTick(void* self);
     void UpdateScreenFacts();
+    void UpdateCursor();
+    void* _arrowCursor = nullptr;
+    void* _handCursor = nullptr;
+    bool _handShown = false;
     void ApplyFullscreen();
     SdlOptions _opt;
     SDL_Window* _window = nullptr;
@@ -74,6 +82,9 @@ private:
     bool _busy = false;      // input arrived, or pictures changed two frames running
     bool _drewThis = false, _drewPrevious = false;
     float _pointScale = 1;   // drawable pixels per window point
+    double _last = 0, _activeUntil = 0, _screenshotAt = 0;
+    bool _wantShot = false;
+    bool _toldPage = false;  // browser build: the first frame was announced
     const Scene* _presentedScene = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageSize.h"
 
 namespace engine {
 namespace {
@@ -57,6 +58,8 @@ SDL_Surface* SurfaceOf(int w, int h, const std::vector<uint8_t>& rgba, bool drop
 bool SdlImageCodec::Decode(const std::vector<uint8_t>& bytes, DecodedImage& out) {
     out = {};
     if (bytes.empty()) return false;
+    // The decoder allocates whatever the header claims: look at it first.
+    if (!MayDecode(bytes)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* s = IMG_Load_RW(rw, 1);
     if (!s) return false;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Font.h"
 
 namespace engine {
 
@@ -48,6 +49,48 @@ TTF_Font* TextRasterizer::FontFor(const std::string& file, int size, int style) 
     }
     _fonts[key] = f;
     return f;
+}
+
+// The code points of a UTF-8 text; a broken sequence reads as U+FFFD.
+static std::vector<uint32_t> CodePoints(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        uint32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        size_t n = 1;
+        for (int k = 0; k < extra; ++k, ++n) {
+            if (i + n >= s.size() || (static_cast<unsigned char>(s[i + n]) & 0xC0) != 0x80) {
+                extra = -1;
+                break;
+            }
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + n]) & 0x3F);
+        }
+        out.push_back(extra < 0 ? 0xFFFD : cp);
+        i += extra < 0 ? 1 : n;
+    }
+    return out;
+}
+
+bool TextRasterizer::Provides(const std::string& file, TTF_Font* f, uint32_t codePoint) {
+    auto& known = _provides[file];
+    auto it = known.find(codePoint);
+    if (it != known.end()) return it->second;
+    return known[codePoint] = TTF_GlyphIsProvided32(f, codePoint) != 0;
+}
+
+std::string TextRasterizer::FaceFor(const TextRequest& r) {
+    std::shared_ptr<Font> fallback = Font::Fallback();
+    if (!fallback || fallback->filePath.empty() || fallback->filePath == r.fontFile) return r.fontFile;
+    TTF_Font* own = FontFor(r.fontFile, r.pixelSize, r.style);
+    TTF_Font* other = nullptr;
+    for (uint32_t cp : CodePoints(r.text)) {
+        if (cp < 0x20) continue;  // line breaks are no glyphs
+        if (own && Provides(r.fontFile, own, cp)) continue;
+        if (!other) other = FontFor(fallback->filePath, r.pixelSize, r.style);
+        if (other && Provides(fallback->filePath, other, cp)) return fallback->filePath;
+    }
+    return r.fontFile;
 }
 
 static int Width(TTF_Font* f, const std::string& s) {
@@ -103,7 +146,9 @@ std::vector<std::string> TextRasterizer::BreakLines(TTF_Font* f, const std::stri
     return lines;
 }
 
-Vector2 TextRasterizer::Measure(const TextRequest& r) {
+Vector2 TextRasterizer::Measure(const TextRequest& request) {
+    TextRequest r = request;
+    r.fontFile = FaceFor(request);
     TTF_Font* f = FontFor(r.fontFile, r.pixelSize, r.style);
     if (!f) return {0.55f * r.pixelSize * static_cast<float>(r.text.size()), 1.17f * r.pixelSize};
     auto lines = BreakLines(f, r.text, r.wrapWidth);
@@ -114,8 +159,10 @@ Vector2 TextRasterizer::Measure(const TextRequest& r) {
     return {static_cast<float>(widest), h};
 }
 
-TextPicture* TextRasterizer::Get(const TextRequest& r, uint64_t frame) {
-    if (r.text.empty()) return nullptr;
+TextPicture* TextRasterizer::Get(const TextRequest& request, uint64_t frame) {
+    if (request.text.empty()) return nullptr;
+    TextRequest r = request;
+    r.fontFile = FaceFor(request);
     std::string key = r.Key();
     auto it = _pictures.find(key);
     if (it != _pictures.end()) {

@@ -52,6 +52,9 @@ public:
     std::vector<uint32_t> Evict(uint64_t frame, size_t budgetBytes);
     std::vector<uint32_t> Clear();
     size_t cachedCount() const { return _pictures.size(); }
+    // The face a request is drawn in: its own font, or the fallback face
+    // (Font::Fallback) when its font lacks a character that the fallback has.
+    std::string FaceFor(const TextRequest& r);
     size_t cachedBytes() const { return _bytes; }
 
 private:
@@ -60,6 +63,9 @@ private:
     std::map<std::string, _TTF_Font*> _fonts;
     std::unordered_map<std::string, std::unique_ptr<TextPicture>> _pictures;
     std::map<std::string, bool> _reportedFonts;
+    // Per face file and code point: does the face draw it.
+    std::map<std::string, std::unordered_map<uint32_t, bool>> _provides;
+    bool Provides(const std::string& file, _TTF_Font* f, uint32_t codePoint);
     size_t _bytes = 0;  // width * height * 4 of every cached picture
 };
 

@@ -1,4 +1,4 @@
-#include "media/AutoDestructSound.h"
+#include "effects/AutoDestructSound.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"

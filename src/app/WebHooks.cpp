@@ -1,0 +1,114 @@
+// The browser build's window onto the running app for the page and its tests:
+// what the players see (texts and controls with their place on the page) and
+// a flush of the saved files into the browser's storage.
+#include <emscripten.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputFeed.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace {
+
+bool Covers(engine::GameObject* hit, engine::GameObject* element) {
+    for (engine::GameObject* g = hit; g; g = g->parentObject())
+        if (g == element) return true;
+    return false;
+}
+
+// Page coordinates (CSS pixels from the top left) of an element's corners.
+nlohmann::json Place(engine::GameObject* go, double pixelRatio) {
+    auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
+    if (!rt) return nullptr;
+    engine::Vector3 c[4];
+    rt->GetWorldCorners(c);
+    double h = engine::Screen::height;
+    double left = c[0].x, right = c[2].x, bottom = c[0].y, top = c[2].y;
+    engine::Vector3 mid = rt->worldCenter();
+    auto hits = engine::EventSystem::RaycastAll({mid.x, mid.y});
+    return {{"x", left / pixelRatio}, {"y", (h - top) / pixelRatio}, {"w", (right - left) / pixelRatio},
+            {"h", (top - bottom) / pixelRatio}, {"cx", mid.x / pixelRatio}, {"cy", (h - mid.y) / pixelRatio},
+            {"reachable", !hits.empty() && Covers(hits.front(), go)}};
+}
+
+void Walk(engine::Scene* scene, double pixelRatio, nlohmann::json& texts, nlohmann::json& controls) {
+    if (!scene) return;
+    for (auto& root : scene->rootObjects()) {
+        for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(false)) {
+            if (!t->enabled() || t->text.empty()) continue;
+            nlohmann::json e = Place(t->gameObject(), pixelRatio);
+            if (e.is_null()) continue;
+            e["name"] = t->gameObject()->name;
+            e["text"] = t->text;
+            texts.push_back(std::move(e));
+        }
+        for (engine::Selectable* s : root->GetComponentsInChildren<engine::Selectable>(false)) {
+            if (!s->enabled()) continue;
+            nlohmann::json e = Place(s->gameObject(), pixelRatio);
+            if (e.is_null()) continue;
+            e["name"] = s->gameObject()->name;
+            e["interactable"] = s->IsInteractable();
+            if (auto* toggle = dynamic_cast<engine::Toggle*>(s)) e["isOn"] = toggle->isOn();
+            controls.push_back(std::move(e));
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// JSON: {"scene", "frame", "texts": [...], "controls": [...]}, each with its
+// box on the page; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* kavrin_web_ui() {
+    static std::string out;
+    double ratio = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+    engine::Canvas::ForceUpdateCanvases();
+    nlohmann::json texts = nlohmann::json::array(), controls = nlohmann::json::array();
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    Walk(active, ratio, texts, controls);
+    Walk(engine::SceneManager::DontDestroyScene(), ratio, texts, controls);
+    nlohmann::json doc = {{"scene", active ? active->name() : ""},
+                          {"frame", engine::Time::frameCount},
+                          {"texts", std::move(texts)},
+                          {"controls", std::move(controls)}};
+    out = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return out.c_str();
+}
+
+// The device's motion sensors, as the page reads them. `ax..az`: acceleration
+// with gravity in m/s^2 as the browser gives it; the engine's is in g with the
+// opposite sign (flat, face up: (0, 0, -1)).
+EMSCRIPTEN_KEEPALIVE void kavrin_web_motion(double ax, double ay, double az) {
+    const double g = 9.81;
+    engine::InputFeed::SetAcceleration(engine::Vector3(static_cast<float>(-ax / g), static_cast<float>(-ay / g),
+                                                       static_cast<float>(-az / g)));
+}
+
+// `alpha`, `beta`, `gamma` in degrees (z, then x, then y, right-handed); the
+// engine's attitude is left-handed, as on the phones' own builds.
+EMSCRIPTEN_KEEPALIVE void kavrin_web_orientation(double alpha, double beta, double gamma) {
+    const double k = 3.14159265358979323846 / 360.0;  // half angles, in radians
+    double cz = std::cos(alpha * k), sz = std::sin(alpha * k);
+    double cx = std::cos(beta * k), sx = std::sin(beta * k);
+    double cy = std::cos(gamma * k), sy = std::sin(gamma * k);
+    // q = qz * qx * qy
+    double w = cz * cx * cy - sz * sx * sy;
+    double x = cz * sx * cy - sz * cx * sy;
+    double y = cz * cx * sy + sz * sx * cy;
+    double z = cz * sx * sy + sz * cx * cy;
+    engine::InputFeed::SetAttitude(
+        engine::Quaternion(static_cast<float>(-w), static_cast<float>(x), static_cast<float>(y), static_cast<float>(-z)));
+}
+
+}  // extern "C"

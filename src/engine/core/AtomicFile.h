@@ -1,0 +1,18 @@
+#pragma once
+// Whole-file writes that survive a crash or a power cut at any moment: the
+// bytes go to a temporary file beside the target, which is flushed to the
+// disk, renamed over the target, and then the folder itself is flushed so the
+// rename is on the disk too. A reader sees the old file or the new one, never
+// a half-written one.
+#include <string>
+
+namespace engine {
+
+// False (and the target untouched) when any step fails; `error` then says why.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// The first name among "<path><suffix>", "<path><suffix>.1", ".2", ... that is
+// not taken, so a file set aside never replaces one set aside before.
+std::string FreeSideName(const std::string& path, const std::string& suffix);
+
+}  // namespace engine

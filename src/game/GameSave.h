@@ -1,0 +1,76 @@
+#pragma once
+// The game in progress, kept on the disk so that a phone call, a flat battery
+// or the system ending the app costs the players at most a few seconds of
+// play: the countdown and the playing time, the counters and penalties, what
+// has been used and asked, the hint list, the armed reminder and event, the
+// machines' flags and texts, the music and the panel or machine that is open.
+//
+// The game screen writes it whenever something of that changes (it looks
+// kCheckInterval after the last look) and at least every kSaveInterval
+// seconds while the countdown runs; the menu offers to
+// resume it; resuming puts everything back with the game paused. A finished
+// or quit game clears it. A save that cannot be used (broken, written by
+// another format, or for an adventure whose content changed since) is set
+// aside beside it, with a log line, and the menu says so.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace kavrin {
+
+class Adventure;
+
+// Every byte of the save goes through this pair, so another platform (the
+// browser keeps its files elsewhere) swaps just these two. `name` is a file
+// name in the user's data folder; with no data folder nothing is kept.
+namespace save_store {
+// Replaces the file atomically (flushed temporary file, rename, folder
+// flushed); an empty text removes it. False when it could not be done.
+bool Write(const std::string& name, const std::string& text);
+// The whole file, or nothing when there is none.
+std::optional<std::string> Read(const std::string& name);
+}  // namespace save_store
+
+// What the menu shows of a save it may offer.
+struct SavedGame {
+    std::string adventure;  // the adventure's folder under GameData/
+    double timeLeft = 0;    // seconds; below zero in overtime
+    std::string text;       // the whole save, handed to the game screen
+};
+
+class GameSave {
+public:
+    static constexpr int kFormat = 1;             // raised whenever the layout changes
+    static constexpr double kSaveInterval = 5;    // seconds of real time while playing
+    static constexpr double kCheckInterval = 0.25;  // how often a change is looked for
+    static const char* const kFileName;           // "game-save.json"
+    static constexpr size_t kMaxBytes = 4u * 1024 * 1024;  // a save is a few kilobytes
+
+    // ---- the menu ----
+    enum class Found { None, Usable, SetAside };
+    // Reads the save. Usable: `out` says what it is. SetAside: it could not
+    // be used and is now beside the save under another name (logged).
+    static Found Inspect(SavedGame& out);
+    // Sets the save aside with a log line giving `reason` (the menu does this
+    // when the adventure is no longer offered).
+    static void SetAside(const std::string& text, const std::string& reason);
+    // The players chose to resume: the next game screen for that adventure
+    // starts from it.
+    static void Resume(const SavedGame& game);
+    // The players chose a new game instead, or the game ended: no save any more.
+    static void Clear();
+
+    // ---- the game screen ----
+    // At the start of the screen: puts a chosen save back when it is for
+    // this adventure (the game then waits, paused, for play). True when it did.
+    static bool Restore(Adventure& adventure);
+    // Every frame: writes the save when the game changed or when it is due.
+    static void Step(Adventure& adventure);
+    // The fingerprint of an adventure's configuration file as it is now.
+    static std::string ContentHash(const std::string& adventureFolder);
+
+    // Forgets what the process knows of saves (a test's fresh process).
+    static void Reset();
+};
+
+}  // namespace kavrin

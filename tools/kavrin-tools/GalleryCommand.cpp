@@ -1,0 +1,175 @@
+#include "GalleryCommand.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "LayoutCheck.h"
+#include "ScreenTour.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+
+namespace kavrin::tools {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Shot {
+    std::string state, locale, size, file, problem;
+    std::vector<std::string> findings;
+};
+
+std::vector<std::string> SplitList(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream in(s);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) out.push_back(item);
+    return out;
+}
+
+std::string Escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '&') out += "&amp;";
+        else if (c == '"') out += "&quot;";
+        else out += c;
+    }
+    return out;
+}
+
+void WriteSheet(const fs::path& file, const std::vector<ScreenState>& states, const std::vector<std::string>& locales,
+                const std::vector<ScreenSize>& sizes, const std::vector<Shot>& shots) {
+    std::ofstream out(file);
+    out << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>Screens</title>\n"
+           "<style>body{background:#1a1410;color:#eee;font:14px sans-serif}h2{margin:24px 0 6px}"
+           "figure{display:inline-block;margin:4px;vertical-align:top}figcaption{font-size:12px;color:#bbb}"
+           "img{border:1px solid #555}.bad{outline:3px solid #e44}.note{color:#f88;font-size:11px;max-width:320px}"
+           "nav a{color:#fc8;margin-right:8px}</style></head><body>\n<h1>Every screen</h1>\n<nav>";
+    for (const auto& s : states) out << "<a href=\"#" << s.name << "\">" << s.name << "</a>";
+    out << "</nav>\n";
+    for (const auto& s : states) {
+        out << "<h2 id=\"" << s.name << "\">" << s.name << "</h2>\n";
+        for (const auto& size : sizes) {
+            out << "<div>";
+            for (const auto& locale : locales)
+                for (const Shot& shot : shots) {
+                    if (shot.state != s.name || shot.locale != locale || shot.size != size.Name()) continue;
+                    bool bad = !shot.problem.empty() || !shot.findings.empty();
+                    int w = size.width > size.height ? 300 : 160;
+                    out << "<figure><a href=\"" << Escape(shot.file) << "\"><img loading=\"lazy\" width=\"" << w << "\" src=\""
+                        << Escape(shot.file) << "\"" << (bad ? " class=\"bad\"" : "") << "></a><figcaption>" << locale << " "
+                        << size.Name() << "</figcaption>";
+                    if (!shot.problem.empty()) out << "<div class=\"note\">not reached: " << Escape(shot.problem) << "</div>";
+                    for (const auto& f : shot.findings) out << "<div class=\"note\">" << Escape(f) << "</div>";
+                    out << "</figure>";
+                }
+            out << "</div>\n";
+        }
+    }
+    out << "</body></html>\n";
+}
+
+int Usage(const std::string& error) {
+    if (!error.empty()) std::cerr << "kavrin-tools gallery: " << error << "\n";
+    std::cerr << "usage: kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] "
+                 "[--sizes 540x960,1280x800] [--only TEXT]\n";
+    return 2;
+}
+
+}  // namespace
+
+int GalleryCommand(const std::vector<std::pair<std::string, std::string>>& options, const std::vector<std::string>& plain,
+                   const std::string& argumentError) {
+    fs::path content, resources;
+    std::vector<std::string> locales = OfferedLocales();
+    std::vector<ScreenSize> sizes = GallerySizes();
+    std::string only;
+    std::string error = argumentError;
+    for (const auto& [name, value] : options) {
+        if (name == "--content") content = value;
+        else if (name == "--resources") resources = value;
+        else if (name == "--locales") locales = SplitList(value);
+        else if (name == "--only") only = value;
+        else if (name == "--sizes") {
+            sizes.clear();
+            for (const auto& s : SplitList(value)) {
+                int w = 0, h = 0;
+                char x = 0;
+                std::istringstream in(s);
+                if (!(in >> w >> x >> h) || x != 'x' || w < 100 || h < 100 || w > 4096 || h > 4096) error = "bad size " + s;
+                sizes.push_back({w, h});
+            }
+        } else error = "unknown option " + name;
+    }
+    if (plain.size() != 1) error = error.empty() ? "one output folder is needed" : error;
+    if (!error.empty()) return Usage(error);
+    if (content.empty()) content = "assets/content";
+    content = fs::absolute(content).lexically_normal();
+    if (resources.empty()) resources = content.parent_path() / "resources";
+    resources = fs::absolute(resources).lexically_normal();
+    const fs::path outDir = plain[0];
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    if (ec) {
+        std::cerr << "kavrin-tools gallery: cannot create " << outDir.string() << ": " << ec.message() << "\n";
+        return 2;
+    }
+
+    // No window and no sound card needed: GL draws into an offscreen surface.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::vector<ScreenState> states;
+    for (auto& s : ListScreenStates())
+        if (only.empty() || s.name.find(only) != std::string::npos) states.push_back(std::move(s));
+    std::vector<Shot> shots;
+    auto started = std::chrono::steady_clock::now();
+    int failures = 0;
+    for (const ScreenSize& size : sizes) {
+        engine::SdlOptions so;
+        so.width = size.width;
+        so.height = size.height;
+        so.hidden = true;
+        so.audio = false;
+        engine::SdlBackend sdl(so);
+        if (!sdl.Init()) {
+            std::cerr << "kavrin-tools gallery: the renderer did not start\n";
+            return 1;
+        }
+        // The headless backend steps the virtual clock; the desktop renderer only draws.
+        engine::HeadlessBackend clock(size.width, size.height, engine::Screen::dpi);
+        ScreenDriver driver(clock, content, resources);
+        for (const std::string& locale : locales)
+            for (const ScreenState& state : states) {
+                Shot shot{state.name, locale, size.Name(), state.name + "_" + locale + "_" + size.Name() + ".png", {}, {}};
+                {
+                    engine::LogCapture quiet;
+                    shot.problem = driver.Enter(state, locale, size);
+                }
+                for (const auto& f : CheckLayout()) shot.findings.push_back(f.Describe());
+                engine::Canvas::ForceUpdateCanvases();
+                sdl.Invalidate();
+                sdl.Render();
+                if (!sdl.SaveScreenshot((outDir / shot.file).string())) ++failures;
+                if (!shot.problem.empty()) std::cerr << shot.file << ": not reached: " << shot.problem << "\n";
+                shots.push_back(std::move(shot));
+            }
+        driver.Leave();
+    }
+    WriteSheet(outDir / "index.html", states, locales, sizes, shots);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    int flagged = 0;
+    for (const Shot& s : shots) flagged += s.findings.empty() && s.problem.empty() ? 0 : 1;
+    std::cout << shots.size() << " pictures in " << static_cast<int>(seconds) << " s, " << flagged
+              << " with layout findings: " << (outDir / "index.html").string() << "\n";
+    return failures > 0 ? 1 : 0;
+}
+
+}  // namespace kavrin::tools

@@ -1,0 +1,242 @@
+#include "LayoutCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <cstdio>
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace kavrin::tools {
+
+namespace {
+
+using engine::Rect;
+
+constexpr float kSlack = 1.0f;  // pixels of rounding forgiven everywhere
+
+std::string PathOf(const engine::GameObject* go) {
+    std::string path = go->name;
+    for (engine::Transform* p = go->transform()->parent(); p; p = p->parent()) path = p->gameObject()->name + "/" + path;
+    return path;
+}
+
+std::string Num(float v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.0f", static_cast<double>(v));
+    return b;
+}
+std::string Box(const Rect& r) { return Num(r.width) + "x" + Num(r.height) + " at " + Num(r.x) + "," + Num(r.y); }
+
+bool IsAncestor(const engine::GameObject* a, const engine::GameObject* b) {
+    for (engine::Transform* p = b->transform()->parent(); p; p = p->parent())
+        if (p->gameObject() == a) return true;
+    return false;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+bool Overlaps(const Rect& a, const Rect& b) {
+    Rect i = Intersect(a, b);
+    return i.width > kSlack && i.height > kSlack;
+}
+Rect Grown(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+bool Inside(const Rect& inner, const Rect& outer, float slack) {
+    return inner.xMin() >= outer.xMin() - slack && inner.xMax() <= outer.xMax() + slack &&
+           inner.yMin() >= outer.yMin() - slack && inner.yMax() <= outer.yMax() + slack;
+}
+
+// The part of an element left visible by the clipping masks above it.
+Rect Clipped(const engine::GameObject* go, Rect r) {
+    for (engine::Transform* p = go->transform()->parent(); p; p = p->parent())
+        if (auto* m = p->gameObject()->GetComponent<engine::Mask>(); m && m->enabled())
+            if (auto* rt = dynamic_cast<engine::RectTransform*>(p)) r = Intersect(r, rt->worldRect());
+    return r;
+}
+
+// Drawing order of every object under the root canvases (later is on top).
+std::map<const engine::GameObject*, int> DrawOrder() {
+    std::map<const engine::GameObject*, int> order;
+    int n = 0;
+    std::vector<engine::Transform*> stack;
+    for (engine::Canvas* c : engine::Canvas::RootCanvasesInOrder()) {
+        stack.push_back(c->transform());
+        while (!stack.empty()) {
+            engine::Transform* t = stack.back();
+            stack.pop_back();
+            order[t->gameObject()] = n++;
+            for (int i = t->childCount() - 1; i >= 0; --i) stack.push_back(t->GetChild(i));
+        }
+    }
+    return order;
+}
+
+engine::GameObject* TopmostAt(Rect r) { return engine::VirtualInput::TopmostAt({r.x + r.width / 2, r.y + r.height / 2}); }
+
+bool Reaches(const engine::GameObject* control, Rect r) {
+    for (engine::GameObject* g = TopmostAt(r); g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
+        if (g == control) return true;
+    return false;
+}
+
+struct Control {
+    engine::Selectable* s;
+    Rect rect;     // on the screen
+    Rect visible;  // what the masks leave
+    bool large;    // a backdrop that catches presses around a dialog
+};
+
+struct DrawnText {
+    engine::Text* t;
+    Rect box;       // where the glyphs are
+    Rect rect;      // the element's own rectangle
+    float pixels;   // the drawn font size
+    float scale;    // screen pixels per canvas unit
+};
+
+// Lays the text out the way the renderer does: the font size and wrap width
+// in screen pixels, the block aligned in the element's rectangle.
+DrawnText Measure(engine::Text* t) {
+    DrawnText d{t, {}, {}, 0, 0};
+    engine::RectTransform* rt = t->rectTransform();
+    Rect local = rt->rect();
+    d.rect = rt->worldRect();
+    float s = local.width > 0 ? d.rect.width / local.width : (local.height > 0 ? d.rect.height / local.height : 0);
+    if (s <= 0 && t->canvas()) s = t->canvas()->rootCanvas()->scaleFactor;
+    d.scale = s;
+    int px = std::max(1, static_cast<int>(std::lround(t->EffectiveFontSize() * s)));
+    d.pixels = static_cast<float>(px);
+    engine::Vector2 size = t->fontOrDefault().Measure(t->text, px, t->wordWrap() ? d.rect.width : 0, t->lineSpacing);
+    int a = static_cast<int>(t->alignment);
+    int ha = a % 3, va = a / 3;
+    float x = ha == 0 ? d.rect.xMin() : ha == 1 ? d.rect.x + (d.rect.width - size.x) / 2 : d.rect.xMax() - size.x;
+    float y = va == 0 ? d.rect.yMax() - size.y : va == 1 ? d.rect.y + (d.rect.height - size.y) / 2 : d.rect.yMin();
+    d.box = {x, y, size.x, size.y};
+    return d;
+}
+
+// Words rather than a sign or a number (lists repeat their arrows and dashes).
+bool Wordy(const std::string& s) {
+    size_t letters = 0;
+    for (unsigned char c : s) letters += std::isalpha(c) || c >= 0xC0 ? 1 : 0;
+    return letters >= 3;
+}
+
+bool Blank(const std::string& s) { return s.find_first_not_of(" \t\n") == std::string::npos; }
+
+}  // namespace
+
+std::vector<LayoutFinding> CheckLayout() {
+    engine::Canvas::ForceUpdateCanvases();
+    const float W = static_cast<float>(engine::Screen::width), H = static_cast<float>(engine::Screen::height);
+    const Rect screen{0, 0, W, H};
+    const float k = std::min(W / 540.0f, H / 960.0f);
+    const float minControl = 44 * k, minText = 14 * k, labelPad = 2 * k, minGap = 3 * k;
+    std::vector<LayoutFinding> found;
+    auto report = [&found](std::string rule, const engine::GameObject* go, std::string detail) {
+        found.push_back({std::move(rule), PathOf(go), std::move(detail)});
+    };
+    std::map<const engine::GameObject*, int> order = DrawOrder();
+
+    std::vector<Control> controls;
+    std::vector<engine::Text*> texts;
+    for (engine::Canvas* c : engine::Canvas::RootCanvasesInOrder()) {
+        for (engine::Selectable* s : c->GetComponentsInChildren<engine::Selectable>(false)) {
+            auto* rt = dynamic_cast<engine::RectTransform*>(s->transform());
+            if (!s->enabled() || !s->IsInteractable() || !rt) continue;
+            Rect r = rt->worldRect();
+            Rect v = Intersect(Clipped(s->gameObject(), r), screen);
+            if (v.width <= kSlack || v.height <= kSlack || !Reaches(s->gameObject(), v)) continue;
+            controls.push_back({s, r, v, r.width * r.height > 0.4f * W * H});
+        }
+        for (engine::Text* t : c->GetComponentsInChildren<engine::Text>(false))
+            if (t->IsVisible() && !Blank(t->text)) texts.push_back(t);
+    }
+
+    for (const Control& c : controls) {
+        if (c.large) continue;
+        engine::GameObject* go = c.s->gameObject();
+        if (std::min(c.rect.width, c.rect.height) < minControl - 0.5f)
+            report("control-small", go, Box(c.rect) + ", under " + Num(minControl) + " px");
+        // (a list's viewport may hide part of an item; the screen's edge may not)
+        if (!Inside(Clipped(go, c.rect), screen, kSlack)) report("control-off-screen", go, Box(c.rect));
+    }
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const Control &a = controls[i], &b = controls[j];
+            if (a.large || b.large) continue;
+            if (IsAncestor(a.s->gameObject(), b.s->gameObject()) || IsAncestor(b.s->gameObject(), a.s->gameObject())) continue;
+            if (Overlaps(a.visible, b.visible))
+                report("control-overlap", a.s->gameObject(), "overlaps " + PathOf(b.s->gameObject()) + " (" +
+                                                                 Box(Intersect(a.visible, b.visible)) + ")");
+            else if (Overlaps(Grown(a.visible, minGap), b.visible))  // one finger, two controls
+                report("control-touch", a.s->gameObject(), "less than " + Num(minGap) + " px from " + PathOf(b.s->gameObject()));
+        }
+
+    std::map<std::string, std::pair<std::string, bool>> seenTexts;  // where, and whether on a control
+    for (engine::Text* t : texts) {
+        DrawnText d = Measure(t);
+        engine::GameObject* go = t->gameObject();
+        Rect seen = Clipped(go, d.rect);
+        if (seen.width <= kSlack || seen.height <= kSlack) continue;  // scrolled out of its list
+        // Under a dialog's shade: not what the players read now.
+        if (engine::GameObject* top = TopmostAt(Intersect(d.box, seen)))
+            if (order.count(top) && order[top] > order[go] && !IsAncestor(go, top)) continue;
+        const std::string quoted = "\"" + t->text.substr(0, 40) + "\"";
+        if (d.pixels < minText - 0.01f)
+            report("text-small", go, quoted + " drawn at " + Num(d.pixels) + " px, under " + Num(minText) + " px");
+        bool wide = d.box.width > d.rect.width + kSlack, tall = d.box.height > d.rect.height + kSlack;
+        if (tall && t->verticalOverflow == engine::VerticalWrapMode::Truncate)
+            report("text-cut", go, quoted + " needs " + Num(d.box.width) + "x" + Num(d.box.height) + " in " + Box(d.rect));
+        else if (wide || tall)
+            report("text-overflow", go, quoted + " needs " + Num(d.box.width) + "x" + Num(d.box.height) + " in " + Box(d.rect));
+        Rect shown = d.box;
+        if (t->verticalOverflow == engine::VerticalWrapMode::Truncate) shown = Intersect(shown, d.rect);
+        // What a list's viewport hides is scrolled away, not off the screen.
+        shown = Clipped(go, shown);
+        if (!Inside(shown, screen, kSlack)) report("text-off-screen", go, quoted + " at " + Box(shown));
+        // A text keeps a little air inside the control or the panel it sits on...
+        engine::Selectable* owner = nullptr;
+        const engine::Graphic* panel = nullptr;
+        for (engine::Transform* p = go->transform()->parent(); p && !owner && !panel; p = p->parent()) {
+            if (auto* s = p->gameObject()->GetComponent<engine::Selectable>(); s && s->enabled()) owner = s;
+            else if (auto* g = p->gameObject()->GetComponent<engine::Graphic>();
+                     g && !dynamic_cast<engine::Text*>(g) && g->IsVisible() && g->EffectiveColor().a > 0.05f)
+                panel = g;  // a picture or a plain panel; a heading's own children may stand outside it
+        }
+        if (owner) {
+            for (const Control& c : controls)
+                if (c.s == owner && !c.large && !Inside(shown, Grown(c.rect, -labelPad), 0.5f))
+                    report("label-edge", go, quoted + " at " + Box(shown) + " touches the edge of " + Box(c.rect));
+        } else if (panel) {
+            Rect r = panel->rectTransform()->worldRect();
+            if (r.width * r.height < 0.9f * W * H && !Inside(shown, Grown(r, -labelPad), 0.5f))
+                report("text-edge", go, quoted + " at " + Box(shown) + " touches the edge of " + PathOf(panel->gameObject()) + " " + Box(r));
+        }
+        // A button that repeats the words of a label (or of another button) reads twice.
+        if (auto it = seenTexts.find(t->text); it != seenTexts.end() && (owner || it->second.second) && Wordy(t->text))
+            report("text-repeated", go, quoted + " also reads at " + it->second.first);
+        if (!seenTexts.count(t->text)) seenTexts[t->text] = {PathOf(go), owner != nullptr};
+        // ...and runs into no other one.
+        for (const Control& c : controls) {
+            if (c.large || c.s == owner || IsAncestor(c.s->gameObject(), go) || IsAncestor(go, c.s->gameObject())) continue;
+            if (Overlaps(shown, c.visible))
+                report("text-on-control", go, quoted + " at " + Box(shown) + " runs into " + PathOf(c.s->gameObject()));
+        }
+    }
+    return found;
+}
+
+}  // namespace kavrin::tools

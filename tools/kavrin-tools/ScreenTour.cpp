@@ -1,0 +1,360 @@
+#include "ScreenTour.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <optional>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/Adventure.h"
+#include "game/NumberInput.h"
+#include "localization/LocaleGlobals.h"
+#include "localization/LocalizationManager.h"
+#include "machines/MachineScreen.h"
+#include "platform/NativeMessages.h"
+#include "platform/Platform.h"
+#include "scenes/Registry.h"
+
+namespace kavrin::tools {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFrame = 0.05f;  // seconds of virtual time per frame
+
+std::string PathOf(const engine::GameObject* go) {
+    std::string path = go->name;
+    for (engine::Transform* p = go->transform()->parent(); p; p = p->parent()) path = p->gameObject()->name + "/" + path;
+    return path;
+}
+
+bool EndsWithPath(const std::string& path, const std::string& name) {
+    if (path == name) return true;
+    return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+           path[path.size() - name.size() - 1] == '/';
+}
+
+std::vector<engine::Selectable*> ShownSelectables() {
+    std::vector<engine::Selectable*> out;
+    for (engine::Scene* s : {engine::SceneManager::GetActiveScene(), engine::SceneManager::DontDestroyScene()})
+        if (s)
+            for (const auto& r : s->rootObjects())
+                for (auto* c : r->GetComponentsInChildren<engine::Selectable>(false))
+                    if (c->enabled()) out.push_back(c);
+    return out;
+}
+
+bool Reaches(engine::GameObject* control) {
+    engine::GameObject* top = engine::VirtualInput::TopmostAt(engine::VirtualInput::ScreenCenter(control));
+    for (engine::GameObject* g = top; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
+        if (g == control) return true;
+    return false;
+}
+
+void FreshProcess() {
+    engine::Engine::Get().Reset();
+    engine::AudioMixer::ClearRegistry();
+    engine::AudioSystem::ClearHistory();
+    Nolvarine::LocalizationManager::Destroy();
+    Nolvarine::LocaleGlobals::ResetCachedLocale();
+    platform::Platform::Reset();
+    platform::NativeMessages::Reset();
+    Adventure::AdventureName.clear();
+    Adventure::Config.reset();
+    Adventure::Language.clear();
+    engine::Application::isFocused = true;
+    scenes::RegisterAll();
+}
+
+// ---- the states -------------------------------------------------------------
+
+using Reach = std::function<std::string(ScreenDriver&)>;
+
+// Runs the steps in order and stops at the first problem.
+Reach Steps(std::vector<Reach> steps) {
+    return [steps](ScreenDriver& d) {
+        for (const Reach& s : steps)
+            if (std::string problem = s(d); !problem.empty()) return problem;
+        return std::string();
+    };
+}
+Reach Menu() { return [](ScreenDriver& d) { return d.OpenMenu(); }; }
+Reach Game(std::string id, bool play) { return [id, play](ScreenDriver& d) { return d.OpenGame(id, play); }; }
+Reach Press(std::string name) { return [name](ScreenDriver& d) { return d.Press(name); }; }
+Reach Code(std::string digits) { return [digits](ScreenDriver& d) { return d.Keypad("code", digits); }; }
+Reach Hint(std::string digits) { return [digits](ScreenDriver& d) { return d.Keypad("hint", digits); }; }
+Reach Machine(std::string digits) { return [digits](ScreenDriver& d) { return d.Keypad("machine", digits); }; }
+Reach Answer(bool first) { return [first](ScreenDriver& d) { return d.Answer(first); }; }
+Reach Wait(float s) {
+    return [s](ScreenDriver& d) {
+        d.Wait(s);
+        return std::string();
+    };
+}
+// Closes the hidden-object reminder when one is open.
+Reach Dismiss() {
+    return [](ScreenDriver& d) {
+        std::string problem = d.Press("AlertDialog/Dialog/Ok");
+        if (problem.rfind("no visible", 0) == 0) return std::string();
+        d.Wait(0.5f);
+        return problem;
+    };
+}
+Reach Solve() { return [](ScreenDriver& d) { return d.SolveOpenMachine(); }; }
+Reach ClickUi(engine::Ref<engine::Button> Adventure::UIElements::*field, std::string what) {
+    return [field, what](ScreenDriver& d) {
+        Adventure* a = d.adventure();
+        if (!a) return std::string("no game screen");
+        engine::Button* b = (a->ui.*field).get();
+        if (!b) return "the game screen has no " + what + " button";
+        return d.Click(b);
+    };
+}
+
+struct MachineCard {
+    const char* adventure;
+    const char* number;  // as typed on the keypad
+};
+
+// Every machine card of the sample adventures.
+const std::vector<MachineCard>& SampleMachines() {
+    static const std::vector<MachineCard> list = {
+        {"Tuto", "1"},      {"Tuto", "21"},     {"Ostravel", "3"},  {"Ostravel", "39"}, {"Ostravel", "60"},
+        {"Ostravel", "81"}, {"Ostravel", "99"}, {"Vosk", "41"},     {"Vosk", "48"},     {"Vosk", "53"},
+        {"Vosk", "72"},     {"Vosk", "95"},     {"Talmor", "88"},   {"Talmor", "92"},   {"Talmor", "99"},
+        {"Bruvane", "12"},  {"Bruvane", "14"},
+    };
+    return list;
+}
+
+}  // namespace
+
+const std::vector<std::string>& OfferedLocales() {
+    static const std::vector<std::string> list = {"English", "French", "German", "Dutch", "Russian",
+                                                  "Portuguese", "Brazilian", "Chinese", "ChineseT"};
+    return list;
+}
+
+const std::vector<ScreenSize>& GallerySizes() {
+    static const std::vector<ScreenSize> sizes = {{540, 960}, {1280, 800}};
+    return sizes;
+}
+
+std::vector<ScreenState> ListScreenStates() {
+    using UI = Adventure::UIElements;
+    std::vector<ScreenState> s;
+    // The menu and its panels.
+    s.push_back({"menu-adventures", Menu()});
+    s.push_back({"menu-boxes", Steps({Menu(), Press("Tab_Boxes"), Wait(1)})});
+    s.push_back({"menu-box-open", Steps({Menu(), Press("Tab_Boxes"), Wait(1), Press("Box_BOX_ONE/Card"), Wait(2)})});
+    s.push_back({"menu-howto", Steps({Menu(), Press("Tab_How to play"), Wait(1)})});
+    s.push_back({"menu-settings", Steps({Menu(), Press("ButtonSettings"), Wait(1)})});
+    s.push_back({"menu-languages", Steps({Menu(), Press("ButtonSettings"), Wait(1), Press("ButtonLanguage"), Wait(1)})});
+
+    // Every sample adventure before and during play.
+    for (const char* id : {"Tuto", "Ostravel", "Vosk", "Talmor", "Bruvane"}) {
+        s.push_back({std::string(id) + "-ready", Game(id, false)});
+        s.push_back({std::string(id) + "-playing", Steps({Game(id, true), Wait(3)})});
+    }
+
+    // The keypad, the result cards, hints and dialogs, on the tutorial.
+    const Reach tuto = Game("Tuto", true);
+    s.push_back({"keypad", Steps({tuto, ClickUi(&UI::buttonCode, "code"), Wait(0.5f)})});
+    s.push_back({"card-code", Steps({tuto, Code("0012"), Wait(1)})});
+    s.push_back({"card-wrong", Steps({tuto, Code("1000"), Wait(1)})});
+    s.push_back({"card-penalty", Steps({tuto, Code("8800"), Wait(1)})});
+    s.push_back({"card-end", Steps({tuto, Code("4242"), Wait(1)})});
+    s.push_back({"hint-first", Steps({tuto, Hint("15"), Wait(1)})});
+    s.push_back({"hint-second", Steps({tuto, Hint("15"), Press("Level2"), Answer(true), Wait(1)})});
+    s.push_back({"hint-answer", Steps({tuto, Hint("15"), Press("Level2"), Answer(true), Press("Level3"), Answer(true), Wait(1)})});
+    s.push_back({"hint-list", Steps({tuto, Hint("15"), Press("HintScreen/Close"), Hint("12"), Press("HintScreen/Close"),
+                                     ClickUi(&UI::buttonHintList, "hint list"), Wait(1)})});
+    s.push_back({"dialog-quit", Steps({tuto, ClickUi(&UI::buttonQuit, "quit"), Wait(1)})});
+    s.push_back({"dialog-penalty", Steps({tuto, ClickUi(&UI::buttonPenalty, "penalty"), Wait(1)})});
+    s.push_back({"dialog-hidden-object", Steps({tuto, Wait(121)})});
+    s.push_back({"victory", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4)})});
+
+    // The cards and events only the bigger sample has.
+    const Reach bruvane = Game("Bruvane", true);
+    s.push_back({"card-dial-question", Steps({bruvane, Code("2468"), Wait(1)})});
+    s.push_back({"card-take-discard", Steps({bruvane, Code("2468"), Answer(true), Answer(false), Answer(false), Wait(1)})});
+    s.push_back({"card-reset", Steps({bruvane, Code("5500"), Wait(1)})});
+    s.push_back({"card-extra-time", Steps({bruvane, Code("6600"), Wait(1)})});
+    s.push_back({"card-machine", Steps({bruvane, Machine("14"), Wait(1), Solve(), Wait(1)})});
+    // The timed events come one after another, between hidden-object reminders.
+    s.push_back({"event-card", Steps({bruvane, Wait(91), Dismiss(), Wait(30)})});
+    const Reach patrol = Steps({bruvane, Wait(91), Dismiss(), Wait(30), Press("EventScreen/CodeScreen/Frame/TakeCards/Take0"),
+                                Wait(30), Dismiss()});
+    s.push_back({"event-sound", Steps({patrol, Wait(31)})});
+    s.push_back({"event-picture", Steps({bruvane, Code("1105"), Wait(1.5f)})});
+    const Reach clock = Steps({patrol, Wait(40), Dismiss(), Wait(66), Dismiss()});
+    s.push_back({"event-full-screen", clock});
+    // The harbour machine opens once the chain of timed events has ended.
+    const Reach calm = Steps({clock, Press("Event_Bruvane_3/Close"), Wait(1), Dismiss()});
+    s.push_back({"event-end", Steps({calm, Machine("12"), Wait(1), Solve(), Wait(1), Press("SolutionOk"), Wait(31)})});
+
+    // Every machine of the samples, at its start and once solved.
+    for (const MachineCard& m : SampleMachines()) {
+        std::string base = std::string(m.adventure) + "-machine-" + m.number;
+        Reach game = std::string(m.adventure) == "Bruvane" && std::string(m.number) == "12" ? calm : Game(m.adventure, true);
+        Reach open = Steps({game, Machine(m.number), Wait(1.5f)});
+        s.push_back({base + "-start", open});
+        s.push_back({base + "-solved", Steps({open, Solve(), Wait(1)})});
+    }
+    return s;
+}
+
+// ---- the driver -------------------------------------------------------------
+
+ScreenDriver::ScreenDriver(engine::HeadlessBackend& backend, fs::path content, fs::path resources)
+    : _backend(backend), _content(std::move(content)), _resources(std::move(resources)) {
+    static std::atomic<int> serial{0};
+    _data = fs::temp_directory_path() / ("kavrin-tour-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    fs::create_directories(_data);
+}
+
+ScreenDriver::~ScreenDriver() {
+    Leave();
+    std::error_code ec;
+    fs::remove_all(_data, ec);
+}
+
+void ScreenDriver::Leave() {
+    _input.reset();
+    _adv = nullptr;
+    FreshProcess();
+}
+
+std::string ScreenDriver::Enter(const ScreenState& state, const std::string& locale, ScreenSize size) {
+    Leave();
+    _locale = locale;
+    engine::Application::contentPath = _content.string();
+    engine::Application::persistentDataPath = _data.string();
+    engine::Resources::SetRoot(_resources.string());
+    engine::Prefs::OpenInMemory();
+    engine::Prefs::DeleteAll();
+    engine::Prefs::SetString("locale", locale);
+    engine::Prefs::SetInt("tuto_highlighted", 1);  // no first-launch blink in the pictures
+    engine::Screen::width = size.width;
+    engine::Screen::height = size.height;
+    engine::Random::InitState(7);  // the same pictures on every run
+    _input = std::make_unique<engine::VirtualInput>(_backend);
+    return state.reach(*this);
+}
+
+void ScreenDriver::Wait(float seconds) {
+    // Long waits (timed events) in coarser frames: the game reads time, not frames.
+    _backend.RunFor(seconds, seconds > 10 ? 0.25f : kFrame);
+    _backend.RunFor(0.2f, kFrame);
+}
+
+std::string ScreenDriver::OpenMenu() {
+    engine::SceneManager::LoadScene("Menu");
+    _backend.RunFrames(2, kFrame);
+    engine::Scene* s = engine::SceneManager::GetActiveScene();
+    if (!s || s->name() != "Menu") return "the menu did not open";
+    Wait(2);  // the fade-in
+    return {};
+}
+
+std::string ScreenDriver::OpenGame(const std::string& adventure, bool play) {
+    Adventure::AdventureName = adventure;
+    Adventure::Language = _locale;
+    engine::SceneManager::LoadScene("Adventure");
+    _backend.RunFrames(2, kFrame);
+    _adv = Adventure::instance();
+    if (!_adv) return "the game screen did not open";
+    if (!_backend.RunUntil([this] { return _adv->startSequence().IsDone(); }, 10.0f, kFrame))
+        return "the game screen never got ready";
+    if (!play) return {};
+    return Click(_adv->ui.buttonPlay.get());
+}
+
+std::string ScreenDriver::Click(engine::Selectable* control) {
+    if (!control || !control->gameObject()->activeInHierarchy()) return "the control is not on the screen";
+    engine::Canvas::ForceUpdateCanvases();
+    engine::LogCapture quiet;  // the input's own line; the problem says it better
+    if (!_input->Click(control)) return "the press did not reach \"" + PathOf(control->gameObject()) + "\"";
+    _backend.Step(kFrame);
+    return {};
+}
+
+std::string ScreenDriver::Press(const std::string& name) {
+    engine::Canvas::ForceUpdateCanvases();
+    std::string cover;
+    for (engine::Selectable* b : ShownSelectables()) {
+        if (!EndsWithPath(PathOf(b->gameObject()), name)) continue;
+        if (Reaches(b->gameObject())) return Click(b);
+        engine::GameObject* top = engine::VirtualInput::TopmostAt(engine::VirtualInput::ScreenCenter(b->gameObject()));
+        cover = top ? PathOf(top) : "nothing";
+    }
+    return !cover.empty() ? "\"" + name + "\" is covered by " + cover : "no visible control named \"" + name + "\"";
+}
+
+std::string ScreenDriver::Keypad(const std::string& mode, const std::string& digits) {
+    if (!_adv) return "no game screen";
+    engine::Button* button = mode == "code" ? _adv->ui.buttonCode.get()
+                             : mode == "hint" ? _adv->ui.buttonHint.get()
+                                              : _adv->ui.buttonMachine.get();
+    if (std::string problem = Click(button); !problem.empty()) return "the " + mode + " button: " + problem;
+    _backend.Step(kFrame);
+    NumberInput* keypad = _adv->ui.numberInput.get();
+    if (!keypad || !keypad->gameObject()->activeInHierarchy()) return "the keypad did not open";
+    auto key = [keypad](const std::string& name) -> engine::Button* {
+        for (auto* b : keypad->GetComponentsInChildren<engine::Button>(true))
+            if (b->gameObject()->name == name) return b;
+        return nullptr;
+    };
+    for (char c : digits)
+        if (std::string problem = Click(key(std::string("Key") + c)); !problem.empty()) return "key " + std::string(1, c) + ": " + problem;
+    if (std::string problem = Click(key("Ok")); !problem.empty()) return "the OK key: " + problem;
+    _backend.Step(kFrame);
+    return {};
+}
+
+std::string ScreenDriver::Answer(bool first) {
+    _backend.RunFor(0.5f, kFrame);  // the question fades in
+    for (const char* dialog : {"ChoiceDialog/Dialog/", "BruvaneDialog/"}) {
+        std::string name = std::string(dialog) + (dialog[0] == 'C' ? (first ? "Choice1" : "Choice2") : (first ? "Left" : "Right"));
+        std::string problem = Press(name);
+        if (problem.rfind("no visible", 0) != 0) {
+            _backend.RunFor(0.5f, kFrame);
+            return problem;
+        }
+    }
+    return "no question on the screen";
+}
+
+std::string ScreenDriver::DescribeScreen() const {
+    std::string out;
+    for (engine::Scene* s : {engine::SceneManager::GetActiveScene(), engine::SceneManager::DontDestroyScene()})
+        if (s)
+            for (const auto& r : s->rootObjects())
+                for (auto* t : r->GetComponentsInChildren<engine::Text>(false))
+                    if (!t->text.empty()) out += "  \"" + t->text.substr(0, 60) + "\" (" + PathOf(t->gameObject()) + ")\n";
+    return out;
+}
+
+std::string ScreenDriver::SolveOpenMachine() {
+    auto* host = _adv ? dynamic_cast<MachineScreen*>(_adv->machineHost()) : nullptr;
+    if (!host || !host->machineObject()) return "no machine is open";
+    host->ShowSolution(0, std::nullopt);
+    _backend.Step(kFrame);
+    return {};
+}
+
+}  // namespace kavrin::tools
