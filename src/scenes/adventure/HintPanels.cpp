@@ -2,6 +2,7 @@
 #include "game/HintList.h"
 #include "game/HintScreen.h"
 #include "scenes/adventure/GamePanels.h"
+#include "scenes/adventure/GameScreen.h"
 #include "scenes/adventure/PanelStyle.h"
 
 namespace kavrin::scenes {
@@ -12,6 +13,7 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     engine::Image* bg = MakePanel(parent, "HintScreen", Place::Fill(), kBackdrop);
     GameObject* root = bg->gameObject();
     auto* hs = root->AddComponent<HintScreen>();
+    MakeHeaderCountdown(root, Place::Anchored({1, 1}, {260, 90}, {-36, -50}));
 
     MakeImage(root, "Icon", "Icons/hint", Place::Anchored({0.5f, 1}, {150, 150}, {0, -50}), kAccent)->raycastTarget = false;
     hs->numberText = MakeText(root, "Number", "", 76, Place::Anchored({0.5f, 1}, {980, 110}, {0, -210}), kAccent);
@@ -70,6 +72,7 @@ engine::GameObject* BuildHintList(engine::GameObject* parent) {
     engine::Image* bg = MakePanel(parent, "HintList", Place::Fill(), kBackdrop);
     GameObject* root = bg->gameObject();
     auto* list = root->AddComponent<HintList>();
+    MakeHeaderCountdown(root, Place::Anchored({1, 1}, {260, 90}, {-36, -50}));
 
     MakeImage(root, "Icon", "Icons/hint_list", Place::Anchored({0.5f, 1}, {150, 150}, {0, -60}), kAccent)->raycastTarget = false;
     MakeCaption(root, "Title", "ui_hint_list", "Hints asked", 64, Place::Anchored({0.5f, 1}, {980, 100}, {0, -230}), kAccent);
