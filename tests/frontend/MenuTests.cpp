@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/json/JsonNode.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -84,6 +85,42 @@ TEST_F(MenuTest, CanvasScalesByHeightFromTheReferenceAspectOnwards) {
         Menu* menu = StartApp();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight, c.match) << c.w << "x" << c.h;
+    }
+}
+
+// Upright or wide, every tab's view stands in one column of one width; on a
+// wide screen the title takes the left part instead of sitting above; and a
+// title without its subtitle moves into the subtitle's room.
+TEST_F(MenuTest, EveryTabSharesOneColumnAndAWideScreenPutsTheTitleBeside) {
+    struct Case { int w, h; const char* locale; bool beside; };
+    for (Case c : {Case{1080, 1920, "English", false}, Case{1280, 800, "English", true}, Case{540, 960, "German", false}}) {
+        Restart();
+        engine::Screen::width = c.w;
+        engine::Screen::height = c.h;
+        engine::Prefs::SetString("locale", c.locale);
+        Menu* menu = StartApp();
+        ASSERT_NE(menu, nullptr);
+        engine::Canvas::ForceUpdateCanvases();
+        engine::Transform* root = menu->transform();
+        std::vector<engine::Rect> views;
+        for (const char* name : {"Adventures", "Boxes", "HowToPlay", "Tabs"})
+            views.push_back(dynamic_cast<engine::RectTransform*>(root->Find(name))->worldRect());
+        for (const engine::Rect& v : views) {
+            EXPECT_NEAR(v.width, views[0].width, 0.5f) << c.w << "x" << c.h;
+            EXPECT_NEAR(v.x, views[0].x, 0.5f) << c.w << "x" << c.h << " view " << (&v - views.data());
+        }
+        engine::Rect title = menu->titleImg->rectTransform()->worldRect();
+        const engine::Rect& tabs = views[3];
+        if (c.beside) {
+            EXPECT_LT(title.xMax(), tabs.xMin()) << "the title stands left of the column";
+            EXPECT_LT(views[0].width, 0.5f * static_cast<float>(c.w)) << "no row stretched across the screen";
+        } else {
+            EXPECT_GT(title.yMin(), tabs.yMax()) << "the title stands above the tabs";
+        }
+        if (!menu->subtitleImg->enabled()) {
+            // Its band is the title's now: less than a subtitle's height of air above the tabs.
+            EXPECT_LT(title.yMin() - tabs.yMax(), 100 * menu->GetComponent<engine::Canvas>()->scaleFactor);
+        }
     }
 }
 
