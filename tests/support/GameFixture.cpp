@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
+#include "game/GameSave.h"
 #include "game/AlertDialog.h"
 #include "game/ChoiceDialog.h"
 #include "game/NumberInput.h"
@@ -50,6 +51,7 @@ void FreshProcess() {
     kavrin::Adventure::AdventureName.clear();
     kavrin::Adventure::Config.reset();
     kavrin::Adventure::Language.clear();
+    kavrin::GameSave::Reset();
     engine::Application::isFocused = true;
     kavrin::scenes::RegisterAll();
 }

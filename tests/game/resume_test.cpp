@@ -1,0 +1,352 @@
+// The game in progress on the disk: a game played on the real tutorial, its
+// process ended without warning, and a new process that resumes it from the
+// menu's offer, paused, with everything back on screen; saves that cannot be
+// used are set aside with a message; a finished or quit game leaves none.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "content/AdventureCfg.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "frontend/Menu.h"
+#include "frontend/SceneQuery.h"
+#include "game/Adventure.h"
+#include "game/ChoiceDialog.h"
+#include "game/CodeScreen.h"
+#include "game/EventScreen.h"
+#include "game/GameSave.h"
+#include "game/HintList.h"
+#include "game/HintScreen.h"
+#include "game/NumberInput.h"
+#include "game/ResumeOffer.h"
+#include "machines/MachineScreen.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kavrin::GameSave;
+
+std::string ReadAll(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Seconds shown by the countdown ("27:52" is 1672).
+int Seconds(const std::string& shown) {
+    const size_t colon = shown.find(':');
+    if (colon == std::string::npos) return -1;
+    return std::stoi(shown.substr(0, colon)) * 60 + std::stoi(shown.substr(colon + 1));
+}
+
+class ResumeTest : public gametest::GameTest {
+protected:
+    ResumeTest() : GameTest("resume", 3) {}
+
+    void SetUp() override {
+        GameTest::SetUp();
+        // The real tutorial, in a copy of the content this test may change.
+        fs::copy(gametest::SourceRoot() / "assets/content", content, fs::copy_options::recursive);
+    }
+
+    fs::path SaveFile() const { return data / GameSave::kFileName; }
+
+    // The process ends with no chance to tidy up; its files stay.
+    void Kill() {
+        adv = nullptr;
+        gametest::FreshProcess();
+        kavrin::Menu::_firstLaunch = true;
+    }
+
+    // A new process: the menu, its resume offer (null when there is none).
+    kavrin::ResumeOffer* OpenMenu() {
+        engine::SceneManager::LoadScene("Menu");
+        Step(4);
+        auto* offer = kavrin::FindInActiveScene<kavrin::ResumeOffer>();
+        EXPECT_NE(offer, nullptr) << "the menu has no resume offer";
+        return offer;
+    }
+
+    std::string OfferText(kavrin::ResumeOffer* offer) const {
+        return offer && offer->messageText ? offer->messageText->text : "";
+    }
+
+    // Resume on the menu; the game screen once it has started.
+    kavrin::Adventure* Resume(kavrin::ResumeOffer* offer) {
+        Click(offer->resumeButton.get());
+        EXPECT_TRUE(RunUntil([] { return kavrin::Adventure::instance() != nullptr; }, 3)) << "no game screen";
+        Step(2);  // its start sequence begins
+        adv = kavrin::Adventure::instance();
+        if (adv) {
+            EXPECT_TRUE(RunUntil([this] { return adv->startSequence().IsDone(); }, 5));
+        }
+        return adv;
+    }
+
+    std::string Timer() const { return adv && adv->ui.timerText ? adv->ui.timerText->text : ""; }
+};
+
+TEST_F(ResumeTest, ResumeAfterAKillBringsBackEveryPieceOfStatePaused) {
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    Type(adv->ui.buttonCode.get(), "0012");  // a used code with cards
+    adv->codeScreen()->OnQuit();
+    Type(adv->ui.buttonCode.get(), "8800");  // a trap: two minutes, a code penalty
+    adv->codeScreen()->OnQuit();
+    Click(adv->ui.buttonPenalty.get());  // one minute, the alert colour
+    CloseAlert();
+    Type(adv->ui.buttonHint.get(), "15");  // a first hint asked
+    ASSERT_TRUE(Shown(adv->hintScreen()));
+    adv->hintScreen()->OnQuit();
+    RunFor(121);  // the first hidden object shows by itself and arms the second
+    ASSERT_TRUE(AlertShown());
+    CloseAlert();
+    adv->SetFlag("lamp_lit", true);  // what machines keep between openings
+    adv->SetString("dial_step", "3");
+    Type(adv->ui.buttonMachine.get(), "21");  // a machine left open
+    ASSERT_TRUE(adv->machineHost() && adv->machineHost()->OpenMachineCfg()) << "machine 21 did not open";
+    RunFor(8);  // a few seconds of play after the last change
+
+    const std::string before = Timer();
+    const int hints = adv->requestedHintCount();
+    ASSERT_EQ(adv->penaltyCount(), 1);
+    ASSERT_EQ(adv->codePenaltyCount(), 1);
+    ASSERT_EQ(hints, 1);
+    ASSERT_EQ(adv->hintList()->Label(0), "15");
+    ASSERT_EQ(adv->hintList()->Label(1), "o1");
+    ASSERT_EQ(adv->hiddenObjectNumber(), 2);
+    ASSERT_TRUE(fs::exists(SaveFile()));
+    EXPECT_FALSE(fs::exists(SaveFile().string() + ".tmp"));
+    Kill();
+
+    kavrin::ResumeOffer* offer = OpenMenu();
+    ASSERT_TRUE(offer && offer->offered()) << "no offer to resume";
+    EXPECT_TRUE(Shown(offer->panel.get()));
+    // The adventure's own name and the time left, at most 5 s behind.
+    const std::string text = OfferText(offer);
+    EXPECT_NE(text.find("Resume Tutorial"), std::string::npos) << text;
+    const size_t colon = text.rfind(':');
+    ASSERT_NE(colon, std::string::npos) << text;
+    const int offered = Seconds(text.substr(colon - 2, 5));
+    EXPECT_GE(offered, Seconds(before)) << text;
+    EXPECT_LE(offered, Seconds(before) + 6) << text;
+
+    ASSERT_NE(Resume(offer), nullptr);
+    // Paused: the players press play.
+    EXPECT_FALSE(adv->playing());
+    EXPECT_TRUE(Shown(adv->ui.buttonPlay.get()));
+    EXPECT_FALSE(Shown(adv->ui.buttonPause.get()));
+    EXPECT_EQ(Seconds(Timer()), offered);
+    RunFor(3);
+    EXPECT_EQ(Seconds(Timer()), offered) << "the countdown runs before play";
+    // The machine is open again in front of the game.
+    auto* machines = dynamic_cast<kavrin::MachineScreen*>(adv->machineHost());
+    ASSERT_TRUE(machines && machines->machineObject());
+    EXPECT_EQ(machines->OpenMachineCfg()->number, 21);
+    EXPECT_TRUE(Shown(machines->machineObject()));
+    EXPECT_EQ(adv->penaltyCount(), 1);
+    EXPECT_EQ(adv->codePenaltyCount(), 1);
+    EXPECT_TRUE(adv->HasFlag("lamp_lit"));
+    EXPECT_EQ(adv->GetString("dial_step", ""), "3");
+    EXPECT_EQ(adv->hintList()->Label(0), "15");
+    EXPECT_EQ(adv->hintList()->Label(1), "o1");
+    EXPECT_EQ(adv->hintList()->Label(2), "?");
+    EXPECT_EQ(adv->hiddenObjectNumber(), 2);
+    EXPECT_TRUE(adv->cfg->GetCode(12)->Used());
+    EXPECT_EQ(adv->currentMusicName(), "tuto_theme");
+
+    machines->Close();
+    Click(adv->ui.buttonPlay.get());
+    EXPECT_TRUE(adv->playing());
+    EXPECT_TRUE(adv->ui.buttonHintList->interactable) << "the list has entries";
+    RunFor(2);
+    EXPECT_EQ(Seconds(Timer()), offered - 2);
+    // The hint already asked is not counted again; the reminder shown does
+    // not come back.
+    Type(adv->ui.buttonHint.get(), "15");
+    EXPECT_EQ(adv->requestedHintCount(), hints);
+    adv->hintScreen()->OnQuit();
+    // The next hint goes to the next slot of the ring.
+    Type(adv->ui.buttonHint.get(), "12");
+    EXPECT_EQ(adv->hintList()->Label(2), "12");
+    EXPECT_EQ(adv->requestedHintCount(), hints + 1);
+}
+
+TEST_F(ResumeTest, QuitOrTheEndLeavesNoSaveAndNewGameDiscardsIt) {
+    // The end of the game: the End code.
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    Step(2);
+    ASSERT_TRUE(fs::exists(SaveFile())) << "no save once the game runs";
+    Type(adv->ui.buttonCode.get(), "4242");
+    Step(2);
+    EXPECT_FALSE(fs::exists(SaveFile())) << "a finished game is not offered";
+
+    // Quitting with "yes".
+    Kill();
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    Step(2);
+    ASSERT_TRUE(fs::exists(SaveFile()));
+    Click(adv->ui.buttonQuit.get());
+    Step();
+    ASSERT_TRUE(ChoiceShown());
+    for (auto* b : adv->choiceDialog()->GetComponentsInChildren<engine::Button>())
+        if (b->gameObject()->name == "Choice1") Click(b);
+    Step(2);
+    EXPECT_FALSE(fs::exists(SaveFile())) << "a quit game is not offered";
+
+    // "New game" on the offer.
+    Kill();
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    Step(2);
+    Kill();
+    kavrin::ResumeOffer* offer = OpenMenu();
+    ASSERT_TRUE(offer && offer->offered());
+    Click(offer->newGameButton.get());
+    Step();
+    EXPECT_FALSE(Shown(offer->panel.get()));
+    EXPECT_FALSE(fs::exists(SaveFile()));
+    Kill();
+    offer = OpenMenu();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(Shown(offer->panel.get())) << "nothing to offer";
+}
+
+TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    RunFor(1);
+    Kill();
+    const std::string good = ReadAll(SaveFile());
+    ASSERT_FALSE(good.empty());
+    nlohmann::json doc = nlohmann::json::parse(good);
+    nlohmann::json otherFormat = doc;
+    otherFormat["format"] = GameSave::kFormat + 1;
+    nlohmann::json missingPart = doc;
+    missingPart["state"].erase("open");
+    nlohmann::json lostAdventure = doc;
+    lostAdventure["adventure"] = "../Tuto";
+
+    struct Case {
+        const char* what;
+        std::string text;
+        bool changeContent;  // the adventure's file changes after the save
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"truncated", good.substr(0, good.size() / 2), false, "not a complete save"},
+        {"empty", "", false, "not a complete save"},
+        {"another format", otherFormat.dump(), false, "another version of the app"},
+        {"a part missing", missingPart.dump(), false, "not a complete save"},
+        {"no such adventure", lostAdventure.dump(), false, "names no adventure"},
+        {"changed content", good, true, "the adventure \"Tuto\" has changed since"},
+        {"far too large", std::string(GameSave::kMaxBytes, ' ') + good, false, "far larger than a save"},
+    };
+    const fs::path config = content / "GameData/Tuto/Tuto.json";
+    const std::string original = ReadAll(config);
+    int setAside = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gametest::WriteFile(SaveFile(), c.text);
+        if (c.changeContent) gametest::WriteFile(config, original + "\n");
+        engine::LogCapture log;
+        kavrin::ResumeOffer* offer = OpenMenu();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_FALSE(offer->offered());
+        EXPECT_TRUE(Shown(offer->panel.get()));
+        EXPECT_EQ(OfferText(offer), "The saved game could not be resumed. It was set aside.");
+        EXPECT_TRUE(Shown(offer->closeButton.get()));
+        EXPECT_FALSE(Shown(offer->resumeButton.get()));
+        EXPECT_EQ(log.Count("The saved game cannot be resumed: "), 1);
+        EXPECT_EQ(log.Count(c.logged), 1);
+        EXPECT_FALSE(fs::exists(SaveFile()));
+        // Each save set aside keeps a name of its own (an empty one is not kept).
+        if (!c.text.empty()) {
+            const fs::path aside = data / (std::string(GameSave::kFileName) + ".set-aside" +
+                                           (setAside == 0 ? "" : "." + std::to_string(setAside)));
+            // (Of a file far beyond a save's size, what was read of it.)
+            const std::string kept = ReadAll(aside);
+            EXPECT_EQ(kept.size(), std::min(c.text.size(), kept.size()));
+            EXPECT_GE(kept.size(), std::min(c.text.size(), GameSave::kMaxBytes));
+            EXPECT_EQ(kept, c.text.substr(0, kept.size()));
+            ++setAside;
+        }
+        Click(offer->closeButton.get());
+        Step();
+        EXPECT_FALSE(Shown(offer->panel.get()));
+        gametest::WriteFile(config, original);
+        Kill();
+    }
+}
+
+TEST_F(ResumeTest, ASaveThatDoesNotFitTheAdventureLeavesAFreshGame) {
+    // Same file, other records: the save names a fifth machine it lacks.
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    RunFor(1);
+    Kill();
+    nlohmann::json doc = nlohmann::json::parse(ReadAll(SaveFile()));
+    doc["state"]["machinesOpened"] = "00000";
+    doc["clock"]["time"] = 100.0;
+    gametest::WriteFile(SaveFile(), doc.dump());
+    kavrin::ResumeOffer* offer = OpenMenu();
+    ASSERT_TRUE(offer && offer->offered()) << "the file itself is sound";
+    engine::LogCapture log;
+    ASSERT_NE(Resume(offer), nullptr);
+    EXPECT_EQ(log.Count("another number of machines"), 1);
+    EXPECT_EQ(Timer(), "30:00") << "the game starts afresh";
+    EXPECT_FALSE(adv->started());
+    EXPECT_FALSE(fs::exists(SaveFile()));
+}
+
+TEST_F(ResumeTest, AnOpenEndEventAndItsFinalCountdownComeBackAsTheyWere) {
+    gametest::WriteFile(content / "GameData/Mini/Mini.json", R"({
+      "ID": "Mini", "maxTime": 1200, "hiddenObjectMode": "UserDefined",
+      "codes": [{"number": 1111, "type": "Code", "extraNumber": 1}, {"number": 4444, "type": "NFlag"}],
+      "events": [{"number": 1, "type": "End", "time": 10, "extraNumber": 3, "message": "event_1", "nextEvent": 2},
+                 {"number": 2, "type": "Normal", "time": 30, "message": "event_2"}]
+    })");
+    gametest::WriteFile(content / "GameData/Mini/Locale/English/locale.json",
+                        R"({"language": "English", "localizations": {"title": "Mini", "code_1111": "The lamp lights up.",
+                            "code_4444": "By the lamp's light.", "code_wrong": "Wrong code.",
+                            "event_1": "The last train leaves.", "event_2": "The doors close."}})");
+    ASSERT_NE(OpenGame("Mini", true), nullptr);
+    Type(adv->ui.buttonCode.get(), "1111");  // the lamp: what the flag code asks for
+    adv->codeScreen()->OnQuit();
+    RunFor(11);  // the End event: its card and a three-minute final countdown
+    ASSERT_TRUE(Shown(adv->eventScreen()));
+    ASSERT_EQ(adv->timerMode(), kavrin::TimerMode::ForceEnd);
+    RunFor(20);
+    const int left = Seconds(Timer());
+    ASSERT_LT(left, 180);
+    Kill();
+
+    kavrin::SavedGame game;
+    ASSERT_EQ(GameSave::Inspect(game), GameSave::Found::Usable);
+    EXPECT_EQ(game.adventure, "Mini");
+    GameSave::Resume(game);
+    ASSERT_NE(OpenGame("Mini", false), nullptr);
+    EXPECT_FALSE(adv->playing());
+    EXPECT_TRUE(Shown(adv->eventScreen())) << "the event's card is up again";
+    EXPECT_EQ(adv->timerMode(), kavrin::TimerMode::ForceEnd);
+    EXPECT_GE(Seconds(Timer()), left) << "the final countdown does not start anew";
+    EXPECT_LE(Seconds(Timer()), left + 6);
+    // Closing the card goes on with the chain: the next event comes 30 s later.
+    adv->eventScreen()->Close();
+    Step();
+    Click(adv->ui.buttonPlay.get());
+    EXPECT_EQ(adv->eventNumber(), 2);
+    EXPECT_EQ(adv->lastEvent()->number, 1);
+    // The lamp is still lit for the flag code.
+    Type(adv->ui.buttonCode.get(), "4444");
+    ASSERT_TRUE(Shown(adv->codeScreen()));
+    EXPECT_EQ(adv->codeScreen()->messageText->text, "By the lamp's light.");
+    adv->codeScreen()->OnQuit();
+    RunFor(31);
+    EXPECT_TRUE(Shown(adv->eventScreen()));
+    EXPECT_EQ(adv->eventScreen()->Event()->number, 2);
+}
+
+}  // namespace
