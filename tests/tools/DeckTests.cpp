@@ -39,8 +39,10 @@ std::string Repo() {
 fs::path Samples() { return fs::path(Repo()) / "assets" / "content" / "GameData"; }
 fs::path Fixtures() { return fs::path(Repo()) / "tests" / "tools" / "fixtures" / "decks"; }
 
+fs::path TempRoot() { return fs::temp_directory_path() / ("kavrin-deck-tests-" + std::to_string(::getpid())); }
+
 fs::path TempDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("kavrin-deck-tests-" + std::to_string(::getpid())) / name;
+    fs::path dir = TempRoot() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -235,6 +237,12 @@ int RunDeck(std::vector<std::pair<std::string, std::string>> options, std::vecto
 class DeckPdfTest : public DeckTest {
 protected:
     static constexpr double kDpi = 50;
+
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(TempRoot(), ec);
+        DeckTest::TearDown();
+    }
 
     // Page `page` (1-based) of a PDF as pixels.
     static std::unique_ptr<Raster> Page(const fs::path& pdf, int page) {
