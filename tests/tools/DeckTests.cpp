@@ -353,6 +353,13 @@ TEST_F(DeckPdfTest, LanguageAndPaperAreChosenAndMissingTextsFallBack) {
                       {"OrphanCard"}),
               0);
     EXPECT_NE(PageText(en, 1).find("The text of card 9."), std::string::npos);
+    // A French table cut off in the middle is told, and the English texts are printed.
+    const fs::path broken = dir / "broken.pdf";
+    ASSERT_EQ(RunDeck({{"--out", broken.string()}, {"--lang", "French"}, {"--content", Fixtures().string()},
+                       {"--resources", Repo() + "/assets/resources"}},
+                      {"UnrevealedCode"}),
+              0);
+    EXPECT_NE(PageText(broken, 1).find("The text of card 1."), std::string::npos);
 }
 
 // A text too long for the card even in the smallest type is told, not cut silently.
