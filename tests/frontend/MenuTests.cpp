@@ -1,5 +1,6 @@
 // The menu: start-up, catalogue and titles, pictures, music, highlight,
 // choosing an adventure, the back key and the file utilities.
+#include <filesystem>
 #include <fstream>
 
 #include "FrontFixture.h"
@@ -30,6 +31,8 @@ using namespace fronttest;
 using kavrin::Menu;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class MenuTest : public FrontTest {};
 
@@ -156,6 +159,27 @@ TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileI
     settings()->SetLanguage("French", false);
     EXPECT_EQ(menu->adventures[0].titleText->text, "Tuto (fr)");
     EXPECT_EQ(SizeOf(menu->titleImg), (engine::Vector2{810, 250}));
+}
+
+TEST_F(MenuTest, AHugeContentFileAndAPictureClaimingTooManyPixelsAreRefusedUnread) {
+    // 200 MB of content (sparse: the size is what is refused) and a small
+    // picture whose header claims 20000 x 20000 pixels.
+    const fs::path big = content / "GameData/Talmor/Talmor.json";
+    fs::resize_file(big, 200u * 1024 * 1024);
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+    WriteText(content / "GameData/Locale/English/Title.png", png + std::string(4096, 'x'));
+    engine::LogCapture log;
+    Menu* menu = StartApp();
+    ASSERT_NE(menu, nullptr);
+    // (The menu's reader repeats the loader's line; titles load at each language refresh.)
+    EXPECT_GE(log.Count(big.string() + "': it is 209715200 bytes, above the limit of 4194304 bytes"), 1);
+    EXPECT_GE(log.Count("Title.png': it claims 20000 x 20000 pixels, above the limit of 8192 pixels a side"), 1);
+    EXPECT_FALSE(menu->titleImg->enabled()) << "no picture rather than a broken one";
+    for (auto& entry : menu->adventures) {
+        SCOPED_TRACE(entry.adventureID);
+        ASSERT_NE(entry.cfg, nullptr);
+        EXPECT_EQ(entry.cfg->maxTime, entry.adventureID == "Talmor" ? 60 : 1800) << "read, or left at its defaults";
+    }
 }
 
 TEST_F(MenuTest, ChoosingAnAdventureHandsItOverAndFadesToTheGameScreen) {
