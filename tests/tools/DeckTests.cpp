@@ -21,6 +21,7 @@
 #include "DeckChecker.h"
 #include "DeckCommand.h"
 #include "DeckPdf.h"
+#include "MachineChecks.h"
 #include "SolvabilityWalk.h"
 #include "SourceFile.h"
 #include "content/AdventureCfg.h"
@@ -79,6 +80,13 @@ protected:
         return lines;
     }
 
+    // The built-in machines plus the sample's data-form machines, as `check` reads them.
+    MachineCatalog Machines(const std::string& id) {
+        MachineCatalog catalog;
+        CheckMachineForms(Samples() / id, Samples().parent_path(), id, catalog, _loadReport);
+        return catalog;
+    }
+
     Report _loadReport;
 };
 
@@ -95,8 +103,7 @@ TEST_F(DeckTest, EverySampleIsSolvableFromItsStartingCards) {
         auto deck = LoadDeck(DeckFile(Samples() / id), id, report);
         ASSERT_TRUE(deck);
         EXPECT_EQ(report.errorCount() + report.warningCount(), 0);
-        MachineCatalog catalog;
-        AddMachineForms(catalog, Samples() / id);
+        MachineCatalog catalog = Machines(id);
         // The walk knows what every machine yields, built in or written as data.
         for (const MachineCfg& m : *cfg.machines)
             EXPECT_TRUE(Reveals(m, cfg, catalog).info) << "machine " << m.number;
@@ -109,7 +116,7 @@ TEST_F(DeckTest, EverySampleIsSolvableFromItsStartingCards) {
         for (size_t i = 0; i < w.eventShown.size(); ++i) EXPECT_TRUE(w.eventShown[i]) << "event " << (*cfg.events)[i].number;
         // The sample decks are the ones `check` reads: nothing to report.
         Report deckReport;
-        CheckDeck(cfg, Samples() / id, *file, MachineCatalog(), deckReport);
+        CheckDeck(cfg, Samples() / id, *file, catalog, deckReport);
         for (const Diagnostic& d : deckReport.Sorted()) ADD_FAILURE() << d.ToString();
     }
 }
@@ -124,8 +131,7 @@ TEST_F(DeckTest, WalkFollowsMachinesAndLocks) {
     auto deck = LoadDeck(DeckFile(Samples() / "Tuto"), "Tuto", report);
     ASSERT_TRUE(deck);
     // Without the training machine, card 27 and with it the End code are out of reach.
-    MachineCatalog catalog;
-    AddMachineForms(catalog, Samples() / "Tuto");
+    MachineCatalog catalog = Machines("Tuto");
     ASSERT_TRUE(Walk(tuto, *deck, catalog).cards.count(27));
     tuto.machines->erase(tuto.machines->begin());
     WalkResult w = Walk(tuto, *deck, catalog);
