@@ -24,20 +24,27 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${KAVRIN_WEB_PREFIX}/include)
 add_library(Threads::Threads INTERFACE IMPORTED)  # no threads in the page
 
-# kavrin_web_pkg(TARGET modules...): a static link of pkg-config modules.
-function(kavrin_web_pkg target)
-  pkg_check_modules(_P REQUIRED ${ARGN})
+# The static libraries, in link order (their own .pc files do not all name
+# their dependencies).
+function(kavrin_web_libs target)
+  set(_libs)
+  foreach(l ${ARGN})
+    if(NOT EXISTS "${KAVRIN_WEB_PREFIX}/lib/lib${l}.a")
+      message(FATAL_ERROR "${KAVRIN_WEB_PREFIX}/lib/lib${l}.a is missing: run scripts/build-web")
+    endif()
+    list(APPEND _libs "${KAVRIN_WEB_PREFIX}/lib/lib${l}.a")
+  endforeach()
   add_library(${target} INTERFACE IMPORTED)
-  target_include_directories(${target} INTERFACE ${_P_STATIC_INCLUDE_DIRS} ${_P_INCLUDE_DIRS})
-  target_link_directories(${target} INTERFACE ${_P_STATIC_LIBRARY_DIRS})
-  target_link_libraries(${target} INTERFACE ${_P_STATIC_LIBRARIES})
-  target_compile_options(${target} INTERFACE ${_P_STATIC_CFLAGS_OTHER})
+  target_include_directories(${target} INTERFACE ${KAVRIN_WEB_PREFIX}/include ${KAVRIN_WEB_PREFIX}/include/SDL2)
+  target_link_libraries(${target} INTERFACE ${_libs})
 endfunction()
-
-kavrin_web_pkg(PkgConfig::SDL2 sdl2 SDL2_ttf SDL2_image)
-kavrin_web_pkg(PkgConfig::SNDFILE sndfile)
+kavrin_web_libs(PkgConfig::SDL2 SDL2_ttf SDL2_image SDL2 freetype png16 jpeg z)
+kavrin_web_libs(PkgConfig::SNDFILE sndfile vorbisenc vorbisfile vorbis FLAC opus ogg)
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED)  # WebGL2 needs no loader
 add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::OPENAL INTERFACE openal)
 # The recogniser: the platform folder finds these through pkg-config.
 pkg_check_modules(POCKETSPHINX QUIET pocketsphinx sphinxbase)
+# The scenes library registers itself from static initialisers: linked whole.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)

@@ -3,12 +3,14 @@
 // a flush of the saved files into the browser's storage.
 #include <emscripten.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputFeed.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -80,6 +82,31 @@ EMSCRIPTEN_KEEPALIVE const char* kavrin_web_ui() {
                           {"controls", std::move(controls)}};
     out = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return out.c_str();
+}
+
+// The device's motion sensors, as the page reads them. `ax..az`: acceleration
+// with gravity in m/s^2 as the browser gives it; the engine's is in g with the
+// opposite sign (flat, face up: (0, 0, -1)).
+EMSCRIPTEN_KEEPALIVE void kavrin_web_motion(double ax, double ay, double az) {
+    const double g = 9.81;
+    engine::InputFeed::SetAcceleration(engine::Vector3(static_cast<float>(-ax / g), static_cast<float>(-ay / g),
+                                                       static_cast<float>(-az / g)));
+}
+
+// `alpha`, `beta`, `gamma` in degrees (z, then x, then y, right-handed); the
+// engine's attitude is left-handed, as on the phones' own builds.
+EMSCRIPTEN_KEEPALIVE void kavrin_web_orientation(double alpha, double beta, double gamma) {
+    const double k = 3.14159265358979323846 / 360.0;  // half angles, in radians
+    double cz = std::cos(alpha * k), sz = std::sin(alpha * k);
+    double cx = std::cos(beta * k), sx = std::sin(beta * k);
+    double cy = std::cos(gamma * k), sy = std::sin(gamma * k);
+    // q = qz * qx * qy
+    double w = cz * cx * cy - sz * sx * sy;
+    double x = cz * sx * cy - sz * cx * sy;
+    double y = cz * cx * sy + sz * sx * cy;
+    double z = cz * sx * sy + sz * cx * cy;
+    engine::InputFeed::SetAttitude(
+        engine::Quaternion(static_cast<float>(-w), static_cast<float>(x), static_cast<float>(y), static_cast<float>(-z)));
 }
 
 }  // extern "C"

@@ -14,6 +14,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "scenes/Registry.h"
 #ifdef KAVRIN_WITH_PLATFORM
 #include "platform/Platform.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Log::SetEcho(true);
+    engine::EventSystem::traceUi = o.traceUi;
 
     std::string content = o.content.empty() ? engine::FindBundledData("content") : o.content;
     std::string resources = o.resources.empty() ? engine::FindBundledData("resources") : o.resources;

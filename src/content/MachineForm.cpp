@@ -16,6 +16,7 @@ const RecordInfo& MachineFormToggle::Fields() {
         KAVRIN_FIELD(requiredValue),
         KAVRIN_FIELD(resetValue),
         KAVRIN_FIELD(solutionIndex),
+        KAVRIN_FIELD(startValue),
     }};
     return info;
 }

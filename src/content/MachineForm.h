@@ -22,6 +22,7 @@ struct MachineFormToggle {
     bool requiredValue = false;  // Standard: the state asked for at OK
     bool resetValue = false;     // Standard: the state after clearing
     int solutionIndex = -1;      // ToggleSolutions: the solution it stands for; -1 none
+    bool startValue = false;     // ToggleSolutions: the state when the machine opens
 
     static const RecordInfo& Fields();
 };

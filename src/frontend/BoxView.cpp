@@ -132,9 +132,6 @@ void BoxView::Init() {
     if (_initDone) return;
     _initDone = true;
     _menu = FindInActiveScene<Menu>();
-    if (engine::Canvas* canvas = GetComponentInParent<engine::Canvas>())
-        _canvasScale = canvas->rootCanvas()->transform()->localScale.x;
-    if (_canvasScale <= 0) _canvasScale = 1;
     _scroll = GetComponentInChildren<engine::ScrollRect>(true);
     if (adventureView) _adventureDefaultHeight = adventureView->rect().height;
     _tuto = LoadAdventure(kTutoFolder);
@@ -142,6 +139,16 @@ void BoxView::Init() {
         _tuto = std::make_shared<AdventureCfg>();
         _tuto->ID = kTutoFolder;
     }
+    MeasureView();
+}
+
+// The canvas scale and the list's corners on the screen, taken again before
+// every opening: a resized window moves and scales them.
+void BoxView::MeasureView() {
+    _canvasScale = 1;
+    if (engine::Canvas* canvas = GetComponentInParent<engine::Canvas>())
+        _canvasScale = canvas->rootCanvas()->transform()->localScale.x;
+    if (_canvasScale <= 0) _canvasScale = 1;
     engine::RectTransform* view = _scroll ? (_scroll->viewport ? _scroll->viewport.get()
                                                                : dynamic_cast<engine::RectTransform*>(_scroll->transform()))
                                           : nullptr;
@@ -441,6 +448,8 @@ void BoxView::SetViewHeight(float h) {
 
 engine::Sequence BoxView::coOpenBox() {
     UpdateScrollViewHeight(true);
+    engine::Canvas::ForceUpdateCanvases();
+    MeasureView();
     BoxItem* box = _boxIndex >= 0 && _boxIndex < static_cast<int>(_boxItems.size())
                        ? _boxItems[static_cast<size_t>(_boxIndex)].get()
                        : nullptr;

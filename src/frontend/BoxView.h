@@ -119,6 +119,7 @@ private:
     float _adventureDefaultHeight = 0;
     float _adventureHeight = 0;
     engine::Ref<engine::ScrollRect> _scroll;
+    void MeasureView();
     engine::Vector3 _scrollViewCorners[4];
     engine::Vector3 _boxCorners[4];
     engine::Vector3 _adventureCorners[4];

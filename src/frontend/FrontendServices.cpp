@@ -18,6 +18,8 @@ bool PushPermissionAuthorized() {
     return platform::Platform::push().GetPermissionStatus() == platform::PushPermission::Authorized;
 }
 
+bool PushServiceAvailable() { return platform::Platform::push().IsAvailable(); }
+
 void SetPushSubscription(bool on) { platform::Platform::push().SetSubscription(on); }
 
 void OpenURL(const std::string& url) { engine::Application::OpenURL(url); }

@@ -44,4 +44,12 @@ void LanguageSelector::OnLanguageSelected() {
 
 void LanguageSelector::OnCancel() { gameObject()->SetActive(false); }
 
+void LanguageSelector::MarkCurrent(const std::string& language) {
+    for (auto& bt : buttons) {
+        if (!bt) continue;
+        if (engine::Transform* mark = bt->transform()->Find(kCurrentMark))
+            mark->gameObject()->SetActive(bt->gameObject()->name == language);
+    }
+}
+
 }  // namespace kavrin

@@ -27,6 +27,10 @@ public:
     void Show(const std::vector<std::string>& supportedLanguages);
     void OnLanguageSelected();
     void OnCancel();
+    // Shows the check mark (the child named kCurrentMark) on the button of
+    // `language` only.
+    void MarkCurrent(const std::string& language);
+    static constexpr const char* kCurrentMark = "CurrentMark";
 
     bool _selected = false;
 };

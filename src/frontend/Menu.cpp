@@ -296,10 +296,6 @@ engine::Sequence Menu::coHighlightTuto() {
     }
 }
 
-void Menu::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
-}
-
 }  // namespace kavrin
 
 namespace kavrin {

@@ -4,24 +4,28 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "toolkit/Input.h"
 
 namespace kavrin {
 namespace {
 
-// The finger with that id this frame; a finger that is gone reads as cancelled.
-engine::Touch TouchById(int id) {
-    for (const engine::Touch& t : engine::Input::touches())
-        if (t.fingerId == id) return t;
-    engine::Touch none;
-    none.fingerId = -1;
-    none.phase = engine::TouchPhase::Canceled;
-    return none;
-}
+// A click on a dot turns to its page.
+class PageDot : public engine::Behaviour, public engine::IPointerClickHandler {
+public:
+    engine::Ref<PagedScrollView> view;
+    int index = 0;
+    void OnPointerClick(engine::PointerEventData& e) override {
+        if (e.button == 0 && view) view->GoToPage(index);
+    }
+};
 
 float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 
@@ -48,9 +52,7 @@ void PagedScrollView::OnEnable() {
         _pageRoot->anchoredPosition.x = GetPageX(pageIndex);
         _wantedX = _pageRoot->anchoredPosition.x;
     }
-    _dragScale = 1;
-    if (auto* scaler = GetComponentInParent<engine::CanvasScaler>())
-        if (engine::Screen::width > 0) _dragScale = scaler->referenceResolution.x / static_cast<float>(engine::Screen::width);
+    UpdateDragScale();
     _nextPageIndex = pageIndex;
     _stiffness = stiffness;
     _damping = damping;
@@ -61,7 +63,14 @@ void PagedScrollView::OnEnable() {
             engine::GameObject* go = dotRoot->GetChild(i)->gameObject();
             const bool isDot = i < static_cast<int>(pages.size());
             go->SetActive(isDot);
-            if (isDot) _dots.emplace_back(go->GetComponent<engine::Image>());
+            if (!isDot) continue;
+            auto* image = go->GetComponent<engine::Image>();
+            _dots.emplace_back(image);
+            if (image) image->raycastTarget = true;
+            auto* dot = go->GetComponent<PageDot>();
+            if (!dot) dot = go->AddComponent<PageDot>();
+            dot->view = this;
+            dot->index = i;
         }
         ColorDots();
     }
@@ -69,6 +78,7 @@ void PagedScrollView::OnEnable() {
 }
 
 void PagedScrollView::ColorDots() {
+    if (engine::EventSystem::traceUi) engine::Log::Info("UI page " + std::to_string(pageIndex + 1) + " of " + gameObject()->name);
     for (size_t i = 0; i < _dots.size(); ++i) {
         if (!_dots[i]) continue;
         _dots[i]->color = static_cast<int>(i) == pageIndex ? dotColorCurrent : dotColorOther;
@@ -76,8 +86,45 @@ void PagedScrollView::ColorDots() {
     }
 }
 
+// Canvas units per screen pixel, so the row follows the finger exactly. Read
+// at every press: a resized window scales its canvas anew.
+void PagedScrollView::UpdateDragScale() {
+    _dragScale = 1;
+    if (auto* canvas = GetComponentInParent<engine::Canvas>()) {
+        engine::Canvas* root = canvas->rootCanvas() ? canvas->rootCanvas() : canvas;
+        if (root->scaleFactor > 0) {
+            _dragScale = 1 / root->scaleFactor;
+            return;
+        }
+    }
+    if (auto* scaler = GetComponentInParent<engine::CanvasScaler>())
+        if (engine::Screen::width > 0) _dragScale = scaler->referenceResolution.x / static_cast<float>(engine::Screen::width);
+}
+
+void PagedScrollView::GoToPage(int index) {
+    if (!_pageRoot || pages.empty()) return;
+    index = std::clamp(index, 0, static_cast<int>(pages.size()) - 1);
+    StopCoroutine("coDrag");
+    _dragging = false;
+    _stiffness = stiffness;
+    _damping = damping;
+    _nextPageIndex = index;
+    _wantedX = GetPageX(index);
+    pageIndex = index;
+    ColorDots();
+    engine::Engine::Get().MarkDirty();
+    PageTurnedEvent.Invoke(this);
+}
+
+void PagedScrollView::OnScroll(engine::PointerEventData& e) {
+    // Down or right: the next page; up or left: the previous one.
+    const float d = std::fabs(e.delta.x) > std::fabs(e.delta.y) ? e.delta.x : -e.delta.y;
+    if (d != 0 && !_dragging) GoToPage(pageIndex + (d > 0 ? 1 : -1));
+}
+
 void PagedScrollView::OnPointerDown(engine::PointerEventData& eventData) {
-    if (!_pageRoot) return;
+    if (!_pageRoot || eventData.button != 0) return;
+    UpdateDragScale();
     _speed = 0;
     _wantedX = _pageRoot->anchoredPosition.x;
     _dragging = true;
@@ -85,11 +132,12 @@ void PagedScrollView::OnPointerDown(engine::PointerEventData& eventData) {
     _damping = damping;
     // A second finger takes over from the first.
     StopCoroutine("coDrag");
-    StartCoroutine(coDrag(eventData.pointerId), "coDrag");
+    // The mouse drags as the finger it stands for.
+    StartCoroutine(coDrag(engine::Input::TouchIdOfPointer(eventData.pointerId)), "coDrag");
 }
 
 engine::Sequence PagedScrollView::coDrag(int pointerId) {
-    engine::Touch touch = TouchById(pointerId);
+    Nolvarine::Input::Touch touch = Nolvarine::Input::GetTouchById(pointerId);
     float previous = touch.position.x;
     float deltaX = 0;
     while (touch.phase != engine::TouchPhase::Ended && touch.phase != engine::TouchPhase::Canceled) {
@@ -97,7 +145,7 @@ engine::Sequence PagedScrollView::coDrag(int pointerId) {
         _wantedX = std::clamp(_wantedX + deltaX * _dragScale, _minX, _maxX);
         previous = touch.position.x;
         co_yield nullptr;
-        touch = TouchById(pointerId);
+        touch = Nolvarine::Input::GetTouchById(pointerId);
     }
 
     const float here = GetPageX(pageIndex);

@@ -20,7 +20,7 @@ class RectTransform;
 
 namespace kavrin {
 
-class PagedScrollView : public engine::Behaviour, public engine::IPointerDownHandler {
+class PagedScrollView : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IScrollHandler {
 public:
     std::vector<engine::Ref<engine::RectTransform>> pages;  // children of one row, in order
     int pageIndex = 0;
@@ -36,6 +36,11 @@ public:
     engine::UIEvent<PagedScrollView*> PageTurnedEvent;
 
     void OnPointerDown(engine::PointerEventData& eventData) override;
+    // The mouse wheel turns one page per notch.
+    void OnScroll(engine::PointerEventData& eventData) override;
+    // Springs to page `index` (clamped to the pages) and raises
+    // PageTurnedEvent: the dots and the arrow keys turn pages with it.
+    void GoToPage(int index);
     // The row's anchored x at which page i is in view (outside the pages: page 0).
     float GetPageX(int index) const;
 
@@ -53,6 +58,7 @@ public:
 private:
     engine::Sequence coDrag(int pointerId);
     void ColorDots();
+    void UpdateDragScale();
 
     engine::Ref<engine::RectTransform> _pageRoot;
     float _wantedX = 0;

@@ -8,12 +8,15 @@
 #include "engine/core/Prefs.h"
 #include "engine/json/JsonNode.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
 #include "frontend/FrontendServices.h"
+#include "frontend/LanguageSelector.h"
 #include "frontend/Menu.h"
 #include "frontend/SceneQuery.h"
 #include "localization/LocaleFont.h"
@@ -182,6 +185,18 @@ void Settings::OnCloseSettings() {
 void Settings::ShowLanguageList(bool show) {
     Show(languageSelector, show);
     Show(languageScroll, show);
+    if (!show) return;
+    // Opened anew: from the top of the list (English first), the language
+    // in use marked.
+    if (auto* scroll = languageScroll ? languageScroll->GetComponent<engine::ScrollRect>() : nullptr) {
+        engine::Canvas::ForceUpdateCanvases();
+        scroll->SetVerticalNormalizedPosition(1);
+    }
+    if (auto* list = languageSelector ? languageSelector->GetComponent<LanguageSelector>() : nullptr) {
+        std::string current = Nolvarine::LocaleGlobals::locale();
+        if (current == "English" && engine::Prefs::GetString(kEnglishFlag, "English") == "American") current = "American";
+        list->MarkCurrent(current);
+    }
 }
 
 void Settings::OnButtonLanguage() {

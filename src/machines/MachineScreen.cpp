@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
 #include "game/CodeScreen.h"
+#include "machines/MachineForms.h"
 #include "media/SoundBank.h"
 
 namespace kavrin {
@@ -38,6 +39,8 @@ std::string MachineScreen::TemplateName(const MachineCfg& cfg, const std::string
     if (!cfg.name.empty()) return cfg.name;
     return "Machine_" + adventureID + "_" + std::to_string(cfg.number);
 }
+
+void MachineScreen::PrepareMachines(const std::string& adventurePath) { MachineForms::Register(adventurePath); }
 
 void MachineScreen::OpenMachine(MachineCfg* cfg) {
     if (!cfg) return;

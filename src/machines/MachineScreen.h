@@ -29,6 +29,7 @@ public:
 
     // Opens the machine of the card; a template that does not exist shows nothing.
     void OpenMachine(MachineCfg* cfg) override;
+    void PrepareMachines(const std::string& adventurePath) override;
     void Close();
     // Success: `soundName` nothing for silence, empty for the chime, else a
     // story sound played with the music paused.

@@ -23,6 +23,7 @@ void MachineStandard::Awake() { Machine::Awake(); }
 
 void MachineStandard::Start() {
     if (showHelp && _adventure && _adventure->alertDialog()) _adventure->alertDialog()->Show(Tr("machine01_help"));
+    if (!hintButtons.empty()) SetupCardHintButtons(hintButtons, true);
     OnClear();
 }
 

@@ -7,6 +7,7 @@
 #include "machines/Machine.h"
 
 namespace engine {
+class Button;
 class Text;
 class Toggle;
 }  // namespace engine
@@ -30,6 +31,8 @@ public:
     std::vector<ToggleCfg> toggles;
     std::vector<LabelCfg> labels;
     bool showHelp = false;
+    // Card-hint buttons, when the machine offers them (none by default).
+    std::vector<engine::Ref<engine::Button>> hintButtons;
 
     void Awake() override;
     void Start() override;

@@ -8,6 +8,11 @@ namespace kavrin {
 
 void MachineToggleSolutions::Awake() { Machine::Awake(); }
 
+// The switches keep the states the template gave them.
+void MachineToggleSolutions::Start() {
+    if (!hintButtons.empty()) SetupCardHintButtons(hintButtons, true);
+}
+
 void MachineToggleSolutions::OnToggle() { PlayToggleClick(); }
 
 void MachineToggleSolutions::OnClear() {

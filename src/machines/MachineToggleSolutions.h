@@ -6,8 +6,9 @@
 #include "machines/Machine.h"
 
 namespace engine {
+class Button;
 class Toggle;
-}
+}  // namespace engine
 
 namespace kavrin {
 
@@ -20,8 +21,11 @@ public:
 
     std::vector<ToggleCfg> toggles;
     bool throwError = true;  // a wrong OK costs a minute
+    // Card-hint buttons, when the machine offers them (none by default).
+    std::vector<engine::Ref<engine::Button>> hintButtons;
 
     void Awake() override;
+    void Start() override;
     void OnToggle();
     void OnClear();
     void OnOk();

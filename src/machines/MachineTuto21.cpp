@@ -10,7 +10,10 @@
 
 namespace kavrin {
 
-void MachineTuto21::Start() { OnClear(); }
+void MachineTuto21::Start() {
+    if (!hintButtons.empty()) SetupCardHintButtons(hintButtons, true);
+    OnClear();
+}
 
 void MachineTuto21::OnClear() {
     SoundBank::Play("click");

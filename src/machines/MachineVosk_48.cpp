@@ -9,7 +9,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/KeyScope.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RawImage.h"
 #include "machines/MachineScreen.h"
 #include "toolkit/Tween.h"
@@ -77,10 +81,14 @@ float MachineVosk_48::Distance(float uvX, float dest, float tolerance) {
 void MachineVosk_48::Update() {
     if (_success) return;
     MoveNoise();
-    const bool upright = SetBrightness() < kUpright;
+    // Without motion sensors (a desktop) the screen counts as held upright.
+    const float a = SetBrightness();
+    const bool upright = !engine::Input::accelerometerPresent || a < kUpright;
+    if (!_useGyro && upright) FollowArrowKeys();
     const bool viewing = _useGyro ? TurnWithGyro(upright) : TurnWithControls(upright);
     if (!viewing) return;
     const float d = Distance(panoramic ? panoramic->uvRect.x : 0, uvDest, uvTolerance);
+    if (engine::EventSystem::traceUi && panoramic) TraceView();
     Track(d);
     if (!_success) Ping(d);
 }
@@ -96,7 +104,7 @@ void MachineVosk_48::MoveNoise() {
 }
 
 float MachineVosk_48::SetBrightness() {
-    const float a = engine::Input::acceleration().x;
+    const float a = engine::Input::accelerometerPresent ? engine::Input::acceleration().x : -1.0f;
     const float base = minEmissive + (std::clamp(a, kUpright, 0.0f) / -kUpright + 1) * (maxEmissive - minEmissive);
     const float level = engine::Random::Range(base - emissiveVariance, base + emissiveVariance);
     if (_panoMat) _panoMat->SetColor("_Emissive", {level, level, level, 1});
@@ -124,6 +132,7 @@ bool MachineVosk_48::TurnWithGyro(bool upright) {
 
 bool MachineVosk_48::TurnWithControls(bool upright) {
     if (!upright) {
+        ReleaseArrowKeys();
         if (controls) controls->gameObject()->SetActive(false);
         if (_showControls.valid()) StopCoroutine(_showControls);
         _wantedSpeed = _speed = 0;
@@ -135,6 +144,41 @@ bool MachineVosk_48::TurnWithControls(bool upright) {
     _speed = engine::Mathf::Lerp(_speed, _wantedSpeed, _wantedSpeed == 0 ? decelSmooth : accelSmooth);
     if (panoramic) panoramic->uvRect.x += _speed * engine::Time::deltaTime;
     return true;
+}
+
+// The left and right arrow keys, held, are the left and right controls;
+// a key pressed while a dialog is in front is not taken, a release always is.
+void MachineVosk_48::FollowArrowKeys() {
+    const bool front = engine::KeyScope::IsInFront(gameObject());
+    const bool left = engine::Input::GetKey(engine::KeyCode::LeftArrow) && (front || _keyLeft);
+    const bool right = engine::Input::GetKey(engine::KeyCode::RightArrow) && (front || _keyRight);
+    if (left != _keyLeft) OnLeft(_keyLeft = left);
+    if (right != _keyRight) OnRight(_keyRight = right);
+}
+
+void MachineVosk_48::ReleaseArrowKeys() {
+    if (_keyLeft) OnLeft(_keyLeft = false);
+    if (_keyRight) OnRight(_keyRight = false);
+}
+
+void MachineVosk_48::OnDrag(engine::PointerEventData& e) {
+    if (_success || !panoramic || e.button != 0) return;
+    auto* rt = panoramic->rectTransform();
+    if (!rt || !rt->ContainsWorldPoint(e.pressPosition)) return;
+    const float width = rt->worldRect().width;
+    if (width <= 0) return;
+    // Pushing the picture by its own width turns the view by what it shows.
+    panoramic->uvRect.x -= e.delta.x / width * panoramic->uvRect.width;
+}
+
+// The view direction in hundredths of a turn, when it changes (a run can
+// follow the players' search).
+void MachineVosk_48::TraceView() {
+    const float x = panoramic->uvRect.x - std::floor(panoramic->uvRect.x);
+    const int hundredths = static_cast<int>(std::lround(x * 100)) % 100;
+    if (hundredths == _tracedView) return;
+    _tracedView = hundredths;
+    engine::Log::Info("UI antenna view " + std::to_string(hundredths));
 }
 
 void MachineVosk_48::Track(float d) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/PointerEventData.h"
 #include "machines/Machine.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ struct LinearCurve {
     float Evaluate(float t) const;
 };
 
-class MachineVosk_48 : public Machine {
+class MachineVosk_48 : public Machine, public engine::IDragHandler {
 public:
     engine::Ref<engine::RawImage> panoramic;  // uv x is the view direction (1 = a full turn)
     float minEmissive = 0.1f;
@@ -56,6 +57,9 @@ public:
     void OnRight(bool on);
     void OnSuccess();
     void OnQuit();
+    // A drag across the panorama turns it with the pointer, as if the
+    // picture were pushed sideways (a desktop has no gyroscope to turn).
+    void OnDrag(engine::PointerEventData& e) override;
 
     // Distance from the view direction `uvX` to `dest`, across the wrap;
     // 0 within `tolerance`.
@@ -75,6 +79,10 @@ private:
     void Track(float d);
     void Ping(float d);
     engine::Sequence coShowControls();
+    void FollowArrowKeys();
+    void ReleaseArrowKeys();
+    void TraceView();
+    int _tracedView = -1;
 
     float _wantedSpeed = 0;
     float _speed = 0;
@@ -87,6 +95,7 @@ private:
     float _elapsedTime = 0;
     bool _success = false;
     engine::Coroutine _showControls;
+    bool _keyLeft = false, _keyRight = false;  // arrow keys held as the controls
 };
 
 }  // namespace kavrin

@@ -23,6 +23,9 @@ public:
     virtual PushPermission GetPermissionStatus() const = 0;
     virtual bool IsSubscribed() const = 0;
     virtual void SetSubscription(bool on) = 0;
+    // Whether a push service reaches this device at all (the settings show
+    // the notification switch only then).
+    virtual bool IsAvailable() const { return true; }
 };
 
 // Desktop: no push service; the permission stays "not determined", the
@@ -37,6 +40,7 @@ public:
     PushPermission GetPermissionStatus() const override { return PushPermission::NotDetermined; }
     bool IsSubscribed() const override { return _subscribed; }
     void SetSubscription(bool on) override { _subscribed = on; }
+    bool IsAvailable() const override { return false; }
 
     bool initialised() const { return _initialised; }
     const std::string& applicationId() const { return _appId; }

@@ -1,6 +1,9 @@
 // Rectangles from anchors, pivot and size; the canvas scaler; layout groups.
 #include "UIFixture.h"
 
+#include <cmath>
+
+#include "engine/ui/Font.h"
 #include "engine/ui/LayoutGroup.h"
 
 using namespace engine;
@@ -138,6 +141,33 @@ TEST_F(UITest, TextPreferredHeightGrowsWithWrappedLines) {
     EXPECT_GT(t->preferredHeight(), one * 2.5f);
     t->text = "two\nlines";
     EXPECT_NEAR(t->preferredHeight(), one * 2, 0.01);
+}
+
+// Glyphs at a small pixel size are relatively wider than at the canvas size
+// (hinting rounds every advance up to a whole pixel): the size best fit
+// picks must fit when measured at the size drawn on the screen.
+TEST_F(UITest, BestFitChoosesASizeThatFitsAtTheDrawnPixelSize) {
+    Font::SetMeasurer([](const Font&, const std::string& text, int size, float, float) {
+        float advance = std::ceil(0.55f * static_cast<float>(size)) + 1;
+        return Vector2(advance * static_cast<float>(text.size()), 1.2f * static_cast<float>(size));
+    });
+    engine::Screen::width = 540;
+    engine::Screen::height = 960;
+    Canvas* canvas = MakeCanvas("Canvas", {1080, 1920}, 0);
+    Text* t = MakeText(canvas->gameObject(), "T", "Smugglers", 60, Place::Center({300, 100}));
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 10;
+    t->resizeTextMaxSize = 60;
+    backend.Step();
+    const float scale = canvas->scaleFactor;
+    ASSERT_FLOAT_EQ(scale, 0.5f);
+    int drawn = static_cast<int>(std::lround(t->EffectiveFontSize() * scale));
+    Vector2 need = t->fontOrDefault().Measure(t->text, drawn, 0, 1);
+    EXPECT_LE(need.x, 300 * scale + 0.5f) << "drawn at " << drawn << " px";
+    // ...and it is the largest such size, not merely a small one.
+    Vector2 bigger = t->fontOrDefault().Measure(t->text, drawn + 1, 0, 1);
+    EXPECT_GT(bigger.x, 300 * scale + 0.5f);
+    Font::SetMeasurer(nullptr);
 }
 
 }  // namespace uitest

@@ -9,8 +9,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyScope.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
+#include "frontend/LanguageSelector.h"
 #include "frontend/Menu.h"
 #include "frontend/Settings.h"
 #include "localization/LocaleGlobals.h"
@@ -95,20 +98,66 @@ TEST_F(SettingsTest, ChoosingALanguageInTheListLoadsItsTableAndClosesTheList) {
     EXPECT_EQ(FlagName(s), "French");
 }
 
-struct AuthorizedPush : kavrin::platform::DesktopPushNotifications {
-    kavrin::platform::PushPermission GetPermissionStatus() const override {
-        return kavrin::platform::PushPermission::Authorized;
-    }
+// The list reopens at its top with the language in use marked; the
+// keyboard alone closes it, chooses in it and closes the panel.
+TEST_F(SettingsTest, TheLanguageListReopensAtTheTopMarksTheCurrentOneAndKeysWorkIt) {
+    ASSERT_NE(StartApp(), nullptr);
+    Settings* s = settings();
+    input.Click(s->buttonSettings->gameObject());
+    ASSERT_TRUE(input.Click(s->buttonLanguage->gameObject()));
+    auto* scroll = s->languageScroll->GetComponent<engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    auto marked = [s] {
+        std::vector<std::string> out;
+        for (auto* bt : s->languageScroll->GetComponentsInChildren<engine::Button>(true))
+            if (auto* m = bt->transform()->Find(kavrin::LanguageSelector::kCurrentMark); m && m->gameObject()->activeSelf())
+                out.push_back(bt->gameObject()->name);
+        return out;
+    };
+    EXPECT_EQ(marked(), std::vector<std::string>{"English"});
+    scroll->SetVerticalNormalizedPosition(0);  // scrolled down to the end
+    input.PressKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(s->languageSelector->activeSelf()) << "Escape closes the list first";
+    EXPECT_TRUE(s->IsOpen()) << "and leaves the panel open";
+    ASSERT_TRUE(input.Click(s->buttonLanguage->gameObject()));
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-3f) << "reopened at the top, English in view";
+
+    // Tab to the third language button (English, English (US), French), Enter.
+    for (int i = 0; i < 4; ++i) input.PressKey(engine::KeyCode::Tab);  // the close button comes first
+    ASSERT_NE(engine::KeyScope::focused(), nullptr);
+    EXPECT_EQ(engine::KeyScope::focused()->gameObject()->name, "French");
+    input.PressKey(engine::KeyCode::Return);
+    EXPECT_EQ(Locale(), "French");
+    EXPECT_FALSE(s->languageSelector->activeSelf());
+    ASSERT_TRUE(input.Click(s->buttonLanguage->gameObject()));
+    EXPECT_EQ(marked(), std::vector<std::string>{"French"});
+    ASSERT_NE(s->languageSelector->GetComponentInChildren<engine::Button>(), nullptr);
+    engine::Transform* close = s->languageSelector->transform()->Find("Frame/Close");
+    ASSERT_NE(close, nullptr) << "the list has its own close button";
+    ASSERT_TRUE(input.Click(close->gameObject()));
+    EXPECT_FALSE(s->languageSelector->activeSelf());
+    input.PressKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(s->IsOpen());
+    EXPECT_FALSE(engine::Application::quitRequested) << "one level at a time";
+}
+
+// A device with a push service, whose system answers `permission`.
+template <kavrin::platform::PushPermission permission>
+struct DevicePush : kavrin::platform::DesktopPushNotifications {
+    kavrin::platform::PushPermission GetPermissionStatus() const override { return permission; }
+    bool IsAvailable() const override { return true; }
 };
 
 TEST_F(SettingsTest, NotificationSwitchIsOnOnlyWhenTheSystemAllowsIt) {
     engine::Prefs::SetInt("notif", 1);
+    kavrin::platform::Platform::SetPush(std::make_unique<DevicePush<kavrin::platform::PushPermission::Denied>>());
     ASSERT_NE(StartApp(), nullptr);
+    ASSERT_NE(settings()->toggleNotif, nullptr);
     EXPECT_FALSE(settings()->toggleNotif->isOn());
     EXPECT_EQ(engine::Prefs::GetInt("notif", 0), 1);  // the players' wish is kept for later
 
     Restart();
-    kavrin::platform::Platform::SetPush(std::make_unique<AuthorizedPush>());
+    kavrin::platform::Platform::SetPush(std::make_unique<DevicePush<kavrin::platform::PushPermission::Authorized>>());
     ASSERT_NE(StartApp(), nullptr);
     Settings* s = settings();
     EXPECT_TRUE(s->toggleNotif->isOn());
@@ -117,6 +166,14 @@ TEST_F(SettingsTest, NotificationSwitchIsOnOnlyWhenTheSystemAllowsIt) {
     ASSERT_TRUE(input.Click(s->toggleNotif->gameObject()));
     EXPECT_EQ(engine::Prefs::GetInt("notif", 1), 0);
     EXPECT_FALSE(kavrin::platform::Platform::push().IsSubscribed());
+}
+
+// A desktop has no push service: a switch there could only ever show off.
+TEST_F(SettingsTest, WithoutAPushServiceTheNotificationSectionIsLeftOut) {
+    ASSERT_NE(StartApp(), nullptr);
+    EXPECT_EQ(settings()->toggleNotif, nullptr);
+    EXPECT_EQ(settings()->notifSection, nullptr);
+    EXPECT_EQ(engine::GameObject::Find("NotifSection"), nullptr);
 }
 
 TEST_F(SettingsTest, SwitchesStartFromTheirKeysPersistAndTellTheGame) {

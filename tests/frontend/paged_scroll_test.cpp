@@ -1,7 +1,10 @@
 // The how-to-play page swiper of the menu, driven by a finger: dots, limits,
 // slow drags, flicks and the spring that settles the row on a page.
 #include "FrontFixture.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/input/InputFeed.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/PagedScrollView.h"
@@ -100,6 +103,66 @@ TEST_F(PagedScrollTest, DraggingPastTheFirstPageOnlyStretchesToTheLimitAndSlowLo
     Run(2);
     Swipe(v, -700, 700);
     EXPECT_EQ(v->pageIndex, 1);
+}
+
+// On a desktop: the mouse drags like a finger, a dot turns to its page, the
+// wheel and (through the menu) the arrow keys turn one page each.
+TEST_F(PagedScrollTest, MouseDragDotsWheelAndArrowKeysTurnPages) {
+    PagedScrollView* v = OpenHowto();
+    ASSERT_NE(v, nullptr);
+    const engine::Vector2 c = engine::VirtualInput::ScreenCenter(v->gameObject());
+    auto mouseSwipe = [&](float dx) {
+        engine::InputFeed::PointerDown(engine::kMousePointer, c, 0);
+        backend.Step();
+        for (int i = 1; i <= 4; ++i) {
+            engine::InputFeed::PointerMove(engine::kMousePointer, c + engine::Vector2{dx * i / 4, 0});
+            backend.Step();
+        }
+        engine::InputFeed::PointerUp(engine::kMousePointer, c + engine::Vector2{dx, 0}, 0);
+        backend.Step();
+    };
+    mouseSwipe(-300);
+    EXPECT_EQ(v->pageIndex, 1);
+    mouseSwipe(-300);
+    EXPECT_EQ(v->pageIndex, 2) << "a mouse reaches the last page";
+    EXPECT_EQ(turned, 2);
+
+    ASSERT_TRUE(input.Click(v->dotRoot->GetChild(0)->gameObject()));
+    EXPECT_EQ(v->pageIndex, 0);
+    EXPECT_EQ(v->dots()[0]->color, v->dotColorCurrent);
+    Run(2);
+    EXPECT_FLOAT_EQ(v->rowX(), v->GetPageX(0));
+
+    engine::InputFeed::PointerMove(engine::kMousePointer, c);
+    engine::InputFeed::Scroll({0, -1});  // the wheel towards the player: the next page
+    backend.Step();
+    EXPECT_EQ(v->pageIndex, 1);
+    input.PressKey(engine::KeyCode::RightArrow);
+    EXPECT_EQ(v->pageIndex, 2);
+    input.PressKey(engine::KeyCode::RightArrow);
+    EXPECT_EQ(v->pageIndex, 2) << "no page after the last";
+    input.PressKey(engine::KeyCode::LeftArrow);
+    EXPECT_EQ(v->pageIndex, 1);
+    input.PressKey(engine::KeyCode::Escape);  // back to the adventures, not out of the app
+    EXPECT_FALSE(engine::Application::quitRequested);
+    EXPECT_FALSE(v->isActiveAndEnabled());
+}
+
+// A resized window scales the canvas anew: the row still follows the pointer
+// exactly, in canvas units.
+TEST_F(PagedScrollTest, TheDragFollowsThePointerAfterAResize) {
+    PagedScrollView* v = OpenHowto();
+    ASSERT_NE(v, nullptr);
+    engine::Screen::width *= 2;
+    engine::Screen::height *= 2;
+    Run(0.2f);
+    auto* canvas = v->GetComponentInParent<engine::Canvas>()->rootCanvas();
+    const engine::Vector2 c = engine::VirtualInput::ScreenCenter(v->gameObject());
+    const float before = v->wantedX();
+    input.TouchDown(1, c);
+    input.TouchMove(1, c + engine::Vector2{-100, 0});
+    EXPECT_NEAR(v->wantedX() - before, -100 / canvas->scaleFactor, 0.5f);
+    input.TouchUp(1, c + engine::Vector2{-100, 0});
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ struct RuleCase {
     const char* rules;                                // the findings expected, in order
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
 class LayoutRules : public ::testing::TestWithParam<RuleCase> {
 protected:
     void SetUp() override {
@@ -89,7 +91,7 @@ const RuleCase kRuleCases[] = {
          t->resizeTextForBestFit = true;
          t->resizeTextMinSize = 10;
          t->resizeTextMaxSize = 40;
-     }, "text-small text-cut"},
+     }, "text-small"},
     {"LabelTouchesEdge", [](engine::GameObject* r) {
          MakeText(Button(r, "A", "", Place::Center({324, 96}))->gameObject(), "Label", "So wird gespielt", 40, Place::Fill());
      }, "label-edge"},

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/Binder.h"
+#include "engine/json/JsonNode.h"
 #include "engine/json/JsonReader.h"
 #include "localization/LoadLocalization.h"
 #include "localization/LocaleGlobals.h"
@@ -88,6 +89,41 @@ TEST(BundledTables, EveryOfferedLanguageHasTheGlobalTableInItsOwnWords) {
         EXPECT_EQ(table->language, language) << file;
         for (const std::string& fault : Faults(*english, *table, language)) ADD_FAILURE() << fault;
     }
+}
+
+// The languages an adventure is written in: its "languages" among the offered
+// ones; all of them when it names none (the menu offers it everywhere).
+std::vector<std::string> AdventureLanguages(const fs::path& adventureFile) {
+    std::ifstream in(adventureFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = engine::ParseJson(text.str());
+    const engine::JsonNode* list = doc.ok() ? doc.root->Find("languages") : nullptr;
+    std::vector<std::string> out;
+    for (const std::string& l : OfferedLanguages()) {
+        bool listed = !list;
+        for (int i = 0; list && i < list->Count(); ++i) listed = listed || list->At(i)->Text() == l;
+        if (listed) out.push_back(l);
+    }
+    return out;
+}
+
+TEST(BundledTables, EveryAdventureHasItsTablesInItsOwnLanguages) {
+    int adventures = 0;
+    for (const auto& entry : fs::directory_iterator(GameData())) {
+        const std::string id = entry.path().filename().string();
+        const fs::path file = entry.path() / (id + ".json");
+        if (!entry.is_directory() || !fs::exists(file)) continue;
+        ++adventures;
+        auto english = ReadTable(entry.path() / "Locale/English/locale.json");
+        ASSERT_TRUE(english) << id << " has no English table";
+        for (const std::string& language : AdventureLanguages(file)) {
+            auto table = ReadTable(entry.path() / "Locale" / language / "locale.json");
+            ASSERT_TRUE(table) << id << " in " << language << ": missing or broken table";
+            for (const std::string& fault : Faults(*english, *table, id + " in " + language)) ADD_FAILURE() << fault;
+        }
+    }
+    EXPECT_GE(adventures, 5);
 }
 
 }  // namespace

@@ -57,14 +57,21 @@ TEST(MachineCatalog, RevealsWhatASolvedMachineLeadsTo) {
     keypad.kind = kavrin::MachineFormKind::Keypad;
     keypad.hintButtons = 2;
     catalog.Add(MachineCatalog::Describe("Pad", keypad, "Machines/Pad.json"));
+    kavrin::MachineFormCfg levers3;
+    levers3.kind = kavrin::MachineFormKind::ToggleSolutions;
+    levers3.toggles = std::vector<kavrin::MachineFormToggle>{{"1", false, false, -1}, {"2", false, false, 0},
+                                                             {"3", false, false, 1}, {"4", false, false, 2}};
+    catalog.Add(MachineCatalog::Describe("Levers", levers3, "Machines/Levers.json"));
+    kavrin::MachineFormCfg switches;
+    catalog.Add(MachineCatalog::Describe("Switches", switches, "Machines/Switches.json"));
 
     // Three endings picked by levers: every solution text.
-    auto levers = Reveals(Record(12, "ToggleSolutions_Bruvane12", "17,18,19"), cfg, catalog);
+    auto levers = Reveals(Record(12, "Levers", "17,18,19"), cfg, catalog);
     EXPECT_EQ(levers.solutionTexts, (std::vector<std::string>{"17", "18", "19"}));
     EXPECT_EQ(levers.objectNumber, 4);
     EXPECT_EQ(levers.hintNumber, 0);
     // No solutions: the result card with the cards to take.
-    auto radio = Reveals(Record(14, "Machine_Bruvane_14", "", "15"), cfg, catalog);
+    auto radio = Reveals(Record(14, "Switches", "", "15"), cfg, catalog);
     EXPECT_TRUE(radio.resultCard);
     EXPECT_EQ(radio.cardsToTake, "15");
     // The composed name, a code shown at the end and card-hint buttons.

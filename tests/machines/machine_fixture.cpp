@@ -1,5 +1,7 @@
 #include "machine_fixture.h"
 
+#include <filesystem>
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -60,6 +62,15 @@ kavrin::Adventure* MachineTest::StartGame(const std::string& id, const std::stri
     gametest::WriteFile(content / "GameData" / id / "Locale/English/locale.json",
                         R"({"language": "English", "localizations": {)" + localizations + "}}");
     return Launch(id);
+}
+
+void MachineTest::CopySampleMachines(const std::string& id) {
+    const auto from = gametest::SourceRoot() / "assets/content/GameData" / id / "Machines";
+    const auto to = content / "GameData" / id / "Machines";
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+        std::filesystem::copy_file(entry.path(), to / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 kavrin::Adventure* MachineTest::StartSample(const std::string& id) {

@@ -25,6 +25,9 @@ protected:
     // screen with the machine host, waits for the start and presses play.
     kavrin::Adventure* StartGame(const std::string& id, const std::string& adventureJson,
                                  const std::string& localizations = "");
+    // Copies the machines a sample adventure describes as content into the
+    // test's adventure `id` (call before StartGame).
+    void CopySampleMachines(const std::string& id);
     // The same with a sample adventure of the app's own content folder.
     kavrin::Adventure* StartSample(const std::string& id);
     // Machine button, the digits, OK: the way players open a machine.

@@ -154,6 +154,34 @@ TEST_F(OstravelMachines, LastGateStepsThroughItsLocksToTheFinalCode) {
     EXPECT_EQ(adv->currentMusicName(), "Mars_2") << "the gate's music goes on";
 }
 
+// The same gate from the keyboard: digits, Backspace and Enter work its keys,
+// Enter closes the alert of a wrong code, Escape leaves the machine.
+TEST_F(OstravelMachines, KeyboardWorksTheLastGatesKeypad) {
+    OpenMachine(99);
+    ASSERT_TRUE(MachineOpen());
+    input->PressKey(engine::KeyCode::Alpha2);
+    input->PressKey(engine::KeyCode::Keypad8);
+    EXPECT_EQ(Digit(0), "2");
+    EXPECT_EQ(Digit(1), "8");
+    input->PressKey(engine::KeyCode::Backspace);
+    input->PressKey(engine::KeyCode::Alpha8);
+    input->PressKey(engine::KeyCode::Return);
+    ASSERT_TRUE(AlertShown()) << "a wrong code";
+    input->PressKey(engine::KeyCode::Return);
+    EXPECT_FALSE(AlertShown()) << "Enter closes the alert in front";
+    EXPECT_TRUE(MachineOpen());
+    input->PressKey(engine::KeyCode::Alpha2);
+    input->PressKey(engine::KeyCode::Alpha7);
+    EXPECT_EQ(Digit(0), "2");
+    EXPECT_EQ(Digit(1), "7");
+    input->PressKey(engine::KeyCode::KeypadEnter);
+    RunFor(1.1f);
+    EXPECT_EQ(machine<kavrin::MachineOstravel_99>()->step(), 1);
+    input->PressKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(MachineOpen());
+    EXPECT_FALSE(ChoiceShown()) << "Escape in a machine never asks to leave the game";
+}
+
 class Phonograph : public OstravelMachines {
 protected:
     kavrin::MachineOstravel_60* m() { return machine<kavrin::MachineOstravel_60>(); }

@@ -1,5 +1,6 @@
 // The tutorial's switch-and-counter machine and code keypad, and Bruvane's
-// lever panels, through their real templates.
+// lever panels, as the sample adventures describe them in their Machines
+// folders, registered at the start of the game and played on its screen.
 #include <gtest/gtest.h>
 
 #include "content/AdventureCfg.h"
@@ -28,6 +29,7 @@ class TutoMachines : public MachineTest {
 protected:
     void SetUp() override {
         MachineTest::SetUp();
+        CopySampleMachines("Tuto");
         StartGame("Tuto", kTuto, R"("code_12": "The door opens.")");
     }
     std::string Counter(int i) { return TextOf("Counter" + std::to_string(i))->text; }
@@ -139,6 +141,7 @@ class BruvaneMachines : public MachineTest {
 protected:
     void SetUp() override {
         MachineTest::SetUp();
+        CopySampleMachines("Bruvane");
         StartGame("Bruvane", kBruvane, R"("machine_14": "The radio crackles.")");
     }
 };

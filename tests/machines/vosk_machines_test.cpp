@@ -20,6 +20,8 @@
 #include "machine_fixture.h"
 #include "machines/MachineScreen.h"
 #include "machines/MachineVosk_48.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/input/InputFeed.h"
 #include "machines/MachineVosk_53.h"
 #include "machines/MachineVosk_72.h"
 
@@ -404,6 +406,69 @@ TEST_F(AntennaWithGyroscope, TurningTheDeviceTurnsTheView) {
     Upright();
     Step();
     EXPECT_NEAR(View(), start, 1e-4f);
+}
+
+// A desktop has no motion sensors: the screen counts as held upright, and
+// the arrow keys held, or the mouse dragging the picture, turn the view.
+class AntennaWithoutSensors : public Antenna {
+protected:
+    void SetUp() override {
+        engine::Input::accelerometerPresent = false;
+        Antenna::SetUp();
+    }
+    void TearDown() override {
+        engine::Input::accelerometerPresent = true;
+        Antenna::TearDown();
+    }
+    void Key(engine::KeyCode k, bool down) {
+        if (down) engine::InputFeed::KeyDown(k);
+        else engine::InputFeed::KeyUp(k);
+        Step();
+    }
+};
+
+TEST_F(AntennaWithoutSensors, ArrowKeysAloneSolveIt) {
+    Step();
+    EXPECT_TRUE(Shown(Controls()->gameObject())) << "counted as upright";
+    EXPECT_NEAR(Brightness(), 0.1f, 0.1f + 1e-4f) << "upright: dim, not washed out";
+    Key(engine::KeyCode::RightArrow, true);
+    EXPECT_FLOAT_EQ(m->wantedSpeed(), 0.3f);
+    Key(engine::KeyCode::LeftArrow, true);
+    EXPECT_FLOAT_EQ(m->wantedSpeed(), 0) << "both keys cancel out, as both controls do";
+    Key(engine::KeyCode::LeftArrow, false);
+    Key(engine::KeyCode::RightArrow, false);
+    EXPECT_FLOAT_EQ(m->wantedSpeed(), 0);
+
+    // A player steering by the picture: toward the target, letting go on it.
+    bool right = false, left = false;
+    for (int frame = 0; frame < 60 * 30 && !m->success(); ++frame) {
+        const float x = View() - std::floor(View());
+        const bool wantRight = x < m->uvDest - 0.015f, wantLeft = x > m->uvDest + 0.015f;
+        if (wantRight != right) Key(engine::KeyCode::RightArrow, right = wantRight);
+        else if (wantLeft != left) Key(engine::KeyCode::LeftArrow, left = wantLeft);
+        else Step();
+    }
+    EXPECT_TRUE(m->success()) << "view " << View();
+    EXPECT_TRUE(SolutionShown());
+}
+
+TEST_F(AntennaWithoutSensors, AMouseDragPushesThePicture) {
+    Step();
+    const engine::Vector2 c = engine::VirtualInput::ScreenCenter(m->panoramic->gameObject());
+    const float width = m->panoramic->rectTransform()->worldRect().width;
+    const float start = View();
+    engine::InputFeed::PointerDown(engine::kMousePointer, c, 0);
+    Step();
+    for (int i = 1; i <= 10; ++i) {
+        engine::InputFeed::PointerMove(engine::kMousePointer, c - engine::Vector2{20.0f * i, 0});
+        Step();
+    }
+    engine::InputFeed::PointerUp(engine::kMousePointer, c - engine::Vector2{200, 0}, 0);
+    Step();
+    // Pushed left by 200 pixels: the view turns right by what 200 pixels show
+    // (the first few pixels only make it a drag).
+    const float expected = (200 - engine::EventSystem::pixelDragThreshold) / width * m->panoramic->uvRect.width;
+    EXPECT_NEAR(View() - start, expected, 20 / width * m->panoramic->uvRect.width);
 }
 
 }  // namespace

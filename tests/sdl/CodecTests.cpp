@@ -59,7 +59,9 @@ TEST(BuiltinCodec, JpegAndPngDecodeBackToThePicture) {
 std::vector<uint8_t> Header(const std::string& format, uint32_t w, uint32_t h) {
     std::vector<uint8_t> b;
     auto big32 = [&](uint32_t v) { for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s)); };
-    auto little = [&](uint32_t v, int n) { for (int i = 0; i < n; ++i) b.push_back(i < 4 ? uint8_t(v >> (8 * i)) : 0); };
+    auto little = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b.push_back(i < 4 ? uint8_t(v >> (8 * i)) : uint8_t(0));
+    };
     if (format == "png") {
         b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
         big32(w);

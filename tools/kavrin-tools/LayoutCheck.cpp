@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
 #include <map>
 
@@ -126,6 +127,13 @@ DrawnText Measure(engine::Text* t) {
     return d;
 }
 
+// Words rather than a sign or a number (lists repeat their arrows and dashes).
+bool Wordy(const std::string& s) {
+    size_t letters = 0;
+    for (unsigned char c : s) letters += std::isalpha(c) || c >= 0xC0 ? 1 : 0;
+    return letters >= 3;
+}
+
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t\n") == std::string::npos; }
 
 }  // namespace
@@ -196,15 +204,17 @@ std::vector<LayoutFinding> CheckLayout() {
             report("text-overflow", go, quoted + " needs " + Num(d.box.width) + "x" + Num(d.box.height) + " in " + Box(d.rect));
         Rect shown = d.box;
         if (t->verticalOverflow == engine::VerticalWrapMode::Truncate) shown = Intersect(shown, d.rect);
-        if (!Inside(shown, Intersect(Clipped(go, screen), screen), kSlack))
-            report("text-off-screen", go, quoted + " at " + Box(shown));
+        // What a list's viewport hides is scrolled away, not off the screen.
+        shown = Clipped(go, shown);
+        if (!Inside(shown, screen, kSlack)) report("text-off-screen", go, quoted + " at " + Box(shown));
         // A text keeps a little air inside the control or the panel it sits on...
         engine::Selectable* owner = nullptr;
         const engine::Graphic* panel = nullptr;
         for (engine::Transform* p = go->transform()->parent(); p && !owner && !panel; p = p->parent()) {
             if (auto* s = p->gameObject()->GetComponent<engine::Selectable>(); s && s->enabled()) owner = s;
-            else if (auto* g = p->gameObject()->GetComponent<engine::Graphic>(); g && g->IsVisible() && g->EffectiveColor().a > 0.05f)
-                panel = g;
+            else if (auto* g = p->gameObject()->GetComponent<engine::Graphic>();
+                     g && !dynamic_cast<engine::Text*>(g) && g->IsVisible() && g->EffectiveColor().a > 0.05f)
+                panel = g;  // a picture or a plain panel; a heading's own children may stand outside it
         }
         if (owner) {
             for (const Control& c : controls)
@@ -216,7 +226,7 @@ std::vector<LayoutFinding> CheckLayout() {
                 report("text-edge", go, quoted + " at " + Box(shown) + " touches the edge of " + PathOf(panel->gameObject()) + " " + Box(r));
         }
         // A button that repeats the words of a label (or of another button) reads twice.
-        if (auto it = seenTexts.find(t->text); it != seenTexts.end() && (owner || it->second.second))
+        if (auto it = seenTexts.find(t->text); it != seenTexts.end() && (owner || it->second.second) && Wordy(t->text))
             report("text-repeated", go, quoted + " also reads at " + it->second.first);
         if (!seenTexts.count(t->text)) seenTexts[t->text] = {PathOf(go), owner != nullptr};
         // ...and runs into no other one.

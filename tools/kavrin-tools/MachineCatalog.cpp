@@ -20,16 +20,6 @@ MachineTemplateInfo Entry(std::string name, std::string className, MachineNeeds 
 
 std::vector<MachineTemplateInfo> BuildBuiltIn() {
     std::vector<MachineTemplateInfo> t;
-    // The general machines of the tutorial and Bruvane.
-    t.push_back(Entry("Machine_Tuto_1", "MachineStandard",
-                      {.keys = {"machine01_help"}, .labelKeys = {"ui_machine_1_title", "ui_machine_1_text"}},
-                      {.solutionIndices = {0}}));
-    t.push_back(Entry("Machine_Tuto_21", "MachineTuto21",
-                      {.labelKeys = {"ui_machine_21_title", "ui_machine_21_text"}}, {.anyKnownCode = true}));
-    t.push_back(Entry("ToggleSolutions_Bruvane12", "MachineToggleSolutions", {.labelKeys = {"ui_machine_12_title"}},
-                      {.solutionIndices = {0, 1, 2}}));
-    t.push_back(Entry("Machine_Bruvane_14", "MachineToggleSolutions", {.labelKeys = {"ui_machine_14_title"}},
-                      {.solutionIndices = {0}}));
     // Ostravel.
     t.push_back(Entry("Machine_Ostravel_3", "MachineOstravel_3",
                       {.hintButtons = 1, .labelKeys = {"ui_machine_3_title"}}, {.solutionIndices = {0}}));

@@ -1,12 +1,14 @@
 // kavrin-tools: tools for people who write adventures.
 //   kavrin-tools check CONTENT_DIR [--resources DIR]
 //   kavrin-tools dump FILE [--as adventure|catalogue|table]
+//   kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]
 //   kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "ContentChecker.h"
+#include "DeckCommand.h"
 #include "RecordDump.h"
 #include "engine/core/Log.h"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
@@ -23,6 +25,7 @@ int Usage(std::ostream& out, int status) {
     out << "usage:\n"
            "  kavrin-tools check CONTENT_DIR [--resources DIR]\n"
            "  kavrin-tools dump FILE [--as adventure|catalogue|table]\n"
+           "  kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
 #endif
@@ -140,6 +143,7 @@ int main(int argc, char** argv) {
     try {
         if (command == "check") return Check(args);
         if (command == "dump") return Dump(args);
+        if (command == "deck") return kavrin::tools::DeckCommand(args.options, args.plain, args.error);
 #ifdef KAVRIN_TOOLS_WITH_SCENES
         if (command == "play") return kavrin::tools::PlayCommand(args.options, args.plain, args.error);
 #endif

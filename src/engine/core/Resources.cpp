@@ -45,6 +45,8 @@ void Resources::RegisterTemplate(const std::string& path, TemplateBuilder builde
     State().templates[path] = std::move(builder);
 }
 
+void Resources::UnregisterTemplate(const std::string& path) { State().templates.erase(path); }
+
 bool Resources::HasTemplate(const std::string& path) { return State().templates.count(path) > 0; }
 
 Template Resources::LoadTemplate(const std::string& path) {

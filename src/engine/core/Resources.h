@@ -31,6 +31,7 @@ private:
 class Resources {
 public:
     static void RegisterTemplate(const std::string& path, TemplateBuilder builder);
+    static void UnregisterTemplate(const std::string& path);
     static bool HasTemplate(const std::string& path);
     static Template LoadTemplate(const std::string& path);  // empty Template when unknown
     static std::vector<std::string> TemplatePaths();

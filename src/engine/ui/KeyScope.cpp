@@ -10,8 +10,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Toggle.h"
 
@@ -101,7 +103,7 @@ FocusRingView* Ring() {
     auto* go = new GameObject("FocusRing");
     Object::DontDestroyOnLoad(go);
     auto* canvas = go->AddComponent<Canvas>();
-    canvas->sortingOrder = 32000;
+    canvas->sortingOrder = 32001;  // above the scene fader too
     go->AddComponent<RectTransform>();
     auto* view = go->AddComponent<FocusRingView>();
     for (int i = 0; i < 4; ++i) {
@@ -140,6 +142,33 @@ void FocusRingView::LateUpdate() {
     }
 }
 
+// A focused element inside a scrolling list is scrolled into its view.
+void ScrollIntoView(Selectable* s) {
+    ScrollRect* scroll = s->gameObject()->GetComponentInParent<ScrollRect>();
+    auto* item = dynamic_cast<RectTransform*>(s->transform());
+    if (!scroll || !scroll->content || !item) return;
+    RectTransform* view = scroll->viewport ? scroll->viewport.get() : dynamic_cast<RectTransform*>(scroll->transform());
+    if (!view) return;
+    Canvas::ForceUpdateCanvases();
+    const Rect v = view->worldRect(), r = item->worldRect();
+    const float units = scroll->content->rect().height;
+    const float scale = units > 0 ? scroll->content->worldRect().height / units : 1;
+    if (scale <= 0) return;
+    Vector2 d{0, 0};
+    if (scroll->vertical) {
+        if (r.y + r.height > v.y + v.height) d.y = (v.y + v.height) - (r.y + r.height);
+        else if (r.y < v.y) d.y = v.y - r.y;
+    }
+    if (scroll->horizontal) {
+        if (r.x < v.x) d.x = v.x - r.x;
+        else if (r.x + r.width > v.x + v.width) d.x = (v.x + v.width) - (r.x + r.width);
+    }
+    if (d == Vector2{0, 0}) return;
+    scroll->content->anchoredPosition += d / scale;
+    scroll->Clamp();
+    Engine::Get().MarkDirty();
+}
+
 template <class F>
 void Guarded(const char* what, F&& f) {
     try {
@@ -175,7 +204,9 @@ void KeyScope::SetFocus(Selectable* s) {
     f.focused = s;
     f.shown = s != nullptr;
     if (s) {
+        if (EventSystem::traceUi) Log::Info("UI focus " + EventSystem::PathOf(s->gameObject()));
         s->Select();
+        ScrollIntoView(s);
         Ring();
     }
     Engine::Get().MarkDirty();
@@ -228,6 +259,9 @@ void KeyScope::ResetFocus() {
 
 void KeyScope::RouteKeyDown(KeyCode key, bool shift) {
     KeyScope* scope = Front();
+    if (EventSystem::traceUi)
+        Log::Info("UI key " + std::to_string(static_cast<int>(key)) + " to " +
+                  (scope ? EventSystem::PathOf(scope->gameObject()) : std::string("nothing")));
     if (!scope) return;
     if (!CanvasGroup::InteractableOf(scope->gameObject())) return;  // busy: the keys are swallowed
     if (key == KeyCode::Tab) {

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <cmath>
+
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 
@@ -28,11 +30,18 @@ int Text::EffectiveFontSize() const {
     const Font& f = fontOrDefault();
     int hi = std::max(resizeTextMaxSize, resizeTextMinSize);
     int lo = std::max(1, resizeTextMinSize);
+    // Measured at the size it is drawn in screen pixels: glyphs do not scale
+    // in proportion (hinting, whole-pixel advances), so a size that fits in
+    // canvas units can wrap onto one more line on the screen.
+    float scale = glm::length(Vector3(rt->layoutToWorld()[0]));
+    if (!(scale > 0)) scale = 1;
+    const float w = r.width * scale, h = r.height * scale;
     // Largest size that fits, found by bisection.
     while (lo < hi) {
         int mid = (lo + hi + 1) / 2;
-        Vector2 s = f.Measure(text, mid, wordWrap() ? r.width : 0, lineSpacing);
-        if (s.x <= r.width + 0.5f && s.y <= r.height + 0.5f) lo = mid;
+        int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(mid) * scale)));
+        Vector2 s = f.Measure(text, px, wordWrap() ? w : 0, lineSpacing);
+        if (s.x <= w + 0.5f && s.y <= h + 0.5f) lo = mid;
         else hi = mid - 1;
     }
     return lo;

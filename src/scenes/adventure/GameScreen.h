@@ -4,6 +4,7 @@
 // result card of its own with BuildCodeScreen.
 #include "engine/core/Object.h"
 #include "engine/core/Math.h"
+#include "scenes/Builder.h"
 #include "scenes/Palette.h"
 
 namespace kavrin {
@@ -34,5 +35,8 @@ engine::GameObject* BuildCodeScreen(engine::GameObject* parent);
 engine::GameObject* BuildAlertDialog(engine::GameObject* parent);
 engine::GameObject* BuildChoiceDialog(engine::GameObject* parent);
 engine::GameObject* BuildErrorDialog(engine::GameObject* parent);
+
+// The small copy of the countdown in a panel's header (HeaderCountdown).
+engine::Text* MakeHeaderCountdown(engine::GameObject* parent, const Place& place, int fontSize = 52);
 
 }  // namespace kavrin::scenes

@@ -10,6 +10,7 @@
 #include "game/CodeScreen.h"
 #include "game/ErrorDialog.h"
 #include "game/GameLabel.h"
+#include "game/HeaderCountdown.h"
 #include "game/NumberInput.h"
 #include "scenes/Builder.h"
 #include "scenes/adventure/GameScreen.h"
@@ -60,6 +61,16 @@ engine::Button* TextButton(engine::GameObject* parent, const std::string& name, 
 
 }  // namespace
 
+engine::Text* MakeHeaderCountdown(engine::GameObject* parent, const Place& place, int fontSize) {
+    engine::Text* t = MakeText(parent, "HeaderCountdown", "", fontSize, place, kText, engine::TextAnchor::MiddleRight);
+    t->font = engine::Font::Load("Fonts/DejaVuSansMono-Bold");
+    t->gameObject()->tag = "FixedFont";
+    t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    t->SetEnabled(false);
+    t->gameObject()->AddComponent<HeaderCountdown>()->text = t;
+    return t;
+}
+
 engine::GameObject* BuildKeypad(engine::GameObject* parent) {
     engine::GameObject* root = Modal(parent, "NumberInput");
     auto* input = root->AddComponent<NumberInput>();
@@ -68,6 +79,7 @@ engine::GameObject* BuildKeypad(engine::GameObject* parent) {
     engine::Image* card = MakePanel(root, "Keypad", Place::Center({940, 1340}, {0, -40}), kCard);
     engine::GameObject* c = card->gameObject();
     input->modeText = MakeText(c, "Mode", "Code", 60, Place::Anchored({0.5f, 1}, {700, 110}, {0, -30}), kAccent);
+    MakeHeaderCountdown(c, Place::Anchored({0, 1}, {200, 80}, {34, -46}), 50)->alignment = engine::TextAnchor::MiddleLeft;
 
     engine::Button* close = MakeButton(c, "Close", "", [in] { if (in) in->OnQuit(); },
                                        Place::Anchored({1, 1}, {130, 130}, {-20, -20}), Look(kKey));
@@ -161,7 +173,7 @@ engine::GameObject* BuildCodeScreen(engine::GameObject* parent) {
     for (const char* name : {"Cards/discard", "Cards/discard_B", "Cards/discard_R", "Cards/discard_J", "Cards/discard_V"})
         screen->discardSprites.push_back(engine::Sprite::Load(name));
 
-    screen->scoreButton = TextButton(f, "ScoreButton", "score", "Score", nullptr,
+    screen->scoreButton = TextButton(f, "ScoreButton", "ui_show_score", "See the score", nullptr,
                                      Place::Anchored({0.5f, 0}, {520, 130}, {0, 180}));
     // The card also closes without a card button (a wrong code, a plain text).
     TextButton(f, "Close", "ok", "OK", [cs] { if (cs) cs->OnQuit(); }, Place::Anchored({0.5f, 0}, {360, 100}, {0, 42}),

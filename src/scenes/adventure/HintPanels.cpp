@@ -2,6 +2,7 @@
 #include "game/HintList.h"
 #include "game/HintScreen.h"
 #include "scenes/adventure/GamePanels.h"
+#include "scenes/adventure/GameScreen.h"
 #include "scenes/adventure/PanelStyle.h"
 
 namespace kavrin::scenes {
@@ -12,6 +13,7 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     engine::Image* bg = MakePanel(parent, "HintScreen", Place::Fill(), kBackdrop);
     GameObject* root = bg->gameObject();
     auto* hs = root->AddComponent<HintScreen>();
+    MakeHeaderCountdown(root, Place::Anchored({1, 1}, {260, 90}, {-36, -50}));
 
     MakeImage(root, "Icon", "Icons/hint", Place::Anchored({0.5f, 1}, {150, 150}, {0, -50}), kAccent)->raycastTarget = false;
     hs->numberText = MakeText(root, "Number", "", 76, Place::Anchored({0.5f, 1}, {980, 110}, {0, -210}), kAccent);
@@ -42,17 +44,22 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
 
     // Level buttons under their caption: hiding the caption hides them.
     hs->hintText = MakeCaption(root, "Levels", "ui_hint", "Hints", 44, Place::Anchored({0.5f, 0}, {940, 70}, {0, 470}), kDim);
-    auto* grid = MakeGrid(hs->hintText->gameObject(), "LevelButtons", {170, 170}, {hs->hintSpacing3Buttons, 0}, 3,
-                          Place::Anchored({0.5f, 0}, {940, 170}, {0, -190}));
+    auto* grid = MakeGrid(hs->hintText->gameObject(), "LevelButtons", {220, 200}, {hs->hintSpacing3Buttons, 0}, 3,
+                          Place::Anchored({0.5f, 0}, {940, 200}, {0, -220}));
     grid->childAlignment = engine::TextAnchor::MiddleCenter;
     grid->constraint = engine::GridLayoutGroup::Constraint::Flexible;
     for (int i = 0; i < 3; ++i) {
         auto* b = MakeButton(grid->gameObject(), "Level" + std::to_string(i + 1), std::to_string(i + 1),
-                             [hs, i] { hs->OnButtonHint(i); }, Place::Center({170, 170}), Look(72));
+                             [hs, i] { hs->OnButtonHint(i); }, Place::Center({220, 200}), Look(72));
         hs->hintButtons[i] = b;
     }
+    // The answer's button says so inside itself: its number moves up over the word.
+    if (engine::Text* digit = ButtonLabel(hs->hintButtons[2])) Apply(digit->rectTransform(), Place{{0, 0.32f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     hs->solutionText = MakeCaption(hs->hintButtons[2]->gameObject(), "Solution", "ui_solution", "Answer", 34,
-                                   Place::Anchored({0.5f, 0}, {300, 56}, {0, -70}), kDim);
+                                   Place::Anchored({0.5f, 0}, {200, 60}, {0, 10}), kText);
+    hs->solutionText->resizeTextForBestFit = true;
+    hs->solutionText->resizeTextMinSize = 28;
+    hs->solutionText->resizeTextMaxSize = 34;
 
     engine::Button* close =
         MakeIconButton(root, "Close", "Icons/back", [hs] { hs->OnQuit(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
@@ -65,6 +72,7 @@ engine::GameObject* BuildHintList(engine::GameObject* parent) {
     engine::Image* bg = MakePanel(parent, "HintList", Place::Fill(), kBackdrop);
     GameObject* root = bg->gameObject();
     auto* list = root->AddComponent<HintList>();
+    MakeHeaderCountdown(root, Place::Anchored({1, 1}, {260, 90}, {-36, -50}));
 
     MakeImage(root, "Icon", "Icons/hint_list", Place::Anchored({0.5f, 1}, {150, 150}, {0, -60}), kAccent)->raycastTarget = false;
     MakeCaption(root, "Title", "ui_hint_list", "Hints asked", 64, Place::Anchored({0.5f, 1}, {980, 100}, {0, -230}), kAccent);

@@ -1,12 +1,14 @@
 // The scene "Menu": title pictures, the adventures with their covers and
 // localized titles, the tutorial first under its highlight, the menu music
 // and the settings panel.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Engine.h"
 #include "frontend/BoxView.h"
 #include "frontend/Menu.h"
 #include "frontend/PagedScrollView.h"
@@ -84,12 +86,19 @@ engine::CanvasGroup* MakeHighlight(engine::GameObject* card) {
 // Three views share the lower part of the menu: the adventures (first: the
 // tutorial and its first-launch highlight live there), the boxes, and how to
 // play. A segmented bar switches between them.
-void MakeTabs(engine::GameObject* root, std::vector<Ref<engine::GameObject>> views) {
+struct Tabs {
+    std::function<void(size_t)> select;
+    std::shared_ptr<size_t> current;
+};
+
+Tabs MakeTabs(engine::GameObject* root, std::vector<Ref<engine::GameObject>> views) {
     struct Tab { const char* key; const char* fallback; };
     static const Tab kTabs[] = {{"ui_adventures", "Adventures"}, {"ui_boxes", "Boxes"}, {"ui_howto_title", "How to play"}};
     auto buttons = std::make_shared<std::vector<Ref<engine::Image>>>();
     auto labels = std::make_shared<std::vector<Ref<engine::Text>>>();
-    auto select = [views, buttons, labels](size_t chosen) {
+    auto current = std::make_shared<size_t>(0);
+    auto select = [views, buttons, labels, current](size_t chosen) {
+        *current = chosen;
         for (size_t i = 0; i < views.size(); ++i) {
             if (views[i]) views[i]->SetActive(i == chosen);
             if (i < buttons->size() && (*buttons)[i]) (*buttons)[i]->color = i == chosen ? look::kAmber : look::kEmber;
@@ -106,6 +115,27 @@ void MakeTabs(engine::GameObject* root, std::vector<Ref<engine::GameObject>> vie
         labels->emplace_back(MakeTabText(b->gameObject(), kTabs[i].key, kTabs[i].fallback, 40, look::kCream));
     }
     select(0);
+    return {select, current};
+}
+
+// The menu's keys: Escape goes back to the adventures, and from there
+// leaves the app (the platform's back key); the arrows turn the pages of
+// "how to play" while it is shown.
+void AddMenuKeys(engine::GameObject* root, const Tabs& tabs, Ref<PagedScrollView> howto) {
+    engine::KeyScope* keys = AddKeys(root, nullptr, nullptr);
+    keys->onKey = [tabs, howto](engine::KeyCode k) {
+        if (k == engine::KeyCode::Escape && *tabs.current != 0) {
+            tabs.select(0);
+            return true;
+        }
+        const bool left = k == engine::KeyCode::LeftArrow, right = k == engine::KeyCode::RightArrow;
+        if ((left || right) && howto && howto->isActiveAndEnabled()) {
+            howto->GoToPage(howto->pageIndex + (right ? 1 : -1));
+            return true;
+        }
+        return false;
+    };
+    keys->onCancel = [] { engine::Application::Quit(); };
 }
 
 void BuildMenuScene(engine::Scene&) {
@@ -140,12 +170,14 @@ void BuildMenuScene(engine::Scene&) {
     engine::RectTransform* dialogs = MakeRect(root, "Dialogs");
     BoxView* boxes = BuildBoxView(root, tabArea, dialogs->gameObject());
     PagedScrollView* howto = BuildHowto(root, tabArea);
-    MakeTabs(root, {Ref<engine::GameObject>(list->gameObject()), Ref<engine::GameObject>(boxes->gameObject()),
-                    Ref<engine::GameObject>(howto->transform()->parent()->gameObject())});
-    dialogs->transform()->SetAsLastSibling();
+    Tabs tabs = MakeTabs(root, {Ref<engine::GameObject>(list->gameObject()), Ref<engine::GameObject>(boxes->gameObject()),
+                                Ref<engine::GameObject>(howto->transform()->parent()->gameObject())});
+    AddMenuKeys(root, tabs, Ref<PagedScrollView>(howto));
 
     BuildSettingsPanel(root);
     BuildResumePanel(root, menuRef);
+    // The menu's dialogs cover everything, the settings gear too.
+    dialogs->transform()->SetAsLastSibling();
 }
 
 const SceneRegistrar reg("Menu", &BuildMenuScene);

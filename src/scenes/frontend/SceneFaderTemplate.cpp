@@ -14,6 +14,8 @@ engine::GameObject* BuildSceneFader(engine::Transform* parent) {
     group->alpha = 0;
     group->blocksRaycasts = true;
     MakePanel(go, "Cover", Place::Fill(), {0.02f, 0.015f, 0.012f, 1});
+    // While it shows, keys reach no screen either: nothing starts twice.
+    AddKeys(go, nullptr, nullptr);
     auto* fader = go->AddComponent<SceneFader>();
     fader->group = group;
     return go;

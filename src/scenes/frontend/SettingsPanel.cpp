@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/Sprite.h"
+#include "frontend/FrontendServices.h"
 #include "frontend/LanguageSelector.h"
 #include "frontend/Settings.h"
 #include "frontend/ToggleSlider.h"
@@ -99,8 +100,12 @@ engine::Text* MakeLinkButton(engine::GameObject* parent, const std::string& name
     link.labelColor = look::kMuted;
     link.fontSize = 34;
     engine::Button* bt = MakeButton(parent, name, "", std::move(onClick), place, link);
-    return look::MakeLocalizedText(bt->gameObject(), "Text", key, fallback, 34, Place::Fill(), look::kMuted,
-                                   engine::TextAnchor::MiddleCenter);
+    engine::Text* t = look::MakeLocalizedText(bt->gameObject(), "Text", key, fallback, 34, Place::Fill(8), look::kMuted,
+                                              engine::TextAnchor::MiddleCenter);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 28;
+    t->resizeTextMaxSize = 34;
+    return t;
 }
 
 void BuildLanguageList(Settings* s, engine::GameObject* panel) {
@@ -115,7 +120,16 @@ void BuildLanguageList(Settings* s, engine::GameObject* panel) {
 
     engine::Image* frame = MakePanel(selectorGo, "Frame", Place::Center({860, 1400}), look::kEmber);
     look::MakeLocalizedText(frame->gameObject(), "Title", "ui_choose_language", "Choose your language", 54,
-                            Place::Top(140, 0, -10), look::kAmber, engine::TextAnchor::MiddleCenter);
+                            Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, 10}, {-260, 140}}, look::kAmber,
+                            engine::TextAnchor::MiddleCenter);
+    ButtonLook closeLook;
+    closeLook.background = {0, 0, 0, 0};
+    closeLook.labelColor = look::kMuted;
+    closeLook.fontSize = 64;
+    engine::Button* close = MakeButton(frame->gameObject(), "Close", "\u00d7",
+                                       [settings] { if (settings) settings->OnCloseLanguageSelector(); },
+                                       Place::Anchored({1, 1}, {120, 120}, {-10, -10}), closeLook);
+    AddKeys(selectorGo, nullptr, close);
     engine::ScrollRect* scroll = MakeScrollList(frame->gameObject(), "LanguageScroll", 14,
                                                 Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -60}, {-60, -200}});
     engine::GameObject* content = scroll->content->gameObject();
@@ -133,8 +147,13 @@ void BuildLanguageList(Settings* s, engine::GameObject* panel) {
         engine::Image* flag = MakeImage(bt->gameObject(), "Flag", std::string("Flags/") + e.locale,
                                         Place::Anchored({0, 0.5f}, {120, 80}, {24, 0}));
         flag->raycastTarget = false;
-        MakeText(bt->gameObject(), "Text", e.label, 44, Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {90, 0}, {-220, 0}},
+        MakeText(bt->gameObject(), "Text", e.label, 44, Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 0}, {-300, 0}},
                  look::kCream, engine::TextAnchor::MiddleLeft);
+        // The language in use carries a check mark (LanguageSelector::MarkCurrent).
+        MakeText(bt->gameObject(), LanguageSelector::kCurrentMark, "\u2713", 60,
+                 Place::Anchored({1, 0.5f}, {90, 100}, {-14, 0}), look::kAmber)
+            ->gameObject()
+            ->SetActive(false);
         selector->buttons.emplace_back(bt);
         if (!e.offered) bt->gameObject()->SetActive(false);
     }
@@ -169,7 +188,10 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     bgButton->onClick.AddListener([settings] { if (settings) settings->OnCloseSettings(); });
     s->background = bg;
 
-    const float height = 420 + 150.0f * (1 + o.timerSection + o.hiddenSection + o.notifSection + o.languageSection);
+    // Where no push service exists (a desktop), a notification switch could
+    // only ever show off: the section is left out.
+    const bool notifSection = o.notifSection && services::PushServiceAvailable();
+    const float height = 420 + 150.0f * (1 + o.timerSection + o.hiddenSection + notifSection + o.languageSection);
     engine::Image* dialog = MakePanel(panel, "Dialog", Place::Center({900, height}), look::kEmber);
     engine::GameObject* dlg = dialog->gameObject();
     MakePanel(dlg, "Accent", Place::Top(10), look::kAmber)->raycastTarget = false;
@@ -179,12 +201,14 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     closeLook.background = {0, 0, 0, 0};
     closeLook.labelColor = look::kMuted;
     closeLook.fontSize = 64;
-    MakeButton(dlg, "Close", "\u00d7", [settings] { if (settings) settings->OnCloseSettings(); },
-               Place::Anchored({1, 1}, {120, 120}, {-16, -16}), closeLook);
+    engine::Button* close = MakeButton(dlg, "Close", "\u00d7", [settings] { if (settings) settings->OnCloseSettings(); },
+                                       Place::Anchored({1, 1}, {120, 120}, {-16, -16}), closeLook);
+    AddKeys(dlg, nullptr, close);  // Escape closes the panel
     s->dialog = dlg;
 
     float y = 190;
-    const Place switchPlace = Place::Anchored({1, 0.5f}, {180, 84}, {0, 0});
+    // A switch a finger finds: as tall as a button.
+    const Place switchPlace = Place::Anchored({1, 0.5f}, {184, 96}, {0, 0});
     {
         engine::CanvasGroup* row = MakeRow(dlg, "MusicSection", y, "ui_music", "Music");
         s->toggleMusic = MakeSwitch(row->gameObject(), "ToggleMusic", switchPlace,
@@ -205,7 +229,7 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
         s->hiddenSection = row;
         y += 150;
     }
-    if (o.notifSection) {
+    if (notifSection) {
         engine::CanvasGroup* row = MakeRow(dlg, "NotifSection", y, "ui_notifications", "Notifications");
         s->toggleNotif = MakeSwitch(row->gameObject(), "ToggleNotif", switchPlace,
                                     [settings](bool on) { if (settings) settings->OnToggleNotif(on); });
@@ -222,12 +246,13 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
         s->languageSection = row;
         y += 150;
     }
+    // The two links side by side, each a full finger high.
     MakeLinkButton(dlg, "PrivacyLink", "ui_privacy", "Privacy policy",
                    [settings] { if (settings) settings->OnPrivacyLink(); },
-                   Place::Anchored({0.5f, 0}, {780, 90}, {0, 130}));
+                   Place::Anchored({0.5f, 0}, {384, 100}, {-196, 60}));
     MakeLinkButton(dlg, "TermsLink", "ui_terms", "Terms of use",
                    [settings] { if (settings) settings->OnTermsOfUseLink(); },
-                   Place::Anchored({0.5f, 0}, {780, 90}, {0, 40}));
+                   Place::Anchored({0.5f, 0}, {384, 100}, {196, 60}));
 
     if (o.languageSection) BuildLanguageList(s, panel);
     bg->gameObject()->SetActive(false);

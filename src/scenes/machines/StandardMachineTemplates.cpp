@@ -1,6 +1,14 @@
-// The general machines of the tutorial and of Bruvane: switches and
-// counters, a code keypad, and lever panels with several endings.
+// The three general machines: switches and counters checked against their
+// required values, a code keypad, and lever panels with several endings.
+// Adventures describe them as content (Machines/{name}.json in their folder);
+// the machine host registers each file with the builder here.
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "frontend/Menu.h"
+#include "machines/MachineForms.h"
 #include "machines/MachineStandard.h"
 #include "machines/MachineToggleSolutions.h"
 #include "machines/MachineTuto21.h"
@@ -25,43 +33,81 @@ void OkAndClear(engine::GameObject* body, std::function<void()> onClear, std::fu
     MakeIconKey(body, "Ok", "Icons/ok", std::move(onOk), Place::Anchored({0.5f, 0}, {300, 200}, {180, 20}), kStrong);
 }
 
-// Training machine: three switches (on, off, on) and two counters (3 and 12,
-// from 0 in steps of 1 and from 10 in steps of 2).
-engine::GameObject* BuildTuto1(engine::Transform* parent) {
-    Frame f = MakeFrame(parent, "Machine_Tuto_1", "ui_machine_1_title", "Training machine", "ui_machine_1_text",
-                        "Set the switches and counters, then press OK.");
+std::string Caption(const MachineFormToggle& t, size_t i) {
+    return t.caption.empty() ? std::to_string(i + 1) : t.caption;
+}
+
+// The machine's picture fills the body behind its controls. Pictures come
+// from the adventure's Machines/ folder and nowhere else.
+void Picture(const Frame& f, const MachineFormCfg& form, const std::string& folder) {
+    if (form.picture.empty()) return;
+    const std::string& p = form.picture;
+    if (p.find("..") != std::string::npos || p.front() == '/' || p.find('\\') != std::string::npos) {
+        engine::Log::Error("machine picture \"" + p + "\" must be a file in the adventure's Machines folder");
+        return;
+    }
+    auto sprite = Menu::LoadImage(folder + kMachineFormFolder + "/" + p);
+    if (!sprite) return;  // logged by the loader
+    engine::Image* img = MakeImage(f.body, "Picture", sprite, Place::Fill());
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+    img->transform()->SetSiblingIndex(0);
+}
+
+void HintButtons(const Frame& f, int count, std::vector<Ref<engine::Button>>& out) {
+    count = std::clamp(count, 0, kMachineFormMaxHintButtons);
+    if (count > 0) out = MakeHintButtons(f, count);
+}
+
+// Switches in rows of three, then the counters with their step keys, then
+// clear and OK along the bottom.
+engine::GameObject* BuildSwitchesAndCounters(engine::Transform* parent, const std::string& name,
+                                             const MachineFormCfg& form, const std::string& folder) {
+    Frame f = MakeFrame(parent, name, form.title, "", form.text, "");
+    Picture(f, form, folder);
     auto* m = f.root->AddComponent<MachineStandard>();
     Ref<MachineStandard> mr(m);
-    m->showHelp = true;
-    static const char* const names[] = {"A", "B", "C"};
-    const bool required[] = {true, false, true};
-    for (int i = 0; i < 3; ++i) {
-        engine::Toggle* t = MakeSwitch(f.body, std::string("Switch") + names[i], names[i], SwitchPlace(i, 3, -20));
+    m->showHelp = form.showHelp;
+    const std::vector<MachineFormToggle> toggles = form.toggles.value_or(std::vector<MachineFormToggle>{});
+    const int count = std::min(static_cast<int>(toggles.size()), kMachineFormMaxToggles);
+    const int rows = (count + 2) / 3;
+    for (int i = 0; i < count; ++i) {
+        const MachineFormToggle& cfg = toggles[static_cast<size_t>(i)];
+        const int inRow = std::min(3, count - (i / 3) * 3);
+        const std::string caption = Caption(cfg, static_cast<size_t>(i));
+        engine::Toggle* t = MakeSwitch(f.body, "Switch" + caption, caption,
+                                       SwitchPlace(i % 3, inRow, -20 - static_cast<float>(i / 3) * 360));
         t->onValueChanged.AddListener([mr](bool) { if (mr) mr->OnToggle(); });
-        m->toggles.push_back({t, required[i], false});
+        m->toggles.push_back({t, cfg.requiredValue, cfg.resetValue});
     }
-    struct Counter { const char* required; const char* reset; int increment; };
-    const Counter counters[] = {{"3", "0", 1}, {"12", "10", 2}};
-    for (int i = 0; i < 2; ++i) {
-        const float x = i == 0 ? -230.0f : 230.0f;
+    const std::vector<MachineFormCounter> counters = form.labels.value_or(std::vector<MachineFormCounter>{});
+    const int n = std::min(static_cast<int>(counters.size()), kMachineFormMaxLabels);
+    const float top = rows == 0 ? -20 : -20 - static_cast<float>(rows) * 360 - 40;
+    const float w = n <= 2 ? 380 : 300, gap = n <= 2 ? 80 : 40;
+    for (int i = 0; i < n; ++i) {
+        const MachineFormCounter& c = counters[static_cast<size_t>(i)];
+        const float x = (static_cast<float>(i) - (static_cast<float>(n) - 1) / 2) * (w + gap);
         engine::Image* display = MakePanel(f.body, "Counter" + std::to_string(i),
-                                           Place::Anchored({0.5f, 1}, {380, 200}, {x, -420}), kDisplay);
-        engine::Text* label = MakeText(display->gameObject(), "Value", counters[i].reset, 130, Place::Fill(), kAccent);
+                                           Place::Anchored({0.5f, 1}, {w, 200}, {x, top}), kDisplay);
+        engine::Text* label = MakeText(display->gameObject(), "Value", c.resetValue, 130, Place::Fill(), kAccent);
         label->font = engine::Font::Load("Fonts/DejaVuSansMono-Bold");
         label->gameObject()->tag = "FixedFont";
-        MakeKey(f.body, "Step" + std::to_string(i), "+" + std::to_string(counters[i].increment),
-                [mr, i] { if (mr) mr->OnButtonLabel(i); }, Place::Anchored({0.5f, 1}, {380, 170}, {x, -650}));
-        m->labels.push_back({label, counters[i].required, counters[i].reset, counters[i].increment});
+        const std::string step = (c.increment < 0 ? "" : "+") + std::to_string(c.increment);
+        MakeKey(f.body, "Step" + std::to_string(i), step, [mr, i] { if (mr) mr->OnButtonLabel(i); },
+                Place::Anchored({0.5f, 1}, {w, 170}, {x, top - 230}));
+        m->labels.push_back({label, c.requiredValue, c.resetValue, c.increment});
     }
     OkAndClear(f.body, [mr] { if (mr) mr->OnClear(); }, [mr] { if (mr) mr->OnOk(); });
+    HintButtons(f, form.hintButtons, m->hintButtons);
     OnQuit(f, [mr] { if (mr) mr->OnQuit(); });
     return Finish(f);
 }
 
-// The tutorial's code keypad.
-engine::GameObject* BuildTuto21(engine::Transform* parent) {
-    Frame f = MakeFrame(parent, "Machine_Tuto_21", "ui_machine_21_title", "Code keypad", "ui_machine_21_text",
-                        "Type a code and press OK.");
+// A code keypad: a code the adventure knows opens its result card.
+engine::GameObject* BuildKeypad(engine::Transform* parent, const std::string& name, const MachineFormCfg& form,
+                                const std::string& folder) {
+    Frame f = MakeFrame(parent, name, form.title, "", form.text, "");
+    Picture(f, form, folder);
     auto* m = f.root->AddComponent<MachineTuto21>();
     Ref<MachineTuto21> mr(m);
     engine::Image* display = MakePanel(f.body, "Display", Place::Anchored({0.5f, 1}, {760, 220}, {0, 0}), kDisplay);
@@ -70,43 +116,51 @@ engine::GameObject* BuildTuto21(engine::Transform* parent) {
     m->codeText->gameObject()->tag = "FixedFont";
     MakeKeypad(f.body, -260, 250, 170, [mr](int d) { if (mr) mr->OnNumber(d); }, [mr] { if (mr) mr->OnClear(); },
                [mr] { if (mr) mr->OnOk(); });
+    HintButtons(f, form.hintButtons, m->hintButtons);
     OnQuit(f, [mr] { if (mr) mr->OnQuit(); });
     return Finish(f);
 }
 
 // Levers of which the first one left on at OK names the ending.
-engine::GameObject* BuildLevers(engine::Transform* parent, const std::string& name, const std::string& titleKey,
-                                const std::string& title, std::vector<int> solutionIndices, bool throwError) {
-    Frame f = MakeFrame(parent, name, titleKey, title);
+engine::GameObject* BuildLevers(engine::Transform* parent, const std::string& name, const MachineFormCfg& form,
+                                const std::string& folder) {
+    Frame f = MakeFrame(parent, name, form.title, "", form.text, "");
+    Picture(f, form, folder);
     auto* m = f.root->AddComponent<MachineToggleSolutions>();
     Ref<MachineToggleSolutions> mr(m);
-    m->throwError = throwError;
-    const int count = static_cast<int>(solutionIndices.size());
+    m->throwError = form.throwError;
+    const std::vector<MachineFormToggle> toggles = form.toggles.value_or(std::vector<MachineFormToggle>{});
+    const int count = std::min(static_cast<int>(toggles.size()), kMachineFormMaxToggles);
     for (int i = 0; i < count; ++i) {
+        const MachineFormToggle& cfg = toggles[static_cast<size_t>(i)];
         const Place p = count <= 3 ? SwitchPlace(i, count, -120)
                                    : SwitchPlace(i % 2, 2, -40 - static_cast<float>(i / 2) * 400);
-        engine::Toggle* t = MakeSwitch(f.body, "Lever" + std::to_string(i + 1), std::to_string(i + 1), p);
+        engine::Toggle* t = MakeSwitch(f.body, "Lever" + std::to_string(i + 1), Caption(cfg, static_cast<size_t>(i)), p);
+        // The template's states are where the levers stand when the machine opens.
+        t->SetIsOnWithoutNotify(cfg.startValue);
         t->onValueChanged.AddListener([mr](bool) { if (mr) mr->OnToggle(); });
-        m->toggles.push_back({t, solutionIndices[static_cast<size_t>(i)]});
+        m->toggles.push_back({t, cfg.solutionIndex});
     }
     OkAndClear(f.body, [mr] { if (mr) mr->OnClear(); }, [mr] { if (mr) mr->OnOk(); });
+    HintButtons(f, form.hintButtons, m->hintButtons);
     OnQuit(f, [mr] { if (mr) mr->OnQuit(); });
     return Finish(f);
 }
 
-engine::GameObject* BuildBruvane12(engine::Transform* parent) {
-    return BuildLevers(parent, "ToggleSolutions_Bruvane12", "ui_machine_12_title", "The crane levers", {-1, 0, 1, 2},
-                       true);
+engine::GameObject* BuildForm(engine::Transform* parent, const std::string& name, const MachineFormCfg& form,
+                              const std::string& folder) {
+    switch (form.kind) {
+    case MachineFormKind::ToggleSolutions: return BuildLevers(parent, name, form, folder);
+    case MachineFormKind::Keypad: return BuildKeypad(parent, name, form, folder);
+    case MachineFormKind::Standard: break;
+    }
+    return BuildSwitchesAndCounters(parent, name, form, folder);
 }
 
-engine::GameObject* BuildBruvane14(engine::Transform* parent) {
-    return BuildLevers(parent, "Machine_Bruvane_14", "ui_machine_14_title", "The harbour office radio", {-1, 0}, false);
-}
-
-TemplateRegistrar tuto1("Machines/Machine_Tuto_1", &BuildTuto1);
-TemplateRegistrar tuto21("Machines/Machine_Tuto_21", &BuildTuto21);
-TemplateRegistrar bruvane12("Machines/ToggleSolutions_Bruvane12", &BuildBruvane12);
-TemplateRegistrar bruvane14("Machines/Machine_Bruvane_14", &BuildBruvane14);
+const bool installed = [] {
+    MachineForms::SetBuilder(&BuildForm);
+    return true;
+}();
 
 }  // namespace
 }  // namespace kavrin::scenes

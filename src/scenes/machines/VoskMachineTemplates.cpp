@@ -90,7 +90,7 @@ engine::GameObject* BuildVosk48(engine::Transform* parent) {
     engine::Image* frame = MakePanel(f.body, "Periscope", Place::Anchored({0.5f, 1}, {1000, 900}, {0, -20}), kDisplay);
     m->panoramic = MakeRawImage(frame->gameObject(), "Panorama", Panorama(m->uvDest + kViewWidth / 2), Place::Fill(20));
     m->panoramic->uvRect = {0, 0, kViewWidth, 1};
-    m->panoramic->raycastTarget = false;
+    m->panoramic->raycastTarget = true;  // dragged to turn the view
     auto mat = std::make_shared<engine::Material>("UI/Emissive");
     mat->SetColor("_Emissive", {m->minEmissive, m->minEmissive, m->minEmissive, 1});
     m->panoramic->material = mat;

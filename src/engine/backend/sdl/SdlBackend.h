@@ -16,6 +16,7 @@ struct SDL_Window;
 namespace engine {
 
 class GlRenderer;
+class Scene;
 
 struct SdlOptions {
     int width = 450;            // window size in points (portrait, phone-like)
@@ -81,6 +82,8 @@ private:
     float _pointScale = 1;   // drawable pixels per window point
     double _last = 0, _activeUntil = 0, _screenshotAt = 0;
     bool _wantShot = false;
+    bool _toldPage = false;  // browser build: the first frame was announced
+    const Scene* _presentedScene = nullptr;
 };
 
 // The user's data folder: $XDG_DATA_HOME/kavrin or ~/.local/share/kavrin (created).

@@ -1,0 +1,64 @@
+#pragma once
+// An adventure's printed deck, GameData/{ID}/Deck/deck.json: every card's
+// number, colour band, picture, whether the players start with it, and what
+// it reveals (codes, machines, other cards, hints), so that the puzzles can
+// be solved from the cards alone. The card's title and text are the keys
+// "card_{n}_title" and "card_{n}_text" of the adventure's string tables.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Diagnostics.h"
+#include "SourceFile.h"
+
+namespace kavrin::tools {
+
+struct DeckReveal {
+    enum class Kind { Card, Code, Machine, Hint };
+    Kind kind = Kind::Card;
+    int number = 0;
+    std::vector<int> with;  // other cards the players need beside this one
+    bool hidden = false;    // drawn small into the picture
+    int hiddenObject = 0;   // the reminder that points at it; 0: none
+    std::string pointer;    // in deck.json
+};
+
+struct DeckCard {
+    int number = 0;
+    char band = 0;  // 'B', 'R', 'J', 'V', or 0 for grey
+    bool start = false;
+    std::string picture;  // beside deck.json
+    std::vector<DeckReveal> reveals;
+    std::string pointer;
+
+    static std::string TitleKey(int number);  // "card_{n}_title"
+    static std::string TextKey(int number);   // "card_{n}_text"
+};
+
+struct Deck {
+    std::filesystem::path folder;  // the Deck folder
+    std::optional<SourceFile> file;
+    std::vector<DeckCard> cards;
+
+    const DeckCard* Find(int number) const;
+};
+
+// The deck file of an adventure folder.
+std::filesystem::path DeckFile(const std::filesystem::path& adventureFolder);
+
+// Reads a deck file and reports every problem of its form at its line. A
+// file that cannot be read or parsed gives nothing; a card with a broken
+// entry keeps its other entries.
+std::optional<Deck> LoadDeck(const std::filesystem::path& file, const std::string& displayPath, Report& report);
+
+// The card numbers of a card list as the game shows them: entries split at
+// every comma, a colour letter before a number stripped. Entries that are
+// no card number go to `bad` when given.
+struct CardListEntry {
+    int number = 0;
+    char colour = 0;
+};
+std::vector<CardListEntry> ParseCardList(const std::string& list, std::vector<std::string>* bad = nullptr);
+
+}  // namespace kavrin::tools

@@ -1,0 +1,146 @@
+// The page around the program: storage, sound after the first tap, the screen
+// kept awake, motion sensors, the offline cache and the parts loaded later.
+'use strict';
+
+(function () {
+  const status = document.getElementById('status');
+  const canvas = document.getElementById('canvas');
+
+  // Browsers start every audio context suspended until the player touches the
+  // page: remember them all (sound out and the microphone's) and resume them then.
+  const contexts = [];
+  for (const name of ['AudioContext', 'webkitAudioContext']) {
+    const Base = window[name];
+    if (!Base) continue;
+    const Tracked = function (...args) {
+      const ctx = new Base(...args);
+      contexts.push(ctx);
+      return ctx;
+    };
+    Tracked.prototype = Base.prototype;
+    window[name] = Tracked;
+  }
+
+  // Saved files are copied into IndexedDB one pass at a time; a write during
+  // a pass asks for one more pass after it.
+  let syncing = false;
+  let again = false;
+  function persist() {
+    if (!Module.FS || !mounted) return;
+    if (syncing) { again = true; return; }
+    syncing = true;
+    Module.FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) console.warn('kavrin: saving to the browser storage failed: ' + err);
+      else Module.kavrinSaved = (Module.kavrinSaved || 0) + 1;
+      if (again) { again = false; persist(); }
+    });
+  }
+
+  let mounted = false;
+  function mountUserData() {
+    const FS = Module.FS;
+    try { FS.mkdir('/userdata'); } catch (e) { /* already there */ }
+    try {
+      FS.mount(Module.IDBFS, {}, '/userdata');
+    } catch (e) {
+      console.warn('kavrin: no browser storage, settings last this visit only: ' + e);
+      return;
+    }
+    Module.addRunDependency('userdata');
+    FS.syncfs(true, (err) => {
+      if (err) console.warn('kavrin: the saved settings could not be read: ' + err);
+      mounted = true;
+      Module.removeRunDependency('userdata');
+    });
+  }
+
+  // The screen stays on during a game where the browser offers a wake lock;
+  // the lock is dropped when the page is hidden, so it is asked for again.
+  let wakeLock = null;
+  async function keepAwake() {
+    if (!('wakeLock' in navigator) || wakeLock || document.visibilityState !== 'visible') return;
+    try {
+      wakeLock = await navigator.wakeLock.request('screen');
+      wakeLock.addEventListener('release', () => { wakeLock = null; });
+    } catch (e) { /* refused (battery saver): the game goes on */ }
+  }
+
+  // Motion sensors feed the engine's acceleration and attitude where granted.
+  let sensorsOn = false;
+  function startSensors() {
+    if (sensorsOn || !Module.calledRun) return;
+    sensorsOn = true;
+    const motion = Module.cwrap('kavrin_web_motion', null, ['number', 'number', 'number']);
+    const orientation = Module.cwrap('kavrin_web_orientation', null, ['number', 'number', 'number']);
+    window.addEventListener('devicemotion', (e) => {
+      const a = e.accelerationIncludingGravity;
+      if (a && a.x !== null) motion(a.x, a.y, a.z);
+    });
+    window.addEventListener('deviceorientation', (e) => {
+      if (e.alpha !== null) orientation(e.alpha, e.beta || 0, e.gamma || 0);
+    });
+  }
+
+  let touched = false;
+  function firstTouch() {
+    for (const ctx of contexts) if (ctx.state === 'suspended') ctx.resume().catch(() => {});
+    keepAwake();
+    if (touched) return;
+    touched = true;
+    // iOS asks for the motion sensors inside a tap.
+    const ask = window.DeviceOrientationEvent && DeviceOrientationEvent.requestPermission;
+    if (ask) ask().then((r) => { if (r === 'granted') startSensors(); }).catch(() => {});
+    else startSensors();
+  }
+  for (const ev of ['touchend', 'pointerup', 'mouseup', 'keydown']) {
+    window.addEventListener(ev, firstTouch, { capture: true, passive: true });
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible') keepAwake();
+    else persist();  // the tab may be closed next
+  });
+  window.addEventListener('pagehide', persist);
+  // No page zoom or scrolling on a pinch, a double tap or a long press.
+  for (const ev of ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu']) {
+    document.addEventListener(ev, (e) => e.preventDefault());
+  }
+  document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+
+  // What the menu does not need comes after the first frame, in the background.
+  const later = ['speech.js'];
+  let laterStarted = false;
+  function loadLater() {
+    if (laterStarted) return;
+    laterStarted = true;
+    for (const src of later) {
+      const s = document.createElement('script');
+      s.src = src;
+      s.async = true;
+      document.body.appendChild(s);
+    }
+  }
+
+  window.Module = {
+    canvas: canvas,
+    preRun: [mountUserData],
+    print: (t) => console.log(t),
+    printErr: (t) => console.warn(t),
+    locateFile: (path) => path,
+    setStatus: (t) => { if (status && t) status.textContent = t; },
+    kavrinPersist: persist,
+    // Called by the program after it drew its first frame.
+    kavrinFirstFrame: () => {
+      if (status) status.style.display = 'none';
+      Module.kavrinDrawnAt = performance.now();
+      startSensors();
+      setTimeout(loadLater, 500);
+    },
+    onAbort: (what) => { if (status) { status.style.display = ''; status.textContent = 'The app stopped: ' + what; } },
+  };
+  window.addEventListener('error', (e) => console.warn('kavrin: ' + e.message));
+
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('kavrin: no offline copy: ' + e));
+  }
+})();

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Lays out the browser build's site: the program, its page, the packed
+content and resources, the speech model packed apart (loaded after the first
+screen), the icons, and a service worker that lists what to cache."""
+import argparse
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+from PIL import Image, ImageDraw
+
+PACKAGER = '/usr/share/emscripten/tools/file_packager.py'
+SPEECH_MODEL = '/usr/share/pocketsphinx/model/en-us'
+
+
+def pack(out_dir, name, mounts):
+    args = [sys.executable, PACKAGER, os.path.join(out_dir, name + '.data'), '--preload']
+    args += ['%s@%s' % (src, dst) for src, dst in mounts]
+    args += ['--js-output=' + os.path.join(out_dir, name + '.js'), '--no-node']
+    # The packager names the data file by the path it was given; the page
+    # asks for it beside itself.
+    subprocess.run(args, check=True, cwd=out_dir, stdout=subprocess.DEVNULL)
+    js_path = os.path.join(out_dir, name + '.js')
+    with open(js_path, encoding='utf-8') as f:
+        js = f.read()
+    js = js.replace(os.path.join(out_dir, name + '.data'), name + '.data')
+    with open(js_path, 'w', encoding='utf-8') as f:
+        f.write(js)
+
+
+def icon(path, size):
+    # A keypad tile: four code cells under a lit lamp, on the app's night blue.
+    img = Image.new('RGBA', (size, size), (16, 16, 24, 255))
+    d = ImageDraw.Draw(img)
+    s = size / 512.0
+    d.rounded_rectangle([64 * s, 64 * s, 448 * s, 448 * s], radius=72 * s, fill=(38, 40, 64, 255),
+                        outline=(214, 170, 76, 255), width=max(2, int(14 * s)))
+    d.ellipse([206 * s, 104 * s, 306 * s, 204 * s], fill=(240, 196, 92, 255))
+    for i in range(4):
+        x = 104 * s + i * 80 * s
+        d.rounded_rectangle([x, 260 * s, x + 64 * s, 380 * s], radius=12 * s, fill=(226, 228, 240, 255))
+    img.save(path)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--source', required=True)
+    ap.add_argument('--program', required=True, help='folder with kavrin.js and kavrin.wasm')
+    ap.add_argument('--out', required=True)
+    a = ap.parse_args()
+    out = a.out
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    web = os.path.join(a.source, 'web')
+    for f in ('kavrin.js', 'kavrin.wasm'):
+        shutil.copy(os.path.join(a.program, f), out)
+    for f in ('index.html', 'app.js', 'manifest.webmanifest'):
+        shutil.copy(os.path.join(web, f), out)
+    icon(os.path.join(out, 'icon-192.png'), 192)
+    icon(os.path.join(out, 'icon-512.png'), 512)
+    assets = os.path.join(a.source, 'assets')
+    pack(out, 'core', [(os.path.join(assets, 'content'), '/assets/content'),
+                       (os.path.join(assets, 'resources'), '/assets/resources')])
+    # The recogniser reads its model where the desktop finds it; without the
+    # model the speaking machine offers its touch answers.
+    mounts = []
+    if os.path.isdir(os.path.join(SPEECH_MODEL, 'en-us')):
+        mounts.append((os.path.join(SPEECH_MODEL, 'en-us'), SPEECH_MODEL + '/en-us'))
+        mounts.append((os.path.join(SPEECH_MODEL, 'cmudict-en-us.dict'), SPEECH_MODEL + '/cmudict-en-us.dict'))
+        pack(out, 'speech', mounts)
+    else:
+        with open(os.path.join(out, 'speech.js'), 'w') as f:
+            f.write('// no speech model was installed when this site was built\n')
+    core = ['./', 'index.html', 'app.js', 'core.js', 'core.data', 'kavrin.js', 'kavrin.wasm',
+            'manifest.webmanifest', 'icon-192.png', 'icon-512.png']
+    h = hashlib.sha256()
+    for f in sorted(os.listdir(out)):
+        with open(os.path.join(out, f), 'rb') as fp:
+            h.update(f.encode() + b'\0' + fp.read())
+    with open(os.path.join(web, 'sw.js.in'), encoding='utf-8') as f:
+        sw = f.read()
+    sw = sw.replace('@VERSION@', h.hexdigest()[:16]).replace('@CORE@', json.dumps(core))
+    with open(os.path.join(out, 'sw.js'), 'w', encoding='utf-8') as f:
+        f.write(sw)
+
+
+if __name__ == '__main__':
+    main()
