@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "Diagnostics.h"
 #include "PlayScript.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -127,7 +128,7 @@ public:
             std::string text = t->text;
             for (char& c : text)
                 if (c == '\n') c = '|';
-            out << "    \"" << text << "\"  (" << PathOf(t->gameObject()) << ")\n";
+            out << "    \"" << EscapeControls(text) << "\"  (" << PathOf(t->gameObject()) << ")\n";
         }
     }
 

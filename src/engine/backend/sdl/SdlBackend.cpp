@@ -3,10 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #if KAVRIN_WEB
-#include <GLES3/gl3.h>
 #include <emscripten.h>
-#else
-#include <epoxy/gl.h>
 #endif
 
 #include <chrono>
