@@ -43,7 +43,7 @@ void CloseAll(soak::Rig& rig, Adventure& adv) {
         if (Shown(adv.choiceDialog())) adv.choiceDialog()->gameObject()->SetActive(false);
         if (Shown(adv.codeScreen())) adv.codeScreen()->OnQuit();
         if (Shown(adv.hintScreen())) adv.hintScreen()->OnQuit();
-        if (Shown(adv.machineScreen())) adv.machineScreen()->Close();
+        if (auto* ms = dynamic_cast<kavrin::MachineScreen*>(adv.machineHost()); Shown(ms)) ms->Close();
         if (Shown(adv.ui.numberInput.get())) adv.ui.numberInput->OnQuit();
         rig.Frames(40);
     }
