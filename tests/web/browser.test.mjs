@@ -30,6 +30,7 @@ test('the menu shows, a tapped adventure plays and a code typed on the keypad sh
   const shot = await screenshot();
   assert.equal(shot.width, 400, 'the canvas fills the page');
   assert.ok(isOrange(meanColour(shot, tab)), 'the selected tab is orange: ' + meanColour(shot, tab));
+  assert.deepEqual(await page.evaluate(() => Module.kavrinLoadedBeforeStart), [], 'the Chinese face and the speech model come later');
   assert.ok(meanColour(shot, { x: 0, y: 760, w: 400, h: 40 }).every((v) => v < 80), 'the page below the list is dark');
 
   await tap(page, 'Adventure_Tuto', u);
@@ -143,4 +144,31 @@ test('the page fills the screen in landscape too, with nothing to scroll', async
     assert.ok(c.cx >= 0 && c.cx <= 800 && c.cy >= 0 && c.cy <= 400, c.name + ' is on the screen');
   }
   await page.setViewport({ width: 400, height: 800, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+});
+
+test('a player who chose Chinese gets its face before the first screen', async () => {
+  await page.goto(server.url, { waitUntil: 'load' });
+  await waitForMenu(page);
+  await page.evaluate(() => new Promise((done) => {
+    const prefs = JSON.parse(Module.FS.readFile('/userdata/prefs.json', { encoding: 'utf8' }));
+    prefs.locale = 'Chinese';
+    Module.FS.writeFile('/userdata/prefs.json', JSON.stringify(prefs));
+    Module.FS.syncfs(false, done);
+  }));
+  await page.reload({ waitUntil: 'load' });
+  const u = await waitFor(page, 'the Chinese menu', (s) => s.scene === 'Menu' &&
+                          s.controls.some((c) => c.name === 'Adventure_Tuto' && c.reachable) &&
+                          s.texts.some((t) => /[\u4e00-\u9fff]/.test(t.text)));
+  assert.deepEqual(await page.evaluate(() => Module.kavrinLoadedBeforeStart), ['fonts.js']);
+  // The tab's caption is drawn in the Chinese face: light strokes on the orange tab.
+  const tab = u.controls.find((c) => c.name === 'Tab_Adventures');
+  const img = await screenshot();
+  let dark = 0;
+  for (let y = Math.round(tab.y); y < tab.y + tab.h; y++) {
+    for (let x = Math.round(tab.x); x < tab.x + tab.w; x++) {
+      const i = (y * img.width + x) * 4;
+      if (img.data[i] < 120 && img.data[i + 1] < 120) dark++;
+    }
+  }
+  assert.ok(dark > 30, 'the caption has strokes: ' + dark);
 });
