@@ -10,8 +10,9 @@
 
 namespace kavrin {
 
-std::shared_ptr<AdventureCfg> ReadAdventureFile(const std::string& path, std::string& problem) {
-    engine::FileLoader loader(engine::Application::contentPath);
+std::shared_ptr<AdventureCfg> ReadAdventureFile(const std::string& path, std::string& problem,
+                                                const std::string& contentRoot) {
+    engine::FileLoader loader(contentRoot.empty() ? engine::Application::contentPath : contentRoot);
     engine::FileResult read = loader.LoadText(path.find("://") == std::string::npos ? "file://" + path : path);
     if (!read.ok) {
         problem = read.error;

@@ -9,6 +9,9 @@
 
 namespace kavrin {
 
-std::shared_ptr<AdventureCfg> ReadAdventureFile(const std::string& path, std::string& problem);
+// Read through the content loader confined to `contentRoot` (empty: the
+// app's content folder).
+std::shared_ptr<AdventureCfg> ReadAdventureFile(const std::string& path, std::string& problem,
+                                                const std::string& contentRoot = {});
 
 }  // namespace kavrin
