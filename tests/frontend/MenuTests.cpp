@@ -222,8 +222,12 @@ TEST_F(MenuTest, AHugeContentFileAndAPictureClaimingTooManyPixelsAreRefusedUnrea
     EXPECT_FALSE(menu->titleImg->enabled()) << "no picture rather than a broken one";
     for (auto& entry : menu->adventures) {
         SCOPED_TRACE(entry.adventureID);
+        if (entry.adventureID == "Talmor") {
+            EXPECT_EQ(entry.cfg, nullptr) << "an adventure that cannot be read is not offered";
+            continue;
+        }
         ASSERT_NE(entry.cfg, nullptr);
-        EXPECT_EQ(entry.cfg->maxTime, entry.adventureID == "Talmor" ? 60 : 1800) << "read, or left at its defaults";
+        EXPECT_EQ(entry.cfg->maxTime, 1800);
     }
 }
 
