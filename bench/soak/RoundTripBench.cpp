@@ -20,22 +20,25 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--trips")) trips = std::max(2, std::atoi(argv[i + 1]));
     soak::Rig rig(1280, 800);
     const char* adventures[] = {"Talmor", "Bruvane", "Ostravel", "Vosk"};
-    double start = 0, afterFirst = 0;
-    for (int t = 0; t < trips; ++t) {
+    // Read on the menu each time it is back, after the same settling time.
+    double start = 0, afterFirst = 0, end = 0;
+    for (int t = 0; t <= trips; ++t) {
         rig.Open("Menu", 2.0);
-        if (t == 0) start = soak::RssMb();
+        double rss = soak::RssMb();
+        if (t == 0) start = rss;
+        if (t == 1) afterFirst = rss;
+        if (t % 10 == 0 && t > 0) std::printf("menu after trip %d: RSS %.1f MB\n", t, rss);
+        end = rss;
+        if (t == trips) break;
         Adventure::AdventureName = adventures[t % 4];
         Adventure::Language = "English";
         rig.Open("Adventure", 2.0);
         if (Adventure* adv = Adventure::instance()) rig.Tap(adv->ui.buttonPlay.get());
         rig.Run(1.0, 1.0f / 60.0f);
-        if (t == 0) afterFirst = soak::RssMb();
     }
-    rig.Open("Menu", 2.0);
-    double end = soak::RssMb();
     std::printf("%d menu -> game -> menu trips on a 1280x800 offscreen window\n", trips);
     soak::Figure("rss first menu", start, "MB");
-    soak::Figure("rss after 1 trip", afterFirst, "MB");
+    soak::Figure("rss menu after 1 trip", afterFirst, "MB");
     soak::Figure("rss end", end, "MB");
     soak::Figure("rss growth round trips", end - afterFirst, "MB");
     return 0;

@@ -237,6 +237,7 @@ TEST_F(RenderTest, UnchangedFramesAreNotRedrawn) {
 // read back, and the next partial repaint, still show the latest frame.
 TEST_F(RenderTest, RepaintsStraightToTheWindowStillReadBackAndRepaintInPart) {
     GameObject* root = canvas->gameObject();
+    backend->renderer()->directToWindow = true;  // off by default on the offscreen window
     Image* back = MakePanel(root, "Back", Place::Fill(), {1, 0, 0, 1});
     Image* dot = MakePanel(root, "Dot", At(10, 10, 10, 10), {1, 1, 1, 1});
     backend->Step();

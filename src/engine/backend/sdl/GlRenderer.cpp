@@ -1035,7 +1035,7 @@ bool GlRenderer::Draw(int winW, int winH, bool onlyDamage) {
     // Only from the second such frame in a row: a single full repaint (the
     // first frame, an exposed window) keeps the target fresh for the
     // partial frames that usually follow.
-    bool direct = everything && _everythingBefore && _lastDamage > 0 && winW == _w && winH == _h && !cameraOnScreen;
+    bool direct = directToWindow && everything && _everythingBefore && _lastDamage > 0 && winW == _w && winH == _h && !cameraOnScreen;
     _everythingBefore = everything && _lastDamage > 0;
     if (_lastDamage > 0) {
         _scissorDamage = !full && !direct;
