@@ -105,6 +105,17 @@ Reach Wait(float s) {
         return std::string();
     };
 }
+// Waits until a control of that name can be pressed (what a timed story shows next).
+Reach WaitFor(std::string name, float seconds) {
+    return [name, seconds](ScreenDriver& d) {
+        for (float t = 0; t < seconds; t += 0.5f) {
+            if (d.CanPress(name)) return std::string();
+            d.Wait(0.3f);
+        }
+        return "\"" + name + "\" did not come within " + std::to_string(static_cast<int>(seconds)) + " s";
+    };
+}
+
 // Closes the hidden-object reminder when one is open.
 Reach Dismiss() {
     return [](ScreenDriver& d) {
@@ -204,7 +215,8 @@ std::vector<ScreenState> ListScreenStates() {
     const Reach clock = Steps({patrol, Wait(40), Dismiss(), Wait(66), Dismiss()});
     s.push_back({"event-full-screen", clock});
     // The harbour machine opens once the chain of timed events has ended.
-    const Reach calm = Steps({clock, Press("Event_Bruvane_3/Close"), Wait(1), Dismiss()});
+    const Reach calm = Steps({clock, Press("Event_Bruvane_3/Close"), Dismiss(), WaitFor("Bruvane_Newspaper/Close", 60),
+                              Press("Bruvane_Newspaper/Close"), Wait(1), Dismiss()});
     s.push_back({"event-end", Steps({calm, Machine("12"), Wait(1), Solve(), Wait(1), Press("SolutionOk"), Wait(31)})});
 
     // Every machine of the samples, at its start and once solved.
@@ -295,6 +307,13 @@ std::string ScreenDriver::Click(engine::Selectable* control) {
     if (!_input->Click(control)) return "the press did not reach \"" + PathOf(control->gameObject()) + "\"";
     _backend.Step(kFrame);
     return {};
+}
+
+bool ScreenDriver::CanPress(const std::string& name) const {
+    engine::Canvas::ForceUpdateCanvases();
+    for (engine::Selectable* b : ShownSelectables())
+        if (EndsWithPath(PathOf(b->gameObject()), name) && Reaches(b->gameObject())) return true;
+    return false;
 }
 
 std::string ScreenDriver::Press(const std::string& name) {
