@@ -17,6 +17,7 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
@@ -116,6 +117,22 @@ Reach WaitFor(std::string name, float seconds) {
     };
 }
 
+// Scrolls the list of that name to its end, as a player's drag would.
+Reach ScrollToEnd(std::string name) {
+    return [name](ScreenDriver& d) {
+        for (engine::Scene* sc : {engine::SceneManager::GetActiveScene()})
+            if (sc)
+                for (const auto& r : sc->rootObjects())
+                    for (auto* list : r->GetComponentsInChildren<engine::ScrollRect>(false))
+                        if (EndsWithPath(PathOf(list->gameObject()), name)) {
+                            list->SetVerticalNormalizedPosition(0);
+                            d.Wait(0.5f);
+                            return std::string();
+                        }
+        return "no list named \"" + name + "\"";
+    };
+}
+
 // Closes the hidden-object reminder when one is open.
 Reach Dismiss() {
     return [](ScreenDriver& d) {
@@ -171,6 +188,7 @@ std::vector<ScreenState> ListScreenStates() {
     // The menu and its panels.
     s.push_back({"menu-adventures", Menu()});
     s.push_back({"menu-boxes", Steps({Menu(), Press("Tab_Boxes"), Wait(1)})});
+    s.push_back({"menu-boxes-end", Steps({Menu(), Press("Tab_Boxes"), Wait(1), ScrollToEnd("Boxes/Viewport")})});
     s.push_back({"menu-box-open", Steps({Menu(), Press("Tab_Boxes"), Wait(1), Press("Box_BOX_ONE/Card"), Wait(2)})});
     s.push_back({"menu-howto", Steps({Menu(), Press("Tab_How to play"), Wait(1)})});
     s.push_back({"menu-settings", Steps({Menu(), Press("ButtonSettings"), Wait(1)})});
