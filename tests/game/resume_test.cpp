@@ -283,22 +283,42 @@ TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {
 }
 
 TEST_F(ResumeTest, ASaveThatDoesNotFitTheAdventureLeavesAFreshGame) {
-    // Same file, other records: the save names a fifth machine it lacks.
+    // Saves whose parts cannot be what the game holds: the menu offers
+    // them (their frame is right), the game screen sets them aside.
     ASSERT_NE(OpenGame("Tuto", true), nullptr);
     RunFor(1);
     Kill();
-    nlohmann::json doc = nlohmann::json::parse(ReadAll(SaveFile()));
-    doc["state"]["machinesOpened"] = "00000";
-    doc["clock"]["time"] = 100.0;
-    gametest::WriteFile(SaveFile(), doc.dump());
-    kavrin::ResumeOffer* offer = OpenMenu();
-    ASSERT_TRUE(offer && offer->offered()) << "the file itself is sound";
-    engine::LogCapture log;
-    ASSERT_NE(Resume(offer), nullptr);
-    EXPECT_EQ(log.Count("another number of machines"), 1);
-    EXPECT_EQ(Timer(), "30:00") << "the game starts afresh";
-    EXPECT_FALSE(adv->started());
-    EXPECT_FALSE(fs::exists(SaveFile()));
+    const nlohmann::json good = nlohmann::json::parse(ReadAll(SaveFile()));
+    struct Case {
+        const char* what;
+        const char* part;  // under "state"
+        nlohmann::json value;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a fifth machine", "machinesOpened", "00000", "another number of machines"},
+        {"a count beyond any int", "pauseCount", 1e300, "not a whole number"},
+        {"a count out of range", "penaltyCount", 1LL << 40, "out of range"},
+        {"a time that is a text", "eventTime", "soon", "not a number"},
+        {"a machine it lacks", "open", {{"keypad", -1}, {"hint", -1}, {"hintList", false}, {"event", -1}, {"machine", 7}},
+         "a record the adventure lacks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json doc = good;
+        doc["state"][c.part] = c.value;
+        doc["clock"]["time"] = 100.0;
+        gametest::WriteFile(SaveFile(), doc.dump());
+        kavrin::ResumeOffer* offer = OpenMenu();
+        ASSERT_TRUE(offer && offer->offered()) << "the file itself is sound";
+        engine::LogCapture log;
+        ASSERT_NE(Resume(offer), nullptr);
+        EXPECT_EQ(log.Count(c.logged), 1);
+        EXPECT_EQ(Timer(), "30:00") << "the game starts afresh";
+        EXPECT_FALSE(adv->started());
+        EXPECT_FALSE(fs::exists(SaveFile()));
+        Kill();
+    }
 }
 
 TEST_F(ResumeTest, AnOpenEndEventAndItsFinalCountdownComeBackAsTheyWere) {
