@@ -11,6 +11,7 @@
 
 #include "content/AdventureCfg.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -214,6 +215,36 @@ TEST_F(ResumeTest, QuitOrTheEndLeavesNoSaveAndNewGameDiscardsIt) {
     offer = OpenMenu();
     ASSERT_NE(offer, nullptr);
     EXPECT_FALSE(Shown(offer->panel.get())) << "nothing to offer";
+}
+
+TEST_F(ResumeTest, TheOfferNamesTheAdventureAndTheTimeInThePlayersLanguage) {
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    RunFor(1);
+    Kill();
+    nlohmann::json doc = nlohmann::json::parse(ReadAll(SaveFile()));
+    struct Case {
+        const char* locale;
+        double time;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"English", 1672.6, "Resume Tutorial: First Steps?\n27:52 left"},
+        {"English", -65.2, "Resume Tutorial: First Steps?\n01:05 of overtime"},
+        {"French", 1672.6, "Reprendre Tutoriel : Premiers pas\u00A0?\nIl reste 27:52"},
+        {"German", 59, "Einführung: Erste Schritte fortsetzen?\nNoch 00:59"},
+        {"Russian", 600, "Продолжить «Обучение: первые шаги»?\nОсталось 10:00"},
+        {"Chinese", 600, "继续“教程：第一步”？\n剩余 10:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.time));
+        engine::Prefs::SetString("locale", c.locale);
+        doc["clock"]["time"] = c.time;
+        gametest::WriteFile(SaveFile(), doc.dump());
+        kavrin::ResumeOffer* offer = OpenMenu();
+        ASSERT_TRUE(offer && offer->offered());
+        EXPECT_EQ(OfferText(offer), c.text);
+        Kill();
+    }
 }
 
 TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {
