@@ -15,6 +15,8 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # libc++ 13 has only <experimental/coroutine>: a shim brings it in as <coroutine>.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web/include)
+# clang 14 warns that it finds them through std::experimental: that is the shim.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_definitions(KAVRIN_WEB=1)
 
 # Header-only libraries.

@@ -21,6 +21,22 @@
     window[name] = Tracked;
   }
 
+  // Whether the player refused the microphone: the recogniser then gives way
+  // to the touch answers.
+  const md = navigator.mediaDevices;
+  if (md && md.getUserMedia) {
+    const ask = md.getUserMedia.bind(md);
+    md.getUserMedia = (c) => ask(c).then((s) => { Module.kavrinMicrophone = 'granted'; return s; },
+                                      (e) => { Module.kavrinMicrophone = 'refused'; throw e; });
+  }
+  if (navigator.permissions && navigator.permissions.query) {
+    navigator.permissions.query({ name: 'microphone' }).then((st) => {
+      const note = () => { if (st.state === 'denied') Module.kavrinMicrophone = 'refused'; };
+      note();
+      st.onchange = note;
+    }).catch(() => {});
+  }
+
   // Saved files are copied into IndexedDB one pass at a time; a write during
   // a pass asks for one more pass after it.
   let syncing = false;
@@ -134,13 +150,17 @@
       if (status) status.style.display = 'none';
       Module.kavrinDrawnAt = performance.now();
       startSensors();
+      registerWorker();
       setTimeout(loadLater, 500);
     },
     onAbort: (what) => { if (status) { status.style.display = ''; status.textContent = 'The app stopped: ' + what; } },
   };
   window.addEventListener('error', (e) => console.warn('kavrin: ' + e.message));
 
-  if ('serviceWorker' in navigator) {
+  // The offline copy is made once the first screen is up, so that its
+  // downloads do not compete with the first start.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator)) return;
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('kavrin: no offline copy: ' + e));
   }
 })();

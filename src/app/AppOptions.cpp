@@ -68,6 +68,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--always-redraw") o.alwaysRedraw = true;
         else if (a == "--mute") o.mute = true;
+        else if (a == "--trace-ui") o.traceUi = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else {

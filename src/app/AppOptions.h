@@ -16,6 +16,7 @@ struct AppOptions {
     bool fullscreen = false;  // --fullscreen
     bool alwaysRedraw = false;  // --always-redraw: draw every frame at 60 (measurements)
     bool mute = false;        // --mute: no audio device
+    bool traceUi = false;     // --trace-ui: log every button pressed and key routed (checks, tests)
     int width = 450, height = 800;  // --size WxH
     bool help = false;
     bool version = false;     // --version

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void Walk(engine::Scene* scene, double pixelRatio, nlohmann::json& texts, nlohma
     if (!scene) return;
     for (auto& root : scene->rootObjects()) {
         for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(false)) {
-            if (!t->enabled || t->text.empty()) continue;
+            if (!t->enabled() || t->text.empty()) continue;
             nlohmann::json e = Place(t->gameObject(), pixelRatio);
             if (e.is_null()) continue;
             e["name"] = t->gameObject()->name;
@@ -52,11 +53,12 @@ void Walk(engine::Scene* scene, double pixelRatio, nlohmann::json& texts, nlohma
             texts.push_back(std::move(e));
         }
         for (engine::Selectable* s : root->GetComponentsInChildren<engine::Selectable>(false)) {
-            if (!s->enabled) continue;
+            if (!s->enabled()) continue;
             nlohmann::json e = Place(s->gameObject(), pixelRatio);
             if (e.is_null()) continue;
             e["name"] = s->gameObject()->name;
             e["interactable"] = s->IsInteractable();
+            if (auto* toggle = dynamic_cast<engine::Toggle*>(s)) e["isOn"] = toggle->isOn();
             controls.push_back(std::move(e));
         }
     }

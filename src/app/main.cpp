@@ -17,6 +17,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "scenes/Registry.h"
 #ifdef KAVRIN_WITH_PLATFORM
 #include "platform/Platform.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Log::SetEcho(true);
+    engine::EventSystem::traceUi = o.traceUi;
 
     std::string content = o.content.empty() ? engine::FindBundledData("content") : o.content;
     std::string resources = o.resources.empty() ? engine::FindBundledData("resources") : o.resources;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -76,6 +78,7 @@ void PagedScrollView::OnEnable() {
 }
 
 void PagedScrollView::ColorDots() {
+    if (engine::EventSystem::traceUi) engine::Log::Info("UI page " + std::to_string(pageIndex + 1) + " of " + gameObject()->name);
     for (size_t i = 0; i < _dots.size(); ++i) {
         if (!_dots[i]) continue;
         _dots[i]->color = static_cast<int>(i) == pageIndex ? dotColorCurrent : dotColorOther;

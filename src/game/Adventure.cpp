@@ -56,7 +56,7 @@ namespace {
 
 engine::Ref<Adventure> g_instance;
 
-float Now() { return engine::Time::realtimeSinceStartup; }
+double Now() { return engine::Time::realtimeSinceStartupAsDouble; }
 
 void SetShown(const engine::Ref<engine::Button>& b, bool shown) {
     if (b) b->gameObject()->SetActive(shown);
@@ -300,7 +300,7 @@ void Adventure::UpdateDisplayRate() {
 
 // ---------------------------------------------------------------- countdown
 
-std::string Adventure::TimeToString(float time) {
+std::string Adventure::TimeToString(double time) {
     const long long s = static_cast<long long>(std::trunc(std::fabs(time)));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02lld:%02lld", s / 60, s % 60);
@@ -308,8 +308,8 @@ std::string Adventure::TimeToString(float time) {
 }
 
 void Adventure::UpdateTime() {
-    const float now = Now();
-    const float dt = (now - _lastTimeUpdate) * static_cast<float>(_timeFactor);
+    const double now = Now();
+    const double dt = (now - _lastTimeUpdate) * _timeFactor;
     _time -= dt;
     _elapsedTime += dt;
     if (ui.timerText) {

@@ -123,7 +123,7 @@ public:
     std::string GetString(const std::string& key, const std::string& defaultValue) const;
     // Applies the adventure's font to every text below `go` (the whole screen when null).
     void UpdateFonts(engine::GameObject* go = nullptr);
-    static std::string TimeToString(float time);
+    static std::string TimeToString(double time);
     void StartGame();
     void UpdateTime();
 
@@ -143,9 +143,9 @@ public:
     void SetNextEvent(int eventNumber);
 
     // ---- read access ----
-    float time() const { return _time; }
-    void setTime(float t) { _time = t; }
-    float elapsedTime() const { return _elapsedTime; }
+    double time() const { return _time; }
+    void setTime(double t) { _time = t; }
+    double elapsedTime() const { return _elapsedTime; }
     TimerMode timerMode() const { return _timerMode; }
     void setTimerMode(TimerMode m) { _timerMode = m; }
     int pauseCount() const { return _pauseCount; }
@@ -232,9 +232,11 @@ private:
     bool _playing = false;
     int _pauseCount = 0;
     TimerMode _timerMode = TimerMode::Normal;
-    float _lastTimeUpdate = 0;
-    float _time = 0;
-    float _elapsedTime = 0;
+    // Seconds in double: an hour of frames summed in single precision ends
+    // the countdown about a second early.
+    double _lastTimeUpdate = 0;
+    double _time = 0;
+    double _elapsedTime = 0;
     bool _timeOver = false;
     float _timerAlertRemaining = 0;
 

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
+#include "game/CodeScreen.h"
 #include "game/EventScreen.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
@@ -47,9 +48,14 @@ bool Write(const std::string& name, const std::string& text) {
         fs::remove(path, ec);
         return !ec;
     }
+    static bool failing = false;  // one line until it works again
     std::string why;
-    if (engine::WriteFileAtomically(path, text, &why)) return true;
-    engine::Log::Error("The game could not be saved: " + why);
+    if (engine::WriteFileAtomically(path, text, &why)) {
+        failing = false;
+        return true;
+    }
+    if (!failing) engine::Log::Error("The game could not be saved: " + why);
+    failing = true;
     return false;
 }
 
@@ -59,9 +65,11 @@ std::optional<std::string> Read(const std::string& name) {
     if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
+    // A save is a few kilobytes; a file far beyond that is read no further.
     std::string text;
     char buf[16384];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    for (size_t n; text.size() <= GameSave::kMaxBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, n);
     std::fclose(f);
     return text;
 }
@@ -76,6 +84,7 @@ struct SaveState {
     std::optional<std::string> chosen;  // the save the players chose to resume
     std::string lastState;              // what was last written, clock aside
     double lastWrite = -1e9;            // real time of that write
+    double lastCheck = -1e9;            // real time the game was last looked at
     bool stopped = false;               // this game is over: nothing more is written
     const Adventure* game = nullptr;    // the game screen the fields above belong to
 };
@@ -164,6 +173,9 @@ json GameSaveAccess::StateOf(const Adventure& a) {
     s["eventTime"] = static_cast<double>(a._eventTime);
     s["flags"] = a._flags;
     s["strings"] = a._strings;
+    // The result card remembers whether the lamp code was taken (what the
+    // flag codes answer).
+    s["flagCode"] = a._codeScreen ? a._codeScreen->flagCode() : 0;
     s["musicOn"] = a._musicOn;
     s["music"] = a._currentMusicName;
     s["oldMusic"] = a._oldMusicName;
@@ -215,7 +227,7 @@ void GameSaveAccess::Step(Adventure& a) {
     if (s.game != &a) {  // a new game screen: nothing written for it yet
         s.game = &a;
         s.lastState.clear();
-        s.lastWrite = -1e9;
+        s.lastWrite = s.lastCheck = -1e9;
         s.stopped = false;
     }
     if (!a._started || s.stopped || !a.cfg) return;
@@ -223,12 +235,18 @@ void GameSaveAccess::Step(Adventure& a) {
         GameSave::Clear();
         return;
     }
+    // A look at the game a few times a second is soon enough for a change,
+    // and costs a fraction of looking at every frame.
+    const bool due = a._playing && Now() - s.lastWrite >= GameSave::kSaveInterval;
+    if (!due && Now() - s.lastCheck < GameSave::kCheckInterval) return;
+    s.lastCheck = Now();
     const json st = StateOf(a);
     std::string state = st.dump();
-    const bool due = a._playing && Now() - s.lastWrite >= GameSave::kSaveInterval;
     if (state == s.lastState && !due) return;
-    // A failed write is tried again at the next change or interval.
-    if (save_store::Write(GameSave::kFileName, SaveText(a, st))) s.lastState = std::move(state);
+    // A failed write (logged) is tried again at the next change or interval,
+    // not at every frame.
+    save_store::Write(GameSave::kFileName, SaveText(a, st));
+    s.lastState = std::move(state);
     s.lastWrite = Now();
 }
 
@@ -256,6 +274,7 @@ namespace {
 
 // Why a save cannot be used, or empty when it can; `doc` is its document.
 std::string Problem(const std::string& text, json& doc) {
+    if (text.size() > GameSave::kMaxBytes) return "it is far larger than a save";
     doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return "it is not a complete save";
     auto format = doc.find("format");
@@ -354,6 +373,7 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     const double objectTime = s.at("hiddenObjectTime"), eventTime = s.at("eventTime");
     auto flags = s.at("flags").get<std::set<std::string>>();
     auto strings = s.at("strings").get<std::map<std::string, std::string>>();
+    const int flagCode = s.at("flagCode");
     const bool musicOn = s.at("musicOn");
     const std::string music = s.at("music"), oldMusic = s.at("oldMusic");
     const int keypad = open.at("keypad");
@@ -388,6 +408,7 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     a._eventTime = static_cast<decltype(a._eventTime)>(eventTime);
     a._flags = std::move(flags);
     a._strings = std::move(strings);
+    if (a._codeScreen) a._codeScreen->setFlagCode(flagCode);
     // The final countdown of an End event stays one; otherwise the players'
     // countdown switch decides, as at every start.
     if (timerMode == static_cast<int>(TimerMode::ForceEnd)) a._timerMode = TimerMode::ForceEnd;
@@ -430,7 +451,7 @@ bool GameSaveAccess::Restore(Adventure& a) {
     SaveState& s = State();
     s.game = &a;
     s.lastState.clear();
-    s.lastWrite = -1e9;
+    s.lastWrite = s.lastCheck = -1e9;
     s.stopped = false;
     if (a.cfg) a._saveContentHash = GameSave::ContentHash(a.adventureName);
     std::optional<std::string> text = std::move(s.chosen);

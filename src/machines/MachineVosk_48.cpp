@@ -9,7 +9,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/KeyScope.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RawImage.h"
@@ -86,6 +88,7 @@ void MachineVosk_48::Update() {
     const bool viewing = _useGyro ? TurnWithGyro(upright) : TurnWithControls(upright);
     if (!viewing) return;
     const float d = Distance(panoramic ? panoramic->uvRect.x : 0, uvDest, uvTolerance);
+    if (engine::EventSystem::traceUi && panoramic) TraceView();
     Track(d);
     if (!_success) Ping(d);
 }
@@ -166,6 +169,16 @@ void MachineVosk_48::OnDrag(engine::PointerEventData& e) {
     if (width <= 0) return;
     // Pushing the picture by its own width turns the view by what it shows.
     panoramic->uvRect.x -= e.delta.x / width * panoramic->uvRect.width;
+}
+
+// The view direction in hundredths of a turn, when it changes (a run can
+// follow the players' search).
+void MachineVosk_48::TraceView() {
+    const float x = panoramic->uvRect.x - std::floor(panoramic->uvRect.x);
+    const int hundredths = static_cast<int>(std::lround(x * 100)) % 100;
+    if (hundredths == _tracedView) return;
+    _tracedView = hundredths;
+    engine::Log::Info("UI antenna view " + std::to_string(hundredths));
 }
 
 void MachineVosk_48::Track(float d) {

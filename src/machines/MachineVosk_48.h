@@ -81,6 +81,8 @@ private:
     engine::Sequence coShowControls();
     void FollowArrowKeys();
     void ReleaseArrowKeys();
+    void TraceView();
+    int _tracedView = -1;
 
     float _wantedSpeed = 0;
     float _speed = 0;

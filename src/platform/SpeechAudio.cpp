@@ -7,10 +7,25 @@
 #include "engine/core/Engine.h"
 
 #if KAVRIN_SPEECH_SDL_CAPTURE
-#include <SDL.h>
+// By its folder: the browser toolchain has an old SDL.h of its own on the path.
+#include <SDL2/SDL.h>
+#endif
+#if KAVRIN_WEB
+#include <emscripten.h>
 #endif
 
 namespace kavrin::platform {
+
+#if KAVRIN_WEB
+namespace {
+bool MicrophoneRefusedByPage() {
+    return EM_ASM_INT({
+        const md = navigator.mediaDevices;
+        return (!md || !md.getUserMedia || Module.kavrinMicrophone === 'refused') ? 1 : 0;
+    }) != 0;
+}
+}  // namespace
+#endif
 
 SpeechMicrophone::~SpeechMicrophone() { Close(); }
 
@@ -20,6 +35,14 @@ bool SpeechMicrophone::Open(std::string& error) {
         error = "no microphone without a window";
         return false;
     }
+#if KAVRIN_WEB
+    // The page knows whether the player refused the microphone (or the
+    // browser has none): then the answers are given by touch at once.
+    if (MicrophoneRefusedByPage()) {
+        error = "the microphone was refused";
+        return false;
+    }
+#endif
 #if KAVRIN_SPEECH_SDL_CAPTURE
     if (_device != 0) return true;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -65,6 +88,14 @@ size_t SpeechMicrophone::Read(int16_t* out, size_t max, bool& ended) {
         ended = true;
         return 0;
     }
+#if KAVRIN_WEB
+    // The browser asks the player only once the device is opened: a refusal
+    // then ends the pass like a silent room.
+    if (MicrophoneRefusedByPage()) {
+        ended = true;
+        return 0;
+    }
+#endif
     Uint32 got = SDL_DequeueAudio(_device, out, static_cast<Uint32>(max * sizeof(int16_t)));
     return got / sizeof(int16_t);
 #else

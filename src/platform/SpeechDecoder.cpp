@@ -3,6 +3,8 @@
 #include <cctype>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
@@ -10,6 +12,9 @@
 #include <pocketsphinx.h>
 #include <sphinxbase/ckd_alloc.h>
 #include <sphinxbase/err.h>
+#if KAVRIN_SPEECH_DLOPEN
+#include <dlfcn.h>
+#endif
 #endif
 
 namespace kavrin::platform {
@@ -19,6 +24,72 @@ namespace fs = std::filesystem;
 #if KAVRIN_WITH_POCKETSPHINX
 namespace {
 ps_decoder_t* Ps(void* p) { return static_cast<ps_decoder_t*>(p); }
+
+// The decoder's entry points. On the desktop the library (with its numeric
+// libraries) is opened only when a machine first listens: it costs start-up
+// time and tens of megabytes that most games never need.
+struct Api {
+    decltype(&::ps_args) ps_args = nullptr;
+    decltype(&::ps_init) ps_init = nullptr;
+    decltype(&::ps_free) ps_free = nullptr;
+    decltype(&::ps_lookup_word) ps_lookup_word = nullptr;
+    decltype(&::ps_set_jsgf_string) ps_set_jsgf_string = nullptr;
+    decltype(&::ps_set_search) ps_set_search = nullptr;
+    decltype(&::ps_start_utt) ps_start_utt = nullptr;
+    decltype(&::ps_process_raw) ps_process_raw = nullptr;
+    decltype(&::ps_get_in_speech) ps_get_in_speech = nullptr;
+    decltype(&::ps_end_utt) ps_end_utt = nullptr;
+    decltype(&::ps_get_hyp) ps_get_hyp = nullptr;
+    decltype(&::cmd_ln_init) cmd_ln_init = nullptr;
+    decltype(&::cmd_ln_free_r) cmd_ln_free_r = nullptr;
+    decltype(&::err_set_logfp) err_set_logfp = nullptr;
+    decltype(&::ckd_free) ckd_free = nullptr;
+    bool ok = false;
+    std::string error;
+};
+
+const Api& Speech() {
+    static const Api api = [] {
+        Api a;
+#if KAVRIN_SPEECH_DLOPEN
+        void* ps = dlopen("libpocketsphinx.so.3", RTLD_NOW | RTLD_LOCAL);
+        void* sb = ps ? dlopen("libsphinxbase.so.3", RTLD_NOW | RTLD_LOCAL) : nullptr;
+        if (!ps || !sb) {
+            const char* why = dlerror();
+            a.error = std::string("the speech recogniser library cannot be opened: ") + (why ? why : "?");
+            return a;
+        }
+        bool all = true;
+        auto get = [&](void* lib, auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            all = all && fn;
+        };
+        get(ps, a.ps_args, "ps_args");
+        get(ps, a.ps_init, "ps_init");
+        get(ps, a.ps_free, "ps_free");
+        get(ps, a.ps_lookup_word, "ps_lookup_word");
+        get(ps, a.ps_set_jsgf_string, "ps_set_jsgf_string");
+        get(ps, a.ps_set_search, "ps_set_search");
+        get(ps, a.ps_start_utt, "ps_start_utt");
+        get(ps, a.ps_process_raw, "ps_process_raw");
+        get(ps, a.ps_get_in_speech, "ps_get_in_speech");
+        get(ps, a.ps_end_utt, "ps_end_utt");
+        get(ps, a.ps_get_hyp, "ps_get_hyp");
+        get(sb, a.cmd_ln_init, "cmd_ln_init");
+        get(sb, a.cmd_ln_free_r, "cmd_ln_free_r");
+        get(sb, a.err_set_logfp, "err_set_logfp");
+        get(sb, a.ckd_free, "ckd_free");
+        a.ok = all;
+        if (!all) a.error = "the speech recogniser library lacks an entry point";
+#else
+        a = {&::ps_args, &::ps_init, &::ps_free, &::ps_lookup_word, &::ps_set_jsgf_string, &::ps_set_search,
+             &::ps_start_utt, &::ps_process_raw, &::ps_get_in_speech, &::ps_end_utt, &::ps_get_hyp, &::cmd_ln_init,
+             &::cmd_ln_free_r, &::err_set_logfp, &::ckd_free, true, {}};
+#endif
+        return a;
+    }();
+    return api;
+}
 }  // namespace
 #endif
 
@@ -27,10 +98,10 @@ SpeechDecoder::SpeechDecoder(std::string modelFolder) : _model(std::move(modelFo
 SpeechDecoder::~SpeechDecoder() {
 #if KAVRIN_WITH_POCKETSPHINX
     if (_ps) {
-        if (_inUtterance) ps_end_utt(Ps(_ps));
-        ps_free(Ps(_ps));
+        if (_inUtterance) Speech().ps_end_utt(Ps(_ps));
+        Speech().ps_free(Ps(_ps));
     }
-    if (_config) cmd_ln_free_r(static_cast<cmd_ln_t*>(_config));
+    if (_config) Speech().cmd_ln_free_r(static_cast<cmd_ln_t*>(_config));
 #endif
 }
 
@@ -82,18 +153,22 @@ bool SpeechDecoder::Load(std::string& error) {
         error = "no speech model in " + _model;
         return false;
     }
-    err_set_logfp(nullptr);  // the decoder is chatty; failures are reported here
+    if (!Speech().ok) {
+        error = Speech().error;
+        return false;
+    }
+    Speech().err_set_logfp(nullptr);  // the decoder is chatty; failures are reported here
     const std::string hmm = (fs::path(_model) / "en-us").string();
     const std::string dict = (fs::path(_model) / "cmudict-en-us.dict").string();
-    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(),
+    cmd_ln_t* config = Speech().cmd_ln_init(nullptr, Speech().ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(),
                                    "-samprate", "16000", nullptr);
     if (!config) {
         error = "the speech model settings are refused";
         return false;
     }
-    ps_decoder_t* ps = ps_init(config);
+    ps_decoder_t* ps = Speech().ps_init(config);
     if (!ps) {
-        cmd_ln_free_r(config);
+        Speech().cmd_ln_free_r(config);
         error = "the speech model cannot be loaded from " + _model;
         return false;
     }
@@ -108,9 +183,9 @@ bool SpeechDecoder::Load(std::string& error) {
 
 bool SpeechDecoder::Knows(const std::string& word) {
 #if KAVRIN_WITH_POCKETSPHINX
-    char* phones = ps_lookup_word(Ps(_ps), word.c_str());
+    char* phones = Speech().ps_lookup_word(Ps(_ps), word.c_str());
     if (!phones) return false;
-    ckd_free(phones);
+    Speech().ckd_free(phones);
     return true;
 #else
     (void)word;
@@ -142,10 +217,10 @@ bool SpeechDecoder::Listen(const std::vector<std::string>& phrases, std::string&
     std::string grammar = Grammar(usable);
     if (grammar == _grammar) return true;
     if (_inUtterance) {
-        ps_end_utt(Ps(_ps));
+        Speech().ps_end_utt(Ps(_ps));
         _inUtterance = false;
     }
-    if (ps_set_jsgf_string(Ps(_ps), "answers", grammar.c_str()) != 0 || ps_set_search(Ps(_ps), "answers") != 0) {
+    if (Speech().ps_set_jsgf_string(Ps(_ps), "answers", grammar.c_str()) != 0 || Speech().ps_set_search(Ps(_ps), "answers") != 0) {
         error = "the phrases cannot be listened for";
         return false;
     }
@@ -161,14 +236,14 @@ bool SpeechDecoder::Listen(const std::vector<std::string>& phrases, std::string&
 void SpeechDecoder::Begin() {
 #if KAVRIN_WITH_POCKETSPHINX
     if (!_ps || _grammar.empty()) return;
-    if (_inUtterance) ps_end_utt(Ps(_ps));
-    _inUtterance = ps_start_utt(Ps(_ps)) == 0;
+    if (_inUtterance) Speech().ps_end_utt(Ps(_ps));
+    _inUtterance = Speech().ps_start_utt(Ps(_ps)) == 0;
 #endif
 }
 
 void SpeechDecoder::Feed(const int16_t* samples, size_t count) {
 #if KAVRIN_WITH_POCKETSPHINX
-    if (_inUtterance && count > 0) ps_process_raw(Ps(_ps), samples, count, FALSE, FALSE);
+    if (_inUtterance && count > 0) Speech().ps_process_raw(Ps(_ps), samples, count, FALSE, FALSE);
 #else
     (void)samples;
     (void)count;
@@ -177,7 +252,7 @@ void SpeechDecoder::Feed(const int16_t* samples, size_t count) {
 
 bool SpeechDecoder::InSpeech() const {
 #if KAVRIN_WITH_POCKETSPHINX
-    return _inUtterance && ps_get_in_speech(Ps(_ps)) != 0;
+    return _inUtterance && Speech().ps_get_in_speech(Ps(_ps)) != 0;
 #else
     return false;
 #endif
@@ -186,10 +261,10 @@ bool SpeechDecoder::InSpeech() const {
 std::string SpeechDecoder::Finish() {
 #if KAVRIN_WITH_POCKETSPHINX
     if (!_inUtterance) return {};
-    ps_end_utt(Ps(_ps));
+    Speech().ps_end_utt(Ps(_ps));
     _inUtterance = false;
     int32 score = 0;
-    const char* hyp = ps_get_hyp(Ps(_ps), &score);
+    const char* hyp = Speech().ps_get_hyp(Ps(_ps), &score);
     return hyp ? std::string(hyp) : std::string();
 #else
     return {};

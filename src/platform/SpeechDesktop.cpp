@@ -24,12 +24,16 @@ struct SpeechDesktop::Shared {
     std::deque<Message> queue;
     int pass = 0;  // messages of an older pass are dropped
     std::atomic<bool> stop{false};
+    // With no threads (the browser), the running pass is stepped from the
+    // frame loop instead: true from `step` means the pass is over.
+    std::function<bool()> step;
 
     void Push(int fromPass, const std::string& objectName, const char* method, std::string text) {
         std::lock_guard<std::mutex> g(lock);
         if (fromPass == pass) queue.push_back({fromPass, objectName, method, std::move(text)});
     }
     void Drain() {
+        if (step && step()) step = nullptr;
         std::deque<Message> now;
         int current = 0;
         {
@@ -52,51 +56,68 @@ struct Pass {
     std::string objectName;
     int id = 0;
     size_t silenceSamples = 0, utteranceSamples = 0;
+    size_t elapsed = 0, speechFrom = 0;
+    bool heard = false;
 };
 
-// One listening pass on the recognition thread: wait for speech, follow it
-// until it falls silent, then answer with what was heard.
-void RunPass(Pass p) {
-    auto post = [&p](const char* method, std::string text) { p.shared->Push(p.id, p.objectName, method, std::move(text)); };
+void Post(Pass& p, const char* method, std::string text) { p.shared->Push(p.id, p.objectName, method, std::move(text)); }
+
+// Loads the grammar and starts the utterance; false (answered) when it cannot.
+bool BeginPass(Pass& p) {
     std::string error;
     if (!p.decoder->Listen(p.phrases, error)) {
         engine::Log::Warning("speech: " + error);
-        post(msg::kError, error);
-        return;
+        Post(p, msg::kError, error);
+        return false;
     }
     p.decoder->Begin();
-    int16_t buf[1600];  // a tenth of a second
-    size_t elapsed = 0, speechFrom = 0;
-    bool heard = false;
-    while (!p.shared->stop.load()) {
-        bool ended = false;
-        size_t n = p.source->Read(buf, std::size(buf), ended);
-        if (n == 0) {
-            if (ended) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            continue;
-        }
-        p.decoder->Feed(buf, n);
-        elapsed += n;
-        if (p.decoder->InSpeech()) {
-            if (!heard) speechFrom = elapsed;
-            heard = true;
-            if (elapsed - speechFrom > p.utteranceSamples) break;
-        } else if (heard) {
-            break;  // the utterance is over
-        } else if (elapsed > p.silenceSamples) {
-            break;
-        }
-    }
+    return true;
+}
+
+// Answers with what was heard.
+void FinishPass(Pass& p) {
     std::string text = p.decoder->Finish();
     p.source->Close();
     if (p.shared->stop.load()) return;
     if (!text.empty()) {
-        post(msg::kResult, text);
+        Post(p, msg::kResult, text);
         return;
     }
-    if (!heard) post(msg::kNoSpeech, "");
-    post(msg::kEnded, "");
+    if (!p.heard) Post(p, msg::kNoSpeech, "");
+    Post(p, msg::kEnded, "");
+}
+
+// Feeds the decoder what the source holds now: wait for speech, follow it
+// until it falls silent. True when the pass is over (and answered).
+bool StepPass(Pass& p) {
+    int16_t buf[1600];  // a tenth of a second
+    while (!p.shared->stop.load()) {
+        bool ended = false;
+        size_t n = p.source->Read(buf, std::size(buf), ended);
+        if (n == 0) {
+            if (!ended) return false;  // more later
+            break;
+        }
+        p.decoder->Feed(buf, n);
+        p.elapsed += n;
+        if (p.decoder->InSpeech()) {
+            if (!p.heard) p.speechFrom = p.elapsed;
+            p.heard = true;
+            if (p.elapsed - p.speechFrom > p.utteranceSamples) break;
+        } else if (p.heard) {
+            break;  // the utterance is over
+        } else if (p.elapsed > p.silenceSamples) {
+            break;
+        }
+    }
+    FinishPass(p);
+    return true;
+}
+
+// One listening pass on the recognition thread.
+void RunPass(Pass p) {
+    if (!BeginPass(p)) return;
+    while (!StepPass(p)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 bool IsEnglish(const std::optional<std::string>& language) {
@@ -154,12 +175,23 @@ void SpeechDesktop::StartSpeechRecognition(std::optional<std::string> language, 
     p.id = pass;
     p.silenceSamples = static_cast<size_t>(silenceTimeout * kSpeechSampleRate);
     p.utteranceSamples = static_cast<size_t>(maxUtterance * kSpeechSampleRate);
+    if (stepInFrames) {
+        // The frame loop steps the pass (decoding a frame's worth of sound
+        // takes well under a millisecond).
+        auto pass = std::make_shared<Pass>(std::move(p));
+        if (BeginPass(*pass)) _shared->step = [pass] { return StepPass(*pass); };
+        return;
+    }
     _worker = std::thread(RunPass, std::move(p));
 }
 
 void SpeechDesktop::StopSpeechRecognition() {
     _shared->stop = true;
     if (_worker.joinable()) _worker.join();
+    if (_shared->step) {
+        _shared->step();  // sees the stop: closes the source, answers nothing
+        _shared->step = nullptr;
+    }
     std::lock_guard<std::mutex> g(_shared->lock);
     ++_shared->pass;  // what the stopped pass left behind is not delivered
     _shared->queue.clear();

@@ -37,6 +37,13 @@ public:
     // after `maxUtterance` (a noisy room never falls silent).
     float silenceTimeout = 12.0f;
     float maxUtterance = 8.0f;
+    // Decode in the frame loop instead of on a thread of its own (the
+    // browser has no threads).
+#if KAVRIN_WEB
+    bool stepInFrames = true;
+#else
+    bool stepInFrames = false;
+#endif
 
     struct Shared;
 

@@ -1,15 +1,21 @@
 #include "platform/UrlOpener.h"
 
+#if KAVRIN_WEB
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
 
 #include "engine/core/Log.h"
 
+#if !KAVRIN_WEB
 extern char** environ;
+#endif
 
 namespace kavrin::platform {
 namespace {
@@ -19,6 +25,17 @@ UrlOpener::Launcher& launcher() {
     return l;
 }
 
+#if KAVRIN_WEB
+// In the browser the page opens the (already checked) link in a new tab; the
+// link travels as a string, never as code.
+bool SpawnDetached(const std::vector<std::string>& argv) {
+    if (argv.size() < 2) return false;
+    return EM_ASM_INT({
+        const w = window.open(UTF8ToString($0), '_blank', 'noopener');
+        return 1;
+    }, argv[1].c_str()) != 0;
+}
+#else
 // xdg-open exits quickly (it hands the link to the browser); reap earlier
 // children so none stays a zombie.
 void ReapChildren() {
@@ -35,6 +52,7 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
     int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
     return rc == 0;
 }
+#endif
 
 }  // namespace
 

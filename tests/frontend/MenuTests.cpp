@@ -1,6 +1,7 @@
 // The menu: start-up, catalogue and titles, pictures, music, highlight,
 // choosing an adventure, the back key and the file utilities.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "FrontFixture.h"
@@ -32,6 +33,8 @@ using namespace fronttest;
 using kavrin::Menu;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class MenuTest : public FrontTest {};
 
@@ -176,6 +179,34 @@ TEST_F(MenuTest, AGlobalTableOfTheWrongShapeIsReportedAndTheMenuStartsOnItsOwnTe
     EXPECT_FALSE(Nolvarine::LocalizationManager::instance()["ui_music"].has_value());
     // The rest of the start went on: every adventure is offered.
     for (auto& entry : menu->adventures) EXPECT_NE(entry.cfg, nullptr) << entry.adventureID;
+}
+
+TEST_F(MenuTest, AHugeContentFileAndAPictureClaimingTooManyPixelsAreRefusedUnread) {
+    // 200 MB of content (sparse: the size is what is refused) and a small
+    // picture whose header claims 20000 x 20000 pixels.
+    const fs::path big = content / "GameData/Talmor/Talmor.json";
+    fs::resize_file(big, 200u * 1024 * 1024);
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+    WriteText(content / "GameData/Locale/English/Title.png", png + std::string(4096, 'x'));
+    engine::LogCapture log;
+    Menu* menu = StartApp();
+    ASSERT_NE(menu, nullptr);
+    // (The menu's reader repeats the loader's line; titles load at each language refresh.)
+    EXPECT_GE(log.Count(big.string() + "': it is 209715200 bytes, above the limit of 4194304 bytes"), 1);
+    EXPECT_GE(log.Count("Title.png': it claims 20000 x 20000 pixels, above the limit of 8192 pixels a side"), 1);
+    EXPECT_FALSE(menu->titleImg->enabled()) << "no picture rather than a broken one";
+    // An adventure file the app refuses to read is not offered: it would
+    // open as an empty one-minute game.
+    for (auto& entry : menu->adventures) {
+        SCOPED_TRACE(entry.adventureID);
+        if (entry.adventureID == "Talmor") {
+            EXPECT_EQ(entry.cfg, nullptr);
+            EXPECT_FALSE(entry.button->gameObject()->activeSelf());
+            continue;
+        }
+        ASSERT_NE(entry.cfg, nullptr);
+        EXPECT_EQ(entry.cfg->maxTime, 1800);
+    }
 }
 
 TEST_F(MenuTest, ChoosingAnAdventureHandsItOverAndFadesToTheGameScreen) {

@@ -20,7 +20,8 @@ namespace apptest {
 
 void Sleep(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
-bool Child::Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int closeFd) {
+bool Child::Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int closeFd,
+                  const std::string& output) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -40,12 +41,23 @@ bool Child::Start(const std::vector<std::string>& args, const std::vector<std::s
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (closeFd >= 0) posix_spawn_file_actions_addclose(&actions, closeFd);
+    if (!output.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     bool ok = posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
     return ok;
 }
 
 bool Child::Running() { return _pid > 0 && waitpid(_pid, nullptr, WNOHANG) == 0; }
+
+void Child::Kill() {
+    if (_pid <= 0) return;
+    kill(_pid, SIGKILL);
+    waitpid(_pid, nullptr, 0);
+    _pid = -1;
+}
 
 Child::~Child() {
     if (_pid <= 0) return;

@@ -20,8 +20,12 @@ void Sleep(double seconds);
 // the child. The child's own settings replace inherited ones of the same name.
 class Child {
 public:
-    bool Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int closeFd = -1);
+    // `output`: a file that takes the child's standard output and errors.
+    bool Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int closeFd = -1,
+               const std::string& output = "");
     bool Running();
+    // Ends it at once, as the system does (no chance to save or tidy up).
+    void Kill();
     ~Child();
 
 private:

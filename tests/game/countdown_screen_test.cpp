@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -119,6 +120,23 @@ TEST_F(CountdownTest, ReachingZeroBoomsOnceAndKeepsCounting) {
     EXPECT_EQ(Heard("boom"), 1);
     EXPECT_LT(adv->time(), -2);
     EXPECT_EQ(TimerText(), "00:03");
+}
+
+// An hour of frames at 30 a second, then hours of overtime in longer frames:
+// time over comes on its frame, and the countdown and the playing time still
+// match the clock to within one frame at the end of a ten-hour game.
+TEST_F(CountdownTest, KeepsTimeToOneFrameOverTenHours) {
+    ASSERT_TRUE(StartGame());
+    const double t0 = adv->time(), e0 = adv->elapsedTime();
+    const double c0 = engine::Time::realtimeSinceStartupAsDouble;
+    auto played = [&] { return engine::Time::realtimeSinceStartupAsDouble - c0; };
+    const float dt = 1.0f / 30;
+    while (!adv->timeOver() && played() < t0 + 10) backend.RunFrames(1, dt);
+    EXPECT_NEAR(played(), t0, dt) << "time over came at " << played() << " s of play";
+    if (AlertShown()) CloseAlert();
+    while (played() < 36000) backend.RunFrames(1, 0.7f);
+    EXPECT_NEAR(adv->elapsedTime() - e0, played(), 0.7);
+    EXPECT_NEAR(adv->time(), t0 - played(), 0.7);
 }
 
 TEST_F(CountdownTest, ReachingZeroAfterAnEndEventShowsItsCodeWhateverTheTimerMode) {

@@ -29,6 +29,8 @@ struct ScreensCase {
     kavrin::tools::ScreenSize size;
 };
 
+void PrintTo(const ScreensCase& c, std::ostream* os) { *os << c.locale << " " << c.size.Name(); }
+
 class LayoutScreens : public ::testing::TestWithParam<ScreensCase> {};
 
 TEST_P(LayoutScreens, EveryStateFits) {

@@ -40,6 +40,8 @@ struct RuleCase {
     const char* rules;                                // the findings expected, in order
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
 class LayoutRules : public ::testing::TestWithParam<RuleCase> {
 protected:
     void SetUp() override {

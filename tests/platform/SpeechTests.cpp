@@ -242,6 +242,54 @@ TEST_F(DesktopSpeechTest, AnExpectedPhraseIsHeard) {
     }
 }
 
+// A microphone in the browser: sound arrives a little per frame, often none.
+class TricklingSamples : public SpeechAudioSource {
+public:
+    explicit TricklingSamples(std::vector<int16_t> s) : _s(std::move(s)) {}
+    bool Open(std::string&) override { return true; }
+    size_t Read(int16_t* out, size_t max, bool& ended) override {
+        ended = _at >= _s.size();
+        if (ended || (_calls++ % 2) == 1) return 0;
+        size_t n = std::min({max, size_t{800}, _s.size() - _at});
+        std::copy_n(_s.begin() + static_cast<std::ptrdiff_t>(_at), n, out);
+        _at += n;
+        return n;
+    }
+    void Close() override {}
+
+private:
+    std::vector<int16_t> _s;
+    size_t _at = 0, _calls = 0;
+};
+
+TEST_F(DesktopSpeechTest, APassSteppedFromTheFrameLoopHearsTheSame) {
+    if (!CanSpeak()) GTEST_SKIP() << "needs the speech model, espeak-ng and sox";
+    for (const char* said : {"polar star", "good morning everybody"}) {
+        events.clear();
+        auto clip = std::make_shared<std::vector<int16_t>>(Spoken(said));
+        ASSERT_FALSE(clip->empty());
+        auto speech = std::make_unique<SpeechDesktop>([clip] { return std::make_unique<TricklingSamples>(*clip); });
+        speech->stepInFrames = true;
+        SpeechNative::Set(std::move(speech));
+        SpeechRecognizer* r = MakeRecognizer();
+        r->expectedPhrases = {"north star", "polar star"};
+        r->StartRecording("English");
+        int frames = 0;
+        while (frames < 4000 && std::find(events.begin(), events.end(), "ended") == events.end()) {
+            backend.Step();
+            ++frames;
+        }
+        EXPECT_GT(frames, 10) << "the sound arrived over many frames";
+        if (std::string(said) == "polar star") {
+            ASSERT_EQ(events.size(), 3u) << said;
+            EXPECT_EQ(NoSpaces(r->DetectedSpeech()), "polarstar");
+        } else {
+            EXPECT_EQ(events, (std::vector<std::string>{"started", "ended"})) << said;
+        }
+        engine::Object::DestroyImmediate(r->gameObject());
+    }
+}
+
 TEST_F(DesktopSpeechTest, OtherSpeechIsNoMatch) {
     if (!CanSpeak()) GTEST_SKIP() << "needs the speech model, espeak-ng and sox";
     for (const char* said : {"open the door please", "good morning everybody", "polar bear", "snow owl"}) {

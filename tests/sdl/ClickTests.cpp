@@ -102,4 +102,57 @@ TEST_F(ClickTest, ToggleGroupSwitchesAndKeysArrive) {
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
 }
 
+// A touch screen on the desktop: SDL reports each finger, and may also send
+// mouse events made from the first one; a tap presses once, and two fingers
+// press two buttons at the same time.
+class TouchTest : public ClickTest {
+protected:
+    void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
+    void SynthesisedMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = SDL_TOUCH_MOUSEID;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST_F(TouchTest, TouchAFingerPressesOnceAndTwoFingersPressTwoButtons) {
+    int left = 0, right = 0;
+    MakeButton(root, "Left", "", [&left] { ++left; }, Place::Anchored({0, 1}, {100, 100}));
+    MakeButton(root, "Right", "", [&right] { ++right; }, Place::Anchored({1, 1}, {100, 100}));
+    Finger(SDL_FINGERDOWN, 5, 0.25f, 0.25f);
+    SynthesisedMouse(SDL_MOUSEBUTTONDOWN, 50, 50);
+    backend->Step();
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_TRUE(Input::GetMouseButton(0)) << "the first finger stands in for the mouse";
+    Finger(SDL_FINGERUP, 5, 0.25f, 0.25f);
+    SynthesisedMouse(SDL_MOUSEBUTTONUP, 50, 50);
+    backend->Step();
+    backend->Step();
+    EXPECT_EQ(left, 1) << "the mouse events made from the finger are not a second press";
+
+    Finger(SDL_FINGERDOWN, 8, 0.25f, 0.25f);
+    Finger(SDL_FINGERDOWN, 9, 0.75f, 0.25f);
+    backend->Step();
+    EXPECT_EQ(Input::touchCount(), 2);
+    Finger(SDL_FINGERUP, 9, 0.75f, 0.25f);
+    Finger(SDL_FINGERUP, 8, 0.25f, 0.25f);
+    backend->Step();
+    backend->Step();
+    EXPECT_EQ(left, 2);
+    EXPECT_EQ(right, 1);
+}
+
 }  // namespace

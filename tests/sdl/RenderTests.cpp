@@ -146,6 +146,24 @@ TEST_F(RenderTest, TextIsDrawnInsideItsRectangle) {
     EXPECT_EQ(bright(140, 100, 200, 200), 0);  // left aligned
 }
 
+// A clock that shows a new text every frame, for hundreds of frames: the
+// pictures of old texts go, the one on screen stays drawn.
+TEST_F(RenderTest, ChangingTextKeepsTheTextCacheWithinItsBudget) {
+    Text* t = MakeText(canvas->gameObject(), "Clock", "", 90, At(0, 0, 200, 200), {1, 1, 1, 1}, TextAnchor::MiddleCenter);
+    size_t most = 0;
+    for (int i = 0; i < 500; ++i) {
+        t->text = std::to_string(10000 + i);
+        backend->Step();
+        most = std::max(most, backend->renderer()->text().cachedBytes());
+    }
+    EXPECT_GT(most, GlRenderer::kTextCacheBytes / 2);  // the clock did fill the cache
+    EXPECT_LE(most, GlRenderer::kTextCacheBytes + 200 * 200 * 4);
+    ASSERT_READ();
+    int lit = 0;
+    for (size_t i = 0; i < _rgba.size(); i += 4) lit += _rgba[i] > 128;
+    EXPECT_GT(lit, 500);
+}
+
 TEST_F(RenderTest, UnchangedFramesAreNotRedrawn) {
     Text* t = MakeText(canvas->gameObject(), "Clock", "00:00", 30, At(0, 0, 200, 50));
     backend->Step();

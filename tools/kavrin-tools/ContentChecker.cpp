@@ -5,6 +5,7 @@
 #include <set>
 
 #include "AdventureRules.h"
+#include "DeckChecker.h"
 #include "MachineChecks.h"
 #include "MessageKeys.h"
 #include "StoryRules.h"
@@ -182,6 +183,7 @@ private:
         CheckStoryRules(cfg, *file, _report);
         CheckTexts(*file, AdventureSchema(), _report);
         CheckMachineFormsUsed(cfg, *file, machines, _report);
+        CheckDeck(cfg, _gameData / folder, *file, machines, _report);
         if (cfg.languages) LocaleNames(*file, "/languages", *cfg.languages);
         std::vector<MessageKey> keys = KeysLookedUp(cfg);
         for (MessageKey& k : MachineKeys(cfg, machines, true)) keys.push_back(std::move(k));

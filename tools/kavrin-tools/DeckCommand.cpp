@@ -8,6 +8,7 @@
 
 #include "Deck.h"
 #include "DeckPdf.h"
+#include "engine/core/BundledData.h"
 
 namespace kavrin::tools {
 
@@ -66,7 +67,8 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
         return 2;
     }
     const std::string& adventure = plain[0];
-    if (contentDir.empty()) contentDir = "assets/content";
+    // The installed or bundled content, and its resources beside it.
+    if (contentDir.empty()) contentDir = engine::FindBundledData("content");
     if (resourcesDir.empty()) resourcesDir = (fs::absolute(contentDir).lexically_normal().parent_path() / "resources").string();
     fs::path gameData = fs::is_directory(fs::path(contentDir) / "GameData") ? fs::path(contentDir) / "GameData" : fs::path(contentDir);
     fs::path folder = gameData / adventure;
@@ -115,10 +117,14 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
     if (fellBack > 0)
         std::cerr << "kavrin-tools deck: " << fellBack << " text(s) of " << adventure << " have no " << lang
                   << " version; the " << kFallbackLocale << " text is printed\n";
-    if (!WriteDeckPdf(cards, print, out, error)) {
+    std::vector<int> overfull;
+    if (!WriteDeckPdf(cards, print, out, error, &overfull)) {
         std::cerr << "kavrin-tools deck: " << error << "\n";
         return 1;
     }
+    for (int n : overfull)
+        std::cerr << "kavrin-tools deck: the " << lang << " text of card " << n
+                  << " does not fit on the card even in the smallest type; its end is cut off\n";
     const size_t pages = (cards.size() + DeckLayout::kPerPage - 1) / DeckLayout::kPerPage * 2;
     std::cout << out << ": " << cards.size() << " cards on " << pages << " pages (" << paper->name << ")\n";
     return 0;

@@ -204,8 +204,9 @@ std::vector<LayoutFinding> CheckLayout() {
             report("text-overflow", go, quoted + " needs " + Num(d.box.width) + "x" + Num(d.box.height) + " in " + Box(d.rect));
         Rect shown = d.box;
         if (t->verticalOverflow == engine::VerticalWrapMode::Truncate) shown = Intersect(shown, d.rect);
-        if (!Inside(shown, Intersect(Clipped(go, screen), screen), kSlack))
-            report("text-off-screen", go, quoted + " at " + Box(shown));
+        // What a list's viewport hides is scrolled away, not off the screen.
+        shown = Clipped(go, shown);
+        if (!Inside(shown, screen, kSlack)) report("text-off-screen", go, quoted + " at " + Box(shown));
         // A text keeps a little air inside the control or the panel it sits on...
         engine::Selectable* owner = nullptr;
         const engine::Graphic* panel = nullptr;

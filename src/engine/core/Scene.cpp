@@ -101,6 +101,8 @@ void SceneManager::LoadScene(const std::string& name) {
     State().pending = name;
 }
 
+bool SceneManager::ChangePending() { return !State().pending.empty(); }
+
 void SceneManager::LoadSceneImmediate(const std::string& name) {
     if (!HasScene(name)) {
         Log::Error("Scene '" + name + "' cannot be loaded: it is not registered");

@@ -37,6 +37,9 @@ public:
     // Takes effect at the end of the current frame: the old scene's objects
     // (except DontDestroyOnLoad ones) are destroyed, then the builder runs.
     static void LoadScene(const std::string& name);
+    // A LoadScene waits for the end of this frame (what this frame shows is
+    // about to be replaced).
+    static bool ChangePending();
     // Same change, at once (tests and start-up); must not run inside a sequence
     // or a callback of an object of the old scene.
     static void LoadSceneImmediate(const std::string& name);

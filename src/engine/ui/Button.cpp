@@ -1,5 +1,8 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
+
 namespace engine {
 
 void Button::OnPointerClick(PointerEventData& e) {
@@ -9,6 +12,7 @@ void Button::OnPointerClick(PointerEventData& e) {
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
+    if (EventSystem::traceUi) Log::Info("UI press " + EventSystem::PathOf(gameObject()));
     onClick.Invoke();
 }
 

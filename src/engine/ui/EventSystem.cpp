@@ -17,6 +17,13 @@
 namespace engine {
 
 float EventSystem::pixelDragThreshold = 10;
+bool EventSystem::traceUi = false;
+
+std::string EventSystem::PathOf(const GameObject* go) {
+    std::string path;
+    for (const GameObject* g = go; g; g = g->parentObject()) path = g->name + (path.empty() ? "" : "/" + path);
+    return path;
+}
 
 namespace {
 

@@ -8,6 +8,7 @@
 // press handler takes it. CanvasGroup.blocksRaycasts=false lets it through,
 // CanvasGroup.interactable=false makes selectables below it ignore it.
 // A click is sent on release over the object that took the press.
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -23,6 +24,10 @@ public:
     GameObject* currentSelectedGameObject() const;
     void SetSelectedGameObject(GameObject* go);
     bool alreadySelecting() const { return false; }
+    // Logs every button pressed and every key routed, with the object's
+    // path ("UI press GameCanvas/Play"), so a run can be followed.
+    static bool traceUi;
+    static std::string PathOf(const GameObject* go);
     // Pixels a press must move before it turns into a drag.
     static float pixelDragThreshold;
 

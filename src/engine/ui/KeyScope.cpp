@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -203,6 +204,7 @@ void KeyScope::SetFocus(Selectable* s) {
     f.focused = s;
     f.shown = s != nullptr;
     if (s) {
+        if (EventSystem::traceUi) Log::Info("UI focus " + EventSystem::PathOf(s->gameObject()));
         s->Select();
         ScrollIntoView(s);
         Ring();
@@ -257,6 +259,9 @@ void KeyScope::ResetFocus() {
 
 void KeyScope::RouteKeyDown(KeyCode key, bool shift) {
     KeyScope* scope = Front();
+    if (EventSystem::traceUi)
+        Log::Info("UI key " + std::to_string(static_cast<int>(key)) + " to " +
+                  (scope ? EventSystem::PathOf(scope->gameObject()) : std::string("nothing")));
     if (!scope) return;
     if (!CanvasGroup::InteractableOf(scope->gameObject())) return;  // busy: the keys are swallowed
     if (key == KeyCode::Tab) {

@@ -1,6 +1,8 @@
 #include "engine/ui/Toggle.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -38,6 +40,7 @@ void Toggle::SetGroup(ToggleGroup* g) {
 
 void Toggle::OnPointerClick(PointerEventData& e) {
     if (e.button != 0 || !isActiveAndEnabled() || !IsInteractable()) return;
+    if (EventSystem::traceUi) Log::Info("UI press " + EventSystem::PathOf(gameObject()));
     SetIsOn(!_isOn);
 }
 

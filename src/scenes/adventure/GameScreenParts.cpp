@@ -173,7 +173,7 @@ engine::GameObject* BuildCodeScreen(engine::GameObject* parent) {
     for (const char* name : {"Cards/discard", "Cards/discard_B", "Cards/discard_R", "Cards/discard_J", "Cards/discard_V"})
         screen->discardSprites.push_back(engine::Sprite::Load(name));
 
-    screen->scoreButton = TextButton(f, "ScoreButton", "score", "Score", nullptr,
+    screen->scoreButton = TextButton(f, "ScoreButton", "ui_show_score", "See the score", nullptr,
                                      Place::Anchored({0.5f, 0}, {520, 130}, {0, 180}));
     // The card also closes without a card button (a wrong code, a plain text).
     TextButton(f, "Close", "ok", "OK", [cs] { if (cs) cs->OnQuit(); }, Place::Anchored({0.5f, 0}, {360, 100}, {0, 42}),

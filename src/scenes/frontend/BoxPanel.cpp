@@ -94,11 +94,12 @@ engine::GameObject* BuildAdventureItem(engine::Transform* parent) {
     engine::Button* play = MakeButton(go, "Play", "", nullptr, Place::Fill(10), look);
     item->playButton = play;
     engine::GameObject* p = play->gameObject();
-    item->cover = MakeImage(p, "Cover", std::shared_ptr<engine::Sprite>(), Place::Anchored({0.5f, 1}, {250, 250}, {0, -14}));
+    item->cover = MakeImage(p, "Cover", std::shared_ptr<engine::Sprite>(), Place::Anchored({0.5f, 1}, {200, 200}, {0, -14}));
     item->cover->raycastTarget = false;
-    item->title = MakeText(p, "Title", "", 34, Place::Anchored({0.5f, 0}, {316, 76}, {0, 44}), look::kCream);
+    // Three short lines fit under the cover: long titles in long languages.
+    item->title = MakeText(p, "Title", "", 34, Place::Anchored({0.5f, 0}, {296, 108}, {0, 44}), look::kCream);
     item->title->resizeTextForBestFit = true;
-    item->title->resizeTextMinSize = 22;
+    item->title->resizeTextMinSize = 28;
     item->title->resizeTextMaxSize = 34;
     item->difficultyImage = MakeImage(p, "Difficulty", std::shared_ptr<engine::Sprite>(),
                                       Place::Anchored({0.5f, 0}, {150, 42}, {0, 2}));

@@ -48,7 +48,8 @@ Frame MakeFrame(engine::Transform* parent, const std::string& name, const std::s
     MakeIconKey(bar, "Quit", "Icons/back", nullptr, Place::Anchored({0, 1}, {150, 150}, {25, -25}));
     MakeLabel(bar, "Title", titleKey, titleFallback, 64, Place::Anchored({0.5f, 1}, {760, 124}, {40, -22}), kAccent);
     if (!textKey.empty() || !textFallback.empty())
-        MakeLabel(bar, "Instructions", textKey, textFallback, 40, Place::Anchored({0.5f, 1}, {1000, 90}, {0, -150}), kDim);
+        // Under the way out, not beside it: a long line would run into the key.
+        MakeLabel(bar, "Instructions", textKey, textFallback, 40, Place::Anchored({0.5f, 1}, {1000, 76}, {0, -180}), kDim);
 
     // Between the title bar and the row of card-hint buttons.
     Place middle{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -20}, {-40, -520}};
@@ -99,8 +100,8 @@ engine::Toggle* MakeSwitch(engine::GameObject* parent, const std::string& name, 
 }
 
 std::vector<engine::Ref<engine::Button>> MakeHintButtons(const Frame& f, int count) {
-    static const char* const keys[] = {"ui_machine_hint", "ui_next", "ui_solution"};
-    static const char* const fallbacks[] = {"Hint", "Next", "Answer"};
+    static const char* const keys[] = {"ui_machine_hint", "ui_next_hint", "ui_solution"};
+    static const char* const fallbacks[] = {"Hint", "2nd hint", "Answer"};
     std::vector<engine::Ref<engine::Button>> out;
     engine::GameObject* row = MakeRect(f.root, "HintButtons", Place::Bottom(200))->gameObject();
     const float w = 320, gap = 30;

@@ -640,7 +640,7 @@ uint64_t GlRenderer::Build() {
         all.Add(ph.h);
     }
     _camHash = cams.h;
-    for (uint32_t t : _text.Evict(_frame, 600)) glDeleteTextures(1, &t);
+    for (uint32_t t : _text.Evict(_frame, kTextCacheBytes)) glDeleteTextures(1, &t);
     return all.h;
 }
 
@@ -704,6 +704,28 @@ Rect GlRenderer::Damage() {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Pixels a draw can reach: its bounds within its clip, the repainted area
+// and the viewport (camera passes draw in world units: their viewport).
+int64_t GlRenderer::TouchedPixels(const Pass& p, const Cmd& c) const {
+    if (p.camera) return static_cast<int64_t>(p.vw) * p.vh;
+    float x0 = std::max(c.bounds.x, 0.0f), y0 = std::max(c.bounds.y, 0.0f);
+    float x1 = std::min(c.bounds.xMax(), static_cast<float>(_w)), y1 = std::min(c.bounds.yMax(), static_cast<float>(_h));
+    if (c.clip) {
+        x0 = std::max(x0, static_cast<float>(c.cx));
+        y0 = std::max(y0, static_cast<float>(c.cy));
+        x1 = std::min(x1, static_cast<float>(c.cx + c.cw));
+        y1 = std::min(y1, static_cast<float>(c.cy + c.ch));
+    }
+    if (_scissorDamage) {
+        x0 = std::max(x0, static_cast<float>(_dx));
+        y0 = std::max(y0, static_cast<float>(_dy));
+        x1 = std::min(x1, static_cast<float>(_dx + _dw));
+        y1 = std::min(y1, static_cast<float>(_dy + _dh));
+    }
+    if (x1 <= x0 || y1 <= y0) return 0;
+    return static_cast<int64_t>((x1 - x0) * (y1 - y0));
+}
+
 void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH) {
     uint32_t fbo = fallbackFbo;
     if (p.target) {
@@ -757,6 +779,8 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
         glUniform4f(_uEmissive, c.emissive.r, c.emissive.g, c.emissive.b, c.emissive.a);
         glUniform4f(_uMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
         glDrawArrays(GL_TRIANGLES, c.first, c.count);
+        ++_lastDrawCalls;
+        _lastTouched += TouchedPixels(p, c);
     }
     _scissorDamage = saved;
     glDisable(GL_SCISSOR_TEST);
@@ -779,6 +803,8 @@ void GlRenderer::Draw(int winW, int winH) {
     _dw = std::clamp(static_cast<int>(std::ceil(d.xMax())) + 1, 0, _w) - _dx;
     _dh = std::clamp(static_cast<int>(std::ceil(d.yMax())) + 1, 0, _h) - _dy;
     _lastDamage = std::max(0, _dw) * std::max(0, _dh);
+    _lastDrawCalls = 0;
+    _lastTouched = 0;
     if (_lastDamage > 0) {
         _scissorDamage = !full;
         glEnable(GL_BLEND);

@@ -40,10 +40,19 @@ public:
     void ForgetTexture(const Texture& t) override;
 
     TextRasterizer& text() { return _text; }
+    // Room for the texts of several screens (a full screen of text is well
+    // under a megabyte): going back to one is instant, and memory stays flat
+    // however long the countdown runs.
+    static constexpr size_t kTextCacheBytes = 4u << 20;
     // The next Draw repaints everything (first frame, exposed window).
     void InvalidateAll() { _fullNext = true; }
     // Pixels repainted by the last Draw (for measurements and tests).
     int lastDamageArea() const { return _lastDamage; }
+    // Draw calls of the last Draw, and the pixels they covered (each draw's
+    // rectangle within what it could touch; over the window's area, the
+    // overdraw).
+    int lastDrawCalls() const { return _lastDrawCalls; }
+    int64_t lastTouchedPixels() const { return _lastTouched; }
     int width() const { return _w; }
     int height() const { return _h; }
     uint64_t drawCount() const { return _drawCount; }
@@ -83,6 +92,7 @@ private:
     void EmitQuad(Pass& p, const Matrix4& m, Rect local, Rect uv, Color c, Cmd base);
     void ApplyMaterial(Cmd& cmd, const Material* m);
     void DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH);
+    int64_t TouchedPixels(const Pass& p, const Cmd& c) const;
     uint32_t TextureId(const Cmd& c);
     uint32_t BindTexture(const std::shared_ptr<Texture>& t);
     GlTarget& TargetFor(RenderTexture& rt);
@@ -109,6 +119,8 @@ private:
     bool _scissorDamage = false;
     int _dx = 0, _dy = 0, _dw = 0, _dh = 0;
     int _lastDamage = 0;
+    int _lastDrawCalls = 0;
+    int64_t _lastTouched = 0;
     void Scissor(bool on, int x, int y, int w, int h);
 };
 

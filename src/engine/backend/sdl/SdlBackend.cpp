@@ -3,10 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #if KAVRIN_WEB
-#include <GLES3/gl3.h>
 #include <emscripten.h>
-#else
-#include <epoxy/gl.h>
 #endif
 
 #include <chrono>
@@ -22,6 +19,7 @@
 #include "engine/backend/sdl/OpenAlDevice.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Texture2D.h"
@@ -301,6 +299,10 @@ void SdlBackend::UpdateCursor() {
 
 void SdlBackend::Render() {
     if (!_renderer) return;
+    // A frame whose scene is replaced at its end would only flash (the empty
+    // world before the first scene, a splash that hands over at once): the
+    // first picture people see is the new scene's.
+    if (SceneManager::ChangePending()) return;
     uint64_t hash = _renderer->Build();
     if (_opt.alwaysRedraw) _force = true;  // the measuring baseline repaints everything
     bool dirty = Engine::Get().ConsumeDirty();
@@ -318,6 +320,13 @@ void SdlBackend::Render() {
     SDL_GL_GetDrawableSize(_window, &pw, &ph);
     _renderer->Draw(pw, ph);
     SDL_GL_SwapWindow(_window);
+    if (Scene* scene = SceneManager::GetActiveScene(); scene && scene != _presentedScene) {
+        // Start-up and scene-change measurements read this line.
+        _presentedScene = scene;
+        char at[48];
+        std::snprintf(at, sizeof at, "%.6f", Now());
+        Log::Info("First frame of scene " + scene->name() + " presented at " + at + " s (monotonic)");
+    }
 }
 
 int SdlBackend::drawnFrames() const { return _renderer ? static_cast<int>(_renderer->drawCount()) : 0; }
@@ -419,7 +428,8 @@ int SdlBackend::Run() {
     return 0;
 #else
     while (!Application::quitRequested) {
-        double due = _last + FrameInterval();
+        // The first frame runs at once: nothing is on screen yet.
+        double due = Time::frameCount == 0 ? _last : _last + FrameInterval();
         // Sleep until the next frame is due, waking early for input (a
         // press should not wait a whole low-rate frame).
         while (true) {

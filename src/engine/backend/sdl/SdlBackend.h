@@ -16,6 +16,7 @@ struct SDL_Window;
 namespace engine {
 
 class GlRenderer;
+class Scene;
 
 struct SdlOptions {
     int width = 450;            // window size in points (portrait, phone-like)
@@ -82,6 +83,7 @@ private:
     double _last = 0, _activeUntil = 0, _screenshotAt = 0;
     bool _wantShot = false;
     bool _toldPage = false;  // browser build: the first frame was announced
+    const Scene* _presentedScene = nullptr;
 };
 
 // The user's data folder: $XDG_DATA_HOME/kavrin or ~/.local/share/kavrin (created).

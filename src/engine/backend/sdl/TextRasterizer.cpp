@@ -12,6 +12,8 @@
 
 namespace engine {
 
+static size_t PictureBytes(const TextPicture& p) { return static_cast<size_t>(p.width) * p.height * 4; }
+
 std::string TextRequest::Key() const {
     std::string k = fontFile;
     k += '|';
@@ -203,20 +205,25 @@ TextPicture* TextRasterizer::Get(const TextRequest& request, uint64_t frame) {
         SDL_FreeSurface(c);
     }
     pic->lastUse = frame;
+    _bytes += PictureBytes(*pic);
     TextPicture* raw = pic.get();
     _pictures[key] = std::move(pic);
     return raw;
 }
 
-std::vector<uint32_t> TextRasterizer::Evict(uint64_t frame, uint64_t frames) {
+std::vector<uint32_t> TextRasterizer::Evict(uint64_t frame, size_t budget) {
     std::vector<uint32_t> gone;
-    for (auto it = _pictures.begin(); it != _pictures.end();) {
-        if (frame > it->second->lastUse + frames) {
-            if (it->second->glTexture) gone.push_back(it->second->glTexture);
-            it = _pictures.erase(it);
-        } else {
-            ++it;
-        }
+    if (_bytes <= budget) return gone;
+    std::vector<std::pair<uint64_t, const std::string*>> byAge;
+    for (auto& [k, p] : _pictures)
+        if (p->lastUse < frame) byAge.emplace_back(p->lastUse, &k);
+    std::sort(byAge.begin(), byAge.end());
+    for (auto& [use, key] : byAge) {
+        if (_bytes <= budget) break;
+        auto it = _pictures.find(*key);
+        if (it->second->glTexture) gone.push_back(it->second->glTexture);
+        _bytes -= PictureBytes(*it->second);
+        _pictures.erase(it);
     }
     return gone;
 }
@@ -226,6 +233,7 @@ std::vector<uint32_t> TextRasterizer::Clear() {
     for (auto& [k, p] : _pictures)
         if (p->glTexture) gone.push_back(p->glTexture);
     _pictures.clear();
+    _bytes = 0;
     return gone;
 }
 

@@ -45,14 +45,17 @@ public:
     TextPicture* Get(const TextRequest& r, uint64_t frame);
     // Size of the laid-out text in pixels (no rasterising).
     Vector2 Measure(const TextRequest& r);
-    // Pictures unused for `frames` frames are dropped; their GL textures are
-    // returned for deletion.
-    std::vector<uint32_t> Evict(uint64_t frame, uint64_t frames);
+    // Keeps the cache within `budgetBytes` of pictures: the least recently
+    // used ones not drawn in `frame` are dropped first. Their GL textures are
+    // returned for deletion. A changing text (the countdown) makes a new
+    // picture every second, so without a budget the cache grows all game.
+    std::vector<uint32_t> Evict(uint64_t frame, size_t budgetBytes);
     std::vector<uint32_t> Clear();
     size_t cachedCount() const { return _pictures.size(); }
     // The face a request is drawn in: its own font, or the fallback face
     // (Font::Fallback) when its font lacks a character that the fallback has.
     std::string FaceFor(const TextRequest& r);
+    size_t cachedBytes() const { return _bytes; }
 
 private:
     _TTF_Font* FontFor(const std::string& file, int size, int style);
@@ -63,6 +66,7 @@ private:
     // Per face file and code point: does the face draw it.
     std::map<std::string, std::unordered_map<uint32_t, bool>> _provides;
     bool Provides(const std::string& file, _TTF_Font* f, uint32_t codePoint);
+    size_t _bytes = 0;  // width * height * 4 of every cached picture
 };
 
 }  // namespace engine

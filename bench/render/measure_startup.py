@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Start-up cost of the app against an empty window, side by side in one run.
+
+Both programs open a 1280x800 window on the same Xvfb (software GL); each is
+started several times, alternately, and timed from exec to its first
+presented frame: for the app, the first frame of the menu scene (it prints
+that moment on the monotonic clock), for the baseline, its one cleared
+frame. The resident memory is read at that moment too.
+Usage: bench/render/measure_startup.py [--build DIR] [--runs 7]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from measure_idle import free_display, rss_mb
+
+
+def first_frame(cmd, env, marker, timeout=20.0):
+    """Seconds from exec to the marker line's monotonic time, and RSS then."""
+    start = time.monotonic()
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    try:
+        for line in proc.stdout:
+            if marker in line:
+                at = float(line.split(" presented at ")[1].split()[0])
+                return at - start, rss_mb(proc.pid)
+            if time.monotonic() - start > timeout:
+                break
+        raise RuntimeError(f"{cmd[0]} never presented its first frame")
+    finally:
+        proc.terminate()
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(os.path.dirname(here))
+    ap.add_argument("--build", default=os.path.join(root, "build", "dev"))
+    ap.add_argument("--runs", type=int, default=7)
+    ap.add_argument("--lp-threads", default="1", help="LP_NUM_THREADS for llvmpipe")
+    args = ap.parse_args()
+    app = os.path.join(args.build, "src", "app", "kavrin")
+    empty = os.path.join(args.build, "bench", "render", "empty_window")
+    for p in (app, empty):
+        if not os.path.exists(p):
+            sys.exit(f"build it first: {p}")
+    display = free_display()
+    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    env = dict(os.environ, DISPLAY=f":{display}", LP_NUM_THREADS=args.lp_threads)
+    env.pop("SDL_VIDEODRIVER", None)
+    data = tempfile.mkdtemp(prefix="kavrin_startup_")
+    times = {"app": [], "empty": []}
+    rss = {"app": [], "empty": []}
+    try:
+        time.sleep(1.0)
+        # One unmeasured start of each warms the file cache.
+        first_frame([empty, "1280x800"], env, "presented at")
+        first_frame([app, "--size", "1280x800", "--mute", "--data", data], env, "scene Menu presented")
+        for _ in range(args.runs):
+            for name, cmd, marker in (("empty", [empty, "1280x800"], "presented at"),
+                                      ("app", [app, "--size", "1280x800", "--mute", "--data", data],
+                                       "scene Menu presented")):
+                t, r = first_frame(cmd, env, marker)
+                times[name].append(t * 1000)
+                rss[name].append(r)
+    finally:
+        xvfb.terminate()
+        xvfb.wait(timeout=10)
+        shutil.rmtree(data, ignore_errors=True)
+    med = {k: statistics.median(v) for k, v in times.items()}
+    mrss = {k: statistics.median(v) for k, v in rss.items()}
+    print(f"exec to first presented frame, 1280x800 under Xvfb, software GL, LP_NUM_THREADS={args.lp_threads}, "
+          f"{args.runs} runs each, alternating")
+    for k in ("empty", "app"):
+        print(f"  {k:5s} median {med[k]:6.1f} ms (runs {', '.join(f'{t:.0f}' for t in times[k])}), "
+              f"RSS {mrss[k]:.1f} MB")
+    print(f"startup extra: {med['app'] - med['empty']:.0f} ms")
+    print(f"startup ratio: {med['app'] / med['empty']:.2f}")
+    print(f"menu rss extra: {mrss['app'] - mrss['empty']:.1f} MB")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,337 @@
+// The real program on a virtual X display, driven by real X input from
+// xdotool: mouse drags, keys and the focus ring, with the program's own
+// trace of what was pressed ("--trace-ui") telling where each input went.
+// Skipped (with the reason) when the program or the display tools are missing.
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace apptest;
+
+constexpr int kWidth = 450, kHeight = 800;
+
+class XProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("KAVRIN_BINARY_DIR");
+        const char* src = std::getenv("KAVRIN_SOURCE_DIR");
+        if (!bin || !src) GTEST_SKIP() << "KAVRIN_BINARY_DIR and KAVRIN_SOURCE_DIR are set by CTest";
+        program = fs::path(bin) / "src/app/kavrin";
+        repo = src;
+        if (!fs::exists(program)) GTEST_SKIP() << "the program is not built: " << program;
+        if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool") || !fs::exists("/usr/bin/import"))
+            GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        scratch = std::make_unique<ScratchFolder>(fs::temp_directory_path() /
+                                                  ("kavrin-x-" + std::to_string(getpid()) + "-" + name));
+        fs::create_directories(scratch->path / "data");
+        display = StartDisplay(xvfb, std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24");
+        ASSERT_FALSE(display.empty()) << "the virtual display did not start";
+    }
+
+    fs::path Work() const { return scratch->path; }
+    fs::path LogFile() const { return Work() / "program.log"; }
+
+    // Starts the program with the trace on and waits for its window.
+    void Launch(const std::vector<std::string>& extra) {
+        std::vector<std::string> args = {program.string(), "--content", (repo / "assets/content").string(),
+                                          "--resources", (repo / "assets/resources").string(), "--mute", "--size",
+                                          std::to_string(kWidth) + "x" + std::to_string(kHeight), "--data",
+                                          (Work() / "data").string(), "--trace-ui"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(app.Start(args, {"DISPLAY=" + display, "LP_NUM_THREADS=1"}, -1, LogFile().string()));
+        bool window = false;
+        for (int i = 0; i < 200 && !window; ++i) {
+            window = Xdo("search --name KAVRIN") == 0;
+            if (!window) Sleep(0.1);
+        }
+        ASSERT_TRUE(window) << "no window; log: " << Log();
+        Xdo("mousemove " + std::to_string(kWidth / 2) + " " + std::to_string(kHeight / 2));  // keys go where the pointer is
+    }
+
+    int Xdo(const std::string& command) {
+        const std::string line = "DISPLAY=" + display + " /usr/bin/xdotool " + command + " >/dev/null 2>&1";
+        return std::system(line.c_str());
+    }
+    void Key(const std::string& keys) {
+        Xdo("key --delay 80 " + keys);
+        Sleep(0.25);
+    }
+    // Holds a key for `seconds`.
+    void Hold(const std::string& key, double seconds) {
+        Xdo("keydown " + key);
+        Sleep(seconds);
+        Xdo("keyup " + key);
+    }
+    void Type(const std::string& digits) {
+        for (char c : digits) Key(std::string(1, c));
+    }
+
+    std::string Log() const {
+        std::ifstream in(LogFile());
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    size_t Mark() const { return Log().size(); }
+    std::string Since(size_t mark) const {
+        std::string all = Log();
+        return mark < all.size() ? all.substr(mark) : std::string();
+    }
+    // Waits until a line containing `needle` appears after `mark`.
+    bool WaitFor(const std::string& needle, double seconds, size_t mark = 0) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            if (Since(mark).find(needle) != std::string::npos) return true;
+            Sleep(0.1);
+        }
+        return false;
+    }
+    // Waits until keys reach the panel at `path` (a key nothing uses, F12, probes it).
+    bool WaitForFront(const std::string& path, double seconds) {
+        for (double t = 0; t < seconds; t += 0.5) {
+            const size_t mark = Mark();
+            Key("F12");
+            // Twice in a row: a fade that starts next does not count.
+            if (WaitFor(" to " + path + "\n", 0.5, mark)) {
+                Sleep(0.4);
+                const size_t again = Mark();
+                Key("F12");
+                if (WaitFor(" to " + path + "\n", 0.5, again)) return true;
+            }
+        }
+        return false;
+    }
+    // Tabs until the ring is on an element whose path ends with `end`.
+    bool FocusOn(const std::string& end, int maxTabs = 40) {
+        for (int i = 0; i < maxTabs; ++i) {
+            const size_t mark = Mark();
+            Key("Tab");
+            if (!WaitFor("UI focus ", 1, mark)) continue;  // a fade in front swallowed it
+            std::string since = Since(mark);
+            const size_t at = since.rfind("UI focus ");
+            std::string line = since.substr(at + 9, since.find('\n', at) - at - 9);
+            if (line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0) return true;
+        }
+        return false;
+    }
+    // Presses the focused element with Enter and checks that it was `end`.
+    bool PressFocused(const std::string& end) {
+        const size_t mark = Mark();
+        Key("Return");
+        return WaitFor("UI press ", 2, mark) && Since(mark).find(end + "\n") != std::string::npos;
+    }
+    // The game screen ready and started by its play button.
+    void StartGame() {
+        ASSERT_TRUE(WaitForFront("GameCanvas", 30)) << Log();
+        ASSERT_TRUE(FocusOn("GameCanvas/Play")) << Log();
+        ASSERT_TRUE(PressFocused("GameCanvas/Play")) << Log();
+    }
+    // A code typed on the keyboard opens the keypad with its first digit.
+    void Code(const std::string& digits) {
+        const size_t mark = Mark();
+        Type(digits);
+        Key("Return");
+        ASSERT_TRUE(WaitFor("UI press GameCanvas/NumberInput/Keypad/Ok", 2, mark)) << Since(mark);
+    }
+    bool Snapshot(Picture& pic) {
+        const fs::path ppm = Work() / "screen.ppm";
+        const std::string cmd = "/usr/bin/import -display " + display + " -window root -depth 8 ppm:" + ppm.string() +
+                                " 2>/dev/null";
+        return std::system(cmd.c_str()) == 0 && pic.Read(ppm);
+    }
+
+    fs::path program, repo;
+    std::unique_ptr<ScratchFolder> scratch;
+    Child xvfb;  // ends after the program
+    std::string display;
+    Child app;
+};
+
+TEST_F(XProgram, MouseDragReachesTheLastPageOfHowToPlay) {
+    Launch({});
+    ASSERT_TRUE(WaitForFront("MenuCanvas", 30)) << Log();
+    size_t mark = Mark();
+    Xdo("mousemove 366 223 click 1");  // the "How to play" tab
+    ASSERT_TRUE(WaitFor("UI press MenuCanvas/Tabs/Tab_How to play", 2, mark)) << Since(mark);
+    for (int page = 2; page <= 3; ++page) {
+        mark = Mark();
+        // Dragged most of a page to the left and held there a moment: the row
+        // follows the pointer past half a page, so it turns on release.
+        Xdo("mousemove 400 480 mousedown 1 sleep 0.05 mousemove 330 480 sleep 0.05 mousemove 250 480 sleep 0.05 "
+            "mousemove 170 480 sleep 0.05 mousemove 80 480 sleep 0.6 mouseup 1");
+        EXPECT_TRUE(WaitFor("UI page " + std::to_string(page) + " of Pages", 3, mark)) << "page " << page << ": " << Since(mark);
+        Sleep(0.8);  // the row springs onto the page
+    }
+    // The third dot is the lit one.
+    Picture pic;
+    ASSERT_TRUE(Snapshot(pic));
+    long sum = 0, n = 0;
+    for (int y = 735; y < 775; ++y)
+        for (int x = 150; x < 300; ++x) {
+            const unsigned char* p = &pic.rgb[(static_cast<size_t>(y) * pic.width + x) * 3];
+            if (p[0] > 200 && p[1] > 120 && p[1] < 200 && p[2] < 110) {
+                sum += x;
+                ++n;
+            }
+        }
+    ASSERT_GT(n, 20) << "no lit dot";
+    EXPECT_GT(sum / n, 240) << "the lit dot is not the third";
+}
+
+TEST_F(XProgram, KeyboardEnterClosesComingSoonAndEscapeGoesBackOneLevel) {
+    Launch({});
+    ASSERT_TRUE(WaitForFront("MenuCanvas", 30)) << Log();
+    ASSERT_TRUE(FocusOn("Tabs/Tab_Boxes"));
+    ASSERT_TRUE(PressFocused("Tabs/Tab_Boxes"));
+    ASSERT_TRUE(FocusOn("Box_BOX_SOON/Card"));
+    ASSERT_TRUE(PressFocused("Box_BOX_SOON/Card"));
+    Sleep(0.6);  // the box opens
+    ASSERT_TRUE(FocusOn("Adventure_Talmor/Play"));
+    ASSERT_TRUE(PressFocused("Adventure_Talmor/Play"));
+    ASSERT_TRUE(WaitForFront("MenuCanvas/Dialogs/AlertDialog", 3)) << "no coming-soon alert";
+    size_t mark = Mark();
+    Key("Return");
+    EXPECT_TRUE(WaitFor("UI press MenuCanvas/Dialogs/AlertDialog/Dialog/Ok", 2, mark)) << Since(mark);
+    EXPECT_TRUE(WaitForFront("MenuCanvas", 3));
+    Key("Escape");  // back to the adventures, the app stays
+    Sleep(0.5);
+    EXPECT_TRUE(app.Running());
+    Key("Escape");  // from the adventures: the platform's back key leaves
+    for (int i = 0; i < 30 && app.Running(); ++i) Sleep(0.1);
+    EXPECT_FALSE(app.Running());
+}
+
+TEST_F(XProgram, FocusTabReachesAndPressesThePlayButtonWithAVisibleRing) {
+    Launch({"--scene", "Adventure", "--adventure", "Tuto"});
+    ASSERT_TRUE(WaitForFront("GameCanvas", 30)) << Log();
+    ASSERT_TRUE(FocusOn("GameCanvas/Play")) << Log();
+    Sleep(0.3);
+    Picture pic;
+    ASSERT_TRUE(Snapshot(pic));
+    // The play button sits in the middle of the screen, its ring around it.
+    EXPECT_GT(pic.Count(140, 230, 310, 410, 255, 209, 64, 60), 200) << "no focus ring around the play button";
+    ASSERT_TRUE(PressFocused("GameCanvas/Play"));
+}
+
+TEST_F(XProgram, KeyboardEscapeClosesTheHintScreenWithoutAskingToLeave) {
+    Launch({"--scene", "Adventure", "--adventure", "Tuto"});
+    StartGame();
+    ASSERT_TRUE(FocusOn("GameCanvas/Hint"));
+    ASSERT_TRUE(PressFocused("GameCanvas/Hint"));
+    Type("12");
+    size_t mark = Mark();
+    Key("Return");
+    ASSERT_TRUE(WaitFor("UI press GameCanvas/NumberInput/Keypad/Ok", 2, mark));
+    ASSERT_TRUE(WaitForFront("GameCanvas/HintScreen", 3)) << "no hint screen: " << Since(mark);
+    mark = Mark();
+    Key("Escape");
+    EXPECT_TRUE(WaitFor("UI press GameCanvas/HintScreen/Close", 2, mark)) << Since(mark);
+    EXPECT_TRUE(WaitForFront("GameCanvas", 3));
+    EXPECT_EQ(Since(mark).find("ChoiceDialog"), std::string::npos);
+}
+
+TEST_F(XProgram, KeyboardSolvesTheAntennaWithTheArrowKeys) {
+    Launch({"--scene", "Adventure", "--adventure", "Vosk"});
+    StartGame();
+    ASSERT_TRUE(FocusOn("GameCanvas/Machine"));
+    ASSERT_TRUE(PressFocused("GameCanvas/Machine"));
+    Type("48");
+    size_t mark = Mark();
+    Key("Return");
+    ASSERT_TRUE(WaitFor("UI antenna view", 5, mark)) << "the antenna does not turn: " << Since(mark);
+    // Steer as a player would, by the view: long presses from afar, taps near.
+    auto view = [this] {
+        const std::string log = Log();
+        const size_t at = log.rfind("UI antenna view ");
+        return std::atoi(log.c_str() + at + 16);
+    };
+    bool solved = false;
+    for (int round = 0; round < 80 && !solved; ++round) {
+        int d = 67 - view();
+        if (d > 50) d -= 100;
+        if (d < -50) d += 100;
+        const std::string key = d > 0 ? "Right" : "Left";
+        if (std::abs(d) >= 12) Hold(key, 0.5);
+        else if (std::abs(d) > 1) Hold(key, 0.12);
+        Sleep(0.4);
+        if (std::abs(67 - view()) <= 2) {
+            Sleep(2.4);  // two seconds on target
+            mark = Mark();
+            Key("F12");
+            solved = WaitFor(" to GameCanvas/MachineScreen/SolutionScreen\n", 1, mark);
+        }
+    }
+    ASSERT_TRUE(solved) << "view " << view();
+    mark = Mark();
+    Key("Return");
+    EXPECT_TRUE(WaitFor("UI press GameCanvas/MachineScreen/SolutionScreen/Card/SolutionOk", 2, mark)) << Since(mark);
+}
+
+// From the menu to the End code without the mouse: the tutorial card, play,
+// a code card, the training machine, the End code and its card, then the
+// victory screen, whose quit asks first and Enter answers "no".
+TEST_F(XProgram, KeyboardPlaysTheTutorialFromTheMenuToItsEndCode) {
+    Launch({});
+    ASSERT_TRUE(WaitForFront("MenuCanvas", 30)) << Log();
+    ASSERT_TRUE(FocusOn("Adventure_Tuto"));
+    ASSERT_TRUE(PressFocused("Adventure_Tuto"));
+    StartGame();
+
+    Code("0012");
+    ASSERT_TRUE(WaitForFront("GameCanvas/CodeScreen", 3));
+    Key("Return");
+    ASSERT_TRUE(WaitForFront("GameCanvas", 3));
+
+    ASSERT_TRUE(FocusOn("GameCanvas/Machine"));
+    ASSERT_TRUE(PressFocused("GameCanvas/Machine"));
+    Type("1");
+    Key("Return");
+    ASSERT_TRUE(WaitForFront("GameCanvas/AlertDialog", 3)) << "the training machine's help";
+    Key("Return");
+    ASSERT_TRUE(WaitForFront("GameCanvas/MachineScreen", 3));
+    for (const char* s : {"SwitchA", "SwitchC"}) {
+        ASSERT_TRUE(FocusOn(s));
+        const size_t mark = Mark();
+        Key("space");
+        ASSERT_TRUE(WaitFor(std::string(s) + "\n", 2, mark));
+    }
+    ASSERT_TRUE(FocusOn("Body/Step0"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(PressFocused("Body/Step0"));
+    ASSERT_TRUE(FocusOn("Body/Step1"));
+    ASSERT_TRUE(PressFocused("Body/Step1"));
+    ASSERT_TRUE(FocusOn("Body/Ok"));
+    ASSERT_TRUE(PressFocused("Body/Ok"));
+    ASSERT_TRUE(WaitForFront("GameCanvas/MachineScreen/SolutionScreen", 3)) << Log();
+    Key("Return");
+    ASSERT_TRUE(WaitForFront("GameCanvas", 3));
+
+    Code("4242");
+    ASSERT_TRUE(WaitForFront("GameCanvas/CodeScreen", 3));
+    Key("Return");
+    ASSERT_TRUE(WaitForFront("GameCanvas/VictoryScreen", 5)) << "no victory screen";
+    size_t mark = Mark();
+    Key("Escape");
+    ASSERT_TRUE(WaitFor("UI press GameCanvas/VictoryScreen/NotShared/Quit", 2, mark));
+    ASSERT_TRUE(WaitForFront("GameCanvas/ChoiceDialog", 3));
+    mark = Mark();
+    Key("Return");
+    EXPECT_TRUE(WaitFor("UI press GameCanvas/ChoiceDialog/Dialog/Choice2", 2, mark)) << "Enter never quits";
+    EXPECT_TRUE(WaitForFront("GameCanvas/VictoryScreen", 3));
+    EXPECT_TRUE(app.Running());
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// The browser build in a real browser: the menu, a game played with taps,
+// a preference kept across a reload, and the second visit with no network.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { launch, phonePage, serve, sleep, tap, ui, waitFor, waitForMenu } from './harness.mjs';
+import { decodePng, meanColour } from './png.mjs';
+
+let server, browser, close, page;
+
+before(async () => {
+  server = await serve();
+  ({ browser, close } = await launch());
+  page = await phonePage(browser);
+});
+
+after(async () => {
+  if (close) await close();
+  if (server) server.stop();
+});
+
+async function screenshot() { return decodePng(Buffer.from(await page.screenshot({ type: 'png' }))); }
+const isOrange = ([r, g, b]) => r > 170 && g > 90 && g < 200 && b < 110;
+
+test('the menu shows, a tapped adventure plays and a code typed on the keypad shows its card', async () => {
+  await page.goto(server.url, { waitUntil: 'load' });
+  let u = await waitForMenu(page);
+  // The selected tab is drawn in the skin's orange, the page behind it is dark.
+  const tab = u.controls.find((c) => c.name === 'Tab_Adventures');
+  const shot = await screenshot();
+  assert.equal(shot.width, 400, 'the canvas fills the page');
+  assert.ok(isOrange(meanColour(shot, tab)), 'the selected tab is orange: ' + meanColour(shot, tab));
+  assert.ok(meanColour(shot, { x: 0, y: 760, w: 400, h: 40 }).every((v) => v < 80), 'the page below the list is dark');
+
+  await tap(page, 'Adventure_Tuto', u);
+  u = await waitFor(page, 'the game screen', (s) => s.scene === 'Adventure' && s.controls.some((c) => c.name === 'Play' && c.reachable));
+  await tap(page, 'Play', u);
+  u = await waitFor(page, 'the game to start', (s) => s.controls.some((c) => c.name === 'Code' && c.reachable && c.interactable));
+  await tap(page, 'Code', u);
+  for (const key of ['Key0', 'Key0', 'Key1', 'Key2']) {
+    u = await waitFor(page, 'the keypad', (s) => s.controls.some((c) => c.name === key && c.reachable));
+    await tap(page, key, u);
+    await sleep(150);
+  }
+  u = await waitFor(page, 'the typed digits', (s) => s.texts.some((t) => t.name === 'Digits' && t.text === '0012'));
+  await tap(page, 'Ok', u);
+  u = await waitFor(page, 'the code card', (s) => s.texts.some((t) => t.text === '0012' && t.name === 'Number'));
+  assert.ok(u.texts.some((t) => t.text.includes('Take cards 15 and 16')), 'the card names the cards to take');
+  // The two cards to take are drawn as light cards on the dark card.
+  await sleep(600);
+  const card = u.controls.find((c) => c.name === 'Take0');
+  assert.ok(card, 'a card to take is shown');
+  const [r, g, b] = meanColour(await screenshot(), card);
+  assert.ok(r > 150 && g > 110 && b < r, 'the card to take is drawn light: ' + [r, g, b]);
+});
+
+test('a preference changed in the settings is still there after a reload', async () => {
+  await page.goto(server.url, { waitUntil: 'load' });
+  let u = await waitForMenu(page);
+  await tap(page, 'ButtonSettings', u);
+  u = await waitFor(page, 'the settings', (s) => s.controls.some((c) => c.name === 'ToggleTimer' && c.reachable));
+  const before = u.controls.find((c) => c.name === 'ToggleTimer').isOn;
+  const saved = await page.evaluate(() => Module.kavrinSaved || 0);
+  await tap(page, 'ToggleTimer', u);
+  u = await waitFor(page, 'the switch to change', (s) => s.controls.some((c) => c.name === 'ToggleTimer' && c.isOn === !before));
+  await page.waitForFunction((n) => (Module.kavrinSaved || 0) > n, { timeout: 10000 }, saved);
+
+  await page.reload({ waitUntil: 'load' });
+  u = await waitForMenu(page);
+  await tap(page, 'ButtonSettings', u);
+  u = await waitFor(page, 'the settings', (s) => s.controls.some((c) => c.name === 'ToggleTimer' && c.reachable));
+  assert.equal(u.controls.find((c) => c.name === 'ToggleTimer').isOn, !before, 'the switch kept its new state');
+  const prefs = await page.evaluate(() => Module.FS.readFile('/userdata/prefs.json', { encoding: 'utf8' }));
+  assert.ok(JSON.parse(prefs), 'the stored preferences are whole');
+});
+
+test('the second visit works with no network, and the speech model is cached once fetched', async () => {
+  await page.goto(server.url, { waitUntil: 'load' });
+  await waitForMenu(page);
+  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, { timeout: 20000 });
+  // The model comes after the first screen; the recogniser finds it in its folder.
+  await page.waitForFunction(() => {
+    try { return Module.FS.stat('/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict').size > 0; } catch (e) { return false; }
+  }, { timeout: 30000 });
+  const cached = await page.evaluate(async () => (await caches.keys()).length && !!(await caches.match('speech.data')));
+  assert.ok(cached, 'the speech model is in the offline cache');
+
+  await page.setOfflineMode(true);
+  try {
+    await page.reload({ waitUntil: 'load' });
+    const u = await waitForMenu(page);
+    assert.equal(u.scene, 'Menu', 'the menu shows offline');
+    await page.waitForFunction(() => {
+      try { return Module.FS.stat('/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict').size > 0; } catch (e) { return false; }
+    }, { timeout: 30000 });
+  } finally {
+    await page.setOfflineMode(false);
+  }
+  assert.deepEqual((await ui(page)).scene, 'Menu');
+});

@@ -1,0 +1,96 @@
+// Runs the browser build the way a phone would: the site served on 127.0.0.1,
+// the machine's own Chromium (headless, WebGL2 in software), touch input.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const sourceRoot = path.resolve(here, '..', '..');
+export const siteDir = process.env.KAVRIN_WEB_SITE || path.join(sourceRoot, 'build', 'web', 'site');
+export const chromium = process.env.KAVRIN_CHROMIUM || '/usr/bin/chromium';
+
+// Starts scripts/web-server.py on a free port; resolves to { url, stop }.
+export function serve(dir = siteDir) {
+  return new Promise((resolve, reject) => {
+    const python = fs.existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
+    const child = spawn(python, [path.join(sourceRoot, 'scripts', 'web-server.py'), '--dir', dir, '--port', '0', '--quiet'],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
+      if (m) resolve({ url: m[0], stop: () => child.kill() });
+    });
+    child.on('exit', (code) => reject(new Error('the web server ended (' + code + '): ' + out)));
+  });
+}
+
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kavrin-web-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--no-first-run', '--disable-background-networking', '--disable-extensions'],
+  });
+  const close = async () => {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, close };
+}
+
+// A phone-sized page with touch; the log lines of the app are kept.
+export async function phonePage(browser, { width = 400, height = 800 } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  page.appLog = [];
+  page.on('console', (m) => page.appLog.push(m.text()));
+  page.on('pageerror', (e) => page.appLog.push('page error: ' + e.message));
+  return page;
+}
+
+// What the players see, from the app's own dump.
+export async function ui(page) {
+  const text = await page.evaluate(() => (window.Module && Module.calledRun ? Module.ccall('kavrin_web_ui', 'string', [], []) : ''));
+  return text ? JSON.parse(text) : { scene: '', texts: [], controls: [] };
+}
+
+export async function waitFor(page, what, predicate, timeout = 30000) {
+  const until = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < until) {
+    last = await ui(page);
+    if (predicate(last)) return last;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error('timed out waiting for ' + what + '; last scene "' + (last && last.scene) + '"\n' +
+                  page.appLog.slice(-15).join('\n'));
+}
+
+// The menu, once its list shows the adventures' own titles (they replace the
+// ids a frame or two after the list appears).
+export function waitForMenu(page, timeout) {
+  return waitFor(page, 'the menu', (u) => u.scene === 'Menu' &&
+                 u.controls.some((c) => c.name === 'Adventure_Tuto' && c.reachable) &&
+                 u.texts.some((t) => t.text === 'Tutorial: First Steps'), timeout);
+}
+
+// A finger tap on the control named `name` (it must be the topmost thing there).
+export async function tap(page, name, state) {
+  const u = state || (await ui(page));
+  const c = u.controls.find((x) => x.name === name && x.reachable);
+  if (!c) {
+    throw new Error('no tappable "' + name + '" on screen; there are: ' +
+                    u.controls.map((x) => x.name + (x.reachable ? '' : ' (covered)')).join(', '));
+  }
+  await page.touchscreen.tap(c.cx, c.cy);
+  return c;
+}
+
+export function sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }
