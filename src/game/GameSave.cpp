@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/UserFiles.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
 #include "game/CodeScreen.h"
@@ -43,15 +44,18 @@ std::string PathOf(const std::string& name) {
 bool Write(const std::string& name, const std::string& text) {
     const std::string path = PathOf(name);
     if (path.empty()) return false;
+    // Persist: in the browser the folder lives in memory until copied into
+    // the page's storage; elsewhere it does nothing.
     if (text.empty()) {
         std::error_code ec;
-        fs::remove(path, ec);
+        if (fs::remove(path, ec)) engine::UserFiles::Persist();
         return !ec;
     }
     static bool failing = false;  // one line until it works again
     std::string why;
     if (engine::WriteFileAtomically(path, text, &why)) {
         failing = false;
+        engine::UserFiles::Persist();
         return true;
     }
     if (!failing) engine::Log::Error("The game could not be saved: " + why);

@@ -69,8 +69,8 @@ TEST(AppScreen, TheKeyboardPlaysAndTypesACodeThatShowsItsCard) {
     };
     // The countdown's cream digits across the top: the game screen is up.
     auto countdownShown = [](const Picture& p) { return p.Count(30, 95, 420, 230, 250, 237, 214) > 1500; };
-    // The card's number "1111" in the amber accent where the countdown was.
-    auto cardShown = [](const Picture& p) { return p.Count(90, 95, 360, 190, 245, 178, 82) > 600; };
+    // The card's number "1111" in the amber accent, at the top of a card as tall as its text and cards.
+    auto cardShown = [](const Picture& p) { return p.Count(90, 200, 360, 290, 245, 178, 82) > 600; };
 
     Picture before, after;
     ASSERT_TRUE(waitFor(before, "before", 30, countdownShown)) << "no game screen: " << (work / "before.png");

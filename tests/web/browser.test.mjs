@@ -30,6 +30,7 @@ test('the menu shows, a tapped adventure plays and a code typed on the keypad sh
   const shot = await screenshot();
   assert.equal(shot.width, 400, 'the canvas fills the page');
   assert.ok(isOrange(meanColour(shot, tab)), 'the selected tab is orange: ' + meanColour(shot, tab));
+  assert.deepEqual(await page.evaluate(() => Module.kavrinLoadedBeforeStart), [], 'the Chinese face and the speech model come later');
   assert.ok(meanColour(shot, { x: 0, y: 760, w: 400, h: 40 }).every((v) => v < 80), 'the page below the list is dark');
 
   await tap(page, 'Adventure_Tuto', u);
@@ -52,6 +53,33 @@ test('the menu shows, a tapped adventure plays and a code typed on the keypad sh
   assert.ok(card, 'a card to take is shown');
   const [r, g, b] = meanColour(await screenshot(), card);
   assert.ok(r > 150 && g > 110 && b < r, 'the card to take is drawn light: ' + [r, g, b]);
+});
+
+test('the game in progress is offered again after a reload, and a new game forgets it', async () => {
+  const saveSize = () => page.evaluate(() => {
+    try { return Module.FS.stat('/userdata/game-save.json').size; } catch (e) { return 0; }
+  });
+  // The game of the test before is running: it is saved every few seconds.
+  const until = Date.now() + 15000;
+  while ((await saveSize()) === 0 && Date.now() < until) await sleep(200);
+  assert.ok((await saveSize()) > 0, 'the running game was saved');
+  const copies = await page.evaluate(() => Module.kavrinSaved || 0);
+  await page.waitForFunction((n) => (Module.kavrinSaved || 0) > n, { timeout: 15000 }, copies);
+
+  await page.reload({ waitUntil: 'load' });
+  let u = await waitFor(page, 'the offer to resume', (s) => s.scene === 'Menu' &&
+                        s.controls.some((c) => c.name === 'NewGame' && c.reachable));
+  const offer = u.texts.find((t) => t.text.startsWith('Resume Tutorial: First Steps?'));
+  assert.ok(offer, 'the offer names the adventure: ' + u.texts.map((t) => t.text).join(' | '));
+  assert.match(offer.text, /2\d:\d\d left/, 'and the time that was left');
+
+  await tap(page, 'NewGame', u);
+  await waitForMenu(page);
+  await page.reload({ waitUntil: 'load' });
+  u = await waitForMenu(page);
+  await sleep(500);
+  u = await ui(page);
+  assert.ok(!u.controls.some((c) => c.name === 'NewGame' && c.reachable), 'no offer once a new game was chosen');
 });
 
 test('a preference changed in the settings is still there after a reload', async () => {
@@ -97,4 +125,50 @@ test('the second visit works with no network, and the speech model is cached onc
     await page.setOfflineMode(false);
   }
   assert.deepEqual((await ui(page)).scene, 'Menu');
+});
+
+test('the page fills the screen in landscape too, with nothing to scroll', async () => {
+  await page.setViewport({ width: 800, height: 400, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const u = await waitFor(page, 'the menu laid out for landscape', (s) => s.scene === 'Menu' &&
+                          s.controls.some((c) => c.name === 'ButtonSettings' && c.cx > 600 && c.cy < 100));
+  const page_ = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { w: r.width, h: r.height, pw: c.width, ph: c.height, scrollW: document.documentElement.scrollWidth,
+             scrollH: document.documentElement.scrollHeight };
+  });
+  assert.deepEqual([page_.w, page_.h], [800, 400], 'the canvas covers the page');
+  assert.deepEqual([page_.pw, page_.ph], [1600, 800], 'at the device\'s pixel ratio');
+  assert.ok(page_.scrollW <= 800 && page_.scrollH <= 400, 'nothing scrolls');
+  for (const c of u.controls.filter((x) => x.reachable)) {
+    assert.ok(c.cx >= 0 && c.cx <= 800 && c.cy >= 0 && c.cy <= 400, c.name + ' is on the screen');
+  }
+  await page.setViewport({ width: 400, height: 800, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+});
+
+test('a player who chose Chinese gets its face before the first screen', async () => {
+  await page.goto(server.url, { waitUntil: 'load' });
+  await waitForMenu(page);
+  await page.evaluate(() => new Promise((done) => {
+    const prefs = JSON.parse(Module.FS.readFile('/userdata/prefs.json', { encoding: 'utf8' }));
+    prefs.locale = 'Chinese';
+    Module.FS.writeFile('/userdata/prefs.json', JSON.stringify(prefs));
+    Module.FS.syncfs(false, done);
+  }));
+  await page.reload({ waitUntil: 'load' });
+  const u = await waitFor(page, 'the Chinese menu', (s) => s.scene === 'Menu' &&
+                          s.controls.some((c) => c.name === 'Adventure_Tuto' && c.reachable) &&
+                          s.texts.some((t) => /[\u4e00-\u9fff]/.test(t.text)));
+  assert.deepEqual(await page.evaluate(() => Module.kavrinLoadedBeforeStart), ['fonts.js']);
+  // The tab's caption is drawn in the Chinese face: light strokes on the orange tab.
+  const tab = u.controls.find((c) => c.name === 'Tab_Adventures');
+  const img = await screenshot();
+  let dark = 0;
+  for (let y = Math.round(tab.y); y < tab.y + tab.h; y++) {
+    for (let x = Math.round(tab.x); x < tab.x + tab.w; x++) {
+      const i = (y * img.width + x) * 4;
+      if (img.data[i] < 120 && img.data[i + 1] < 120) dark++;
+    }
+  }
+  assert.ok(dark > 30, 'the caption has strokes: ' + dark);
 });

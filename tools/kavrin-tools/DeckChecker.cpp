@@ -6,8 +6,6 @@
 #include "Deck.h"
 #include "JsonPositions.h"
 #include "SolvabilityWalk.h"
-#include "content/Binder.h"
-#include "content/MachineForm.h"
 
 namespace kavrin::tools {
 
@@ -261,32 +259,7 @@ void CheckDeck(const AdventureCfg& cfg, const fs::path& adventureFolder, const S
     if (!fs::exists(path)) return;
     std::optional<Deck> deck = LoadDeck(path, path.lexically_normal().string(), report);
     if (!deck) return;
-    MachineCatalog withForms = catalog;
-    AddMachineForms(withForms, adventureFolder);
-    DeckCheck(cfg, *deck, file, withForms, report).Run(adventureFolder);
-}
-
-void AddMachineForms(MachineCatalog& catalog, const fs::path& adventureFolder) {
-    const fs::path folder = adventureFolder / kMachineFormFolder;
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& f : files) {
-        Report ignored;  // a broken machine file is the machine check's to report
-        auto source = SourceFile::Load(f, f.lexically_normal().string(), ignored);
-        if (!source || !source->root()) continue;
-        MachineFormCfg form;
-        try {
-            NodeToObject(form, source->root());
-        } catch (const std::exception&) {
-            continue;  // the game registers no machine from it either
-        }
-        if (MachineCatalog::FindBuiltIn(f.stem().string())) continue;  // a built-in name wins in the game
-        catalog.Add(MachineCatalog::Describe(f.stem().string(), form, f.lexically_normal().string()));
-    }
+    DeckCheck(cfg, *deck, file, catalog, report).Run(adventureFolder);
 }
 
 }  // namespace kavrin::tools

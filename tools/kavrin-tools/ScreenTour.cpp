@@ -243,6 +243,10 @@ void ScreenDriver::Leave() {
 
 std::string ScreenDriver::Enter(const ScreenState& state, const std::string& locale, ScreenSize size) {
     Leave();
+    // Nothing carried over from the state before (a saved game, a shared picture).
+    std::error_code ec;
+    fs::remove_all(_data, ec);
+    fs::create_directories(_data, ec);
     _locale = locale;
     engine::Application::contentPath = _content.string();
     engine::Application::persistentDataPath = _data.string();

@@ -120,7 +120,7 @@ void BuildLanguageList(Settings* s, engine::GameObject* panel) {
 
     engine::Image* frame = MakePanel(selectorGo, "Frame", Place::Center({860, 1400}), look::kEmber);
     look::MakeLocalizedText(frame->gameObject(), "Title", "ui_choose_language", "Choose your language", 54,
-                            Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, 10}, {-260, 140}}, look::kAmber,
+                            Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-260, 140}}, look::kAmber,
                             engine::TextAnchor::MiddleCenter);
     ButtonLook closeLook;
     closeLook.background = {0, 0, 0, 0};
