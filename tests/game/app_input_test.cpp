@@ -207,9 +207,11 @@ TEST_F(XProgram, KeyboardEnterClosesComingSoonAndEscapeGoesBackOneLevel) {
     Key("Return");
     EXPECT_TRUE(WaitFor("UI press MenuCanvas/Dialogs/AlertDialog/Dialog/Ok", 2, mark)) << Since(mark);
     EXPECT_TRUE(WaitForFront("MenuCanvas", 3));
-    Key("Escape");  // back to the adventures, the app stays
-    Sleep(0.5);
-    EXPECT_TRUE(app.Running());
+    for (const char* level : {"the open box", "the boxes tab"}) {
+        Key("Escape");  // closes one level, the app stays
+        Sleep(1.0);
+        EXPECT_TRUE(app.Running()) << level;
+    }
     Key("Escape");  // from the adventures: the platform's back key leaves
     for (int i = 0; i < 30 && app.Running(); ++i) Sleep(0.1);
     EXPECT_FALSE(app.Running());
