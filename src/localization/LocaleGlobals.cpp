@@ -64,8 +64,8 @@ constexpr LanguageName kLanguages[] = {
     {"tr", "Turkish"},   {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
 };
 
-// Weak handles: a text that refreshes may rebuild its part of the screen and
-// destroy texts collected after it (a list that refills in the new language).
+// Held by weak handles: a text's refresh may rebuild a list and destroy
+// texts collected after it (a box view refilling its boxes).
 void CollectLocalized(engine::GameObject* go, std::vector<engine::Ref<engine::Component>>& out) {
     if (!go->activeInHierarchy()) return;
     for (auto& c : go->components())
@@ -89,8 +89,11 @@ void LocaleGlobals::SetLocale(const std::string& value) {
     std::vector<engine::Ref<engine::Component>> texts;
     for (engine::Scene* scene : {engine::SceneManager::GetActiveScene(), engine::SceneManager::DontDestroyScene()})
         for (auto& root : scene->rootObjects()) CollectLocalized(root.get(), texts);
-    for (const auto& ref : texts)
-        if (auto* t = dynamic_cast<ILocalizedText*>(ref.get())) t->OnLocaleChanged();
+    for (auto& ref : texts) {
+        engine::Component* c = ref.get();
+        if (!c || c->IsDestroyRequested()) continue;
+        if (auto* t = dynamic_cast<ILocalizedText*>(c)) t->OnLocaleChanged();
+    }
 }
 
 std::vector<std::string> LocaleGlobals::languages() {
