@@ -1304,14 +1304,25 @@ def title_picture(text="KAVRIN", size=(900, 240)):
     return img
 
 
+# Chinese lettering: Debian's Chinese face (fonts-noto-cjk), its simplified face.
+CJK_FONT = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
+CJK_FACE = 2
+
+
+def subtitle_font(text, size):
+    if any(ord(c) >= 0x2E80 for c in text):
+        return ImageFont.truetype(CJK_FONT, size, index=CJK_FACE)
+    return font("DejaVuSerif.ttf", size)
+
+
 def subtitle_picture(text, size=(900, 100)):
     w, h = size
-    f = font("DejaVuSerif.ttf", 60)
+    f = subtitle_font(text, 60)
     img = Image.new("RGBA", size, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     tw = d.textlength(text, font=f)
     if tw > w - 40:
-        f = font("DejaVuSerif.ttf", int(60 * (w - 40) / tw))
+        f = subtitle_font(text, int(60 * (w - 40) / tw))
         tw = d.textlength(text, font=f)
     d.text((w / 2, h / 2), text, font=f, fill=CREAM, anchor="mm", stroke_width=3, stroke_fill=INK)
     for side in (-1, 1):
@@ -1321,7 +1332,11 @@ def subtitle_picture(text, size=(900, 100)):
     return img
 
 
-SUBTITLES = {"English": "Escape together", "French": "Évadez-vous ensemble", "German": None}
+# German keeps the title without a subtitle and Polish has neither picture, so
+# that both of the menu's fall-backs stay in use.
+SUBTITLES = {"English": "Escape together", "French": "Évadez-vous ensemble", "German": None,
+             "Dutch": "Samen ontsnappen", "Russian": "Выбирайтесь вместе", "Portuguese": "Fujam juntos",
+             "Brazilian": "Escapem juntos", "Chinese": "一起逃脱", "ChineseT": "一起逃脫"}
 
 
 def make_titles():

@@ -318,14 +318,16 @@ TEST_F(BoxViewTest, TutorialEntryIsTitledAndLaunchesTheTutorial) {
 
 TEST_F(BoxViewTest, MissingCoversAndBrokenFilesNeverStopTheGrid) {
     const auto gd = content / "GameData";
-    WriteText(gd / "Kavrin.json", R"({"boxes": [{"ID": "B", "visible": true, "adventures": ["Nowhere", "Broken", "Ostravel", "Newcomer"]}]})");
+    WriteText(gd / "Kavrin.json", R"({"boxes": [{"ID": "B", "visible": true, "adventures": ["Nowhere", "Broken", "Ostravel", "Unparsed", "Backwards", "Newcomer"]}]})");
     WriteText(gd / "Broken/Broken.json", R"({"ID": "Broken", "hiddenObjectMode": "Sometimes"})");
+    WriteText(gd / "Unparsed/Unparsed.json", R"({"ID": "Unparsed",)");
+    WriteText(gd / "Backwards/Backwards.json", R"({"ID": "Backwards", "maxTime": -60})");
     WriteText(gd / "Newcomer/Newcomer.json", R"({"ID": "Newcomer"})");
     BoxView* v = OpenBoxes();
     ASSERT_NE(v, nullptr);
     ASSERT_TRUE(Touch(v, 0));
     Settle();
-    // The missing and the broken adventure are left out; the newcomer has
+    // The missing and the broken adventures are left out; the newcomer has
     // no cover anywhere: a black tile, named after its folder.
     ASSERT_EQ(v->adventures().size(), 2u);
     AdventureItem* item = v->adventureItems()[1].get();

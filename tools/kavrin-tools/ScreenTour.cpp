@@ -231,9 +231,11 @@ std::vector<ScreenState> ListScreenStates() {
     const Reach patrol = Steps({bruvane, Wait(91), Dismiss(), Wait(30), Press("EventScreen/CodeScreen/Frame/TakeCards/Take0"),
                                 Wait(30), Dismiss()});
     s.push_back({"event-sound", Steps({patrol, Wait(31)})});
-    s.push_back({"event-picture", Steps({bruvane, Code("1105"), Wait(1.5f)})});
     const Reach clock = Steps({patrol, Wait(40), Dismiss(), Wait(66), Dismiss()});
     s.push_back({"event-full-screen", clock});
+    // The evening paper ends the timed story twenty seconds after the clock.
+    const Reach paper = Steps({clock, Press("Event_Bruvane_3/Close"), Wait(1), Dismiss(), Wait(20), Dismiss()});
+    s.push_back({"event-picture", Steps({paper, Wait(1.5f)})});
     // The harbour machine opens once the chain of timed events has ended.
     const Reach calm = Steps({clock, Press("Event_Bruvane_3/Close"), Dismiss(), WaitFor("Bruvane_Newspaper/Close", 60),
                               Press("Bruvane_Newspaper/Close"), Wait(1), Dismiss()});
