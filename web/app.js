@@ -67,7 +67,13 @@
     FS.syncfs(true, (err) => {
       if (err) console.warn('kavrin: the saved settings could not be read: ' + err);
       mounted = true;
-      Module.removeRunDependency('userdata');
+      // A player who chose Chinese needs its face on the first screen: fetch
+      // it before the start instead of after it.
+      if (storedLocale().startsWith('Chinese')) {
+        loadScript('fonts.js', () => Module.removeRunDependency('userdata'));
+      } else {
+        Module.removeRunDependency('userdata');
+      }
     });
   }
 
@@ -123,18 +129,29 @@
   }
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 
-  // What the menu does not need comes after the first frame, in the background.
-  const later = ['speech.js'];
-  let laterStarted = false;
-  function loadLater() {
-    if (laterStarted) return;
-    laterStarted = true;
-    for (const src of later) {
-      const s = document.createElement('script');
-      s.src = src;
-      s.async = true;
-      document.body.appendChild(s);
+  function storedLocale() {
+    try {
+      const prefs = JSON.parse(Module.FS.readFile('/userdata/prefs.json', { encoding: 'utf8' }));
+      return typeof prefs.locale === 'string' ? prefs.locale : '';
+    } catch (e) {
+      return '';  // no preferences yet, or unreadable: the program says so itself
     }
+  }
+
+  const loaded = new Set();
+  function loadScript(src, done) {
+    if (loaded.has(src)) { if (done) done(); return; }
+    loaded.add(src);
+    const s = document.createElement('script');
+    s.src = src;
+    s.async = true;
+    if (done) { s.onload = done; s.onerror = done; }
+    document.body.appendChild(s);
+  }
+
+  // What the menu does not need comes after the first frame, in the background.
+  function loadLater() {
+    for (const src of ['fonts.js', 'speech.js']) loadScript(src);
   }
 
   window.Module = {
@@ -145,10 +162,14 @@
     locateFile: (path) => path,
     setStatus: (t) => { if (status && t) status.textContent = t; },
     kavrinPersist: persist,
+    // The states of the page's audio contexts ("running" once sound may play).
+    kavrinAudioStates: () => contexts.map((c) => c.state),
+    kavrinSuspendAudioForTest: () => Promise.all(contexts.map((c) => c.suspend())),
     // Called by the program after it drew its first frame.
     kavrinFirstFrame: () => {
       if (status) status.style.display = 'none';
       Module.kavrinDrawnAt = performance.now();
+      Module.kavrinLoadedBeforeStart = [...loaded];
       startSensors();
       registerWorker();
       setTimeout(loadLater, 500);

@@ -3,6 +3,7 @@
 content and resources, the speech model packed apart (loaded after the first
 screen), the icons, and a service worker that lists what to cache."""
 import argparse
+import fnmatch
 import hashlib
 import json
 import os
@@ -16,9 +17,16 @@ PACKAGER = '/usr/share/emscripten/tools/file_packager.py'
 SPEECH_MODEL = '/usr/share/pocketsphinx/model/en-us'
 
 
-def pack(out_dir, name, mounts):
+# Faces only some languages need: packed apart, fetched after the first screen
+# (or before the start when the stored language needs them).
+LATER_FONTS = '*NotoSansCJK*'
+
+
+def pack(out_dir, name, mounts, exclude=()):
     args = [sys.executable, PACKAGER, os.path.join(out_dir, name + '.data'), '--preload']
     args += ['%s@%s' % (src, dst) for src, dst in mounts]
+    if exclude:
+        args += ['--exclude'] + list(exclude)
     args += ['--js-output=' + os.path.join(out_dir, name + '.js'), '--no-node']
     # The packager names the data file by the path it was given; the page
     # asks for it beside itself.
@@ -63,7 +71,14 @@ def main():
     icon(os.path.join(out, 'icon-512.png'), 512)
     assets = os.path.join(a.source, 'assets')
     pack(out, 'core', [(os.path.join(assets, 'content'), '/assets/content'),
-                       (os.path.join(assets, 'resources'), '/assets/resources')])
+                       (os.path.join(assets, 'resources'), '/assets/resources')], exclude=[LATER_FONTS])
+    fonts_dir = os.path.join(assets, 'resources', 'Fonts')
+    later = [f for f in sorted(os.listdir(fonts_dir)) if fnmatch.fnmatch(f, LATER_FONTS) and not f.endswith('.txt')]
+    if later:
+        pack(out, 'fonts', [(os.path.join(fonts_dir, f), '/assets/resources/Fonts/' + f) for f in later])
+    else:
+        with open(os.path.join(out, 'fonts.js'), 'w') as f:
+            f.write('// no face is loaded later in this build\n')
     # The recogniser reads its model where the desktop finds it; without the
     # model the speaking machine offers its touch answers.
     mounts = []

@@ -23,4 +23,9 @@ std::string TotalTimeProblem(double totalTime) {
     return "\"totalTime\" is " + Text(totalTime) + " s: the time budget must be 0 (none) or up to 24 h (86400 s)";
 }
 
+std::string GameTimesProblem(double maxTime, double totalTime) {
+    std::string why = MaxTimeProblem(maxTime);
+    return why.empty() ? TotalTimeProblem(totalTime) : why;
+}
+
 }  // namespace kavrin

@@ -13,5 +13,7 @@ inline constexpr double kMaxGameSeconds = 24 * 60 * 60;
 // Why the game refuses this value, or an empty text when it is fine.
 std::string MaxTimeProblem(double maxTime);
 std::string TotalTimeProblem(double totalTime);
+// The first of the two, for a whole adventure.
+std::string GameTimesProblem(double maxTime, double totalTime);
 
 }  // namespace kavrin

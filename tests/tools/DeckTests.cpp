@@ -21,6 +21,7 @@
 #include "DeckChecker.h"
 #include "DeckCommand.h"
 #include "DeckPdf.h"
+#include "MachineChecks.h"
 #include "SolvabilityWalk.h"
 #include "SourceFile.h"
 #include "content/AdventureCfg.h"
@@ -39,8 +40,10 @@ std::string Repo() {
 fs::path Samples() { return fs::path(Repo()) / "assets" / "content" / "GameData"; }
 fs::path Fixtures() { return fs::path(Repo()) / "tests" / "tools" / "fixtures" / "decks"; }
 
+fs::path TempRoot() { return fs::temp_directory_path() / ("kavrin-deck-tests-" + std::to_string(::getpid())); }
+
 fs::path TempDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("kavrin-deck-tests-" + std::to_string(::getpid())) / name;
+    fs::path dir = TempRoot() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -77,6 +80,13 @@ protected:
         return lines;
     }
 
+    // The built-in machines plus the sample's data-form machines, as `check` reads them.
+    MachineCatalog Machines(const std::string& id) {
+        MachineCatalog catalog;
+        CheckMachineForms(Samples() / id, Samples().parent_path(), id, catalog, _loadReport);
+        return catalog;
+    }
+
     Report _loadReport;
 };
 
@@ -93,8 +103,7 @@ TEST_F(DeckTest, EverySampleIsSolvableFromItsStartingCards) {
         auto deck = LoadDeck(DeckFile(Samples() / id), id, report);
         ASSERT_TRUE(deck);
         EXPECT_EQ(report.errorCount() + report.warningCount(), 0);
-        MachineCatalog catalog;
-        AddMachineForms(catalog, Samples() / id);
+        MachineCatalog catalog = Machines(id);
         // The walk knows what every machine yields, built in or written as data.
         for (const MachineCfg& m : *cfg.machines)
             EXPECT_TRUE(Reveals(m, cfg, catalog).info) << "machine " << m.number;
@@ -107,7 +116,7 @@ TEST_F(DeckTest, EverySampleIsSolvableFromItsStartingCards) {
         for (size_t i = 0; i < w.eventShown.size(); ++i) EXPECT_TRUE(w.eventShown[i]) << "event " << (*cfg.events)[i].number;
         // The sample decks are the ones `check` reads: nothing to report.
         Report deckReport;
-        CheckDeck(cfg, Samples() / id, *file, MachineCatalog(), deckReport);
+        CheckDeck(cfg, Samples() / id, *file, catalog, deckReport);
         for (const Diagnostic& d : deckReport.Sorted()) ADD_FAILURE() << d.ToString();
     }
 }
@@ -122,8 +131,7 @@ TEST_F(DeckTest, WalkFollowsMachinesAndLocks) {
     auto deck = LoadDeck(DeckFile(Samples() / "Tuto"), "Tuto", report);
     ASSERT_TRUE(deck);
     // Without the training machine, card 27 and with it the End code are out of reach.
-    MachineCatalog catalog;
-    AddMachineForms(catalog, Samples() / "Tuto");
+    MachineCatalog catalog = Machines("Tuto");
     ASSERT_TRUE(Walk(tuto, *deck, catalog).cards.count(27));
     tuto.machines->erase(tuto.machines->begin());
     WalkResult w = Walk(tuto, *deck, catalog);
@@ -151,6 +159,10 @@ TEST_F(DeckTest, BrokenDecksNameTheCauseAtItsLine) {
         {"OrphanCard",
          {"Deck/deck.json:4: error: card 9 can never be reached: no starting card, code, machine or event leads to it"}},
         {"UnrevealedCode", {"UnrevealedCode.json:7: error: code 30 can never be found: no card reveals it"}},
+        // Typing 10 first throws card 1 away before its code 20 was read.
+        {"DiscardHazard",
+         {"DiscardHazard.json:6: warning: code 10 discards card 1, and the players can get there before they use its "
+          "code 20, which no other card shows"}},
         {"References",
          {"Deck/deck.json:4: error: card 1 leads to card 55, which is not in the deck",
           "Deck/deck.json:4: error: card 1 shows code 99, which the adventure does not have: typing it costs a wrong code",
@@ -235,6 +247,12 @@ int RunDeck(std::vector<std::pair<std::string, std::string>> options, std::vecto
 class DeckPdfTest : public DeckTest {
 protected:
     static constexpr double kDpi = 50;
+
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(TempRoot(), ec);
+        DeckTest::TearDown();
+    }
 
     // Page `page` (1-based) of a PDF as pixels.
     static std::unique_ptr<Raster> Page(const fs::path& pdf, int page) {
@@ -345,6 +363,13 @@ TEST_F(DeckPdfTest, LanguageAndPaperAreChosenAndMissingTextsFallBack) {
                       {"OrphanCard"}),
               0);
     EXPECT_NE(PageText(en, 1).find("The text of card 9."), std::string::npos);
+    // A French table cut off in the middle is told, and the English texts are printed.
+    const fs::path broken = dir / "broken.pdf";
+    ASSERT_EQ(RunDeck({{"--out", broken.string()}, {"--lang", "French"}, {"--content", Fixtures().string()},
+                       {"--resources", Repo() + "/assets/resources"}},
+                      {"UnrevealedCode"}),
+              0);
+    EXPECT_NE(PageText(broken, 1).find("The text of card 1."), std::string::npos);
 }
 
 // A text too long for the card even in the smallest type is told, not cut silently.

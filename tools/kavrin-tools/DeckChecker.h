@@ -12,12 +12,9 @@
 namespace kavrin::tools {
 
 // `adventureFolder` holds {ID}.json (read into `cfg` from `file`), Locale/ and Deck/;
-// the walk uses `catalog` plus the adventure's own data-form machines.
+// the walk knows what each machine yields from `catalog` (the built-in machines
+// plus the adventure's own data-form machines).
 void CheckDeck(const AdventureCfg& cfg, const std::filesystem::path& adventureFolder, const SourceFile& file,
                const MachineCatalog& catalog, Report& report);
-
-// Adds the data-form machines of an adventure (its Machines/ folder) to `catalog`,
-// as the game registers them when the adventure starts.
-void AddMachineForms(MachineCatalog& catalog, const std::filesystem::path& adventureFolder);
 
 }  // namespace kavrin::tools

@@ -83,9 +83,12 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
     if (!fs::is_regular_file(table))
         std::cerr << "kavrin-tools deck: " << adventure << " has no " << lang << " table; the " << kFallbackLocale
                   << " texts are printed\n";
-    Texts own = LoadTexts(table, report);
-    Texts fallback = lang == kFallbackLocale ? own : LoadTexts(folder / "Locale" / kFallbackLocale / "locale.json", report);
+    // A broken table is told but stops nothing: its texts fall back on English.
+    Report tables;
+    Texts own = LoadTexts(table, tables);
+    Texts fallback = lang == kFallbackLocale ? own : LoadTexts(folder / "Locale" / kFallbackLocale / "locale.json", tables);
     report.Print(std::cerr);
+    tables.Print(std::cerr);
     if (!deck || report.hasErrors() || deck->cards.empty()) {
         std::cerr << "kavrin-tools deck: the deck of " << adventure << " has errors; nothing printed\n";
         return 1;
@@ -126,7 +129,7 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
         std::cerr << "kavrin-tools deck: the " << lang << " text of card " << n
                   << " does not fit on the card even in the smallest type; its end is cut off\n";
     const size_t pages = (cards.size() + DeckLayout::kPerPage - 1) / DeckLayout::kPerPage * 2;
-    std::cout << out << ": " << cards.size() << " cards on " << pages << " pages (" << paper->name << ")\n";
+    std::cout << out << ": " << cards.size() << (cards.size() == 1 ? " card" : " cards") << " on " << pages << " pages (" << paper->name << ")\n";
     return 0;
 }
 
