@@ -64,10 +64,18 @@ constexpr LanguageName kLanguages[] = {
     {"tr", "Turkish"},   {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
 };
 
-void CollectLocalized(engine::GameObject* go, std::vector<ILocalizedText*>& out) {
+// A localized component with a handle that reads null once it is destroyed:
+// a refresh may rebuild part of the screen (the box list does) and destroy
+// components collected after it.
+struct Localized {
+    engine::Ref<engine::Component> component;
+    ILocalizedText* text;
+};
+
+void CollectLocalized(engine::GameObject* go, std::vector<Localized>& out) {
     if (!go->activeInHierarchy()) return;
     for (auto& c : go->components())
-        if (auto* t = dynamic_cast<ILocalizedText*>(c.get())) out.push_back(t);
+        if (auto* t = dynamic_cast<ILocalizedText*>(c.get())) out.push_back({engine::Ref<engine::Component>(c.get()), t});
     for (auto& child : go->children()) CollectLocalized(child.get(), out);
 }
 
@@ -84,10 +92,11 @@ std::string LocaleGlobals::locale() {
 void LocaleGlobals::SetLocale(const std::string& value) {
     g_locale = Accepted(value) ? value : std::string("English");
     engine::Prefs::SetString("locale", *g_locale);
-    std::vector<ILocalizedText*> texts;
+    std::vector<Localized> texts;
     for (engine::Scene* scene : {engine::SceneManager::GetActiveScene(), engine::SceneManager::DontDestroyScene()})
         for (auto& root : scene->rootObjects()) CollectLocalized(root.get(), texts);
-    for (ILocalizedText* t : texts) t->OnLocaleChanged();
+    for (const Localized& t : texts)
+        if (t.component) t.text->OnLocaleChanged();
 }
 
 std::vector<std::string> LocaleGlobals::languages() {
