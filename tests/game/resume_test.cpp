@@ -22,6 +22,7 @@
 #include "game/CodeScreen.h"
 #include "game/EventScreen.h"
 #include "game/GameSave.h"
+#include "game/GameText.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
 #include "game/NumberInput.h"
@@ -243,6 +244,13 @@ TEST_F(ResumeTest, TheOfferNamesTheAdventureAndTheTimeInThePlayersLanguage) {
         kavrin::ResumeOffer* offer = OpenMenu();
         ASSERT_TRUE(offer && offer->offered());
         EXPECT_EQ(OfferText(offer), c.text);
+        // The buttons are labelled while the panel is still hidden.
+        auto label = [](engine::Button* b) {
+            engine::Text* t = b ? b->GetComponentInChildren<engine::Text>(true) : nullptr;
+            return t ? t->text : std::string("?");
+        };
+        EXPECT_EQ(label(offer->resumeButton.get()), kavrin::Tr("resume_yes"));
+        EXPECT_EQ(label(offer->newGameButton.get()), kavrin::Tr("resume_no"));
         Kill();
     }
 }
