@@ -10,9 +10,11 @@
 #include <string>
 
 #include "content/AdventureCfg.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "frontend/Menu.h"
@@ -245,6 +247,35 @@ TEST_F(ResumeTest, TheOfferNamesTheAdventureAndTheTimeInThePlayersLanguage) {
         EXPECT_EQ(OfferText(offer), c.text);
         Kill();
     }
+}
+
+TEST_F(ResumeTest, EnterResumesEscapeNeverThrowsTheGameAway) {
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    RunFor(1);
+    Kill();
+    kavrin::ResumeOffer* offer = OpenMenu();
+    ASSERT_TRUE(offer && offer->offered());
+    input->PressKey(engine::KeyCode::Escape);
+    Step(2);
+    EXPECT_TRUE(Shown(offer->panel.get()));
+    EXPECT_TRUE(fs::exists(SaveFile()));
+    EXPECT_FALSE(engine::Application::quitRequested) << "the offer takes the keys first";
+    input->PressKey(engine::KeyCode::Return);
+    ASSERT_TRUE(RunUntil([] { return kavrin::Adventure::instance() != nullptr; }, 3)) << "Enter did not resume";
+    Step(2);
+    adv = kavrin::Adventure::instance();
+    ASSERT_TRUE(RunUntil([this] { return adv->startSequence().IsDone(); }, 5));
+    EXPECT_TRUE(adv->started());
+    EXPECT_FALSE(adv->playing());
+
+    // The message of a save set aside: Escape closes it.
+    Kill();
+    gametest::WriteFile(SaveFile(), "{\"format\": 1");
+    offer = OpenMenu();
+    ASSERT_TRUE(offer && !offer->offered() && Shown(offer->panel.get()));
+    input->PressKey(engine::KeyCode::Escape);
+    Step(2);
+    EXPECT_FALSE(Shown(offer->panel.get()));
 }
 
 TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {
