@@ -228,14 +228,16 @@ TEST_F(ResumeTest, TheOfferNamesTheAdventureAndTheTimeInThePlayersLanguage) {
         const char* locale;
         double time;
         const char* text;
+        const char* resume;  // the buttons' labels
+        const char* newGame;
     };
     const Case cases[] = {
-        {"English", 1672.6, "Resume Tutorial: First Steps?\n27:52 left"},
-        {"English", -65.2, "Resume Tutorial: First Steps?\n01:05 of overtime"},
-        {"French", 1672.6, "Reprendre Tutoriel : Premiers pas\u00A0?\nIl reste 27:52"},
-        {"German", 59, "Einführung: Erste Schritte fortsetzen?\nNoch 00:59"},
-        {"Russian", 600, "Продолжить «Обучение: первые шаги»?\nОсталось 10:00"},
-        {"Chinese", 600, "继续“教程：第一步”？\n剩余 10:00"},
+        {"English", 1672.6, "Resume Tutorial: First Steps?\n27:52 left", "Resume", "New game"},
+        {"English", -65.2, "Resume Tutorial: First Steps?\n01:05 of overtime", "Resume", "New game"},
+        {"French", 1672.6, "Reprendre Tutoriel : Premiers pas\u00A0?\nIl reste 27:52", "Reprendre", "Nouvelle partie"},
+        {"German", 59, "Einführung: Erste Schritte fortsetzen?\nNoch 00:59", "Fortsetzen", "Neues Spiel"},
+        {"Russian", 600, "Продолжить «Обучение: первые шаги»?\nОсталось 10:00", "Продолжить", "Новая игра"},
+        {"Chinese", 600, "继续“教程：第一步”？\n剩余 10:00", "继续", "新游戏"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.time));
@@ -245,6 +247,8 @@ TEST_F(ResumeTest, TheOfferNamesTheAdventureAndTheTimeInThePlayersLanguage) {
         kavrin::ResumeOffer* offer = OpenMenu();
         ASSERT_TRUE(offer && offer->offered());
         EXPECT_EQ(OfferText(offer), c.text);
+        EXPECT_EQ(Label(offer->resumeButton.get()), c.resume);
+        EXPECT_EQ(Label(offer->newGameButton.get()), c.newGame);
         Kill();
     }
 }
