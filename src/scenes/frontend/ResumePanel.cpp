@@ -26,11 +26,11 @@ void BuildResumePanel(engine::GameObject* root, engine::Ref<Menu> menu) {
     ButtonLook yes;
     yes.background = look::kAmber;
     yes.labelColor = look::kNight;
-    yes.fontSize = 50;
+    yes.fontSize = 46;
     ButtonLook no;
     no.background = look::kEmberLight;
     no.labelColor = look::kCream;
-    no.fontSize = 50;
+    no.fontSize = 46;
     offer->resumeButton = MakeButton(b, "Resume", "Resume", [ref] { if (ref) ref->OnResume(); },
                                      Place::Anchored({1, 0}, {390, 130}, {-50, 50}), yes);
     offer->newGameButton = MakeButton(b, "NewGame", "New game", [ref] { if (ref) ref->OnNewGame(); },
