@@ -6,6 +6,10 @@
 // clients, font configuration), and the speech library, whose grammar parser
 // keeps a few kilobytes of parsed tokens for every grammar it reads (we free
 // the decoder and its configuration): leaks of our own code are still reported.
+// One more library frame: the sound-file library's Vorbis open, failing on a
+// cut-off or damaged file, returns no handle (so there is nothing for us to
+// close) and never frees the codec set-up it made with vorbis_info_init; the
+// suppression names that allocation frame only.
 #include <dlfcn.h>
 
 #include <initializer_list>
@@ -22,5 +26,6 @@ struct KeepGlDriverLoaded {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libLLVM\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\n"
            "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libfontconfig.so\n"
-           "leak:libsphinxbase.so\nleak:libpocketsphinx.so\n";
+           "leak:libsphinxbase.so\nleak:libpocketsphinx.so\n"
+           "leak:vorbis_info_init\n";
 }

@@ -396,7 +396,8 @@ def main():
                     err("%s: key %s missing" % (where, k))
             for k in sorted(set(t) & all_global):
                 err("%s: key %s repeats a global key" % (where, k))
-            for k in sorted(union - set(t)):
+            # Card texts are read only by the deck printer, which falls back on English.
+            for k in sorted(k for k in union - set(t) if not re.match(r"card_\d+_(title|text)$", k)):
                 err("%s: key %s present in other locales" % (where, k))
             for k, v in t.items():
                 check_text(where, k, v)

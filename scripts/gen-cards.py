@@ -122,7 +122,8 @@ def draw_lamp(d, it, c):
     r = int(it.get("size", 1.0) * 46)
     halo = tuple(min(255, v + 30) for v in col)
     d.ellipse([c[0] - 2 * r, c[1] - 2 * r, c[0] + 2 * r, c[1] + 2 * r], fill=tuple(v // 2 + 40 for v in halo))
-    d.line([(c[0], 0), (c[0], c[1] - r)], fill=(20, 20, 20), width=3)
+    if it.get("cord", True):  # a hanging lamp; a puddle or a pane lies flat
+        d.line([(c[0], 0), (c[0], c[1] - r)], fill=(20, 20, 20), width=3)
     d.ellipse([c[0] - r, c[1] - r, c[0] + r, c[1] + r], fill=col, outline=(30, 24, 16), width=3)
     if "text" in it:
         text_centered(d, c, it["text"], int(r * 0.9), (20, 16, 12))
@@ -222,7 +223,8 @@ def draw_bells(d, it, c):
         d.polygon([(x - 50, c[1] + 50), (x - 34, c[1] - 30), (x, c[1] - 52), (x + 34, c[1] - 30), (x + 50, c[1] + 50)],
                   fill=COLOURS["gold"], outline=(80, 56, 20))
         d.ellipse([x - 10, c[1] + 44, x + 10, c[1] + 64], fill=(80, 56, 20))
-        text_centered(d, (x, c[1] + 4), str(i + 1), 40, (60, 40, 14))
+        if n > 1:  # a row of bells is numbered from the left
+            text_centered(d, (x, c[1] + 4), str(i + 1), 40, (60, 40, 14))
 
 
 def draw_notes(d, it, c):
@@ -236,6 +238,8 @@ def draw_notes(d, it, c):
         y = c[1] + 24 - (n - 1) * 24
         d.ellipse([x - 16, y - 12, x + 16, y + 12], fill=(30, 20, 14))
         d.line([(x + 14, y), (x + 14, y - 54)], fill=(30, 20, 14), width=4)
+        # The number of the bell each note rings, painted under it.
+        text_centered(d, (x, c[1] + 78), str(n), 36, COLOURS["gold"], stroke=2, stroke_fill=(0, 0, 0))
 
 
 def draw_flashes(d, it, c):
@@ -372,13 +376,34 @@ def draw_cart(d, it, c):
     d.line([(0, c[1] + 100), (SIZE[0], c[1] + 100)], fill=(90, 80, 70), width=6)
 
 
+def draw_net(d, it, c):
+    w, h = int(it.get("size", 1.0) * 220), int(it.get("size", 1.0) * 150)
+    for k in range(0, w + 1, 22):
+        d.line([(c[0] - w // 2 + k, c[1] - h // 2), (c[0] - w // 2 + k + 30, c[1] + h // 2)], fill=(170, 160, 130), width=3)
+    for k in range(0, h + 1, 22):
+        d.line([(c[0] - w // 2, c[1] - h // 2 + k), (c[0] + w // 2, c[1] - h // 2 + k + 8)], fill=(170, 160, 130), width=3)
+
+
+def draw_maze(d, it, c):
+    rnd = random.Random(it.get("seed", 7))
+    cell, n = 40, it.get("cells", 7)
+    x0, y0 = c[0] - cell * n // 2, c[1] - cell * n // 2
+    d.rectangle([x0, y0, x0 + cell * n, y0 + cell * n], outline=COLOURS["white"], width=5)
+    for i in range(n):
+        for j in range(n):
+            if rnd.random() < 0.5:
+                d.line([(x0 + i * cell, y0 + j * cell), (x0 + i * cell + cell, y0 + j * cell)], fill=COLOURS["white"], width=4)
+            else:
+                d.line([(x0 + i * cell, y0 + j * cell), (x0 + i * cell, y0 + j * cell + cell)], fill=COLOURS["white"], width=4)
+
+
 DRAWERS = {
     "label": draw_label, "door": draw_door, "lamp": draw_lamp, "lock": draw_lock, "swatches": draw_swatches,
     "switches": draw_switches, "counters": draw_counters, "clock": draw_clock, "bars": draw_bars,
     "bells": draw_bells, "notes": draw_notes, "flashes": draw_flashes, "star": draw_star, "crate": draw_crate,
     "machine": draw_machine, "levers": draw_levers, "arrows": draw_arrows, "figures": draw_figures,
     "ship": draw_ship, "key": draw_key, "window": draw_window, "pairs": draw_pairs, "rope": draw_rope,
-    "cart": draw_cart,
+    "cart": draw_cart, "net": draw_net, "maze": draw_maze,
 }
 
 

@@ -1,9 +1,13 @@
 // Binding a large adventure file: the parse alone, and the parse plus the
 // binding into an AdventureCfg, in the same run. Goal: binding costs no more
-// than the parse itself (ratio parse+bind / parse <= 2).
+// than the parse itself (ratio parse+bind / parse <= 2). The ratio comes from
+// interleaved repetitions, so it holds on a noisy machine.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 #include <string>
 
 #include "content/AdventureCfg.h"
@@ -81,32 +85,47 @@ void BM_ParseAndBind(benchmark::State& state) {
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndBind)->Unit(benchmark::kMillisecond);
 
-// Prints the two figures side by side after the usual report.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            bool mean = r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean";
-            if (r.run_type != Run::RT_Iteration && !mean) continue;
-            double perIteration = r.GetAdjustedRealTime();
-            if (r.run_name.function_name == "BM_Parse") parse = perIteration;
-            if (r.run_name.function_name == "BM_ParseAndBind") bind = perIteration;
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The ratio itself: parse and parse+bind alternate, one repetition of each
+// in turn, so a busy spell of the machine slows both sides alike; the
+// medians give the figure.
+void InterleavedRatio(int rounds) {
+    std::vector<double> parse, bind;
+    for (int i = 0; i < rounds; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            engine::JsonDocument doc = engine::ParseJson(Text());
+            benchmark::DoNotOptimize(doc.root.get());
         }
-        ConsoleReporter::ReportRuns(runs);
+        auto t1 = std::chrono::steady_clock::now();
+        {
+            engine::JsonDocument doc = engine::ParseJson(Text());
+            kavrin::AdventureCfg cfg;
+            kavrin::NodeToObject(cfg, doc.root.get());
+            benchmark::DoNotOptimize(cfg.codes->data());
+        }
+        auto t2 = std::chrono::steady_clock::now();
+        parse.push_back(Ms(t1 - t0));
+        bind.push_back(Ms(t2 - t1));
     }
-    double parse = 0, bind = 0;
-};
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    double p = median(parse), b = median(bind);
+    std::printf("adventure file: %zu bytes, %d interleaved rounds of each\n", Text().size(), rounds);
+    std::printf("parse: %.2f ms\n", p);
+    std::printf("parse and bind: %.2f ms\n", b);
+    std::printf("bind ratio: %.2f (goal <= 2)\n", b / p);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("adventure file: %zu bytes\n", Text().size());
-    if (reporter.parse > 0 && reporter.bind > 0)
-        std::printf("parse %.2f ms, parse+bind %.2f ms, ratio %.2f (goal <= 2)\n", reporter.parse, reporter.bind,
-                    reporter.bind / reporter.parse);
+    benchmark::RunSpecifiedBenchmarks();
+    InterleavedRatio(41);
     benchmark::Shutdown();
     return 0;
 }

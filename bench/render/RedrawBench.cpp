@@ -2,7 +2,7 @@
 // 1280x800 with one rasteriser thread: every frame is repainted whole (as
 // while something animates over the whole window), and the frame time, the
 // draw calls and the pixels they touch are reported per screen.
-//   redraw_bench [--frames N]
+//   redraw_bench [--frames N]     (REDRAW_LIST_DRAWS=1 lists each screen's draws)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +71,17 @@ Result Measure(soak::Rig& rig, const std::string& name, int frames, const std::f
     res.msWall = (t1 - t0) * 1000 / frames;
     res.draws = static_cast<int>(draws / frames);
     res.overdraw = static_cast<double>(touched) / frames / (static_cast<double>(r.width()) * r.height());
+    if (std::getenv("REDRAW_LIST_DRAWS")) {
+        r.recordDraws = true;
+        rig.backend().Invalidate();
+        rig.Frames(1);
+        r.recordDraws = false;
+        std::printf("%s, one frame's draws:\n", name.c_str());
+        for (const auto& d : r.lastDraws())
+            std::printf("  draw %s%s%s%s at %.0f,%.0f %.0fx%.0f: %lld pixels\n", d.camera ? "camera " : "", d.text ? "text " : "",
+                        d.textured ? "picture " : "flat ", d.blended ? "blended" : "opaque", d.bounds.x, d.bounds.y,
+                        d.bounds.width, d.bounds.height, static_cast<long long>(d.touched));
+    }
     std::printf("%-16s %6.1f ms CPU/frame %6.1f ms wall/frame %4d draw calls %5.2f screens of pixels touched\n",
                 name.c_str(), res.msCpu, res.msWall, res.draws, res.overdraw);
     std::fflush(stdout);

@@ -3,9 +3,13 @@
 measuring window, with only its once-a-second clock changing, against the
 same program forced to draw every frame at 60 per second.
 
-Runs its own Xvfb (1280x800, software GL) and the showcase-only program at
-1280x800. Usage: bench/render/measure_idle.py [--build DIR] [--seconds 10]
+With --game, the app itself instead: the game screen of one adventure with
+its countdown running (started with the space key), redrawn on change.
+
+Runs its own Xvfb (1280x800, software GL) and the program at 1280x800.
+Usage: bench/render/measure_idle.py [--build DIR] [--seconds 10] [--game]
 """
+import ctypes
 import argparse
 import os
 import shutil
@@ -40,7 +44,30 @@ def free_display():
     raise RuntimeError("no free X display number")
 
 
-def measure(program, display, extra, seconds, warmup, env_extra):
+def press_space(display):
+    """A space key press on the display (XTest), as a player's."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    xtst = ctypes.CDLL("libXtst.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    d = x11.XOpenDisplay(f":{display}".encode())
+    if not d:
+        raise RuntimeError("cannot open the display")
+    code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(b"space"))
+    xtst.XTestFakeKeyEvent(d, code, 1, 0)
+    x11.XFlush(d)
+    time.sleep(0.05)
+    xtst.XTestFakeKeyEvent(d, code, 0, 0)
+    x11.XFlush(d)
+    x11.XCloseDisplay(d)
+
+
+def measure(program, display, extra, seconds, warmup, env_extra, start=None):
     env = dict(os.environ, DISPLAY=f":{display}", **env_extra)
     env.pop("SDL_VIDEODRIVER", None)
     data = tempfile.mkdtemp(prefix="kavrin_bench_")
@@ -48,6 +75,9 @@ def measure(program, display, extra, seconds, warmup, env_extra):
                             env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     try:
         time.sleep(warmup)
+        if start:
+            start(display)
+            time.sleep(1.0)
         if proc.poll() is not None:
             raise RuntimeError("program exited early:\n" + proc.stdout.read())
         c0, t0 = cpu_seconds(proc.pid), time.monotonic()
@@ -74,7 +104,11 @@ def main():
     ap.add_argument("--seconds", type=float, default=10.0)
     ap.add_argument("--warmup", type=float, default=2.0)
     ap.add_argument("--lp-threads", default="", help="LP_NUM_THREADS for llvmpipe (empty: Mesa's default)")
+    ap.add_argument("--game", default="", nargs="?", const="Ostravel",
+                    help="the app's game screen of this adventure (default Ostravel), countdown running")
     args = ap.parse_args()
+    if args.game:
+        return measure_game(args)
     program = os.path.join(args.build, "src", "app", "kavrin_showcase")
     if not os.path.exists(program):
         sys.exit(f"build the showcase first: cmake --build {args.build} --target kavrin_showcase")
@@ -96,6 +130,26 @@ def main():
               f"RSS {r['rss']:6.1f} MB  ({r['frames']})")
     ratio = busy["cpu"] / idle["cpu"] if idle["cpu"] > 0 else float("inf")
     print(f"  forced / on-change CPU: {ratio:.1f}x")
+
+
+def measure_game(args):
+    program = os.path.join(args.build, "src", "app", "kavrin")
+    if not os.path.exists(program):
+        sys.exit(f"build the app first: cmake --build {args.build} --target kavrin")
+    display = free_display()
+    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    env_extra = {"LP_NUM_THREADS": args.lp_threads} if args.lp_threads else {}
+    try:
+        time.sleep(1.0)
+        r = measure(program, display, ["--adventure", args.game], args.seconds, args.warmup, env_extra, press_space)
+    finally:
+        xvfb.terminate()
+        xvfb.wait(timeout=10)
+    print(f"game screen of {args.game}, countdown running, 1280x800 under Xvfb, software GL, "
+          f"{args.seconds:.0f} s measured" + (f", LP_NUM_THREADS={args.lp_threads}" if args.lp_threads else ""))
+    print(f"  CPU {r['cpu']:6.3f} s, RSS {r['rss']:6.1f} MB  ({r['frames']})")
+    print(f"idle countdown cpu: {100 * r['cpu'] / r['wall']:.2f} %")
 
 
 if __name__ == "__main__":

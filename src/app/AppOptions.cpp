@@ -18,6 +18,7 @@ std::string UsageText() {
            "  --mute              open no audio device\n"
            "  --screenshot FILE   write a PNG of the first frames to FILE and quit\n"
            "  --always-redraw     draw every frame even when nothing changed (for measurements)\n"
+           "  --trace-ui          log every button pressed and every key routed, with its path\n"
            "  --version           print the version and quit\n"
            "  -h, --help          print this help and quit\n";
 }

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#ifdef KAVRIN_WITH_GAME
+#include "content/AdventureFile.h"
+#endif
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/BundledData.h"
 #include "engine/core/Engine.h"
@@ -75,6 +78,18 @@ int main(int argc, char** argv) {
 
 #ifdef KAVRIN_WITH_PLATFORM
     kavrin::platform::Platform::InstallDesktop();  // links open in the desktop's browser
+#endif
+    // An adventure asked for by name is refused as the menu leaves it out:
+    // a broken one would open as an empty one-minute game.
+#ifdef KAVRIN_WITH_GAME
+    if (!o.adventure.empty()) {
+        std::string problem;
+        const std::string file = content + "/GameData/" + o.adventure + "/" + o.adventure + ".json";
+        if (!kavrin::ReadAdventureFile(file, problem)) {
+            std::fprintf(stderr, "kavrin: cannot open the adventure %s: %s\n", o.adventure.c_str(), problem.c_str());
+            return 2;
+        }
+    }
 #endif
     kavrin::scenes::Launch().scene = o.scene;
     kavrin::scenes::Launch().adventure = o.adventure;

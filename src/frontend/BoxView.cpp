@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "content/AdventureCfg.h"
+#include "content/GameTimes.h"
 #include "content/Binder.h"
 #include "content/KavrinCfg.h"
 #include "engine/core/Engine.h"
@@ -55,6 +56,10 @@ std::shared_ptr<AdventureCfg> LoadAdventure(const std::string& id) {
         NodeToObject(*cfg, node.get());
     } catch (const std::exception& e) {
         engine::Log::Error(path + ": " + e.what());
+        return nullptr;
+    }
+    if (std::string why = GameTimesProblem(cfg->maxTime, cfg->totalTime); !why.empty()) {
+        engine::Log::Error(path + ": " + why);
         return nullptr;
     }
     if (cfg->ID.empty()) cfg->ID = id;  // the folder is the adventure
@@ -134,11 +139,11 @@ void BoxView::Init() {
     _menu = FindInActiveScene<Menu>();
     _scroll = GetComponentInChildren<engine::ScrollRect>(true);
     if (adventureView) _adventureDefaultHeight = adventureView->rect().height;
+    // A tutorial that cannot be read is not offered: it would open as an
+    // empty one-minute game.
     _tuto = LoadAdventure(kTutoFolder);
-    if (!_tuto) {
-        _tuto = std::make_shared<AdventureCfg>();
-        _tuto->ID = kTutoFolder;
-    }
+    if (!_tuto && tutoTitle)
+        if (auto* button = tutoTitle->GetComponentInParent<engine::Button>()) button->gameObject()->SetActive(false);
     MeasureView();
 }
 
@@ -574,7 +579,9 @@ void BoxView::Reset() {
 
 // ---- choices -------------------------------------------------------------------
 
-void BoxView::TutoSelected() { LaunchAdventure(_tuto); }
+void BoxView::TutoSelected() {
+    if (_tuto) LaunchAdventure(_tuto);
+}
 
 void BoxView::AdventureSelected() {
     engine::GameObject* selected = engine::EventSystem::selectedObject();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/AdventureCfg.h"
+#include "content/GameTimes.h"
 #include "content/Binder.h"
 #include "content/ContentFiles.h"
 #include "content/KavrinCfg.h"
@@ -183,8 +184,8 @@ void Menu::LoadConfig() {
     for (AdventureButton& entry : adventures) {
         const std::string path = GameData() + entry.adventureID + "/" + entry.adventureID + ".json";
         auto cfg = std::make_shared<AdventureCfg>();
-        auto node = LoadJSON(path);
-        bool ok = true;
+        auto node = LoadJSON(path);  // a file that does not parse is logged there
+        bool ok = node != nullptr;
         try {
             if (node) NodeToObject(*cfg, node.get());
         } catch (const std::exception& e) {
@@ -192,6 +193,12 @@ void Menu::LoadConfig() {
             // say which file and why, and leave that adventure out.
             engine::Log::Error(path + ": " + e.what());
             ok = false;
+        }
+        if (ok) {
+            if (std::string why = GameTimesProblem(cfg->maxTime, cfg->totalTime); !why.empty()) {
+                engine::Log::Error(path + ": " + why);
+                ok = false;
+            }
         }
         entry.cfg = ok ? cfg : nullptr;
         if (entry.button) entry.button->gameObject()->SetActive(ok);

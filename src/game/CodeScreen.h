@@ -47,6 +47,7 @@ public:
     void OnQuit();
 
     int flagCode() const { return _flagCode; }
+    void setFlagCode(int v) { _flagCode = v; }  // a resumed game's
     const CodeCfg* endCode() const { return _endCode; }
 
 private:

@@ -1,5 +1,7 @@
 #include "game/GameSave.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -16,6 +18,7 @@
 #include "engine/core/UserFiles.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
+#include "game/CodeScreen.h"
 #include "game/EventScreen.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
@@ -50,12 +53,15 @@ bool Write(const std::string& name, const std::string& text) {
         if (fs::remove(path, ec)) engine::UserFiles::Persist();
         return !ec;
     }
+    static bool failing = false;  // one line until it works again
     std::string why;
     if (engine::WriteFileAtomically(path, text, &why)) {
+        failing = false;
         engine::UserFiles::Persist();
         return true;
     }
-    engine::Log::Error("The game could not be saved: " + why);
+    if (!failing) engine::Log::Error("The game could not be saved: " + why);
+    failing = true;
     return false;
 }
 
@@ -65,9 +71,11 @@ std::optional<std::string> Read(const std::string& name) {
     if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
+    // A save is a few kilobytes; a file far beyond that is read no further.
     std::string text;
     char buf[16384];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    for (size_t n; text.size() <= GameSave::kMaxBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, n);
     std::fclose(f);
     return text;
 }
@@ -82,6 +90,7 @@ struct SaveState {
     std::optional<std::string> chosen;  // the save the players chose to resume
     std::string lastState;              // what was last written, clock aside
     double lastWrite = -1e9;            // real time of that write
+    double lastCheck = -1e9;            // real time the game was last looked at
     bool stopped = false;               // this game is over: nothing more is written
     const Adventure* game = nullptr;    // the game screen the fields above belong to
 };
@@ -136,6 +145,23 @@ T* At(Array<T>& records, int index) {
 
 bool Open(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 
+// Numbers of a save: a whole number in the range of an int, or a finite
+// number; anything else (a text, 1e300) makes the save unusable.
+int Int(const json& v) {
+    if (!v.is_number_integer()) throw std::runtime_error("a number is not a whole number");
+    const long long n = v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX ? INT64_MAX : v.get<long long>();
+    if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error("a number is out of range");
+    return static_cast<int>(n);
+}
+
+double Real(const json& v) {
+    if (!v.is_number()) throw std::runtime_error("a time is not a number");
+    const double d = v.get<double>();
+    // Far beyond any countdown: the float fields of the game could not hold it.
+    if (!std::isfinite(d) || std::fabs(d) > 1e9) throw std::runtime_error("a time is out of range");
+    return d;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- writing
@@ -170,6 +196,9 @@ json GameSaveAccess::StateOf(const Adventure& a) {
     s["eventTime"] = static_cast<double>(a._eventTime);
     s["flags"] = a._flags;
     s["strings"] = a._strings;
+    // The result card remembers whether the lamp code was taken (what the
+    // flag codes answer).
+    s["flagCode"] = a._codeScreen ? a._codeScreen->flagCode() : 0;
     s["musicOn"] = a._musicOn;
     s["music"] = a._currentMusicName;
     s["oldMusic"] = a._oldMusicName;
@@ -221,7 +250,7 @@ void GameSaveAccess::Step(Adventure& a) {
     if (s.game != &a) {  // a new game screen: nothing written for it yet
         s.game = &a;
         s.lastState.clear();
-        s.lastWrite = -1e9;
+        s.lastWrite = s.lastCheck = -1e9;
         s.stopped = false;
     }
     if (!a._started || s.stopped || !a.cfg) return;
@@ -229,12 +258,18 @@ void GameSaveAccess::Step(Adventure& a) {
         GameSave::Clear();
         return;
     }
+    // A look at the game a few times a second is soon enough for a change,
+    // and costs a fraction of looking at every frame.
+    const bool due = a._playing && Now() - s.lastWrite >= GameSave::kSaveInterval;
+    if (!due && Now() - s.lastCheck < GameSave::kCheckInterval) return;
+    s.lastCheck = Now();
     const json st = StateOf(a);
     std::string state = st.dump();
-    const bool due = a._playing && Now() - s.lastWrite >= GameSave::kSaveInterval;
     if (state == s.lastState && !due) return;
-    // A failed write is tried again at the next change or interval.
-    if (save_store::Write(GameSave::kFileName, SaveText(a, st))) s.lastState = std::move(state);
+    // A failed write (logged) is tried again at the next change or interval,
+    // not at every frame.
+    save_store::Write(GameSave::kFileName, SaveText(a, st));
+    s.lastState = std::move(state);
     s.lastWrite = Now();
 }
 
@@ -262,15 +297,16 @@ namespace {
 
 // Why a save cannot be used, or empty when it can; `doc` is its document.
 std::string Problem(const std::string& text, json& doc) {
+    if (text.size() > GameSave::kMaxBytes) return "it is far larger than a save";
     doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return "it is not a complete save";
     auto format = doc.find("format");
     if (format == doc.end() || !format->is_number_integer()) return "it is not a complete save";
-    if (format->get<int>() != GameSave::kFormat)
+    if (format->get<long long>() != GameSave::kFormat)
         return "it was written by another version of the app (save format " + format->dump() + ")";
     try {
         const std::string folder = doc.at("adventure").get<std::string>();
-        doc.at("clock").at("time").get<double>();
+        Real(doc.at("clock").at("time"));
         doc.at("state").at("open");
         if (folder.empty() || folder.find('/') != std::string::npos || folder.find("..") != std::string::npos)
             return "it names no adventure";
@@ -335,34 +371,35 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     CheckBits(cfg.machines, machinesOpened, "machines");
     CheckBits(cfg.machines, machinesSucceeded, "machines");
     CheckBits(cfg.events, eventsUsed, "events");
-    EventCfg* event = At(cfg.events, s.at("event").get<int>());
-    EventCfg* lastEvent = At(cfg.events, s.at("lastEvent").get<int>());
+    EventCfg* event = At(cfg.events, Int(s.at("event")));
+    EventCfg* lastEvent = At(cfg.events, Int(s.at("lastEvent")));
     const json& open = s.at("open");
-    HintCfg* openHint = At(cfg.hints, open.at("hint").get<int>());
-    EventCfg* openEvent = At(cfg.events, open.at("event").get<int>());
-    MachineCfg* openMachine = At(cfg.machines, open.at("machine").get<int>());
+    HintCfg* openHint = At(cfg.hints, Int(open.at("hint")));
+    EventCfg* openEvent = At(cfg.events, Int(open.at("event")));
+    MachineCfg* openMachine = At(cfg.machines, Int(open.at("machine")));
     const json& hintList = s.contains("hintList") ? s.at("hintList") : json();
     std::vector<std::string> labels;
     int nextHint = 0;
     bool hasHint = false;
     if (!hintList.is_null()) {
         labels = hintList.at("labels").get<std::vector<std::string>>();
-        nextHint = hintList.at("next").get<int>();
+        nextHint = Int(hintList.at("next"));
         hasHint = hintList.at("has").get<bool>();
     }
-    const double time = c.at("time").get<double>(), elapsed = c.at("elapsed").get<double>();
-    const double alert = c.at("alert").get<double>();
-    const int pauses = s.at("pauseCount"), penalties = s.at("penaltyCount"), codePenalties = s.at("codePenaltyCount");
-    const int hints = s.at("requestedHintCount"), machineErrors = s.at("machineErrorCount");
+    const double time = Real(c.at("time")), elapsed = Real(c.at("elapsed")), alert = Real(c.at("alert"));
+    const int pauses = Int(s.at("pauseCount")), penalties = Int(s.at("penaltyCount"));
+    const int codePenalties = Int(s.at("codePenaltyCount"));
+    const int hints = Int(s.at("requestedHintCount")), machineErrors = Int(s.at("machineErrorCount"));
     const bool timeOver = s.at("timeOver");
-    const int timeFactor = s.at("timeFactor"), timerMode = s.at("timerMode");
-    const int objectNumber = s.at("hiddenObjectNumber"), eventNumber = s.at("eventNumber");
-    const double objectTime = s.at("hiddenObjectTime"), eventTime = s.at("eventTime");
+    const int timeFactor = Int(s.at("timeFactor")), timerMode = Int(s.at("timerMode"));
+    const int objectNumber = Int(s.at("hiddenObjectNumber")), eventNumber = Int(s.at("eventNumber"));
+    const double objectTime = Real(s.at("hiddenObjectTime")), eventTime = Real(s.at("eventTime"));
     auto flags = s.at("flags").get<std::set<std::string>>();
     auto strings = s.at("strings").get<std::map<std::string, std::string>>();
+    const int flagCode = Int(s.at("flagCode"));
     const bool musicOn = s.at("musicOn");
     const std::string music = s.at("music"), oldMusic = s.at("oldMusic");
-    const int keypad = open.at("keypad");
+    const int keypad = Int(open.at("keypad"));
     const bool hintListOpen = open.at("hintList");
 
     SetBits(cfg.codes, codesUsed, [](CodeCfg& r, bool b) { r.SetUsed(b); });
@@ -394,6 +431,7 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     a._eventTime = static_cast<decltype(a._eventTime)>(eventTime);
     a._flags = std::move(flags);
     a._strings = std::move(strings);
+    if (a._codeScreen) a._codeScreen->setFlagCode(flagCode);
     // The final countdown of an End event stays one; otherwise the players'
     // countdown switch decides, as at every start.
     if (timerMode == static_cast<int>(TimerMode::ForceEnd)) a._timerMode = TimerMode::ForceEnd;
@@ -436,7 +474,7 @@ bool GameSaveAccess::Restore(Adventure& a) {
     SaveState& s = State();
     s.game = &a;
     s.lastState.clear();
-    s.lastWrite = -1e9;
+    s.lastWrite = s.lastCheck = -1e9;
     s.stopped = false;
     if (a.cfg) a._saveContentHash = GameSave::ContentHash(a.adventureName);
     std::optional<std::string> text = std::move(s.chosen);

@@ -5,12 +5,14 @@
 // has been used and asked, the hint list, the armed reminder and event, the
 // machines' flags and texts, the music and the panel or machine that is open.
 //
-// The game screen writes it whenever something of that changes and at least
-// every kSaveInterval seconds while the countdown runs; the menu offers to
+// The game screen writes it whenever something of that changes (it looks
+// kCheckInterval after the last look) and at least every kSaveInterval
+// seconds while the countdown runs; the menu offers to
 // resume it; resuming puts everything back with the game paused. A finished
 // or quit game clears it. A save that cannot be used (broken, written by
 // another format, or for an adventure whose content changed since) is set
 // aside beside it, with a log line, and the menu says so.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -40,7 +42,9 @@ class GameSave {
 public:
     static constexpr int kFormat = 1;             // raised whenever the layout changes
     static constexpr double kSaveInterval = 5;    // seconds of real time while playing
+    static constexpr double kCheckInterval = 0.25;  // how often a change is looked for
     static const char* const kFileName;           // "game-save.json"
+    static constexpr size_t kMaxBytes = 4u * 1024 * 1024;  // a save is a few kilobytes
 
     // ---- the menu ----
     enum class Found { None, Usable, SetAside };

@@ -60,6 +60,8 @@ void ResumeOffer::ShowMessage(const std::string& text, bool offer) {
         t->text = Text("resume_yes", "Resume");
     if (auto* t = newGameButton ? newGameButton->GetComponentInChildren<engine::Text>() : nullptr)
         t->text = Text("resume_no", "New game");
+    if (auto* t = closeButton ? closeButton->GetComponentInChildren<engine::Text>() : nullptr)
+        t->text = Text("ok", "OK");
     if (panel) panel->SetActive(true);
 }
 

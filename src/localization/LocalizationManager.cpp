@@ -26,10 +26,26 @@ const LocalizationManager::Table* LocalizationManager::TableFor(const std::strin
     return it == localizations_.end() ? nullptr : &it->second;
 }
 
+namespace {
+
+// A table of the wrong shape (its texts as an array, say) is reported and
+// left out: the screens keep their built-in texts instead of stopping.
+bool BindTable(LoadLocalization& file, const engine::JsonNode* node) {
+    try {
+        kavrin::NodeToObject(file, node);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("String table of the wrong shape, nothing added: ") + e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
 void LocalizationManager::AddLocalizations(const engine::JsonNode* node) {
     if (!node) return;
     LoadLocalization file;
-    kavrin::NodeToObject(file, node);
+    if (!BindTable(file, node)) return;
     if (file.language.empty()) {
         // Texts without a language would land in a table nobody can select.
         engine::Log::Warning("String table without \"language\": nothing added");
@@ -43,7 +59,7 @@ void LocalizationManager::AddLocalizations(const engine::JsonNode* node) {
 void LocalizationManager::RemoveLocalizations(const engine::JsonNode* node) {
     if (!node) return;
     LoadLocalization file;
-    kavrin::NodeToObject(file, node);
+    if (!BindTable(file, node)) return;
     auto it = localizations_.find(file.language);
     if (it == localizations_.end()) return;  // never added: nothing to take back
     for (auto& entry : file.localizations) it->second.erase(entry.first);

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -65,6 +66,23 @@ TEST_F(AudioTest, ClipLengthComesFromTheFileAndBadFilesGiveNull) {
     EXPECT_FALSE(AudioClip::Load("Sounds/Broken"));
     EXPECT_TRUE(log.Contains("Broken.wav"));
     EXPECT_FALSE(AudioClip::Load("../outside"));
+}
+
+// A cut-off Vorbis file fails inside the decoder library's open, which then
+// keeps its codec set-up; the sanitizer build names exactly that frame as a
+// known leak of the library (see cmake/SanitizerSupport.cpp), so any leak of
+// ours on this path still fails the run.
+TEST_F(AudioTest, ACutOffOggFileGivesNullAndOneLine) {
+    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
+    if (!src) GTEST_SKIP() << "KAVRIN_SOURCE_DIR is set by CTest";
+    std::ifstream in(std::filesystem::path(src) / "assets/resources/Sounds/tuto_theme.ogg", std::ios::binary);
+    std::string head(3000, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    ASSERT_EQ(in.gcount(), 3000);
+    std::ofstream(dir / "Sounds" / "Cut.ogg", std::ios::binary) << head;
+    LogCapture log;
+    EXPECT_FALSE(AudioClip::Load("Sounds/Cut"));
+    EXPECT_EQ(log.Count("Cut.ogg"), 1);
 }
 
 TEST_F(AudioTest, PitchShortensPlaybackAndPauseKeepsPosition) {

@@ -1,10 +1,13 @@
 // The menu: start-up, catalogue and titles, pictures, music, highlight,
 // choosing an adventure, the back key and the file utilities.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "FrontFixture.h"
 #include "content/AdventureCfg.h"
 #include "content/KavrinCfg.h"
+#include "localization/LocalizationManager.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -13,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/json/JsonNode.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -30,6 +34,8 @@ using namespace fronttest;
 using kavrin::Menu;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class MenuTest : public FrontTest {};
 
@@ -84,6 +90,42 @@ TEST_F(MenuTest, CanvasScalesByHeightFromTheReferenceAspectOnwards) {
     }
 }
 
+// Upright or wide, every tab's view stands in one column of one width; on a
+// wide screen the title takes the left part instead of sitting above; and a
+// title without its subtitle moves into the subtitle's room.
+TEST_F(MenuTest, EveryTabSharesOneColumnAndAWideScreenPutsTheTitleBeside) {
+    struct Case { int w, h; const char* locale; bool beside; };
+    for (Case c : {Case{1080, 1920, "English", false}, Case{1280, 800, "English", true}, Case{540, 960, "German", false}}) {
+        Restart();
+        engine::Screen::width = c.w;
+        engine::Screen::height = c.h;
+        engine::Prefs::SetString("locale", c.locale);
+        Menu* menu = StartApp();
+        ASSERT_NE(menu, nullptr);
+        engine::Canvas::ForceUpdateCanvases();
+        engine::Transform* root = menu->transform();
+        std::vector<engine::Rect> views;
+        for (const char* name : {"Adventures", "Boxes", "HowToPlay", "Tabs"})
+            views.push_back(dynamic_cast<engine::RectTransform*>(root->Find(name))->worldRect());
+        for (const engine::Rect& v : views) {
+            EXPECT_NEAR(v.width, views[0].width, 0.5f) << c.w << "x" << c.h;
+            EXPECT_NEAR(v.x, views[0].x, 0.5f) << c.w << "x" << c.h << " view " << (&v - views.data());
+        }
+        engine::Rect title = menu->titleImg->rectTransform()->worldRect();
+        const engine::Rect& tabs = views[3];
+        if (c.beside) {
+            EXPECT_LT(title.xMax(), tabs.xMin()) << "the title stands left of the column";
+            EXPECT_LT(views[0].width, 0.5f * static_cast<float>(c.w)) << "no row stretched across the screen";
+        } else {
+            EXPECT_GT(title.yMin(), tabs.yMax()) << "the title stands above the tabs";
+        }
+        if (!menu->subtitleImg->enabled()) {
+            // Its band is the title's now: less than a subtitle's height of air above the tabs.
+            EXPECT_LT(title.yMin() - tabs.yMax(), 100 * menu->GetComponent<engine::Canvas>()->scaleFactor);
+        }
+    }
+}
+
 TEST_F(MenuTest, MusicPlaysSilencedWhenSwitchedOffAndFadesInWhenSwitchedOn) {
     engine::Prefs::SetInt("music", 0);
     Menu* menu = StartApp();
@@ -128,8 +170,12 @@ TEST_F(MenuTest, TitlePicturesFollowTheLocaleWithTheEnglishFallback) {
 }
 
 TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileIsLeftOut) {
-    // A reminder mode that does not exist ends the binding of that file.
+    // A reminder mode that does not exist ends the binding of that file; a
+    // file that does not parse and a countdown the game refuses are left out too.
     WriteText(content / "GameData/Vosk/Vosk.json", R"({"ID": "Vosk", "hiddenObjectMode": "Sometimes"})");
+    WriteText(content / "GameData/Ostravel/Ostravel.json", R"({"ID": "Ostravel", "maxTime": )");
+    WriteText(content / "GameData/Bruvane/Bruvane.json", R"({"ID": "Bruvane", "maxTime": 2147483648})");
+    const std::vector<std::string> broken = {"Vosk", "Ostravel", "Bruvane"};
     WriteText(content / "GameData/Talmor/Locale/English/locale.json", R"({"language": "English"})");
     engine::LogCapture log;
     Menu* menu = StartApp();
@@ -138,7 +184,7 @@ TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileI
     EXPECT_EQ(menu->config()->boxes.size(), 1u);
     for (auto& entry : menu->adventures) {
         SCOPED_TRACE(entry.adventureID);
-        if (entry.adventureID == "Vosk") {
+        if (std::find(broken.begin(), broken.end(), entry.adventureID) != broken.end()) {
             EXPECT_EQ(entry.cfg, nullptr);
             EXPECT_FALSE(entry.button->gameObject()->activeSelf());
             continue;
@@ -151,11 +197,50 @@ TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileI
         EXPECT_EQ(entry.titleText->text, entry.adventureID == "Talmor" ? "Talmor" : entry.adventureID + " (en)");
     }
     EXPECT_TRUE(log.Contains((content / "GameData/Vosk/Vosk.json").string() + ": Requested value 'Sometimes'"));
+    EXPECT_TRUE(log.Contains((content / "GameData/Bruvane/Bruvane.json").string() +
+                             ": \"maxTime\" is 2147483648 s: the countdown must start between 1 s and 24 h"));
 
     // A language change retitles everything.
     settings()->SetLanguage("French", false);
     EXPECT_EQ(menu->adventures[0].titleText->text, "Tuto (fr)");
     EXPECT_EQ(SizeOf(menu->titleImg), (engine::Vector2{810, 250}));
+}
+
+TEST_F(MenuTest, AHugeContentFileAndAPictureClaimingTooManyPixelsAreRefusedUnread) {
+    // 200 MB of content (sparse: the size is what is refused) and a small
+    // picture whose header claims 20000 x 20000 pixels.
+    const fs::path big = content / "GameData/Talmor/Talmor.json";
+    fs::resize_file(big, 200u * 1024 * 1024);
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+    WriteText(content / "GameData/Locale/English/Title.png", png + std::string(4096, 'x'));
+    engine::LogCapture log;
+    Menu* menu = StartApp();
+    ASSERT_NE(menu, nullptr);
+    // (The menu's reader repeats the loader's line; titles load at each language refresh.)
+    EXPECT_GE(log.Count(big.string() + "': it is 209715200 bytes, above the limit of 4194304 bytes"), 1);
+    EXPECT_GE(log.Count("Title.png': it claims 20000 x 20000 pixels, above the limit of 8192 pixels a side"), 1);
+    EXPECT_FALSE(menu->titleImg->enabled()) << "no picture rather than a broken one";
+    for (auto& entry : menu->adventures) {
+        SCOPED_TRACE(entry.adventureID);
+        if (entry.adventureID == "Talmor") {
+            EXPECT_EQ(entry.cfg, nullptr) << "an adventure that cannot be read is not offered";
+            continue;
+        }
+        ASSERT_NE(entry.cfg, nullptr);
+        EXPECT_EQ(entry.cfg->maxTime, 1800);
+    }
+}
+
+TEST_F(MenuTest, AGlobalTableOfTheWrongShapeIsReportedAndTheMenuStartsOnItsOwnTexts) {
+    // Its texts given as an array: the binder cannot make a dictionary of it.
+    WriteText(content / "GameData/Locale/English/locale.json", R"({"language": "English", "localizations": ["music"]})");
+    engine::LogCapture log;
+    Menu* menu = StartApp();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(log.Contains("String table of the wrong shape, nothing added"));
+    EXPECT_FALSE(Nolvarine::LocalizationManager::instance()["ui_music"].has_value());
+    // The rest of the start went on: every adventure is offered.
+    for (auto& entry : menu->adventures) EXPECT_NE(entry.cfg, nullptr) << entry.adventureID;
 }
 
 TEST_F(MenuTest, ChoosingAnAdventureHandsItOverAndFadesToTheGameScreen) {

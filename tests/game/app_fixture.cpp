@@ -52,6 +52,13 @@ bool Child::Start(const std::vector<std::string>& args, const std::vector<std::s
 
 bool Child::Running() { return _pid > 0 && waitpid(_pid, nullptr, WNOHANG) == 0; }
 
+void Child::Kill() {
+    if (_pid <= 0) return;
+    kill(_pid, SIGKILL);
+    waitpid(_pid, nullptr, 0);
+    _pid = -1;
+}
+
 Child::~Child() {
     if (_pid <= 0) return;
     kill(_pid, SIGTERM);

@@ -24,6 +24,8 @@ public:
     bool Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int closeFd = -1,
                const std::string& output = "");
     bool Running();
+    // Ends it at once, as the system does (no chance to save or tidy up).
+    void Kill();
     ~Child();
 
 private:

@@ -6,6 +6,7 @@
 
 #include "app_fixture.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -68,8 +69,8 @@ TEST(AppScreen, TheKeyboardPlaysAndTypesACodeThatShowsItsCard) {
     };
     // The countdown's cream digits across the top: the game screen is up.
     auto countdownShown = [](const Picture& p) { return p.Count(30, 95, 420, 230, 250, 237, 214) > 1500; };
-    // The card's number "1111" in the amber accent where the countdown was.
-    auto cardShown = [](const Picture& p) { return p.Count(90, 95, 360, 190, 245, 178, 82) > 600; };
+    // The card's number "1111" in the amber accent, at the top of a card as tall as its text and cards.
+    auto cardShown = [](const Picture& p) { return p.Count(90, 200, 360, 290, 245, 178, 82) > 600; };
 
     Picture before, after;
     ASSERT_TRUE(waitFor(before, "before", 30, countdownShown)) << "no game screen: " << (work / "before.png");
@@ -83,6 +84,45 @@ TEST(AppScreen, TheKeyboardPlaysAndTypesACodeThatShowsItsCard) {
     EXPECT_TRUE(waitFor(after, "after", 15, cardShown)) << "no result card: " << (work / "after.png");
 
     if (!HasFailure()) fs::remove_all(work);
+}
+
+}  // namespace
+
+namespace {
+
+// An adventure asked for on the command line that the menu would leave out
+// is refused before any window opens, with the reason.
+TEST(AppRefusal, ABrokenAdventureIsRefusedWithItsReason) {
+    const char* bin = std::getenv("KAVRIN_BINARY_DIR");
+    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
+    if (!bin || !src) GTEST_SKIP() << "KAVRIN_BINARY_DIR and KAVRIN_SOURCE_DIR are set by CTest";
+    const fs::path program = fs::path(bin) / "src/app/kavrin";
+    if (!fs::exists(program)) GTEST_SKIP() << "the program is not built: " << program;
+    const fs::path work = fs::temp_directory_path() / ("kavrin-refusal-" + std::to_string(getpid()));
+    struct Case { const char* folder; const char* file; const char* reason; } cases[] = {
+        {"Unparsed", R"({"ID": "Unparsed", "maxTime": )", "it does not parse"},
+        {"HalfBound", R"({"ID": "HalfBound", "hiddenObjectMode": "Sometimes", "maxTime": 600})", "it does not bind"},
+        {"Backwards", R"({"ID": "Backwards", "maxTime": -60})", "\"maxTime\" is -60 s"},
+        {"Endless", R"({"ID": "Endless", "maxTime": 600, "totalTime": 90000})", "\"totalTime\" is 90000 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        fs::create_directories(work / "GameData" / c.folder);
+        std::ofstream(work / "GameData" / c.folder / (std::string(c.folder) + ".json")) << c.file;
+        const std::string command = "SDL_VIDEODRIVER=offscreen " + program.string() + " --content " + work.string() +
+                                    " --resources " + (fs::path(src) / "assets/resources").string() +
+                                    " --mute --data " + (work / "data").string() + " --adventure " + c.folder + " 2>&1";
+        FILE* out = popen(command.c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        std::string text;
+        char buffer[512];
+        while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+        const int status = pclose(out);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << text;
+        EXPECT_NE(text.find(std::string("kavrin: cannot open the adventure ") + c.folder + ": " + c.reason), std::string::npos)
+            << text;
+    }
+    fs::remove_all(work);
 }
 
 }  // namespace

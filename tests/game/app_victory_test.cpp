@@ -115,9 +115,9 @@ TEST(AppVictory, TheEndCodeShowsTheStarsAndShareWritesThePicture) {
     x.Key("space");
     Sleep(0.5);
     for (const char* k : {"4", "2", "4", "2", "Return"}) x.Key(k);
-    // The End card, with its copper score button in the lower middle.
+    // The End card, with its copper score button under its text.
     Picture card;
-    ASSERT_TRUE(waitFor(card, "card", 10, [](const Picture& p) { return p.Count(150, 735, 390, 780, 158, 92, 36) > 240 * 45 / 2; }))
+    ASSERT_TRUE(waitFor(card, "card", 10, [](const Picture& p) { return p.Count(150, 600, 390, 645, 158, 92, 36) > 240 * 45 / 2; }))
         << "no End card: " << (work / "card.png");
     EXPECT_FALSE(victoryShown(card));
     x.Key("Return");  // closes it: the victory screen instead of waiting out the card

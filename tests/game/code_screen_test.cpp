@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
@@ -143,6 +144,59 @@ TEST_F(CodeCardTest, TakeCardsCloseTheCard) {
     EXPECT_FALSE(Shown(card()));
     TypeCode("0013");
     EXPECT_EQ(card()->takeText->text, "Take this card");
+}
+
+// The card is as tall as what it holds, its parts one under the other.
+TEST_F(CodeCardTest, TheCardTakesTheHeightOfWhatItShows) {
+    ASSERT_TRUE(StartGame());
+    auto height = [this] { return card()->frame->GetComponent<engine::RectTransform>()->worldRect().height; };
+    auto shownParts = [this] {
+        std::vector<engine::Rect> out;
+        for (const char* name : {"Number", "Message", "EndText", "TakeText", "TakeCards", "DiscardText", "DiscardCards",
+                                 "ScoreButton", "Close"}) {
+            engine::Transform* t = card()->frame->transform()->Find(name);
+            auto* rt = t ? dynamic_cast<engine::RectTransform*>(t) : nullptr;
+            auto* text = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
+            if (!rt || !t->gameObject()->activeInHierarchy() || (text && (text->text.empty() || !text->enabled()))) continue;
+            if (!text && !t->gameObject()->GetComponent<engine::Graphic>()) {
+                bool any = false;
+                for (int i = 0; i < rt->childCount(); ++i) any = any || rt->GetChild(i)->gameObject()->activeSelf();
+                if (!any) continue;
+            }
+            out.push_back(rt->worldRect());
+        }
+        return out;
+    };
+    auto stacked = [](const std::vector<engine::Rect>& parts) {
+        for (size_t i = 1; i < parts.size(); ++i)
+            if (parts[i].yMax() > parts[i - 1].yMin() + 0.5f) return false;  // y grows upwards
+        return parts.size() >= 2;
+    };
+    struct Seen { std::string code; float height; size_t parts; };
+    std::vector<Seen> seen;
+    for (const char* code : {"8800", "0012", "2468", "7777"}) {
+        TypeCode(code);
+        if (Dial()) {  // the questions first, answered so that the card with cards to discard follows
+            AnswerDial(0);
+            AnswerDial(1);
+            AnswerDial(1);
+            Step(2);
+        }
+        ASSERT_TRUE(Shown(card()->frame.get())) << code;
+        Step();
+        auto parts = shownParts();
+        EXPECT_TRUE(stacked(parts)) << code << ": parts overlap";
+        seen.push_back({code, height(), parts.size()});
+        engine::Transform* close = card()->frame->transform()->Find("Close");
+        EXPECT_EQ(close->gameObject()->activeSelf(), std::string(code) != "7777")
+            << code << ": only the end card goes on through its score button alone";
+        if (std::string(code) != "7777") Click(close->gameObject()->GetComponent<engine::Button>());
+        Step();
+    }
+    // A penalty (number, words, OK) is a short card; cards to take make it taller.
+    EXPECT_LT(seen[0].height, seen[1].height);
+    EXPECT_LT(seen[0].height, seen[2].height);  // so do cards to discard
+    EXPECT_LT(seen[0].height, 0.45f * static_cast<float>(engine::Screen::height));
 }
 
 TEST_F(CodeCardTest, DialAnsweredRightShowsTheSecondVersionWithDiscardPictures) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
 #include "game/CodeScreen.h"
+#include "game/HintList.h"
 #include "game/HintScreen.h"
 #include "game/NumberInput.h"
 #include "game/Talmor.h"
@@ -169,6 +170,48 @@ TEST_F(KeypadTest, KeyboardPlaysTypesClearsAndConfirms) {
     EXPECT_FALSE(adv->playing());
     input->PressKey(engine::KeyCode::Escape);  // the back key asks before leaving
     EXPECT_TRUE(ChoiceShown());
+    input->PressKey(engine::KeyCode::Return);  // the answer that loses nothing: stay
+    EXPECT_FALSE(ChoiceShown());
+    RunFor(2);
+    EXPECT_EQ(kavrin::Adventure::instance(), adv) << "Enter never quits a game";
+}
+
+// Behind a panel the keys stay with it: Escape closes the hint screen and
+// the hint list one at a time and never asks to leave; their headers show
+// the countdown, small, while the game screen shows it.
+TEST_F(KeypadTest, KeyboardEscapeClosesTheHintPanelsAndTheirHeadersShowTheCountdown) {
+    ASSERT_TRUE(StartGame());
+    Click(adv->ui.buttonHint.get());
+    input->PressKey(engine::KeyCode::Alpha7);
+    input->PressKey(engine::KeyCode::Return);
+    auto* hints = adv->hintScreen();
+    ASSERT_TRUE(Shown(hints));
+    auto header = [](engine::Component* panel) {
+        engine::Transform* t = panel->transform()->Find("HeaderCountdown");
+        return t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
+    };
+    engine::Text* small = header(hints);
+    ASSERT_NE(small, nullptr);
+    Step();
+    EXPECT_TRUE(small->isActiveAndEnabled());
+    EXPECT_EQ(small->text, adv->ui.timerText->text);
+    EXPECT_EQ(small->color, adv->ui.timerText->color);
+    input->PressKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(Shown(hints));
+    EXPECT_FALSE(ChoiceShown());
+
+    adv->OnButtonHintList();
+    Step();
+    ASSERT_TRUE(Shown(adv->hintList()));
+    adv->EnableTimer(false);  // the players hide the countdown: the header hides it too
+    Step();
+    ASSERT_NE(header(adv->hintList()), nullptr);
+    EXPECT_FALSE(header(adv->hintList())->isActiveAndEnabled());
+    input->PressKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(Shown(adv->hintList()));
+    EXPECT_FALSE(ChoiceShown());
+    input->PressKey(engine::KeyCode::Escape);
+    EXPECT_TRUE(ChoiceShown()) << "from the game screen itself, Escape asks";
 }
 
 TEST_F(KeypadTest, AnEventCodeWithoutItsEventReadsAsWrong) {

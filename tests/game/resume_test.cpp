@@ -2,6 +2,7 @@
 // process ended without warning, and a new process that resumes it from the
 // menu's offer, paused, with everything back on screen; saves that cannot be
 // used are set aside with a message; a finished or quit game leaves none.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 
 #include "content/AdventureCfg.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -18,6 +20,7 @@
 #include "game/Adventure.h"
 #include "game/ChoiceDialog.h"
 #include "game/CodeScreen.h"
+#include "game/EventScreen.h"
 #include "game/GameSave.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
@@ -214,6 +217,36 @@ TEST_F(ResumeTest, QuitOrTheEndLeavesNoSaveAndNewGameDiscardsIt) {
     EXPECT_FALSE(Shown(offer->panel.get())) << "nothing to offer";
 }
 
+TEST_F(ResumeTest, TheOfferNamesTheAdventureAndTheTimeInThePlayersLanguage) {
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    RunFor(1);
+    Kill();
+    nlohmann::json doc = nlohmann::json::parse(ReadAll(SaveFile()));
+    struct Case {
+        const char* locale;
+        double time;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"English", 1672.6, "Resume Tutorial: First Steps?\n27:52 left"},
+        {"English", -65.2, "Resume Tutorial: First Steps?\n01:05 of overtime"},
+        {"French", 1672.6, "Reprendre Tutoriel : Premiers pas\u00A0?\nIl reste 27:52"},
+        {"German", 59, "Einführung: Erste Schritte fortsetzen?\nNoch 00:59"},
+        {"Russian", 600, "Продолжить «Обучение: первые шаги»?\nОсталось 10:00"},
+        {"Chinese", 600, "继续“教程：第一步”？\n剩余 10:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.time));
+        engine::Prefs::SetString("locale", c.locale);
+        doc["clock"]["time"] = c.time;
+        gametest::WriteFile(SaveFile(), doc.dump());
+        kavrin::ResumeOffer* offer = OpenMenu();
+        ASSERT_TRUE(offer && offer->offered());
+        EXPECT_EQ(OfferText(offer), c.text);
+        Kill();
+    }
+}
+
 TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {
     ASSERT_NE(OpenGame("Tuto", true), nullptr);
     RunFor(1);
@@ -241,6 +274,7 @@ TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {
         {"a part missing", missingPart.dump(), false, "not a complete save"},
         {"no such adventure", lostAdventure.dump(), false, "names no adventure"},
         {"changed content", good, true, "the adventure \"Tuto\" has changed since"},
+        {"far too large", std::string(GameSave::kMaxBytes, ' ') + good, false, "far larger than a save"},
     };
     const fs::path config = content / "GameData/Tuto/Tuto.json";
     const std::string original = ReadAll(config);
@@ -264,7 +298,11 @@ TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {
         if (!c.text.empty()) {
             const fs::path aside = data / (std::string(GameSave::kFileName) + ".set-aside" +
                                            (setAside == 0 ? "" : "." + std::to_string(setAside)));
-            EXPECT_EQ(ReadAll(aside), c.text);
+            // (Of a file far beyond a save's size, what was read of it.)
+            const std::string kept = ReadAll(aside);
+            EXPECT_EQ(kept.size(), std::min(c.text.size(), kept.size()));
+            EXPECT_GE(kept.size(), std::min(c.text.size(), GameSave::kMaxBytes));
+            EXPECT_EQ(kept, c.text.substr(0, kept.size()));
             ++setAside;
         }
         Click(offer->closeButton.get());
@@ -276,22 +314,90 @@ TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {
 }
 
 TEST_F(ResumeTest, ASaveThatDoesNotFitTheAdventureLeavesAFreshGame) {
-    // Same file, other records: the save names a fifth machine it lacks.
+    // Saves whose parts cannot be what the game holds: the menu offers
+    // them (their frame is right), the game screen sets them aside.
     ASSERT_NE(OpenGame("Tuto", true), nullptr);
     RunFor(1);
     Kill();
-    nlohmann::json doc = nlohmann::json::parse(ReadAll(SaveFile()));
-    doc["state"]["machinesOpened"] = "00000";
-    doc["clock"]["time"] = 100.0;
-    gametest::WriteFile(SaveFile(), doc.dump());
-    kavrin::ResumeOffer* offer = OpenMenu();
-    ASSERT_TRUE(offer && offer->offered()) << "the file itself is sound";
-    engine::LogCapture log;
-    ASSERT_NE(Resume(offer), nullptr);
-    EXPECT_EQ(log.Count("another number of machines"), 1);
-    EXPECT_EQ(Timer(), "30:00") << "the game starts afresh";
-    EXPECT_FALSE(adv->started());
-    EXPECT_FALSE(fs::exists(SaveFile()));
+    const nlohmann::json good = nlohmann::json::parse(ReadAll(SaveFile()));
+    struct Case {
+        const char* what;
+        const char* part;  // under "state"
+        nlohmann::json value;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a fifth machine", "machinesOpened", "00000", "another number of machines"},
+        {"a count beyond any int", "pauseCount", 1e300, "not a whole number"},
+        {"a count out of range", "penaltyCount", 1LL << 40, "out of range"},
+        {"a time that is a text", "eventTime", "soon", "not a number"},
+        {"a machine it lacks", "open", {{"keypad", -1}, {"hint", -1}, {"hintList", false}, {"event", -1}, {"machine", 7}},
+         "a record the adventure lacks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json doc = good;
+        doc["state"][c.part] = c.value;
+        doc["clock"]["time"] = 100.0;
+        gametest::WriteFile(SaveFile(), doc.dump());
+        kavrin::ResumeOffer* offer = OpenMenu();
+        ASSERT_TRUE(offer && offer->offered()) << "the file itself is sound";
+        engine::LogCapture log;
+        ASSERT_NE(Resume(offer), nullptr);
+        EXPECT_EQ(log.Count(c.logged), 1);
+        EXPECT_EQ(Timer(), "30:00") << "the game starts afresh";
+        EXPECT_FALSE(adv->started());
+        EXPECT_FALSE(fs::exists(SaveFile()));
+        Kill();
+    }
+}
+
+TEST_F(ResumeTest, AnOpenEndEventAndItsFinalCountdownComeBackAsTheyWere) {
+    gametest::WriteFile(content / "GameData/Mini/Mini.json", R"({
+      "ID": "Mini", "maxTime": 1200, "hiddenObjectMode": "UserDefined",
+      "codes": [{"number": 1111, "type": "Code", "extraNumber": 1}, {"number": 4444, "type": "NFlag"}],
+      "events": [{"number": 1, "type": "End", "time": 10, "extraNumber": 3, "message": "event_1", "nextEvent": 2},
+                 {"number": 2, "type": "Normal", "time": 30, "message": "event_2"}]
+    })");
+    gametest::WriteFile(content / "GameData/Mini/Locale/English/locale.json",
+                        R"({"language": "English", "localizations": {"title": "Mini", "code_1111": "The lamp lights up.",
+                            "code_4444": "By the lamp's light.", "code_wrong": "Wrong code.",
+                            "event_1": "The last train leaves.", "event_2": "The doors close."}})");
+    ASSERT_NE(OpenGame("Mini", true), nullptr);
+    Type(adv->ui.buttonCode.get(), "1111");  // the lamp: what the flag code asks for
+    adv->codeScreen()->OnQuit();
+    RunFor(11);  // the End event: its card and a three-minute final countdown
+    ASSERT_TRUE(Shown(adv->eventScreen()));
+    ASSERT_EQ(adv->timerMode(), kavrin::TimerMode::ForceEnd);
+    RunFor(20);
+    const int left = Seconds(Timer());
+    ASSERT_LT(left, 180);
+    Kill();
+
+    kavrin::SavedGame game;
+    ASSERT_EQ(GameSave::Inspect(game), GameSave::Found::Usable);
+    EXPECT_EQ(game.adventure, "Mini");
+    GameSave::Resume(game);
+    ASSERT_NE(OpenGame("Mini", false), nullptr);
+    EXPECT_FALSE(adv->playing());
+    EXPECT_TRUE(Shown(adv->eventScreen())) << "the event's card is up again";
+    EXPECT_EQ(adv->timerMode(), kavrin::TimerMode::ForceEnd);
+    EXPECT_GE(Seconds(Timer()), left) << "the final countdown does not start anew";
+    EXPECT_LE(Seconds(Timer()), left + 6);
+    // Closing the card goes on with the chain: the next event comes 30 s later.
+    adv->eventScreen()->Close();
+    Step();
+    Click(adv->ui.buttonPlay.get());
+    EXPECT_EQ(adv->eventNumber(), 2);
+    EXPECT_EQ(adv->lastEvent()->number, 1);
+    // The lamp is still lit for the flag code.
+    Type(adv->ui.buttonCode.get(), "4444");
+    ASSERT_TRUE(Shown(adv->codeScreen()));
+    EXPECT_EQ(adv->codeScreen()->messageText->text, "By the lamp's light.");
+    adv->codeScreen()->OnQuit();
+    RunFor(31);
+    EXPECT_TRUE(Shown(adv->eventScreen()));
+    EXPECT_EQ(adv->eventScreen()->Event()->number, 2);
 }
 
 }  // namespace

@@ -114,6 +114,58 @@ TEST_F(RenderTest, ColoursMaterialsAndGroupsReachThePixels) {
     EXPECT_TRUE(Near(At(190, 190), 0, 0, 0));
 }
 
+// Wholly opaque pictures are drawn without blending; a picture that turns
+// translucent (new pixels) must blend again, and so must a translucent tint.
+TEST_F(RenderTest, OpaquePicturesCoverAndTranslucentOnesBlend) {
+    GameObject* root = canvas->gameObject();
+    MakePanel(root, "Red", At(0, 0, 200, 100), {1, 0, 0, 1});
+    auto tex = TwoPixels({0, 0, 1, 1}, {0, 0, 1, 1});
+    MakeRawImage(root, "Blue", tex, At(0, 0, 100, 100));
+    RawImage* tinted = MakeRawImage(root, "Tinted", TwoPixels({0, 0, 1, 1}, {0, 0, 1, 1}), At(100, 0, 100, 100));
+    tinted->color = {1, 1, 1, 0.5f};
+    EXPECT_TRUE(Near(At(25, 50), 0, 0, 255));
+    EXPECT_TRUE(Near(At(150, 50), 128, 0, 128));
+    tex->SetPixel(0, 0, {0, 0, 1, 0.5f});
+    tex->SetPixel(1, 0, {0, 0, 1, 0.5f});
+    tex->Apply();
+    Changed();
+    EXPECT_TRUE(Near(At(25, 50), 128, 0, 128));
+}
+
+// What a later opaque rectangle hides wholly is not drawn at all; what
+// shows through (a translucent cover, an edge left uncovered) still is.
+TEST_F(RenderTest, WhatAnOpaqueCoverHidesIsNotDrawn) {
+    struct Case {
+        const char* name;
+        float coverX, coverW, coverAlpha;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"opaque cover over it", 0, 200, 1, true},
+        {"translucent cover", 0, 200, 0.5f, false},
+        {"cover leaves its left edge", 20, 180, 1, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Engine::Get().Reset();
+        canvas = MakeCanvas("Canvas", {200, 200});
+        GameObject* root = canvas->gameObject();
+        MakePanel(root, "Black", Place::Fill(), {0, 0, 0, 1});
+        MakeRawImage(root, "Under", TwoPixels({1, 0, 0, 1}, {1, 0, 0, 1}), At(10, 10, 50, 50));
+        MakePanel(root, "Cover", At(k.coverX, 0, k.coverW, 100), {0, 0, 1, k.coverAlpha});
+        Changed();
+        Pixel edge = At(15, 30);
+        int draws = backend->renderer()->lastDrawCalls();
+        if (k.hidden) {
+            EXPECT_TRUE(Near(edge, 0, 0, 255));
+            EXPECT_EQ(draws, 2);  // the black window and the cover: "Under" is skipped
+        } else {
+            EXPECT_FALSE(Near(edge, 0, 0, 255));
+            EXPECT_EQ(draws, 3);
+        }
+    }
+}
+
 TEST_F(RenderTest, RawImageUvOffsetRepeatsTheTexture) {
     auto tex = TwoPixels({1, 0, 0, 1}, {0, 0, 1, 1});
     RawImage* plain = MakeRawImage(canvas->gameObject(), "Plain", tex, At(0, 0, 100, 50));

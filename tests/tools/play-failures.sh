@@ -25,4 +25,17 @@ status=$?
 [ "$status" -eq 2 ] || fail "a misspelt command exits with $status, not 2"
 grep -q 'misspelt.play:2: error: unknown command "wiat"' "$out" || fail "the misspelt line is not named"
 grep -q "started" "$out" && fail "the game started despite the script error"
+
+# An adventure file that stops the binder half-way is refused, not played half-bound.
+broken=$(mktemp -d)
+trap 'rm -f "$out"; rm -rf "$broken"' EXIT
+mkdir -p "$broken/GameData/Tuto"
+printf '{"ID": "Tuto", "maxTime": 1800, "hiddenObjectMode": "Sometimes", "codes": [{"number": 12}]}' \
+    >"$broken/GameData/Tuto/Tuto.json"
+"$tool" play --adventure Tuto --script "$repo/tools/scripts/Tuto.play" \
+    --content "$broken" --resources "$repo/assets/resources" >"$out" 2>&1
+status=$?
+[ "$status" -eq 2 ] || fail "a half-bound adventure exits with $status, not 2"
+grep -q "the game refuses .*Tuto.json: it does not bind" "$out" || fail "no reason given for the refusal"
+grep -q "started" "$out" && fail "the half-bound adventure was played"
 exit 0

@@ -142,7 +142,7 @@ private:
             CardList(Member("machines", i, "cardsToTake"), who, m.cardsToTake);
             CardList(Member("machines", i, "cardsToDiscard"), who, m.cardsToDiscard);
             std::string name = m.name.empty() ? "Machine_" + _cfg.ID + "_" + std::to_string(m.number) : m.name;
-            if (!ResourceNames::HasMachineTemplate(name)) {
+            if (!ResourceNames::HasMachineTemplate(name) && !(_options.catalog && _options.catalog->Find(name))) {
                 std::string at = m.name.empty() ? Entry("machines", i) : Member("machines", i, "name");
                 std::string message = who + ": no registered machine template " + Quoted("Machines/" + name);
                 Warning(at, _options.machineTemplatesKnown ? message : message + " (this build registers no machine templates yet)");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Diagnostics.h"
+#include "MachineCatalog.h"
 #include "SourceFile.h"
 #include "content/AdventureCfg.h"
 
@@ -16,6 +17,8 @@ struct AdventureRuleOptions {
     // none of a kind at all, the warning says so.
     bool machineTemplatesKnown = false;
     bool eventTemplatesKnown = false;
+    // The machine templates the adventure can open (built in or its own data form).
+    const MachineCatalog* catalog = nullptr;
 };
 
 void CheckAdventureRules(AdventureCfg& cfg, const std::string& folder, const SourceFile& file,

@@ -5,7 +5,10 @@
 #include <set>
 
 #include "AdventureRules.h"
+#include "DeckChecker.h"
+#include "MachineChecks.h"
 #include "MessageKeys.h"
+#include "StoryRules.h"
 #include "ResourceNames.h"
 #include "SourceFile.h"
 #include "content/AdventureCfg.h"
@@ -40,6 +43,7 @@ public:
         fs::path dir = options.contentDir;
         if (!dir.has_filename() && dir.has_parent_path()) dir = dir.parent_path();  // a trailing slash
         _gameData = fs::is_directory(dir / "GameData") ? dir / "GameData" : dir;
+        _contentRoot = _gameData.parent_path().empty() ? fs::path(".") : _gameData.parent_path();
         fs::path resources = options.resourcesDir;
         if (resources.empty()) resources = (fs::absolute(_gameData).lexically_normal().parent_path().parent_path() / "resources");
         engine::Resources::SetRoot(resources.string());
@@ -68,9 +72,10 @@ private:
             _report.Error(Display(file), {}, "missing string table: " + why);
             return t;
         }
-        t.file = SourceFile::Load(file, Display(file), _report);
+        t.file = SourceFile::Load(file, Display(file), _report, _contentRoot);
         if (!t.file || !t.file->root()) return t;
         if (!t.file->Bind(StringTableSchema(), &t.bound, _report)) return t;
+        CheckTexts(*t.file, StringTableSchema(), _report);
         if (t.bound.language != locale) {
             t.file->Error(_report, t.file->Has("/language") ? "/language" : "",
                           "\"language\" is \"" + t.bound.language + "\" in the table of " + locale +
@@ -82,9 +87,17 @@ private:
     }
 
     void GlobalTables() {
-        for (const std::string& locale : _accepted)
+        for (const std::string& locale : _accepted) {
             _global[locale] = LoadTable(_gameData / "Locale" / locale / "locale.json", locale,
                                         "the app accepts " + locale + " and loads its global table");
+            const Table& t = _global[locale];
+            if (!t.usable) continue;
+            for (const std::string& key : GlobalInterfaceKeys())
+                if (!t.bound.localizations.count(key))
+                    t.file->Error(_report, t.file->Has("/localizations") ? "/localizations" : "",
+                                  "missing key \"" + key + "\" in the global table of " + locale +
+                                      ": the game shows nothing where it asks for it");
+        }
     }
 
     void Catalogue() {
@@ -93,10 +106,11 @@ private:
             _report.Error(Display(path), {}, "missing catalogue file");
             return;
         }
-        auto file = SourceFile::Load(path, Display(path), _report);
+        auto file = SourceFile::Load(path, Display(path), _report, _contentRoot);
         if (!file || !file->root()) return;
         KavrinCfg cfg;
         if (!file->Bind(CatalogueSchema(), &cfg, _report)) return;
+        CheckTexts(*file, CatalogueSchema(), _report);
         for (size_t b = 0; b < cfg.boxes.size(); ++b) {
             const BoxCfg& box = cfg.boxes[b];
             std::string at = JsonPositions::Child(JsonPositions::Child("", "boxes"), static_cast<int>(b));
@@ -156,19 +170,30 @@ private:
 
     void Adventure(const std::string& folder) {
         fs::path path = _gameData / folder / (folder + ".json");
-        auto file = SourceFile::Load(path, Display(path), _report);
+        auto file = SourceFile::Load(path, Display(path), _report, _contentRoot);
         if (!file || !file->root()) return;
+        MachineCatalog machines;
+        CheckMachineForms(_gameData / folder, _contentRoot, Display(_gameData / folder), machines, _report);
         AdventureCfg cfg;
         if (!file->Bind(AdventureSchema(), &cfg, _report)) return;
-        CheckAdventureRules(cfg, folder, *file, _ruleOptions, _report);
+        AdventureRuleOptions options = _ruleOptions;
+        options.catalog = &machines;
+        CheckAdventureRules(cfg, folder, *file, options, _report);
+        CheckMachineNeeds(cfg, *file, machines, _report);
+        CheckStoryRules(cfg, *file, _report);
+        CheckTexts(*file, AdventureSchema(), _report);
+        CheckMachineFormsUsed(cfg, *file, machines, _report);
+        CheckDeck(cfg, _gameData / folder, *file, machines, _report);
         if (cfg.languages) LocaleNames(*file, "/languages", *cfg.languages);
         std::vector<MessageKey> keys = KeysLookedUp(cfg);
+        for (MessageKey& k : MachineKeys(cfg, machines, true)) keys.push_back(std::move(k));
+        const std::vector<MessageKey> captions = MachineKeys(cfg, machines, false);
         std::vector<MessageKey> soundKeys = SoundNameKeys(cfg);
         for (const std::string& locale : PlayableLocales(cfg)) {
             Table table = LoadTable(_gameData / folder / "Locale" / locale / "locale.json", locale,
                                     "the adventure can be played in " + locale);
             if (!table.usable) continue;
-            AdventureTable(folder, locale, table, keys, soundKeys);
+            AdventureTable(folder, locale, table, keys, captions, soundKeys);
         }
     }
 
@@ -188,7 +213,8 @@ private:
     }
 
     void AdventureTable(const std::string& folder, const std::string& locale, const Table& table,
-                        const std::vector<MessageKey>& keys, const std::vector<MessageKey>& soundKeys) {
+                        const std::vector<MessageKey>& keys, const std::vector<MessageKey>& captions,
+                        const std::vector<MessageKey>& soundKeys) {
         const SourceFile& file = *table.file;
         const auto& own = table.bound.localizations;
         const Nolvarine::LoadLocalization* global = GlobalTable(locale);
@@ -201,6 +227,12 @@ private:
             file.Error(_report, file.Has("/localizations") ? "/localizations" : "",
                        "missing key \"" + k.key + "\" in " + locale + " (the text of " + k.owner + ", " + adventureFile +
                            where + ")");
+        }
+        for (const MessageKey& k : captions) {
+            if (own.count(k.key) || inGlobal(k.key) || !reported.insert(k.key).second) continue;
+            file.Warning(_report, file.Has("/localizations") ? "/localizations" : "",
+                         "missing key \"" + k.key + "\" in " + locale + " (a caption of " + k.owner +
+                             ", which shows its built-in English text)");
         }
         // Ending the adventure removes every key of its table, so a key that
         // the global table holds too would lose its global text as well.
@@ -222,6 +254,7 @@ private:
 
     Report& _report;
     fs::path _gameData;
+    fs::path _contentRoot;  // the folder holding GameData: the app's content folder
     std::vector<std::string> _accepted;
     std::vector<std::string> _catalogued;
     std::map<std::string, Table> _global;

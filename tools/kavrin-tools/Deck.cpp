@@ -101,7 +101,8 @@ private:
                     _file.Error(_report, where, label + ": the picture \"" + card.picture + "\" must be a file name in the Deck folder");
                     card.picture.clear();
                 } else if (!fs::is_regular_file(_deck.folder / card.picture)) {
-                    _file.Error(_report, where, label + ": no picture file " + card.picture + " beside the deck");
+                    _file.Warning(_report, where, label + ": no picture file " + card.picture +
+                                                      " beside the deck; the card prints with an empty frame");
                 }
             } else if (name == "reveals") {
                 if (!v.IsArray()) { _file.Error(_report, where, label + ": \"reveals\" is an array"); continue; }

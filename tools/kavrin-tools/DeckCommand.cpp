@@ -8,6 +8,7 @@
 
 #include "Deck.h"
 #include "DeckPdf.h"
+#include "engine/core/BundledData.h"
 
 namespace kavrin::tools {
 
@@ -66,7 +67,8 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
         return 2;
     }
     const std::string& adventure = plain[0];
-    if (contentDir.empty()) contentDir = "assets/content";
+    // The installed or bundled content, and its resources beside it.
+    if (contentDir.empty()) contentDir = engine::FindBundledData("content");
     if (resourcesDir.empty()) resourcesDir = (fs::absolute(contentDir).lexically_normal().parent_path() / "resources").string();
     fs::path gameData = fs::is_directory(fs::path(contentDir) / "GameData") ? fs::path(contentDir) / "GameData" : fs::path(contentDir);
     fs::path folder = gameData / adventure;
@@ -81,9 +83,12 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
     if (!fs::is_regular_file(table))
         std::cerr << "kavrin-tools deck: " << adventure << " has no " << lang << " table; the " << kFallbackLocale
                   << " texts are printed\n";
-    Texts own = LoadTexts(table, report);
-    Texts fallback = lang == kFallbackLocale ? own : LoadTexts(folder / "Locale" / kFallbackLocale / "locale.json", report);
+    // A broken table is told but stops nothing: its texts fall back on English.
+    Report tables;
+    Texts own = LoadTexts(table, tables);
+    Texts fallback = lang == kFallbackLocale ? own : LoadTexts(folder / "Locale" / kFallbackLocale / "locale.json", tables);
     report.Print(std::cerr);
+    tables.Print(std::cerr);
     if (!deck || report.hasErrors() || deck->cards.empty()) {
         std::cerr << "kavrin-tools deck: the deck of " << adventure << " has errors; nothing printed\n";
         return 1;
@@ -115,12 +120,16 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
     if (fellBack > 0)
         std::cerr << "kavrin-tools deck: " << fellBack << " text(s) of " << adventure << " have no " << lang
                   << " version; the " << kFallbackLocale << " text is printed\n";
-    if (!WriteDeckPdf(cards, print, out, error)) {
+    std::vector<int> overfull;
+    if (!WriteDeckPdf(cards, print, out, error, &overfull)) {
         std::cerr << "kavrin-tools deck: " << error << "\n";
         return 1;
     }
+    for (int n : overfull)
+        std::cerr << "kavrin-tools deck: the " << lang << " text of card " << n
+                  << " does not fit on the card even in the smallest type; its end is cut off\n";
     const size_t pages = (cards.size() + DeckLayout::kPerPage - 1) / DeckLayout::kPerPage * 2;
-    std::cout << out << ": " << cards.size() << " cards on " << pages << " pages (" << paper->name << ")\n";
+    std::cout << out << ": " << cards.size() << (cards.size() == 1 ? " card" : " cards") << " on " << pages << " pages (" << paper->name << ")\n";
     return 0;
 }
 

@@ -44,28 +44,62 @@ FT_Library FreeType() {
     return library;
 }
 
+struct Face {
+    cairo_font_face_t* cairo = nullptr;
+    FT_Face ft = nullptr;  // owned by the cairo face
+};
+
+// The code points of a UTF-8 text (a broken sequence reads as U+FFFD).
+std::vector<char32_t> CodePoints(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (n < 0 || i + static_cast<size_t>(n) >= s.size() + (n == 0 ? 1 : 0)) {  // the sequence runs past the end
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = n == 0 ? c : c & (0x3F >> n);
+        for (int k = 1; k <= n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<size_t>(n) + 1;
+    }
+    return out;
+}
+
+bool Covers(const Face& f, const std::string& text) {
+    if (!f.ft) return false;
+    for (char32_t cp : CodePoints(text))
+        if (cp >= 0x20 && FT_Get_Char_Index(f.ft, cp) == 0) return false;
+    return true;
+}
+
 struct Fonts {
-    cairo_font_face_t* sans = nullptr;
-    cairo_font_face_t* bold = nullptr;
-    cairo_font_face_t* serif = nullptr;
+    Face sans, bold, serif;
+    Face cjk;  // optional: Chinese texts, which the DejaVu faces lack
     ~Fonts() {
-        for (cairo_font_face_t* f : {sans, bold, serif})
-            if (f) cairo_font_face_destroy(f);
+        for (Face* f : {&sans, &bold, &serif, &cjk})
+            if (f->cairo) cairo_font_face_destroy(f->cairo);
+    }
+    // The face for `text`: `preferred` when it has every glyph, else the Chinese one when that has them.
+    cairo_font_face_t* For(const Face& preferred, const std::string& text) const {
+        return Covers(preferred, text) || !Covers(cjk, text) ? preferred.cairo : cjk.cairo;
     }
 };
 
-cairo_font_face_t* LoadFace(const fs::path& file, std::string& error) {
+Face LoadFace(const fs::path& file, std::string& error) {
     FT_Library lib = FreeType();
     FT_Face face = nullptr;
-    if (!lib || FT_New_Face(lib, file.string().c_str(), 0, &face) != 0) {
+    if (!lib || !fs::is_regular_file(file) || FT_New_Face(lib, file.string().c_str(), 0, &face) != 0) {
         error = "cannot load the font " + file.string();
-        return nullptr;
+        return {};
     }
     cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
     static const cairo_user_data_key_t key{};
     // The FreeType face goes when cairo lets go of the font face.
     cairo_font_face_set_user_data(cf, &key, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
-    return cf;
+    return {cf, face};
 }
 
 void Font(cairo_t* cr, cairo_font_face_t* face, double points) {
@@ -99,6 +133,19 @@ std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, double width
                 line = word;
             } else {
                 line = candidate;
+            }
+            // Chinese has no spaces: a run too long for the line breaks between characters.
+            while (TextWidth(cr, line) > width) {
+                size_t cut = 0, next = 0;
+                while (next < line.size()) {
+                    size_t n = next + 1;
+                    while (n < line.size() && (static_cast<unsigned char>(line[n]) & 0xC0) == 0x80) ++n;
+                    if (cut > 0 && TextWidth(cr, line.substr(0, n)) > width) break;
+                    cut = next = n;
+                }
+                if (cut == 0 || cut >= line.size()) break;
+                lines.push_back(line.substr(0, cut));
+                line = line.substr(cut);
             }
         }
         lines.push_back(line);
@@ -152,7 +199,8 @@ void Picture(cairo_t* cr, const fs::path& file, double x, double y, double w, do
     cairo_stroke(cr);
 }
 
-void DrawFront(cairo_t* cr, const Fonts& fonts, const PrintCard& card) {
+// False when the text does not fit even at the smallest size.
+bool DrawFront(cairo_t* cr, const Fonts& fonts, const PrintCard& card) {
     cairo_rectangle(cr, 0, 0, kW, kH);
     SetColour(cr, kPaper);
     cairo_fill(cr);
@@ -163,15 +211,16 @@ void DrawFront(cairo_t* cr, const Fonts& fonts, const PrintCard& card) {
     cairo_fill(cr);
     const RGB onBand = DarkOn(card.band) ? kInk : RGB{1, 1, 1};
     const std::string number = std::to_string(card.number);
-    Font(cr, fonts.bold, number.size() > 2 ? 15 : 18);
+    Font(cr, fonts.bold.cairo, number.size() > 2 ? 15 : 18);
     SetColour(cr, onBand);
     cairo_move_to(cr, kSafe + 1.5, bandTop + bandH - 2.4);
     cairo_show_text(cr, number.c_str());
     const double titleX = kSafe + 3 + TextWidth(cr, number);
     const double titleRight = kW - kSafe - (card.start ? 9 : 1.5);
     double size = 10;
-    Font(cr, fonts.bold, size);
-    while (size > 6.5 && TextWidth(cr, card.title) > titleRight - titleX) Font(cr, fonts.bold, size -= 0.5);
+    cairo_font_face_t* titleFace = fonts.For(fonts.bold, card.title);
+    Font(cr, titleFace, size);
+    while (size > 6.5 && TextWidth(cr, card.title) > titleRight - titleX) Font(cr, titleFace, size -= 0.5);
     std::vector<std::string> title = Wrap(cr, card.title, titleRight - titleX);
     SetColour(cr, onBand);
     double ty = title.size() > 1 ? bandTop + 4.3 : bandTop + bandH / 2 + Pt(size) * 0.36;
@@ -180,8 +229,9 @@ void DrawFront(cairo_t* cr, const Fonts& fonts, const PrintCard& card) {
         cairo_show_text(cr, title[i].c_str());
     }
     if (card.start) {
+        // White with a dark edge: it stands out on every band colour.
         Star(cr, kW - kSafe - 4.5, bandTop + bandH / 2, 3.8);
-        SetColour(cr, kGold);
+        cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_fill_preserve(cr);
         SetColour(cr, kInk);
         cairo_set_line_width(cr, 0.25);
@@ -196,7 +246,7 @@ void DrawFront(cairo_t* cr, const Fonts& fonts, const PrintCard& card) {
     double points = 10.5;
     std::vector<std::string> lines;
     for (;; points -= 0.25) {
-        Font(cr, fonts.serif, points);
+        Font(cr, fonts.For(fonts.serif, card.text), points);
         lines = Wrap(cr, card.text, textW);
         if (lines.size() * Pt(points) * 1.22 <= textBottom - textTop || points <= 6) break;
     }
@@ -205,6 +255,7 @@ void DrawFront(cairo_t* cr, const Fonts& fonts, const PrintCard& card) {
         cairo_move_to(cr, textX, textTop + Pt(points) * (0.9 + 1.22 * i));
         cairo_show_text(cr, lines[i].c_str());
     }
+    return lines.size() * Pt(points) * 1.22 <= textBottom - textTop;
 }
 
 void DrawBack(cairo_t* cr, const Fonts& fonts, const PrintCard& card, const std::string& adventure) {
@@ -220,20 +271,20 @@ void DrawBack(cairo_t* cr, const Fonts& fonts, const PrintCard& card, const std:
     SetColour(cr, kGold);
     cairo_set_line_width(cr, 0.6);
     cairo_stroke(cr);
-    Font(cr, fonts.bold, 11);
+    Font(cr, fonts.bold.cairo, 11);
     SetColour(cr, kGold);
     CentredText(cr, "KAVRIN", kW / 2, 14);
-    Font(cr, fonts.bold, 54);
+    Font(cr, fonts.bold.cairo, 54);
     SetColour(cr, kCream);
     CentredText(cr, std::to_string(card.number), kW / 2, 54);
-    Font(cr, fonts.sans, 8.5);
+    Font(cr, fonts.For(fonts.sans, adventure), 8.5);
     std::vector<std::string> name = Wrap(cr, adventure, kW - 2 * kSafe - 6);
     for (size_t i = 0; i < name.size() && i < 2; ++i) CentredText(cr, name[i], kW / 2, 66 + i * Pt(8.5) * 1.2);
     if (card.start) {
         cairo_rectangle(cr, kSafe, 19, kW - 2 * kSafe, 9);
         SetColour(cr, kGold);
         cairo_fill(cr);
-        Font(cr, fonts.bold, 14);
+        Font(cr, fonts.bold.cairo, 14);
         SetColour(cr, kInk);
         CentredText(cr, "START", kW / 2, 26.2);
     }
@@ -290,11 +341,13 @@ std::pair<double, double> DeckLayout::Back(const Paper& paper, int slot) {
 }
 
 bool WriteDeckPdf(const std::vector<PrintCard>& cards, const PrintOptions& options, const fs::path& out,
-                  std::string& error) {
+                  std::string& error, std::vector<int>* overfull) {
     Fonts fonts;
-    if (!(fonts.sans = LoadFace(options.fontsDir / "DejaVuSans.ttf", error))) return false;
-    if (!(fonts.bold = LoadFace(options.fontsDir / "DejaVuSans-Bold.ttf", error))) return false;
-    if (!(fonts.serif = LoadFace(options.fontsDir / "DejaVuSerif.ttf", error))) return false;
+    if (!(fonts.sans = LoadFace(options.fontsDir / "DejaVuSans.ttf", error)).cairo) return false;
+    if (!(fonts.bold = LoadFace(options.fontsDir / "DejaVuSans-Bold.ttf", error)).cairo) return false;
+    if (!(fonts.serif = LoadFace(options.fontsDir / "DejaVuSerif.ttf", error)).cairo) return false;
+    std::string noCjk;
+    fonts.cjk = LoadFace(options.fontsDir / "NotoSansCJK-Subset.otf", noCjk);  // only where it is bundled
     const Paper& paper = options.paper;
     cairo_surface_t* surface =
         cairo_pdf_surface_create(out.string().c_str(), paper.widthMm * kPointsPerMm, paper.heightMm * kPointsPerMm);
@@ -316,8 +369,11 @@ bool WriteDeckPdf(const std::vector<PrintCard>& cards, const PrintOptions& optio
                 cairo_translate(cr, x, y);
                 cairo_rectangle(cr, 0, 0, kW, kH);
                 cairo_clip(cr);
-                if (side == 0) DrawFront(cr, fonts, cards[first + i]);
-                else DrawBack(cr, fonts, cards[first + i], options.adventureTitle);
+                if (side == 0) {
+                    if (!DrawFront(cr, fonts, cards[first + i]) && overfull) overfull->push_back(cards[first + i].number);
+                } else {
+                    DrawBack(cr, fonts, cards[first + i], options.adventureTitle);
+                }
                 cairo_restore(cr);
             }
             CutMarks(cr, paper);

@@ -47,7 +47,8 @@ struct PrintOptions {
 };
 
 // False with `error` set when the file cannot be written or a font is missing.
+// `overfull` gets the cards whose text does not fit even at the smallest size.
 bool WriteDeckPdf(const std::vector<PrintCard>& cards, const PrintOptions& options,
-                  const std::filesystem::path& out, std::string& error);
+                  const std::filesystem::path& out, std::string& error, std::vector<int>* overfull = nullptr);
 
 }  // namespace kavrin::tools

@@ -9,6 +9,11 @@
 
 namespace kavrin::tools {
 
+// Control characters from content (escape sequences, bells, line breaks)
+// written as visible escapes, so that what is printed cannot steer the
+// terminal or forge a report line.
+std::string EscapeControls(const std::string& text);
+
 struct SourcePos {
     int line = 1;    // 1-based
     int column = 1;  // 1-based, in characters

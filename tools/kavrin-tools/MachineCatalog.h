@@ -66,6 +66,7 @@ public:
     // data-form machines (which cannot take a built-in name).
     void Add(MachineTemplateInfo info);
     const MachineTemplateInfo* Find(const std::string& name) const;
+    const std::vector<MachineTemplateInfo>& DataForm() const { return _dataForm; }
 
 private:
     std::vector<MachineTemplateInfo> _dataForm;

@@ -17,11 +17,28 @@ std::string Owner(const char* what, int number) { return std::string(what) + " "
 
 }  // namespace
 
+const std::vector<std::string>& GlobalInterfaceKeys() {
+    static const std::vector<std::string> keys = {
+        "code_wrong", "coming_soon", "countdown_reached_zero", "dont_touch", "hidden_object", "hint_not_found",
+        "hint_number", "machine_not_found", "minute_lost", "minutes_lost", "need_4_digits", "no",
+        "nothing_to_report", "number_empty", "quit_game", "replay_sound", "score", "score_minute", "share_failed",
+        "show_more_hint", "show_solution", "special_machine", "take_card", "take_cards", "yes",
+    };
+    return keys;
+}
+
 std::vector<MessageKey> KeysLookedUp(const AdventureCfg& cfg) {
     std::vector<MessageKey> keys;
     keys.push_back({"title", "the menu's title", ""});
+    bool dial = false;
     ForEach(cfg.codes, "codes", [&](const CodeCfg& c, const std::string& at) {
         keys.push_back({c.GetMessageID(), Owner("code", c.number), at});
+        if (c.type != CodeType::Dial || dial) return;
+        dial = true;
+        for (int n = 1; n <= kDialQuestions; ++n)
+            for (const char* part : {"question", "left", "right"})
+                keys.push_back({"bruvane_dialog_" + std::to_string(n) + "_" + part,
+                                "the dialog of Dial code " + std::to_string(c.number), at});
     });
     ForEach(cfg.hints, "hints", [&](const HintCfg& h, const std::string& at) {
         keys.push_back({h.GetMessageID(), Owner("hint", h.number), at});

@@ -18,6 +18,15 @@ struct MessageKey {
 
 std::vector<MessageKey> KeysLookedUp(const AdventureCfg& cfg);
 
+// The interface texts the game looks up in the global table with nothing to
+// fall back on: a missing one leaves an alert, a button or a question blank.
+const std::vector<std::string>& GlobalInterfaceKeys();
+
+// The questions of the Dial dialog: every Dial code opens the same
+// three-question dialog, which reads "bruvane_dialog_{n}_question", "_left"
+// and "_right" for n = 1 to 3.
+inline constexpr int kDialQuestions = 3;
+
 // Keys whose text is not shown but names a sound to play: Sound codes and
 // Sound events with a message.
 std::vector<MessageKey> SoundNameKeys(const AdventureCfg& cfg);

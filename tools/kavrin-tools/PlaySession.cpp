@@ -8,7 +8,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "Diagnostics.h"
 #include "PlayScript.h"
+#include "content/AdventureFile.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
@@ -127,7 +129,7 @@ public:
             std::string text = t->text;
             for (char& c : text)
                 if (c == '\n') c = '|';
-            out << "    \"" << text << "\"  (" << PathOf(t->gameObject()) << ")\n";
+            out << "    \"" << EscapeControls(text) << "\"  (" << PathOf(t->gameObject()) << ")\n";
         }
     }
 
@@ -320,6 +322,11 @@ std::string AdventureProblem(const PlayOptions& options) {
         return "--adventure takes a folder name under GameData/, not \"" + name + "\"";
     fs::path file = options.contentDir / "GameData" / name / (name + ".json");
     if (!fs::is_regular_file(file)) return "no adventure file " + file.string();
+    // The game refuses a file it cannot read whole: playing half of it would
+    // only show every code wrong.
+    std::string why;
+    if (!ReadAdventureFile(fs::absolute(file).string(), why, fs::absolute(options.contentDir).string()))
+        return "the game refuses " + file.string() + ": " + why + " (run check)";
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include "content/AdventureCfg.h"
 #include "content/Binder.h"
 #include "content/KavrinCfg.h"
+#include "content/MachineForm.h"
 #include "localization/LoadLocalization.h"
 
 namespace kavrin::tools {
@@ -28,6 +29,9 @@ template <> const RecordSchema& SchemaOf<AdventureCfg>();
 template <> const RecordSchema& SchemaOf<BoxCfg>();
 template <> const RecordSchema& SchemaOf<KavrinCfg>();
 template <> const RecordSchema& SchemaOf<Nolvarine::LoadLocalization>();
+template <> const RecordSchema& SchemaOf<MachineFormToggle>();
+template <> const RecordSchema& SchemaOf<MachineFormCounter>();
+template <> const RecordSchema& SchemaOf<MachineFormCfg>();
 
 template <class T> struct IsOptionalVector : std::false_type {};
 template <class T> struct IsOptionalVector<std::optional<std::vector<T>>> : std::true_type {
@@ -223,6 +227,27 @@ template <> const RecordSchema& SchemaOf<Nolvarine::LoadLocalization>() {
     return s;
 }
 
+template <> const RecordSchema& SchemaOf<MachineFormToggle>() {
+    using Self = MachineFormToggle;
+    static const RecordSchema s = MakeSchema<Self>(
+        {VIEW(caption), VIEW(requiredValue), VIEW(resetValue), VIEW(solutionIndex), VIEW(startValue)});
+    return s;
+}
+
+template <> const RecordSchema& SchemaOf<MachineFormCounter>() {
+    using Self = MachineFormCounter;
+    static const RecordSchema s = MakeSchema<Self>({VIEW(requiredValue), VIEW(resetValue), VIEW(increment)});
+    return s;
+}
+
+template <> const RecordSchema& SchemaOf<MachineFormCfg>() {
+    using Self = MachineFormCfg;
+    static const RecordSchema s =
+        MakeSchema<Self>({VIEW(kind), VIEW(title), VIEW(text), VIEW(picture), VIEW(showHelp), VIEW(throwError),
+                          VIEW(hintButtons), VIEW(toggles), VIEW(labels)});
+    return s;
+}
+
 #undef VIEW
 
 }  // namespace
@@ -236,13 +261,15 @@ const FieldView* RecordSchema::Find(const std::string& name) const {
 const RecordSchema& AdventureSchema() { return SchemaOf<AdventureCfg>(); }
 const RecordSchema& CatalogueSchema() { return SchemaOf<KavrinCfg>(); }
 const RecordSchema& StringTableSchema() { return SchemaOf<Nolvarine::LoadLocalization>(); }
+const RecordSchema& MachineFormSchema() { return SchemaOf<MachineFormCfg>(); }
 
 const std::vector<const RecordSchema*>& AllSchemas() {
     static const std::vector<const RecordSchema*> all{
         &SchemaOf<AdventureCfg>(), &SchemaOf<CodeCfg>(),    &SchemaOf<HiddenObjectCfg>(),
         &SchemaOf<HintCfg>(),      &SchemaOf<AnswerCfg>(),  &SchemaOf<MachineCfg>(),
         &SchemaOf<EventCfg>(),     &SchemaOf<KavrinCfg>(),  &SchemaOf<BoxCfg>(),
-        &SchemaOf<Nolvarine::LoadLocalization>(),
+        &SchemaOf<Nolvarine::LoadLocalization>(), &SchemaOf<MachineFormCfg>(), &SchemaOf<MachineFormToggle>(),
+        &SchemaOf<MachineFormCounter>(),
     };
     return all;
 }

@@ -50,6 +50,7 @@ struct RecordSchema {
 const RecordSchema& AdventureSchema();
 const RecordSchema& CatalogueSchema();
 const RecordSchema& StringTableSchema();
+const RecordSchema& MachineFormSchema();  // a data-form machine
 const std::vector<const RecordSchema*>& AllSchemas();  // every record a file can hold
 
 // Canonical text of a bound record: two-space indentation, fields in

@@ -45,25 +45,29 @@ const FieldInfo* BinderField(const RecordSchema& schema, const std::string& name
 }  // namespace
 
 std::optional<SourceFile> SourceFile::Load(const std::filesystem::path& file, const std::string& displayPath,
-                                           Report& report) {
-    std::error_code sizeError;
-    const std::uintmax_t bytes = std::filesystem::file_size(file, sizeError);
-    if (!sizeError) {
-        if (std::string problem = engine::FileLoader::TextFileSizeProblem(displayPath, bytes); !problem.empty()) {
-            report.Error(displayPath, {}, problem);
-            return std::nullopt;
-        }
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        report.Error(displayPath, {}, "cannot read the file");
+                                           Report& report, const std::filesystem::path& contentRoot) {
+    // Read exactly as the app reads: through its loader, confined to the
+    // content folder (a link that leads out of it is refused there too), with
+    // its size limit.
+    const std::filesystem::path root = contentRoot.empty() ? file.parent_path() : contentRoot;
+    engine::FileLoader loader(root.string());
+    std::error_code ec;
+    const std::string url = std::filesystem::absolute(file, ec).string();
+    if (!loader.Resolve(url)) {
+        report.Error(displayPath, {}, "the app refuses to read this file: it leads outside the content folder (a symbolic link?)");
         return std::nullopt;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    engine::FileResult read = loader.LoadText(url);
+    if (!read.ok) {
+        std::string why = read.error;
+        for (size_t at = why.find(url); at != std::string::npos; at = why.find(url, at + displayPath.size()))
+            why.replace(at, url.size(), displayPath);
+        report.Error(displayPath, {}, why);
+        return std::nullopt;
+    }
     SourceFile f;
     f._path = displayPath;
-    f._text = buffer.str();
+    f._text = std::move(read.data);
     engine::JsonDocument doc = engine::ParseJson(f._text);
     if (doc.error) {
         report.Error(displayPath, {doc.error->line, doc.error->column}, "JSON does not parse: " + doc.error->message);

@@ -19,8 +19,9 @@ public:
     // Reads and parses `file`; `displayPath` names it in reports. A file
     // that cannot be read or parsed is reported and gives nothing; an empty
     // one is reported and gives a file without a document.
+    // `contentRoot` is the folder the app reads from (empty: the file's own folder).
     static std::optional<SourceFile> Load(const std::filesystem::path& file, const std::string& displayPath,
-                                          Report& report);
+                                          Report& report, const std::filesystem::path& contentRoot = {});
 
     const std::string& path() const { return _path; }
     const engine::JsonNode* root() const { return _root.get(); }

@@ -1,6 +1,7 @@
 // kavrin-tools: tools for people who write adventures.
 //   kavrin-tools check CONTENT_DIR [--resources DIR]
 //   kavrin-tools dump FILE [--as adventure|catalogue|table]
+//   kavrin-tools new ID [--content DIR]
 //   kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]
 //   kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]
 #include <iostream>
@@ -9,6 +10,7 @@
 
 #include "ContentChecker.h"
 #include "DeckCommand.h"
+#include "NewAdventure.h"
 #include "RecordDump.h"
 #include "engine/core/Log.h"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
@@ -25,6 +27,7 @@ int Usage(std::ostream& out, int status) {
     out << "usage:\n"
            "  kavrin-tools check CONTENT_DIR [--resources DIR]\n"
            "  kavrin-tools dump FILE [--as adventure|catalogue|table]\n"
+           "  kavrin-tools new ID [--content DIR]\n"
            "  kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
@@ -38,6 +41,7 @@ int Usage(std::ostream& out, int status) {
            "commands:\n"
            "  check    check a content folder: every file, record, key, picture and sound it names\n"
            "  dump     show what a content file binds to\n"
+           "  new      start a new adventure that the app plays and check passes\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  play     play an adventure from a script on a virtual clock\n"
 #endif
@@ -120,6 +124,16 @@ int Dump(Args& args) {
     return kavrin::tools::DumpFile(args.plain[0], kind, std::cout, std::cerr);
 }
 
+int New(Args& args) {
+    if (!args.error.empty() || args.plain.size() != 1 || !args.OnlyKnown({"--content"})) {
+        if (!args.error.empty()) std::cerr << "kavrin-tools new: " << args.error << "\n";
+        return Usage(std::cerr, 2);
+    }
+    std::string content = args.Get("--content");
+    if (content.empty()) content = "assets/content";
+    return kavrin::tools::NewAdventure({args.plain[0], content}, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +157,7 @@ int main(int argc, char** argv) {
     try {
         if (command == "check") return Check(args);
         if (command == "dump") return Dump(args);
+        if (command == "new") return New(args);
         if (command == "deck") return kavrin::tools::DeckCommand(args.options, args.plain, args.error);
 #ifdef KAVRIN_TOOLS_WITH_SCENES
         if (command == "play") return kavrin::tools::PlayCommand(args.options, args.plain, args.error);

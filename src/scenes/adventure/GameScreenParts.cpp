@@ -13,6 +13,7 @@
 #include "game/HeaderCountdown.h"
 #include "game/NumberInput.h"
 #include "scenes/Builder.h"
+#include "scenes/adventure/CardFit.h"
 #include "scenes/adventure/GameScreen.h"
 
 namespace kavrin::scenes {
@@ -176,11 +177,28 @@ engine::GameObject* BuildCodeScreen(engine::GameObject* parent) {
     screen->scoreButton = TextButton(f, "ScoreButton", "ui_show_score", "See the score", nullptr,
                                      Place::Anchored({0.5f, 0}, {520, 130}, {0, 180}));
     // The card also closes without a card button (a wrong code, a plain text).
-    TextButton(f, "Close", "ok", "OK", [cs] { if (cs) cs->OnQuit(); }, Place::Anchored({0.5f, 0}, {360, 100}, {0, 42}),
-               kButton);
+    engine::Button* close = TextButton(f, "Close", "ok", "OK", [cs] { if (cs) cs->OnQuit(); },
+                                       Place::Anchored({0.5f, 0}, {360, 100}, {0, 42}), kButton);
     // Enter and Escape close the card, as its OK does.
     engine::KeyScope* keys = AddKeys(root, nullptr, nullptr);
     keys->onSubmit = keys->onCancel = [cs] { if (cs) cs->OnQuit(); };
+
+    // The card takes the height of what it shows.
+    auto* fit = root->AddComponent<CardFit>();
+    fit->card = frameImg->rectTransform();
+    auto part = [](engine::Component* c, float h, float gap = 30, float max = 0) {
+        return CardFit::Part{engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(c->transform())), h, max, gap};
+    };
+    fit->parts = {part(screen->numberText.get(), 200, 0),     part(screen->messageText.get(), 0, 30, 900),
+                  part(screen->endText.get(), 0, 30, 900),     part(screen->takeText.get(), 70, 40),
+                  part(takeRow->transform(), cardH, 10),       part(screen->discardText.get(), 70, 36),
+                  part(discardRow->transform(), cardH, 10),    part(screen->scoreButton.get(), 130, 24),
+                  part(close->transform(), 100, 40)};
+    for (engine::Image* i : {screen->errorImage.get(), screen->penaltyImage.get(), screen->extraImage.get()})
+        fit->besideFirst.emplace_back(i->rectTransform());
+    // The end card's way on is its score button; a plain OK beside it would be a second way out.
+    fit->hideWhenShown = screen->scoreButton->gameObject();
+    fit->hiddenOne = close->gameObject();
 
     root->SetActive(false);
     return root;

@@ -75,6 +75,17 @@ engine::GameObject* BuildBruvaneDialog(engine::Transform* parent) {
                                        Place::Anchored({0.5f, 0}, {440, 220}, {235, 60}), AnswerLook(kButtonStrong));
     d->choice1Text = MakeText(left->gameObject(), "Text", "", 46, Place::Fill(12), kText);
     d->choice2Text = MakeText(right->gameObject(), "Text", "", 46, Place::Fill(12), kText);
+    // A quiz has no answer that loses nothing: Enter and Escape do not answer
+    // (nor close the card behind); the arrows or Tab pick an answer, Enter
+    // gives it.
+    AddKeys(go, nullptr, nullptr)->onKey = [l = engine::Ref<engine::Button>(left), r = engine::Ref<engine::Button>(right)](
+                                               engine::KeyCode k) {
+        if (k == engine::KeyCode::LeftArrow || k == engine::KeyCode::RightArrow) {
+            engine::KeyScope::SetFocus(k == engine::KeyCode::LeftArrow ? l.get() : r.get());
+            return true;
+        }
+        return false;
+    };
     return go;
 }
 

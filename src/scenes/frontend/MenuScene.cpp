@@ -19,6 +19,7 @@
 #include "scenes/frontend/FrontLook.h"
 #include "scenes/frontend/HandOver.h"
 #include "scenes/frontend/HowtoPanel.h"
+#include "scenes/frontend/MenuLayout.h"
 #include "scenes/frontend/MenuMixer.h"
 #include "scenes/frontend/ResumePanel.h"
 #include "scenes/frontend/SettingsPanel.h"
@@ -149,7 +150,8 @@ void BuildMenuScene(engine::Scene&) {
     music->outputAudioMixerGroup = MenuMixer::MusicGroup();
 
     MakePanel(root, "Background", Place::Fill(), look::kNight);
-    MakePanel(root, "Glow", Place::Top(540), {0.20f, 0.12f, 0.07f, 0.55f})->raycastTarget = false;
+    engine::Image* glow = MakePanel(root, "Glow", Place::Top(620), {0.20f, 0.12f, 0.07f, 0.55f});
+    glow->raycastTarget = false;
 
     auto* menu = root->AddComponent<Menu>();
     Ref<Menu> menuRef(menu);
@@ -173,6 +175,15 @@ void BuildMenuScene(engine::Scene&) {
     Tabs tabs = MakeTabs(root, {Ref<engine::GameObject>(list->gameObject()), Ref<engine::GameObject>(boxes->gameObject()),
                                 Ref<engine::GameObject>(howto->transform()->parent()->gameObject())});
     AddMenuKeys(root, tabs, Ref<PagedScrollView>(howto));
+
+    auto* layout = root->AddComponent<MenuLayout>();
+    layout->glow = glow->rectTransform();
+    layout->title = menu->titleImg->rectTransform();
+    layout->subtitle = menu->subtitleImg->rectTransform();
+    layout->subtitleImage = menu->subtitleImg;
+    layout->tabs = dynamic_cast<engine::RectTransform*>(root->transform()->Find("Tabs"));
+    for (engine::GameObject* v : {list->gameObject(), boxes->gameObject(), howto->transform()->parent()->gameObject()})
+        layout->views.emplace_back(dynamic_cast<engine::RectTransform*>(v->transform()));
 
     BuildSettingsPanel(root);
     BuildResumePanel(root, menuRef);

@@ -82,19 +82,22 @@ engine::GameObject* BuildSwitchesAndCounters(engine::Transform* parent, const st
     }
     const std::vector<MachineFormCounter> counters = form.labels.value_or(std::vector<MachineFormCounter>{});
     const int n = std::min(static_cast<int>(counters.size()), kMachineFormMaxLabels);
-    const float top = rows == 0 ? -20 : -20 - static_cast<float>(rows) * 360 - 40;
+    // Under two rows of switches the counters shrink to keep clear of OK.
+    const bool tight = rows > 1;
+    const float top = rows == 0 ? -20 : -20 - static_cast<float>(rows) * 360 - (tight ? 20 : 40);
+    const float displayH = tight ? 160 : 200, stepH = tight ? 140 : 170, stepGap = tight ? 180 : 230;
     const float w = n <= 2 ? 380 : 300, gap = n <= 2 ? 80 : 40;
     for (int i = 0; i < n; ++i) {
         const MachineFormCounter& c = counters[static_cast<size_t>(i)];
         const float x = (static_cast<float>(i) - (static_cast<float>(n) - 1) / 2) * (w + gap);
         engine::Image* display = MakePanel(f.body, "Counter" + std::to_string(i),
-                                           Place::Anchored({0.5f, 1}, {w, 200}, {x, top}), kDisplay);
+                                           Place::Anchored({0.5f, 1}, {w, displayH}, {x, top}), kDisplay);
         engine::Text* label = MakeText(display->gameObject(), "Value", c.resetValue, 130, Place::Fill(), kAccent);
         label->font = engine::Font::Load("Fonts/DejaVuSansMono-Bold");
         label->gameObject()->tag = "FixedFont";
         const std::string step = (c.increment < 0 ? "" : "+") + std::to_string(c.increment);
         MakeKey(f.body, "Step" + std::to_string(i), step, [mr, i] { if (mr) mr->OnButtonLabel(i); },
-                Place::Anchored({0.5f, 1}, {w, 170}, {x, top - 230}));
+                Place::Anchored({0.5f, 1}, {w, stepH}, {x, top - stepGap}));
         m->labels.push_back({label, c.requiredValue, c.resetValue, c.increment});
     }
     OkAndClear(f.body, [mr] { if (mr) mr->OnClear(); }, [mr] { if (mr) mr->OnOk(); });

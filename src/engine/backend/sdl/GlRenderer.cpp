@@ -63,6 +63,26 @@ void main() {
 }
 )";
 
+// Flat colour (panels, dimming covers): no texture to sample at all.
+const char* kSolidFragment = R"(
+in highp vec2 vUV;
+in vec4 vCol;
+out vec4 outColor;
+uniform vec4 uMatColor;
+void main() { outColor = vCol * uMatColor; }
+)";
+
+// Most draws use no material effect: this cheaper program gives the same
+// pixels for them, and the software rasteriser runs it for every pixel.
+const char* kPlainFragment = R"(
+in highp vec2 vUV;
+in vec4 vCol;
+out vec4 outColor;
+uniform sampler2D uTex;
+uniform vec4 uMatColor;
+void main() { outColor = texture(uTex, vUV) * vCol * uMatColor; }
+)";
+
 uint32_t Compile(GLenum type, const char* body) {
     std::string text = GlslSource(body);
     const char* src = text.c_str();
@@ -77,6 +97,24 @@ uint32_t Compile(GLenum type, const char* body) {
         Log::Error(std::string("Shader compile failed: ") + log);
     }
     return s;
+}
+
+uint32_t Link(const char* vertexBody, const char* fragmentBody) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody), fs = Compile(GL_FRAGMENT_SHADER, fragmentBody);
+    GLuint prog = glCreateProgram();
+    glAttachShader(prog, vs);
+    glAttachShader(prog, fs);
+    glLinkProgram(prog);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        Log::Error("Shader link failed");
+        glDeleteProgram(prog);
+        return 0;
+    }
+    return prog;
 }
 
 struct Hasher {
@@ -122,6 +160,14 @@ bool GlRenderer::Init() {
     _uGray = glGetUniformLocation(_program, "uGray");
     _uEmissive = glGetUniformLocation(_program, "uEmissive");
     _uMatColor = glGetUniformLocation(_program, "uMatColor");
+    _plain = Link(kVertex, kPlainFragment);
+    _solid = Link(kVertex, kSolidFragment);
+    if (!_plain || !_solid) return false;
+    _pMvp = glGetUniformLocation(_plain, "uMVP");
+    _pTex = glGetUniformLocation(_plain, "uTex");
+    _pMatColor = glGetUniformLocation(_plain, "uMatColor");
+    _sMvp = glGetUniformLocation(_solid, "uMVP");
+    _sMatColor = glGetUniformLocation(_solid, "uMatColor");
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
@@ -132,6 +178,21 @@ bool GlRenderer::Init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(5 * sizeof(float)));
+    // The window copy: one quad in window pixels, drawn with the plain program.
+    const Vtx quad[6] = {{-1, -1, 0, 0, 0, 1, 1, 1, 1}, {-1, 1, 0, 0, 1, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1, 1},
+                         {-1, -1, 0, 0, 0, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1, 1},  {1, -1, 0, 1, 0, 1, 1, 1, 1}};
+    glGenVertexArrays(1, &_copyVao);
+    glGenBuffers(1, &_copyVbo);
+    glBindVertexArray(_copyVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _copyVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(_vao);
     uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_white);
     glBindTexture(GL_TEXTURE_2D, _white);
@@ -223,6 +284,9 @@ uint32_t GlRenderer::BindTexture(const std::shared_ptr<Texture>& tex) {
     glBindTexture(GL_TEXTURE_2D, g.id);
     if (g.version != t2->version() || g.w != t2->width() || g.h != t2->height()) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t2->pixels().data());
+        const auto& px = t2->pixels();
+        g.opaque = true;
+        for (size_t i = 3; i < px.size() && g.opaque; i += 4) g.opaque = px[i] == 255;
         g.version = t2->version();
         g.w = t2->width();
         g.h = t2->height();
@@ -238,6 +302,16 @@ uint32_t GlRenderer::BindTexture(const std::shared_ptr<Texture>& tex) {
         g.repeat = repeat;
     }
     return g.id;
+}
+
+bool GlRenderer::TextureOpaque(const Cmd& c) const {
+    if (c.text) return false;
+    if (!c.tex) return true;  // white
+    if (dynamic_cast<const RenderTexture*>(c.tex.get())) return false;
+    auto* t2 = dynamic_cast<const Texture2D*>(c.tex.get());
+    if (!t2 || !t2->hasPixels() || t2->width() <= 0) return true;  // drawn white
+    auto it = _textures.find(t2->uid());
+    return it != _textures.end() && it->second.opaque && it->second.version == t2->version();
 }
 
 uint32_t GlRenderer::TextureId(const Cmd& c) {
@@ -635,6 +709,8 @@ uint64_t GlRenderer::Build() {
                 y1 = std::max(y1, _verts[i].y);
             }
             c.bounds = c.count ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+            c.opaqueVertices = true;
+            for (int i = c.first; i < c.first + c.count && c.opaqueVertices; ++i) c.opaqueVertices = _verts[i].a >= 1;
         }
         if (!isUi) cams.Add(ph.h);
         all.Add(ph.h);
@@ -704,10 +780,107 @@ Rect GlRenderer::Damage() {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+namespace {
+struct PixelRect {
+    int x0, y0, x1, y1;
+    bool Contains(const PixelRect& r) const { return r.x0 >= x0 && r.y0 >= y0 && r.x1 <= x1 && r.y1 <= y1; }
+};
+}  // namespace
+
+// Marks the canvas draws that a later opaque rectangle hides wholly; true
+// when one such rectangle covers the whole window. An occluder is one
+// axis-aligned quad whose every pixel is opaque.
+bool GlRenderer::FindHidden() {
+    const auto& cmds = _ui->cmds;
+    _hidden.assign(cmds.size(), 0);
+    std::vector<PixelRect> occluders;
+    PixelRect window{0, 0, _w, _h};
+    bool covered = false;
+    for (size_t i = cmds.size(); i-- > 0;) {
+        const Cmd& c = cmds[i];
+        if (c.count == 0) continue;
+        Rect b = c.bounds;
+        float x0 = b.x, y0 = b.y, x1 = b.xMax(), y1 = b.yMax();
+        if (c.clip) {
+            x0 = std::max(x0, static_cast<float>(c.cx));
+            y0 = std::max(y0, static_cast<float>(c.cy));
+            x1 = std::min(x1, static_cast<float>(c.cx + c.cw));
+            y1 = std::min(y1, static_cast<float>(c.cy + c.ch));
+        }
+        // The pixels it may touch, rounded outward.
+        PixelRect reach{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), static_cast<int>(std::ceil(x1)),
+                        static_cast<int>(std::ceil(y1))};
+        reach = {std::max(reach.x0, 0), std::max(reach.y0, 0), std::min(reach.x1, _w), std::min(reach.y1, _h)};
+        if (reach.x1 <= reach.x0 || reach.y1 <= reach.y0) {
+            _hidden[i] = 1;  // wholly off the window
+            continue;
+        }
+        bool hidden = false;
+        for (const PixelRect& o : occluders)
+            if (o.Contains(reach)) {
+                hidden = true;
+                break;
+            }
+        if (hidden) {
+            _hidden[i] = 1;
+            continue;
+        }
+        if (c.count % 6 != 0 || !c.opaqueVertices || c.matColor.a < 1 || c.mask || c.text) continue;
+        TextureId(c);  // uploads it: its opacity is known from then on
+        if (!TextureOpaque(c)) continue;
+        // Neighbouring quads that share a state are one draw: each quad of it
+        // that is an axis-aligned rectangle hides what was drawn before.
+        for (int q = c.first; q < c.first + c.count; q += 6) {
+            float qx0 = 1e30f, qy0 = 1e30f, qx1 = -1e30f, qy1 = -1e30f;
+            for (int v = q; v < q + 6; ++v) {
+                qx0 = std::min(qx0, _verts[v].x);
+                qy0 = std::min(qy0, _verts[v].y);
+                qx1 = std::max(qx1, _verts[v].x);
+                qy1 = std::max(qy1, _verts[v].y);
+            }
+            bool aligned = qx1 > qx0 && qy1 > qy0;
+            for (int v = q; v < q + 6 && aligned; ++v)
+                aligned = (std::fabs(_verts[v].x - qx0) < 1e-3f || std::fabs(_verts[v].x - qx1) < 1e-3f) &&
+                          (std::fabs(_verts[v].y - qy0) < 1e-3f || std::fabs(_verts[v].y - qy1) < 1e-3f);
+            if (!aligned) continue;
+            if (c.clip) {
+                qx0 = std::max(qx0, static_cast<float>(c.cx));
+                qy0 = std::max(qy0, static_cast<float>(c.cy));
+                qx1 = std::min(qx1, static_cast<float>(c.cx + c.cw));
+                qy1 = std::min(qy1, static_cast<float>(c.cy + c.ch));
+            }
+            // The pixels it covers wholly, rounded inward.
+            PixelRect inner{static_cast<int>(std::ceil(qx0)), static_cast<int>(std::ceil(qy0)),
+                            static_cast<int>(std::floor(qx1)), static_cast<int>(std::floor(qy1))};
+            if (inner.x1 - inner.x0 < 16 || inner.y1 - inner.y0 < 16) continue;  // too small to hide much
+            occluders.push_back(inner);
+            covered = covered || inner.Contains(window);
+        }
+    }
+    return covered;
+}
+
 // Pixels a draw can reach: its bounds within its clip, the repainted area
 // and the viewport (camera passes draw in world units: their viewport).
 int64_t GlRenderer::TouchedPixels(const Pass& p, const Cmd& c) const {
-    if (p.camera) return static_cast<int64_t>(p.vw) * p.vh;
+    if (p.camera) {
+        // The projected box of its vertices, within the viewport.
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (int i = c.first; i < c.first + c.count; ++i) {
+            Vector4 q = p.viewProj * Vector4(_verts[i].x, _verts[i].y, _verts[i].z, 1);
+            if (q.w <= 1e-6f) return static_cast<int64_t>(p.vw) * p.vh;  // crosses the eye: count it all
+            float sx = p.vx + (q.x / q.w * 0.5f + 0.5f) * p.vw, sy = p.vy + (q.y / q.w * 0.5f + 0.5f) * p.vh;
+            x0 = std::min(x0, sx);
+            y0 = std::min(y0, sy);
+            x1 = std::max(x1, sx);
+            y1 = std::max(y1, sy);
+        }
+        x0 = std::max(x0, static_cast<float>(p.vx));
+        y0 = std::max(y0, static_cast<float>(p.vy));
+        x1 = std::min(x1, static_cast<float>(p.vx + p.vw));
+        y1 = std::min(y1, static_cast<float>(p.vy + p.vh));
+        return x1 > x0 && y1 > y0 ? static_cast<int64_t>((x1 - x0) * (y1 - y0)) : 0;
+    }
     float x0 = std::max(c.bounds.x, 0.0f), y0 = std::max(c.bounds.y, 0.0f);
     float x1 = std::min(c.bounds.xMax(), static_cast<float>(_w)), y1 = std::min(c.bounds.yMax(), static_cast<float>(_h));
     if (c.clip) {
@@ -755,41 +928,78 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
     } else {
         glDisable(GL_DEPTH_TEST);
     }
+    glUseProgram(_solid);
+    glUniformMatrix4fv(_sMvp, 1, GL_FALSE, &p.viewProj[0][0]);
+    glUseProgram(_plain);
+    glUniformMatrix4fv(_pMvp, 1, GL_FALSE, &p.viewProj[0][0]);
+    glUniform1i(_pTex, 0);
     glUseProgram(_program);
     glUniformMatrix4fv(_uMvp, 1, GL_FALSE, &p.viewProj[0][0]);
     glUniform1i(_uTex, 0);
     glUniform1i(_uMask, 1);
+    uint32_t current = _program;
+    bool blending = true;
     glBindVertexArray(_vao);
     bool damageHere = _scissorDamage && !p.target;
     bool saved = _scissorDamage;
     _scissorDamage = damageHere;
-    for (const Cmd& c : p.cmds) {
+    const bool culling = &p == _ui && _hidden.size() == p.cmds.size();
+    for (size_t ci = 0; ci < p.cmds.size(); ++ci) {
+        const Cmd& c = p.cmds[ci];
         if (c.clip && (c.cw <= 0 || c.ch <= 0)) continue;
+        if (culling && _hidden[ci]) continue;
         if (damageHere && !c.clip) {
             // Skip what lies wholly outside the repainted area.
             if (c.bounds.xMax() < _dx || c.bounds.x > _dx + _dw || c.bounds.yMax() < _dy || c.bounds.y > _dy + _dh) continue;
         }
         Scissor(c.clip, c.cx, c.cy, c.cw, c.ch);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, c.mask ? BindTexture(c.mask) : _white);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureId(c));
-        glUniform1i(_uHasMask, c.mask ? 1 : 0);
-        glUniform1f(_uGray, c.gray);
-        glUniform4f(_uEmissive, c.emissive.r, c.emissive.g, c.emissive.b, c.emissive.a);
-        glUniform4f(_uMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+        bool plain = !c.mask && c.gray == 0 && c.emissive.r == 0 && c.emissive.g == 0 && c.emissive.b == 0;
+        if (!plain) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, c.mask ? BindTexture(c.mask) : _white);
+            glActiveTexture(GL_TEXTURE0);
+        }
+        uint32_t texture = TextureId(c);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        // What is wholly opaque replaces the pixels under it: no blending
+        // (reading the target back is much of a software rasteriser's cost).
+        bool opaque = c.opaqueVertices && c.matColor.a >= 1 && !c.mask && TextureOpaque(c);
+        if (opaque == blending) {
+            blending = !opaque;
+            if (blending) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
+        bool solid = plain && texture == _white;
+        uint32_t want = solid ? _solid : plain ? _plain : _program;
+        if (want != current) {
+            glUseProgram(want);
+            current = want;
+        }
+        if (solid) {
+            glUniform4f(_sMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+        } else if (plain) {
+            glUniform4f(_pMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+        } else {
+            glUniform1i(_uHasMask, c.mask ? 1 : 0);
+            glUniform1f(_uGray, c.gray);
+            glUniform4f(_uEmissive, c.emissive.r, c.emissive.g, c.emissive.b, c.emissive.a);
+            glUniform4f(_uMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+        }
         glDrawArrays(GL_TRIANGLES, c.first, c.count);
         ++_lastDrawCalls;
-        _lastTouched += TouchedPixels(p, c);
+        int64_t touched = TouchedPixels(p, c);
+        _lastTouched += touched;
+        if (recordDraws) _records.push_back({p.camera != nullptr, c.text != nullptr, texture != _white, blending, c.bounds, touched});
     }
     _scissorDamage = saved;
+    if (!blending) glEnable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     (void)fbW;
     (void)fbH;
 }
 
-void GlRenderer::Draw(int winW, int winH) {
+bool GlRenderer::Draw(int winW, int winH, bool onlyDamage) {
     bool sizeChanged = !_screen.fbo || _screen.w != _w || _screen.h != _h;
     EnsureFrameTarget();
     bool full = _fullNext || sizeChanged || _camHash != _prevCamHash;
@@ -805,26 +1015,65 @@ void GlRenderer::Draw(int winW, int winH) {
     _lastDamage = std::max(0, _dw) * std::max(0, _dh);
     _lastDrawCalls = 0;
     _lastTouched = 0;
+    _records.clear();
     if (_lastDamage > 0) {
         _scissorDamage = !full;
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindFramebuffer(GL_FRAMEBUFFER, _screen.fbo);
         glViewport(0, 0, _w, _h);
-        Scissor(false, 0, 0, _w, _h);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        bool covered = FindHidden();
+        bool cameraOnScreen = false;
+        for (const Pass& p : _passes) cameraOnScreen = cameraOnScreen || (p.camera && !p.target);
+        // Nothing to clear when an opaque picture covers the window and no
+        // camera draws to it (a software rasteriser pays for every pixel).
+        if (!covered || cameraOnScreen) {
+            Scissor(false, 0, 0, _w, _h);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         Upload(_verts);
         for (const Pass& p : _passes)
             if (full || !p.target) DrawPass(p, _screen.fbo, _w, _h);  // textures of unchanged cameras are kept
         _scissorDamage = false;
         glDisable(GL_SCISSOR_TEST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, _w, _h, 0, 0, winW, winH, GL_COLOR_BUFFER_BIT, winW == _w && winH == _h ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bool whole = full || !onlyDamage || winW != _w || winH != _h;
+    if (whole || _lastDamage > 0) CopyToWindow(winW, winH, whole);
     ++_drawCount;
+    return whole;
+}
+
+// The finished frame onto the window: a textured quad rather than a
+// framebuffer blit, whose first use makes the software rasteriser build a
+// whole pipeline of its own (tens of milliseconds at start-up). Only the
+// repainted rectangle when `whole` is false (the countdown's second).
+void GlRenderer::CopyToWindow(int winW, int winH, bool whole) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, winW, winH);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    if (whole) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(_dx, _dy, _dw, _dh);
+    }
+    glUseProgram(_plain);
+    const Matrix4 identity{1.0f};
+    glUniformMatrix4fv(_pMvp, 1, GL_FALSE, &identity[0][0]);
+    glUniform1i(_pTex, 0);
+    glUniform4f(_pMatColor, 1, 1, 1, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _screen.color);
+    GLint f = winW == _w && winH == _h ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    glBindVertexArray(_copyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(_vao);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
 }
 
 void GlRenderer::RenderCamera(Camera& cam) {

@@ -32,8 +32,13 @@ public:
     // Builds this frame's draw list (cameras and canvases); returns its hash.
     uint64_t Build();
     // Draws the list into the frame target and copies it to the window
-    // framebuffer of the given size.
-    void Draw(int windowWidth, int windowHeight);
+    // framebuffer of the given size; with `onlyDamage`, only what changed is
+    // copied (the caller then presents just that rectangle). Returns whether
+    // the whole window was copied.
+    bool Draw(int windowWidth, int windowHeight, bool onlyDamage = false);
+    // The rectangle the last Draw repainted, in window pixels from the
+    // bottom-left.
+    void lastDamageRect(int& x, int& y, int& w, int& h) const { x = _dx; y = _dy; w = _dw; h = _dh; }
 
     void RenderCamera(Camera& cam) override;
     bool ReadPixels(RenderTexture* src, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
@@ -53,6 +58,14 @@ public:
     // overdraw).
     int lastDrawCalls() const { return _lastDrawCalls; }
     int64_t lastTouchedPixels() const { return _lastTouched; }
+    // With `recordDraws` set, what each draw of the last Draw was (benchmarks).
+    struct DrawRecord {
+        bool camera = false, text = false, textured = false, blended = true;
+        Rect bounds;
+        int64_t touched = 0;
+    };
+    bool recordDraws = false;
+    const std::vector<DrawRecord>& lastDraws() const { return _records; }
     int width() const { return _w; }
     int height() const { return _h; }
     uint64_t drawCount() const { return _drawCount; }
@@ -70,6 +83,7 @@ public:
         int cx = 0, cy = 0, cw = 0, ch = 0;
         uint64_t hash = 0;   // pixels-relevant state (set by Build)
         Rect bounds;         // screen area its vertices cover
+        bool opaqueVertices = false;  // every vertex colour has alpha 1 (set by Build)
     };
     struct Pass {
         Camera* camera = nullptr;        // null: the canvases
@@ -82,7 +96,7 @@ public:
     };
 
 private:
-    struct GlTex { uint32_t id = 0; uint64_t version = 0; int w = 0, h = 0; bool repeat = false; };
+    struct GlTex { uint32_t id = 0; uint64_t version = 0; int w = 0, h = 0; bool repeat = false; bool opaque = false; };
     struct GlTarget { uint32_t fbo = 0, color = 0, depth = 0; int w = 0, h = 0; };
 
     void BuildCameraPass(Camera& cam, Pass& pass);
@@ -94,9 +108,11 @@ private:
     void DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH);
     int64_t TouchedPixels(const Pass& p, const Cmd& c) const;
     uint32_t TextureId(const Cmd& c);
+    bool TextureOpaque(const Cmd& c) const;  // after TextureId: every texel has alpha 1
     uint32_t BindTexture(const std::shared_ptr<Texture>& t);
     GlTarget& TargetFor(RenderTexture& rt);
     void EnsureFrameTarget();
+    void CopyToWindow(int winW, int winH, bool whole);
     void Upload(const std::vector<Vtx>& v);
 
     TextRasterizer _text;
@@ -106,6 +122,10 @@ private:
     int _w = 1, _h = 1;
     uint64_t _frame = 0, _drawCount = 0;
     uint32_t _program = 0, _vao = 0, _vbo = 0, _white = 0;
+    uint32_t _plain = 0, _solid = 0, _copyVao = 0, _copyVbo = 0;
+    int _pMvp = -1, _pTex = -1, _pMatColor = -1, _sMvp = -1, _sMatColor = -1;
+    std::vector<char> _hidden;  // canvas draws hidden behind later opaque ones (this Draw)
+    bool FindHidden();
     int _uMvp = -1, _uTex = -1, _uMask = -1, _uHasMask = -1, _uGray = -1, _uEmissive = -1, _uMatColor = -1;
     GlTarget _screen;
     std::unordered_map<uint32_t, GlTex> _textures;
@@ -121,6 +141,7 @@ private:
     int _lastDamage = 0;
     int _lastDrawCalls = 0;
     int64_t _lastTouched = 0;
+    std::vector<DrawRecord> _records;
     void Scissor(bool on, int x, int y, int w, int h);
 };
 

@@ -17,6 +17,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/OpenAlDevice.h"
+#include "engine/backend/sdl/PartialPresent.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -94,6 +95,7 @@ SdlBackend::~SdlBackend() {
     if (_audioOpen) AudioSystem::SetDevice(nullptr);
     Font::SetMeasurer(nullptr);
     ImageCodec::SetCurrent(nullptr);
+    _partial.reset();
     _renderer.reset();
     if (_gl) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_gl));
     if (_window) SDL_DestroyWindow(_window);
@@ -139,6 +141,7 @@ bool SdlBackend::Init() {
     SDL_GL_SetSwapInterval(0);  // the loop paces itself (no vsync under Xvfb)
     _renderer = std::make_unique<GlRenderer>();
     if (!_renderer->Init()) return false;
+    _partial = std::make_unique<PartialPresent>(_window);
     ImageCodec::SetCurrent(std::make_unique<SdlImageCodec>());
     GlRenderer* r = _renderer.get();
     Font::SetMeasurer([r](const Font& f, const std::string& text, int size, float wrap, float spacing) {
@@ -318,8 +321,14 @@ void SdlBackend::Render() {
     _drewThis = true;
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(_window, &pw, &ph);
-    _renderer->Draw(pw, ph);
-    SDL_GL_SwapWindow(_window);
+    bool whole = _renderer->Draw(pw, ph, _partial && _partial->Available());
+    if (whole) {
+        SDL_GL_SwapWindow(_window);
+    } else {
+        int x = 0, y = 0, w = 0, h = 0;
+        _renderer->lastDamageRect(x, y, w, h);
+        _partial->Present(x, y, w, h);
+    }
     if (Scene* scene = SceneManager::GetActiveScene(); scene && scene != _presentedScene) {
         // Start-up and scene-change measurements read this line.
         _presentedScene = scene;

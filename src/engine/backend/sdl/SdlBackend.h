@@ -16,6 +16,7 @@ struct SDL_Window;
 namespace engine {
 
 class GlRenderer;
+class PartialPresent;
 class Scene;
 
 struct SdlOptions {
@@ -73,6 +74,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _gl = nullptr;
     std::unique_ptr<GlRenderer> _renderer;
+    std::unique_ptr<PartialPresent> _partial;
     uint64_t _lastHash = 0;
     bool _force = true;
     bool _fullscreenApplied = false;
