@@ -235,7 +235,8 @@ std::vector<ScreenState> ListScreenStates() {
     const Reach paper = Steps({clock, Press("Event_Bruvane_3/Close"), Wait(1), Dismiss(), Wait(20), Dismiss()});
     s.push_back({"event-picture", Steps({paper, Wait(1.5f)})});
     // The harbour machine opens once the chain of timed events has ended.
-    const Reach calm = Steps({paper, Press("Bruvane_Newspaper/Close"), Wait(1), Dismiss()});
+    const Reach calm = Steps({clock, Press("Event_Bruvane_3/Close"), Dismiss(), WaitFor("Bruvane_Newspaper/Close", 60),
+                              Press("Bruvane_Newspaper/Close"), Wait(1), Dismiss()});
     s.push_back({"event-end", Steps({calm, Machine("12"), Wait(1), Solve(), Wait(1), Press("SolutionOk"), Wait(31)})});
 
     // Every machine of the samples, at its start and once solved.
