@@ -158,15 +158,20 @@ test('the page fills the screen in landscape too, with nothing to scroll', async
   await page.setViewport({ width: 400, height: 800, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
 });
 
+// Sets the stored language, as if chosen on an earlier visit.
+function storeLocale(locale) {
+  return page.evaluate((l) => new Promise((done) => {
+    const prefs = JSON.parse(Module.FS.readFile('/userdata/prefs.json', { encoding: 'utf8' }));
+    prefs.locale = l;
+    Module.FS.writeFile('/userdata/prefs.json', JSON.stringify(prefs));
+    Module.FS.syncfs(false, done);
+  }), locale);
+}
+
 test('a player who chose Chinese gets its face before the first screen', async () => {
   await page.goto(server.url, { waitUntil: 'load' });
   await waitForMenu(page);
-  await page.evaluate(() => new Promise((done) => {
-    const prefs = JSON.parse(Module.FS.readFile('/userdata/prefs.json', { encoding: 'utf8' }));
-    prefs.locale = 'Chinese';
-    Module.FS.writeFile('/userdata/prefs.json', JSON.stringify(prefs));
-    Module.FS.syncfs(false, done);
-  }));
+  await storeLocale('Chinese');
   await page.reload({ waitUntil: 'load' });
   const u = await waitFor(page, 'the Chinese menu', (s) => s.scene === 'Menu' &&
                           s.controls.some((c) => c.name === 'Adventure_Tuto' && c.reachable) &&
@@ -183,6 +188,27 @@ test('a player who chose Chinese gets its face before the first screen', async (
     }
   }
   assert.ok(dark > 30, 'the caption has strokes: ' + dark);
+  await storeLocale('English');
+});
+
+test('the motion sensors feed the engine in its own axes', async () => {
+  await page.goto(server.url, { waitUntil: 'load' });
+  await waitForMenu(page);
+  const cases = [
+    // browser: m/s^2 with gravity, and z-x-y angles; engine: g, face up is (0, 0, -1)
+    { motion: [0, 0, 9.81], orientation: [0, 0, 0], g: [0, 0, -1], q: [0, 0, 0, -1] },
+    { motion: [0, 9.81, 0], orientation: [0, 90, 0], g: [0, -1, 0], q: [Math.SQRT1_2, 0, 0, -Math.SQRT1_2] },
+    { motion: [-9.81, 0, 0], orientation: [90, 0, 0], g: [1, 0, 0], q: [0, 0, -Math.SQRT1_2, -Math.SQRT1_2] },
+  ];
+  for (const c of cases) {
+    await page.evaluate(([ax, ay, az], [alpha, beta, gamma]) => {
+      window.dispatchEvent(new DeviceMotionEvent('devicemotion', { accelerationIncludingGravity: { x: ax, y: ay, z: az } }));
+      window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha, beta, gamma }));
+    }, c.motion, c.orientation);
+    const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) < 1e-3);
+    const u = await waitFor(page, 'the sensors of ' + JSON.stringify(c), (s) => near(s.acceleration, c.g) && near(s.attitude, c.q), 5000);
+    assert.ok(near(u.attitude, c.q));
+  }
 });
 
 // espeak-ng speech at 16 kHz between stretches of faint noise, as 16-bit samples.
