@@ -20,6 +20,9 @@ SPEECH_MODEL = '/usr/share/pocketsphinx/model/en-us'
 # Faces only some languages need: packed apart, fetched after the first screen
 # (or before the start when the stored language needs them).
 LATER_FONTS = '*NotoSansCJK*'
+# The adventures' own music and story sounds: the menu plays none of them.
+LATER_SOUNDS = ['bruvane_*', 'ostravel_*', 'talmor_*', 'vosk_*', 'tuto_*', 'QX_*', 'Jupiter*', 'Mars*',
+                'Mercure*', 'ad0_*']
 
 
 def pack(out_dir, name, mounts, exclude=()):
@@ -71,7 +74,11 @@ def main():
     icon(os.path.join(out, 'icon-512.png'), 512)
     assets = os.path.join(a.source, 'assets')
     pack(out, 'core', [(os.path.join(assets, 'content'), '/assets/content'),
-                       (os.path.join(assets, 'resources'), '/assets/resources')], exclude=[LATER_FONTS])
+                       (os.path.join(assets, 'resources'), '/assets/resources')],
+         exclude=[LATER_FONTS] + ['*/Sounds/' + p for p in LATER_SOUNDS])
+    sounds_dir = os.path.join(assets, 'resources', 'Sounds')
+    media = [f for f in sorted(os.listdir(sounds_dir)) if any(fnmatch.fnmatch(f, p) for p in LATER_SOUNDS)]
+    pack(out, 'media', [(os.path.join(sounds_dir, f), '/assets/resources/Sounds/' + f) for f in media])
     fonts_dir = os.path.join(assets, 'resources', 'Fonts')
     later = [f for f in sorted(os.listdir(fonts_dir)) if fnmatch.fnmatch(f, LATER_FONTS) and not f.endswith('.txt')]
     if later:
@@ -89,8 +96,8 @@ def main():
     else:
         with open(os.path.join(out, 'speech.js'), 'w') as f:
             f.write('// no speech model was installed when this site was built\n')
-    core = ['./', 'index.html', 'app.js', 'core.js', 'core.data', 'kavrin.js', 'kavrin.wasm',
-            'manifest.webmanifest', 'icon-192.png', 'icon-512.png']
+    # The offline copy holds everything (it is made after the first screen).
+    core = ['./'] + sorted(f for f in os.listdir(out) if f != 'sw.js')
     h = hashlib.sha256()
     for f in sorted(os.listdir(out)):
         with open(os.path.join(out, f), 'rb') as fp:
