@@ -3,13 +3,17 @@
 // a flush of the saved files into the browser's storage.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -17,6 +21,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#ifdef KAVRIN_WITH_PLATFORM
+#include "platform/SpeechDecoder.h"
+#endif
 
 namespace {
 
@@ -68,8 +75,9 @@ void Walk(engine::Scene* scene, double pixelRatio, nlohmann::json& texts, nlohma
 
 extern "C" {
 
-// JSON: {"scene", "frame", "texts": [...], "controls": [...]}, each with its
-// box on the page; valid until the next call.
+// JSON: {"scene", "frame", "acceleration", "attitude" (x, y, z, w), "texts": [...],
+// "controls": [...]}, each text and control with its box on the page; valid
+// until the next call.
 EMSCRIPTEN_KEEPALIVE const char* kavrin_web_ui() {
     static std::string out;
     double ratio = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
@@ -78,8 +86,12 @@ EMSCRIPTEN_KEEPALIVE const char* kavrin_web_ui() {
     engine::Scene* active = engine::SceneManager::GetActiveScene();
     Walk(active, ratio, texts, controls);
     Walk(engine::SceneManager::DontDestroyScene(), ratio, texts, controls);
+    const engine::Vector3 g = engine::Input::acceleration();
+    const engine::Quaternion q = engine::Input::gyro().attitude;
     nlohmann::json doc = {{"scene", active ? active->name() : ""},
                           {"frame", engine::Time::frameCount},
+                          {"acceleration", {g.x, g.y, g.z}},
+                          {"attitude", {q.x, q.y, q.z, q.w}},
                           {"texts", std::move(texts)},
                           {"controls", std::move(controls)}};
     out = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -110,5 +122,37 @@ EMSCRIPTEN_KEEPALIVE void kavrin_web_orientation(double alpha, double beta, doub
     engine::InputFeed::SetAttitude(
         engine::Quaternion(static_cast<float>(-w), static_cast<float>(x), static_cast<float>(y), static_cast<float>(-z)));
 }
+
+#ifdef KAVRIN_WITH_PLATFORM
+// The recogniser on a recorded clip (16 kHz mono 16-bit samples): the page's
+// microphone cannot be driven by a test, the decoder and its model can.
+// `phrases`: one expected phrase a line. The phrase heard, "" or "error: ...".
+EMSCRIPTEN_KEEPALIVE const char* kavrin_web_recognise(const int16_t* samples, int count, const char* phrases) {
+    static std::string out;
+    std::vector<std::string> expected;
+    std::string line;
+    for (const char* p = phrases; p && *p; ++p) {
+        if (*p == '\n') {
+            expected.push_back(line);
+            line.clear();
+        } else {
+            line += *p;
+        }
+    }
+    if (!line.empty()) expected.push_back(line);
+    kavrin::platform::SpeechDecoder decoder;
+    std::string error;
+    if (!decoder.Available()) {
+        out = "error: no speech model";
+    } else if (!decoder.Listen(expected, error)) {
+        out = "error: " + error;
+    } else {
+        decoder.Begin();
+        for (int at = 0; at < count; at += 1600) decoder.Feed(samples + at, static_cast<size_t>(std::min(1600, count - at)));
+        out = decoder.Finish();
+    }
+    return out.c_str();
+}
+#endif
 
 }  // extern "C"

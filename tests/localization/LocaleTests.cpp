@@ -2,6 +2,8 @@
 // the refresh of localized components.
 #include "LocalizationFixture.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "localization/ILocalizedText.h"
 #include "localization/LocaleInfos.h"
 #include "localization/LocalizedTextBase.h"
 
@@ -105,6 +107,38 @@ ShownText* MakeText(const std::string& key, bool active = true, const std::strin
     t->translatorText = translator;
     go->SetActive(active);
     return t;
+}
+
+// A component whose refresh destroys others (a list rebuilt for the new
+// language): the destroyed ones are not refreshed, the rest are.
+class Rebuilder : public engine::Behaviour, public Nolvarine::ILocalizedText {
+public:
+    std::vector<engine::Ref<engine::GameObject>> victims;
+    std::vector<std::string>* log = nullptr;
+    std::vector<Nolvarine::LocalizationManager::Text> GetTexts() override { return {}; }
+    void OnLocaleChanged() override {
+        log->push_back(gameObject()->name);
+        for (auto& v : victims)
+            if (v) engine::Object::DestroyImmediate(v.get());
+    }
+    bool useThisText() const override { return false; }
+    void SetUseThisText(bool) override {}
+};
+
+TEST_F(Locale, ARefreshThatDestroysOtherTextsSkipsThem) {
+    std::vector<std::string> log;
+    auto make = [&](const char* name) {
+        auto* go = engine::GameObject::Create(name);
+        auto* r = go->AddComponent<Rebuilder>();
+        r->log = &log;
+        return r;
+    };
+    Rebuilder* first = make("First");
+    Rebuilder* doomed = make("Doomed");
+    make("Last");
+    first->victims.emplace_back(doomed->gameObject());
+    LocaleGlobals::SetLocale("French");
+    EXPECT_EQ(log, (std::vector<std::string>{"First", "Last"}));
 }
 
 TEST_F(Locale, TextComponentsShowTextsBuiltInTextsOrMarkers) {
