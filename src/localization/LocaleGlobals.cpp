@@ -64,10 +64,14 @@ constexpr LanguageName kLanguages[] = {
     {"tr", "Turkish"},   {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
 };
 
-void CollectLocalized(engine::GameObject* go, std::vector<ILocalizedText*>& out) {
+// Weak handles: a text's refresh may destroy other texts (a list that
+// rebuilds its items in the new language), which are then skipped.
+using Localized = std::pair<engine::Ref<engine::Component>, ILocalizedText*>;
+
+void CollectLocalized(engine::GameObject* go, std::vector<Localized>& out) {
     if (!go->activeInHierarchy()) return;
     for (auto& c : go->components())
-        if (auto* t = dynamic_cast<ILocalizedText*>(c.get())) out.push_back(t);
+        if (auto* t = dynamic_cast<ILocalizedText*>(c.get())) out.emplace_back(engine::Ref<engine::Component>(c.get()), t);
     for (auto& child : go->children()) CollectLocalized(child.get(), out);
 }
 
@@ -84,10 +88,11 @@ std::string LocaleGlobals::locale() {
 void LocaleGlobals::SetLocale(const std::string& value) {
     g_locale = Accepted(value) ? value : std::string("English");
     engine::Prefs::SetString("locale", *g_locale);
-    std::vector<ILocalizedText*> texts;
+    std::vector<Localized> texts;
     for (engine::Scene* scene : {engine::SceneManager::GetActiveScene(), engine::SceneManager::DontDestroyScene()})
         for (auto& root : scene->rootObjects()) CollectLocalized(root.get(), texts);
-    for (ILocalizedText* t : texts) t->OnLocaleChanged();
+    for (auto& [alive, t] : texts)
+        if (alive) t->OnLocaleChanged();
 }
 
 std::vector<std::string> LocaleGlobals::languages() {

@@ -1,7 +1,9 @@
 // Choosing the current locale: preference, device language, fall-backs, and
 // the refresh of localized components.
 #include "LocalizationFixture.h"
+#include "engine/core/Object.h"
 #include "engine/core/Resources.h"
+#include "localization/ILocalizedText.h"
 #include "localization/LocaleInfos.h"
 #include "localization/LocalizedTextBase.h"
 
@@ -86,6 +88,35 @@ TEST_F(Locale, SettingAnUnknownLocaleMakesEnglishCurrent) {
     LocaleGlobals::SetLocale("Italian");
     EXPECT_EQ(LocaleGlobals::locale(), "English");
     EXPECT_EQ(engine::Prefs::GetString("locale"), "English");
+}
+
+// A text whose refresh rebuilds a list (destroying the list's own texts)
+// leaves the rest of the change to the texts still there.
+class Rebuilder : public engine::Behaviour, public Nolvarine::ILocalizedText {
+public:
+    engine::Ref<engine::GameObject> victim;
+    int* refreshed = nullptr;
+    std::vector<Nolvarine::LocalizationManager::Text> GetTexts() override { return {}; }
+    void OnLocaleChanged() override {
+        ++*refreshed;
+        if (victim) engine::Object::DestroyImmediate(victim.get());
+    }
+    bool useThisText() const override { return false; }
+    void SetUseThisText(bool) override {}
+};
+
+TEST_F(Locale, ATextDestroyedByAnotherOnesRefreshIsSkipped) {
+    int refreshed = 0;
+    engine::GameObject* list = engine::GameObject::Create("List");
+    auto* first = list->AddComponent<Rebuilder>();
+    first->refreshed = &refreshed;
+    engine::GameObject* item = engine::GameObject::Create("Item", list->transform());
+    auto* second = item->AddComponent<Rebuilder>();
+    second->refreshed = &refreshed;
+    first->victim = item;  // refreshed first (its object comes first), it destroys the item
+    LocaleGlobals::SetLocale("French");
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(LocaleGlobals::locale(), "French");
 }
 
 // Records what a localized component would show.
