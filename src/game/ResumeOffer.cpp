@@ -56,11 +56,11 @@ void ResumeOffer::ShowMessage(const std::string& text, bool offer) {
     Show(resumeButton, offer);
     Show(newGameButton, offer);
     Show(closeButton, !offer);
-    if (auto* t = resumeButton ? resumeButton->GetComponentInChildren<engine::Text>() : nullptr)
+    if (auto* t = resumeButton ? resumeButton->GetComponentInChildren<engine::Text>(true) : nullptr)
         t->text = Text("resume_yes", "Resume");
-    if (auto* t = newGameButton ? newGameButton->GetComponentInChildren<engine::Text>() : nullptr)
+    if (auto* t = newGameButton ? newGameButton->GetComponentInChildren<engine::Text>(true) : nullptr)
         t->text = Text("resume_no", "New game");
-    if (auto* t = closeButton ? closeButton->GetComponentInChildren<engine::Text>() : nullptr)
+    if (auto* t = closeButton ? closeButton->GetComponentInChildren<engine::Text>(true) : nullptr)
         t->text = Text("ok", "OK");
     if (panel) panel->SetActive(true);
 }

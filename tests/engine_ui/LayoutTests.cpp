@@ -143,6 +143,28 @@ TEST_F(UITest, TextPreferredHeightGrowsWithWrappedLines) {
     EXPECT_NEAR(t->preferredHeight(), one * 2, 0.01);
 }
 
+// Without a renderer, sizes are estimated: Chinese characters a full em wide
+// and breakable anywhere, and a word wider than the line cut into pieces,
+// as the renderer draws them.
+TEST(TextEstimate, ChineseIsAnEmWideAndOverLongWordsAreCut) {
+    Font::SetMeasurer(nullptr);
+    Font f;
+    const float line = 1.17f * 40;
+    struct Case { std::string text; float wrap; float width; int lines; };
+    const Case cases[] = {
+        {"Hello", 0, 5 * 22, 1},
+        {"\xe4\xbd\xa0\xe5\xa5\xbd", 0, 80, 1},                                             // 你好
+        {"\xe4\xbd\xa0\xe5\xa5\xbd\xe4\xbd\xa0\xe5\xa5\xbd\xe4\xbd\xa0\xe5\xa5\xbd", 130, 130, 2},  // six, no space
+        {"Abcdefghij", 100, 100, 3},                                                              // 220 px in lines of 100
+        {"one two", 0, 7 * 22, 1},
+    };
+    for (const Case& c : cases) {
+        Vector2 size = f.Measure(c.text, 40, c.wrap);
+        EXPECT_NEAR(size.x, c.width, 0.5f) << c.text;
+        EXPECT_NEAR(size.y, line * static_cast<float>(c.lines), 0.5f) << c.text;
+    }
+}
+
 // Glyphs at a small pixel size are relatively wider than at the canvas size
 // (hinting rounds every advance up to a whole pixel): the size best fit
 // picks must fit when measured at the size drawn on the screen.

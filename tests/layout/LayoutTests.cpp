@@ -131,4 +131,29 @@ TEST_P(LayoutRules, FindsTheFaultOnItsScreen) {
 INSTANTIATE_TEST_SUITE_P(Layout, LayoutRules, ::testing::ValuesIn(kRuleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A finding quotes the start of a Russian or Chinese text in whole
+// characters: the contact sheet is UTF-8 and must stay readable.
+TEST_F(LayoutRules, QuotedTextsAreCutBetweenCharacters) {
+    engine::Canvas* canvas = MakeCanvas("Canvas");
+    // Cyrillic letters take two bytes: after one Latin letter, the 40-byte
+    // cut falls inside one.
+    const std::string word = "\u0410\u0411\u0412\u0413\u0414\u0415\u0416\u0417\u0418\u0419";  // ten letters, twenty bytes
+    MakeText(canvas->gameObject(), "T", "A" + word + word + " " + word + " " + word + word + " " + word,
+             40, Place::Center({300, 60}));
+    backend.Step();
+    auto found = CheckLayout();
+    ASSERT_FALSE(found.empty());
+    for (const auto& f : found) {
+        const std::string d = f.Describe();
+        for (size_t i = 0; i < d.size();) {
+            const auto b = static_cast<unsigned char>(d[i]);
+            size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+            ASSERT_NE(n, 0u) << "a stray continuation byte at " << i << " in: " << d;
+            for (size_t k = 1; k < n; ++k)
+                ASSERT_TRUE(i + k < d.size() && (static_cast<unsigned char>(d[i + k]) & 0xC0) == 0x80) << "half a character in: " << d;
+            i += n;
+        }
+    }
+}
+
 }  // namespace

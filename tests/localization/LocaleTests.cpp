@@ -3,6 +3,7 @@
 #include "LocalizationFixture.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "localization/ILocalizedText.h"
 #include "localization/LocaleInfos.h"
 #include "localization/LocalizedTextBase.h"
@@ -90,35 +91,6 @@ TEST_F(Locale, SettingAnUnknownLocaleMakesEnglishCurrent) {
     EXPECT_EQ(engine::Prefs::GetString("locale"), "English");
 }
 
-// A text whose refresh rebuilds a list (destroying the list's own texts)
-// leaves the rest of the change to the texts still there.
-class Rebuilder : public engine::Behaviour, public Nolvarine::ILocalizedText {
-public:
-    engine::Ref<engine::GameObject> victim;
-    int* refreshed = nullptr;
-    std::vector<Nolvarine::LocalizationManager::Text> GetTexts() override { return {}; }
-    void OnLocaleChanged() override {
-        ++*refreshed;
-        if (victim) engine::Object::DestroyImmediate(victim.get());
-    }
-    bool useThisText() const override { return false; }
-    void SetUseThisText(bool) override {}
-};
-
-TEST_F(Locale, ATextDestroyedByAnotherOnesRefreshIsSkipped) {
-    int refreshed = 0;
-    engine::GameObject* list = engine::GameObject::Create("List");
-    auto* first = list->AddComponent<Rebuilder>();
-    first->refreshed = &refreshed;
-    engine::GameObject* item = engine::GameObject::Create("Item", list->transform());
-    auto* second = item->AddComponent<Rebuilder>();
-    second->refreshed = &refreshed;
-    first->victim = item;  // refreshed first (its object comes first), it destroys the item
-    LocaleGlobals::SetLocale("French");
-    EXPECT_EQ(refreshed, 1);
-    EXPECT_EQ(LocaleGlobals::locale(), "French");
-}
-
 // Records what a localized component would show.
 class ShownText : public Nolvarine::LocalizedTextBase {
 public:
@@ -136,6 +108,38 @@ ShownText* MakeText(const std::string& key, bool active = true, const std::strin
     t->translatorText = translator;
     go->SetActive(active);
     return t;
+}
+
+// A component whose refresh destroys others (a list rebuilt for the new
+// language): the destroyed ones are not refreshed, the rest are.
+class Rebuilder : public engine::Behaviour, public Nolvarine::ILocalizedText {
+public:
+    std::vector<engine::Ref<engine::GameObject>> victims;
+    std::vector<std::string>* log = nullptr;
+    std::vector<Nolvarine::LocalizationManager::Text> GetTexts() override { return {}; }
+    void OnLocaleChanged() override {
+        log->push_back(gameObject()->name);
+        for (auto& v : victims)
+            if (v) engine::Object::DestroyImmediate(v.get());
+    }
+    bool useThisText() const override { return false; }
+    void SetUseThisText(bool) override {}
+};
+
+TEST_F(Locale, ARefreshThatDestroysOtherTextsSkipsThem) {
+    std::vector<std::string> log;
+    auto make = [&](const char* name) {
+        auto* go = engine::GameObject::Create(name);
+        auto* r = go->AddComponent<Rebuilder>();
+        r->log = &log;
+        return r;
+    };
+    Rebuilder* first = make("First");
+    Rebuilder* doomed = make("Doomed");
+    make("Last");
+    first->victims.emplace_back(doomed->gameObject());
+    LocaleGlobals::SetLocale("French");
+    EXPECT_EQ(log, (std::vector<std::string>{"First", "Last"}));
 }
 
 TEST_F(Locale, TextComponentsShowTextsBuiltInTextsOrMarkers) {

@@ -194,7 +194,10 @@ std::vector<LayoutFinding> CheckLayout() {
         // Under a dialog's shade: not what the players read now.
         if (engine::GameObject* top = TopmostAt(Intersect(d.box, seen)))
             if (order.count(top) && order[top] > order[go] && !IsAncestor(go, top)) continue;
-        const std::string quoted = "\"" + t->text.substr(0, 40) + "\"";
+        // At most 40 bytes of the text, never half a character.
+        size_t cut = std::min<size_t>(t->text.size(), 40);
+        while (cut > 0 && cut < t->text.size() && (static_cast<unsigned char>(t->text[cut]) & 0xC0) == 0x80) --cut;
+        const std::string quoted = "\"" + t->text.substr(0, cut) + "\"";
         if (d.pixels < minText - 0.01f)
             report("text-small", go, quoted + " drawn at " + Num(d.pixels) + " px, under " + Num(minText) + " px");
         bool wide = d.box.width > d.rect.width + kSlack, tall = d.box.height > d.rect.height + kSlack;

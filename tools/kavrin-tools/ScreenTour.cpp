@@ -194,6 +194,8 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"menu-howto", Steps({Menu(), Press("Tab_How to play"), Wait(1)})});
     s.push_back({"menu-settings", Steps({Menu(), Press("ButtonSettings"), Wait(1)})});
     s.push_back({"menu-languages", Steps({Menu(), Press("ButtonSettings"), Wait(1), Press("ButtonLanguage"), Wait(1)})});
+    // A game left running (its save stays in the data folder): the offer to resume it.
+    s.push_back({"menu-resume", Steps({Game("Tuto", true), Wait(2), Menu(), Wait(1)})});
 
     // Every sample adventure before and during play.
     for (const char* id : {"Tuto", "Ostravel", "Vosk", "Talmor", "Bruvane"}) {

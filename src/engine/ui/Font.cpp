@@ -1,5 +1,7 @@
 #include "engine/ui/Font.h"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
@@ -14,24 +16,42 @@ std::map<std::string, std::weak_ptr<Font>>& cache() {
     return c;
 }
 
-size_t CodePoints(const std::string& s, size_t from, size_t to) {
-    size_t n = 0;
-    for (size_t i = from; i < to; ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++n;
-    return n;
+// Chinese, Japanese and Korean characters are a full em wide; the rest is
+// estimated at 0.55 em.
+bool IsWide(uint32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+           (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
 }
 
-// Average-glyph estimate: greedy word wrap at 0.55 em per code point.
+// Estimated width of text[from, to) in em.
+float Ems(const std::string& s, size_t from, size_t to) {
+    float ems = 0;
+    for (size_t i = from; i < to;) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+        uint32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        for (size_t k = 1; k < n && i + k < to; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        ems += IsWide(cp) ? 1.0f : 0.55f;
+        i += n;
+    }
+    return ems;
+}
+
+// Average-glyph estimate: greedy word wrap at 0.55 em per glyph (1 em for
+// Chinese ones); a word wider than the line is cut into pieces, as the
+// renderer cuts it.
 Vector2 EstimateSize(const Font&, const std::string& text, int fontSize, float wrapWidth, float lineSpacing) {
-    float glyph = 0.55f * static_cast<float>(fontSize);
-    float lineHeight = 1.17f * static_cast<float>(fontSize) * (lineSpacing > 0 ? lineSpacing : 1);
+    const float em = static_cast<float>(fontSize);
+    const float space = 0.55f * em;
+    float lineHeight = 1.17f * em * (lineSpacing > 0 ? lineSpacing : 1);
     float widest = 0;
     int lines = 0;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        float w = glyph * static_cast<float>(CodePoints(text, start, end));
+        float w = em * Ems(text, start, end);
         if (wrapWidth > 0 && w > wrapWidth) {
             // Count wrapped lines word by word.
             float cur = 0;
@@ -40,13 +60,19 @@ Vector2 EstimateSize(const Font&, const std::string& text, int fontSize, float w
             while (i < end) {
                 size_t sp = text.find(' ', i);
                 if (sp == std::string::npos || sp > end) sp = end;
-                float ww = glyph * static_cast<float>(CodePoints(text, i, sp));
-                float add = cur > 0 ? ww + glyph : ww;
+                float ww = em * Ems(text, i, sp);
+                float add = cur > 0 ? ww + space : ww;
                 if (cur > 0 && cur + add > wrapWidth) {
                     ++sub;
                     cur = ww;
                 } else {
                     cur += add;
+                }
+                if (cur > wrapWidth) {
+                    int cuts = static_cast<int>(std::ceil(cur / wrapWidth)) - 1;
+                    sub += cuts;
+                    cur -= static_cast<float>(cuts) * wrapWidth;
+                    widest = wrapWidth;
                 }
                 widest = std::max(widest, std::min(cur, wrapWidth));
                 i = sp + 1;
