@@ -1,6 +1,7 @@
 // Choosing the current locale: preference, device language, fall-backs, and
 // the refresh of localized components.
 #include "LocalizationFixture.h"
+#include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "localization/ILocalizedText.h"

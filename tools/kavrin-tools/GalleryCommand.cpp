@@ -1,5 +1,8 @@
 #include "GalleryCommand.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +81,77 @@ void WriteSheet(const fs::path& file, const std::vector<ScreenState>& states, co
     out << "</body></html>\n";
 }
 
+// Draws one size in one language and returns its shots through a file the
+// child writes: one line per picture, fields separated by tabs.
+bool DrawInChild(const ScreenSize& size, const std::string& locale, const std::vector<ScreenState>& states,
+                 const fs::path& content, const fs::path& resources, const fs::path& outDir, std::vector<Shot>& shots,
+                 int& failures) {
+    const fs::path report = outDir / (".shots_" + locale + "_" + size.Name());
+    std::cout.flush();
+    std::cerr.flush();
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        int bad = 0;
+        {
+            engine::SdlOptions so;
+            so.width = size.width;
+            so.height = size.height;
+            so.hidden = true;
+            so.audio = false;
+            engine::SdlBackend sdl(so);
+            if (!sdl.Init()) ::_exit(3);
+            // The headless backend steps the virtual clock; the desktop renderer only draws.
+            engine::HeadlessBackend clock(size.width, size.height, engine::Screen::dpi);
+            ScreenDriver driver(clock, content, resources);
+            std::ofstream out(report, std::ios::trunc);
+            for (const ScreenState& state : states) {
+                const std::string file = state.name + "_" + locale + "_" + size.Name() + ".png";
+                std::string problem;
+                {
+                    engine::LogCapture quiet;
+                    problem = driver.Enter(state, locale, size);
+                }
+                std::string line = state.name + "\t" + file + "\t" + problem;
+                for (const auto& f : CheckLayout()) line += "\t" + f.Describe();
+                engine::Canvas::ForceUpdateCanvases();
+                sdl.Invalidate();
+                sdl.Render();
+                if (!sdl.SaveScreenshot((outDir / file).string())) ++bad;
+                for (char& c : line)
+                    if (c == '\n') c = ' ';
+                out << line << "\n";
+                out.flush();
+            }
+            out << "#end\n";
+            driver.Leave();
+        }
+        std::cout.flush();
+        ::_exit(bad > 0 ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::ifstream in(report);
+    bool ended = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "#end") {
+            ended = true;
+            continue;
+        }
+        std::vector<std::string> fields;
+        std::stringstream ls(line);
+        for (std::string f; std::getline(ls, f, '\t');) fields.push_back(f);
+        while (fields.size() < 3) fields.emplace_back();
+        Shot shot{fields[0], locale, size.Name(), fields[1], fields[2], {fields.begin() + 3, fields.end()}};
+        if (!shot.problem.empty()) std::cerr << shot.file << ": not reached: " << shot.problem << "\n";
+        shots.push_back(std::move(shot));
+    }
+    std::error_code ec;
+    fs::remove(report, ec);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 1) ++failures;  // a picture that could not be written
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+}
+
 int Usage(const std::string& error) {
     if (!error.empty()) std::cerr << "kavrin-tools gallery: " << error << "\n";
     std::cerr << "usage: kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] "
@@ -132,37 +206,22 @@ int GalleryCommand(const std::vector<std::pair<std::string, std::string>>& optio
     std::vector<Shot> shots;
     auto started = std::chrono::steady_clock::now();
     int failures = 0;
-    for (const ScreenSize& size : sizes) {
-        engine::SdlOptions so;
-        so.width = size.width;
-        so.height = size.height;
-        so.hidden = true;
-        so.audio = false;
-        engine::SdlBackend sdl(so);
-        if (!sdl.Init()) {
-            std::cerr << "kavrin-tools gallery: the renderer did not start\n";
-            return 1;
-        }
-        // The headless backend steps the virtual clock; the desktop renderer only draws.
-        engine::HeadlessBackend clock(size.width, size.height, engine::Screen::dpi);
-        ScreenDriver driver(clock, content, resources);
-        for (const std::string& locale : locales)
-            for (const ScreenState& state : states) {
-                Shot shot{state.name, locale, size.Name(), state.name + "_" + locale + "_" + size.Name() + ".png", {}, {}};
-                {
-                    engine::LogCapture quiet;
-                    shot.problem = driver.Enter(state, locale, size);
-                }
-                for (const auto& f : CheckLayout()) shot.findings.push_back(f.Describe());
-                engine::Canvas::ForceUpdateCanvases();
-                sdl.Invalidate();
-                sdl.Render();
-                if (!sdl.SaveScreenshot((outDir / shot.file).string())) ++failures;
-                if (!shot.problem.empty()) std::cerr << shot.file << ": not reached: " << shot.problem << "\n";
-                shots.push_back(std::move(shot));
+    // Each size and language is drawn by a process of its own: a fresh
+    // renderer every time, and should one of them die, the others' pictures
+    // stand and that one is drawn again once.
+    for (const ScreenSize& size : sizes)
+        for (const std::string& locale : locales) {
+            std::vector<Shot> part;
+            bool done = false;
+            for (int attempt = 0; attempt < 2 && !done; ++attempt) {
+                part.clear();
+                done = DrawInChild(size, locale, states, content, resources, outDir, part, failures);
+                if (!done) std::cerr << "kavrin-tools gallery: the " << locale << " " << size.Name() << " pictures stopped short"
+                                     << (attempt == 0 ? "; drawing them again\n" : "\n");
             }
-        driver.Leave();
-    }
+            if (!done) ++failures;
+            for (Shot& shot : part) shots.push_back(std::move(shot));
+        }
     WriteSheet(outDir / "index.html", states, locales, sizes, shots);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     int flagged = 0;
