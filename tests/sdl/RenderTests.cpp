@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -130,6 +131,61 @@ TEST_F(RenderTest, OpaquePicturesCoverAndTranslucentOnesBlend) {
     tex->Apply();
     Changed();
     EXPECT_TRUE(Near(At(25, 50), 128, 0, 128));
+}
+
+// A picture decoded from file bytes is drawn from its GPU copy alone; its
+// pixels come back whenever code reads them, and once code changes them they
+// are its own and stay (and are drawn as changed).
+TEST_F(RenderTest, FilePicturesDropTheirCpuCopyOnceUploaded) {
+    const std::vector<uint8_t> png = TwoPixels({0, 1, 0, 1}, {0, 0, 1, 1})->EncodeToPNG();
+    ASSERT_FALSE(png.empty());
+    auto tex = std::make_shared<Texture2D>();
+    ASSERT_TRUE(tex->LoadImage(png, "two.png"));
+    tex->filterMode = FilterMode::Point;
+    auto made = TwoPixels({1, 0, 0, 1}, {1, 0, 0, 1});
+    GameObject* root = canvas->gameObject();
+    MakeRawImage(root, "File", tex, At(0, 0, 100, 100));
+    MakeRawImage(root, "Made", made, At(100, 0, 100, 100));
+
+    EXPECT_TRUE(Near(At(25, 50), 0, 255, 0));
+    EXPECT_TRUE(Near(At(75, 50), 0, 0, 255));
+    EXPECT_TRUE(tex->pixelsReleased());
+    EXPECT_FALSE(made->pixelsReleased());  // nothing to decode it from
+    EXPECT_TRUE(tex->hasPixels());
+
+    EXPECT_EQ(tex->GetPixel(1, 0), (Color{0, 0, 1, 1}));
+    EXPECT_FALSE(tex->pixelsReleased());
+    EXPECT_EQ(std::as_const(*tex).pixels().size(), 8u);
+
+    tex->SetPixel(1, 0, {1, 1, 1, 1});
+    tex->Apply();
+    Changed();
+    EXPECT_TRUE(Near(At(75, 50), 255, 255, 255));
+    EXPECT_FALSE(tex->pixelsReleased());  // changed in code: kept
+    EXPECT_EQ(tex->GetPixel(0, 0), (Color{0, 1, 0, 1}));
+
+    // A new renderer (the window made again) decodes and uploads it afresh.
+    auto again = std::make_shared<Texture2D>();
+    ASSERT_TRUE(again->LoadImage(png, "two.png"));
+    again->filterMode = FilterMode::Point;
+    MakeRawImage(root, "Again", again, At(0, 100, 100, 100));
+    Changed();
+    EXPECT_TRUE(Near(At(75, 150), 0, 0, 255));
+    ASSERT_TRUE(again->pixelsReleased());
+    Engine::Get().Reset();
+    backend.reset();
+    SdlOptions o;
+    o.width = 200;
+    o.height = 200;
+    o.hidden = true;
+    o.audio = false;
+    backend = std::make_unique<SdlBackend>(o);
+    ASSERT_TRUE(backend->Init());
+    canvas = MakeCanvas("Canvas", {200, 200});
+    MakeRawImage(canvas->gameObject(), "Again", again, Place::Fill());
+    Changed();
+    EXPECT_TRUE(Near(At(150, 100), 0, 0, 255));
+    EXPECT_TRUE(again->pixelsReleased());
 }
 
 // What a later opaque rectangle hides wholly is not drawn at all; what

@@ -33,7 +33,49 @@ Texture::~Texture() {
 
 Texture2D::Texture2D(int w, int h) { Resize(w, h); }
 
+std::vector<uint8_t>& Texture2D::pixels() {
+    Own();
+    return _pixels;
+}
+
+const std::vector<uint8_t>& Texture2D::pixels() const {
+    EnsurePixels();
+    return _pixels;
+}
+
+bool Texture2D::ReleasePixels() {
+    if (_encoded.empty() || _pixels.empty()) return false;
+    _pixels.clear();
+    _pixels.shrink_to_fit();
+    _released = true;
+    return true;
+}
+
+void Texture2D::EnsurePixels() const {
+    if (!_released) return;
+    _released = false;
+    DecodedImage img;
+    if (ImageCodec::current().Decode(_encoded, img) && img.width == _width && img.height == _height &&
+        img.rgba.size() == static_cast<size_t>(_width) * _height * 4) {
+        _pixels = std::move(img.rgba);
+        return;
+    }
+    // The same bytes decoded once; if the codec now fails, the picture reads
+    // as missing (white) rather than as a wrong size.
+    Log::Warning("Cannot decode picture " + name + " again");
+    _pixels.clear();
+}
+
+void Texture2D::Own() {
+    EnsurePixels();
+    _encoded.clear();
+    _encoded.shrink_to_fit();
+}
+
 void Texture2D::Resize(int w, int h) {
+    _released = false;
+    _encoded.clear();
+    _encoded.shrink_to_fit();
     _width = std::max(0, w);
     _height = std::max(0, h);
     _pixels.assign(static_cast<size_t>(_width) * _height * 4, 0);
@@ -41,6 +83,7 @@ void Texture2D::Resize(int w, int h) {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+    EnsurePixels();
     if (_pixels.empty() || _width <= 0 || _height <= 0) return Colors::white;
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);
@@ -49,6 +92,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
+    Own();
     if (x < 0 || y < 0 || x >= _width || y >= _height || _pixels.empty()) return;
     uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
     p[0] = ToByte(c.r); p[1] = ToByte(c.g); p[2] = ToByte(c.b); p[3] = ToByte(c.a);
@@ -64,6 +108,8 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, const std::string& 
     _width = img.width;
     _height = img.height;
     _pixels = std::move(img.rgba);
+    _released = false;
+    _encoded = bytes;
     Touch();
     return true;
 }
@@ -99,6 +145,7 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path) {
 void Texture2D::ReadPixels(Rect src, int destX, int destY) {
     int w = static_cast<int>(src.width), h = static_cast<int>(src.height);
     if (w <= 0 || h <= 0) return;
+    Own();
     if (_pixels.size() != static_cast<size_t>(_width) * _height * 4) _pixels.assign(static_cast<size_t>(_width) * _height * 4, 0);
     std::vector<uint8_t> rgba;
     GraphicsDevice* d = GraphicsDevice::current();
@@ -118,6 +165,7 @@ void Texture2D::ReadPixels(Rect src, int destX, int destY) {
 
 std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
     if (_width <= 0 || _height <= 0) return {};
+    EnsurePixels();
     if (_pixels.empty()) {
         std::vector<uint8_t> white(static_cast<size_t>(_width) * _height * 4, 255);
         return ImageCodec::current().EncodeJPG(_width, _height, white, quality);
@@ -127,6 +175,7 @@ std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     if (_width <= 0 || _height <= 0) return {};
+    EnsurePixels();
     if (_pixels.empty()) {
         std::vector<uint8_t> white(static_cast<size_t>(_width) * _height * 4, 255);
         return ImageCodec::current().EncodePNG(_width, _height, white);

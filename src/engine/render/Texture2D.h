@@ -28,11 +28,21 @@ public:
     void SetPixel(int x, int y, Color c);
     void Resize(int width, int height);   // clears the pixels
     void Apply() { Touch(); }
-    std::vector<uint8_t>& pixels() { return _pixels; }
-    const std::vector<uint8_t>& pixels() const { return _pixels; }
+    // Writing through pixels() makes them this texture's own: the file bytes
+    // are forgotten and the pixels stay on the CPU from then on.
+    std::vector<uint8_t>& pixels();
+    const std::vector<uint8_t>& pixels() const;
     // False for a texture whose pixels the codec could not provide (the
     // headless codec reads sizes only): it draws white.
-    bool hasPixels() const { return !_pixels.empty(); }
+    bool hasPixels() const { return !_pixels.empty() || _released; }
+
+    // A picture decoded from file bytes needs its pixels on the CPU only to
+    // be uploaded: once the GPU holds them, the renderer drops the CPU copy
+    // (a full-window picture is 4 MB) and keeps the far smaller file bytes.
+    // Whatever reads the pixels later gets them decoded again, unseen.
+    // Does nothing for pixels made or changed in code. True when dropped.
+    bool ReleasePixels();
+    bool pixelsReleased() const { return _released; }
 
     // Copies a rectangle of the active render target (RenderTexture::active,
     // or the screen when null) to (destX, destY). Headless: transparent.
@@ -42,7 +52,12 @@ public:
     std::vector<uint8_t> EncodeToPNG() const;
 
 private:
-    std::vector<uint8_t> _pixels;
+    void EnsurePixels() const;  // decodes the file bytes again after ReleasePixels
+    void Own();                 // the pixels are about to change: forget the file bytes
+
+    mutable std::vector<uint8_t> _pixels;
+    std::vector<uint8_t> _encoded;  // the file bytes the pixels came from, if unchanged
+    mutable bool _released = false;
 };
 
 }  // namespace engine

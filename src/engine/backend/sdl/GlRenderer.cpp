@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -215,7 +217,7 @@ void GlRenderer::EnsureFrameTarget() {
     if (_screen.fbo) {
         glDeleteFramebuffers(1, &_screen.fbo);
         glDeleteTextures(1, &_screen.color);
-        glDeleteRenderbuffers(1, &_screen.depth);
+        if (_screen.depth) glDeleteRenderbuffers(1, &_screen.depth);
     }
     _screen = {};
     _screen.w = _w;
@@ -225,12 +227,21 @@ void GlRenderer::EnsureFrameTarget() {
     glBindTexture(GL_TEXTURE_2D, _screen.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _w, _h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glGenRenderbuffers(1, &_screen.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, _screen.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, _w, _h);
     glBindFramebuffer(GL_FRAMEBUFFER, _screen.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _screen.color, 0);
+    // The depth buffer comes with the first camera drawn here: screens made
+    // only of canvases never test depth, and it would be 4 MB of a window.
+}
+
+void GlRenderer::EnsureFrameDepth() {
+    if (!_screen.fbo || _screen.depth) return;
+    glGenRenderbuffers(1, &_screen.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _screen.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, _screen.w, _screen.h);
+    glBindFramebuffer(GL_FRAMEBUFFER, _screen.fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _screen.depth);
+    glDisable(GL_SCISSOR_TEST);  // the whole buffer starts cleared
+    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 GlRenderer::GlTarget& GlRenderer::TargetFor(RenderTexture& rt) {
@@ -283,10 +294,15 @@ uint32_t GlRenderer::BindTexture(const std::shared_ptr<Texture>& tex) {
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     if (g.version != t2->version() || g.w != t2->width() || g.h != t2->height()) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t2->pixels().data());
-        const auto& px = t2->pixels();
+        // Read through the const view: it decodes a released picture again
+        // and keeps its file bytes, so the CPU copy can go again below.
+        const auto& px = std::as_const(*t2).pixels();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         g.opaque = true;
         for (size_t i = 3; i < px.size() && g.opaque; i += 4) g.opaque = px[i] == 255;
+        // Nothing draws from the CPU copy of a file picture: GetPixel and the
+        // encoders decode it again if they ever need it.
+        t2->ReleasePixels();
         g.version = t2->version();
         g.w = t2->width();
         g.h = t2->height();
@@ -906,6 +922,8 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
         fbo = t.fbo;
         fbW = t.w;
         fbH = t.h;
+    } else if (p.camera && fbo && fbo == _screen.fbo) {
+        EnsureFrameDepth();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(p.vx, p.vy, p.vw, p.vh);

@@ -115,6 +115,7 @@ private:
     uint32_t BindTexture(const std::shared_ptr<Texture>& t);
     GlTarget& TargetFor(RenderTexture& rt);
     void EnsureFrameTarget();
+    void EnsureFrameDepth();
     void CopyToWindow(int winW, int winH, bool whole);
     void RenderPasses(uint32_t fbo, bool full, bool cameraOnScreen);
     bool _targetStale = false;  // the last frames went straight to the window

@@ -5,6 +5,9 @@
 #if KAVRIN_WEB
 #include <emscripten.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -107,6 +110,13 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::Init() {
+#if defined(__GLIBC__)
+    // Decoded pictures (megabytes each) are freed once the GPU holds them.
+    // A fixed threshold keeps such blocks mapped on their own, so freeing one
+    // gives its memory back; the default threshold rises after the first
+    // such free and would then keep them in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are routed as fingers
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
