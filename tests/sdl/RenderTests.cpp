@@ -10,6 +10,9 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
@@ -186,6 +189,31 @@ TEST_F(RenderTest, FilePicturesDropTheirCpuCopyOnceUploaded) {
     Changed();
     EXPECT_TRUE(Near(At(150, 100), 0, 0, 255));
     EXPECT_TRUE(again->pixelsReleased());
+}
+
+// A camera drawn straight to the frame tests depth: a nearer quad drawn first
+// stays in front of a farther one drawn after it.
+TEST_F(RenderTest, CamerasOnTheScreenHideWhatIsBehind) {
+    canvas->gameObject()->SetActive(false);
+    auto quad = [](float z, Color c) {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->vertices = {{-10, -10, z}, {10, -10, z}, {10, 10, z}, {-10, 10, z}};
+        mesh->colors = {c, c, c, c};
+        mesh->triangles = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};  // both faces
+        mesh->RecalculateBounds();
+        GameObject* go = GameObject::Create("Quad");
+        go->AddComponent<MeshFilter>()->mesh = mesh;
+        go->AddComponent<MeshRenderer>();
+    };
+    quad(2, {1, 0, 0, 1});
+    quad(5, {0, 0, 1, 1});
+    auto* cam = GameObject::Create("Eye")->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->backgroundColor = {0, 1, 0, 1};
+    EXPECT_TRUE(Near(At(100, 100), 255, 0, 0));
+    cam->transform()->localPosition = {0, 0, 3};  // now between them
+    Changed();
+    EXPECT_TRUE(Near(At(100, 100), 0, 0, 255));
 }
 
 // What a later opaque rectangle hides wholly is not drawn at all; what
