@@ -216,6 +216,34 @@ TEST_F(RenderTest, CamerasOnTheScreenHideWhatIsBehind) {
     EXPECT_TRUE(Near(At(100, 100), 0, 0, 255));
 }
 
+// A translucent cover over the whole window (the dimming behind a dialog)
+// gives the same pixels however it is drawn: over pictures, flats and
+// translucent draws under it, two covers in a row, and not over what comes
+// after it.
+TEST_F(RenderTest, WindowWideDimsDarkenWhatIsUnderThemOnly) {
+    GameObject* root = canvas->gameObject();
+    MakePanel(root, "Red", At(0, 0, 50, 50), {1, 0, 0, 1});
+    MakeRawImage(root, "Blue", TwoPixels({0, 0, 1, 1}, {0, 0, 1, 1}), At(50, 0, 50, 50));
+    MakePanel(root, "Half white", At(100, 0, 50, 50), {1, 1, 1, 0.5f});
+    MakePanel(root, "Dim", Place::Fill(), {0, 0, 0, 0.5f});
+    RawImage* mark = MakeRawImage(root, "Mark", TwoPixels({1, 1, 0, 1}, {1, 1, 0, 1}), At(150, 150, 50, 50));
+    MakeRawImage(root, "Green", TwoPixels({0, 1, 0, 1}, {0, 1, 0, 1}), At(0, 100, 50, 50));
+    EXPECT_TRUE(Near(At(25, 25), 128, 0, 0));
+    EXPECT_TRUE(Near(At(75, 25), 0, 0, 128));
+    EXPECT_TRUE(Near(At(125, 25), 64, 64, 64));
+    EXPECT_TRUE(Near(At(175, 25), 0, 0, 0));
+    EXPECT_TRUE(Near(At(25, 125), 0, 255, 0));
+    EXPECT_TRUE(Near(At(175, 175), 255, 255, 0));
+    // A second cover after the first: both darken what lies under them.
+    Image* tint = MakePanel(root, "Tint", Place::Fill(), {1, 1, 1, 0.5f});
+    tint->transform()->SetSiblingIndex(mark->transform()->GetSiblingIndex() + 1);
+    Changed();
+    EXPECT_TRUE(Near(At(25, 25), 191, 128, 128));
+    EXPECT_TRUE(Near(At(175, 25), 128, 128, 128));
+    EXPECT_TRUE(Near(At(175, 175), 255, 255, 128));
+    EXPECT_TRUE(Near(At(25, 125), 0, 255, 0));
+}
+
 // What a later opaque rectangle hides wholly is not drawn at all; what
 // shows through (a translucent cover, an edge left uncovered) still is.
 TEST_F(RenderTest, WhatAnOpaqueCoverHidesIsNotDrawn) {

@@ -55,12 +55,14 @@ uniform bool uHasMask;
 uniform float uGray;
 uniform vec4 uEmissive;
 uniform vec4 uMatColor;
+uniform vec4 uDim;
 void main() {
     vec4 c = texture(uTex, vUV) * vCol * uMatColor;
     float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     c.rgb = mix(c.rgb, vec3(g), clamp(uGray, 0.0, 1.0));
     c.rgb = min(c.rgb + uEmissive.rgb, vec3(1.0));
     if (uHasMask) c.a *= texture(uMask, vUV).a;
+    c.rgb = mix(c.rgb, uDim.rgb, uDim.a);
     outColor = c;
 }
 )";
@@ -71,7 +73,11 @@ in highp vec2 vUV;
 in vec4 vCol;
 out vec4 outColor;
 uniform vec4 uMatColor;
-void main() { outColor = vCol * uMatColor; }
+uniform vec4 uDim;
+void main() {
+    vec4 c = vCol * uMatColor;
+    outColor = vec4(mix(c.rgb, uDim.rgb, uDim.a), c.a);
+}
 )";
 
 // Most draws use no material effect: this cheaper program gives the same
@@ -82,7 +88,11 @@ in vec4 vCol;
 out vec4 outColor;
 uniform sampler2D uTex;
 uniform vec4 uMatColor;
-void main() { outColor = texture(uTex, vUV) * vCol * uMatColor; }
+uniform vec4 uDim;
+void main() {
+    vec4 c = texture(uTex, vUV) * vCol * uMatColor;
+    outColor = vec4(mix(c.rgb, uDim.rgb, uDim.a), c.a);
+}
 )";
 
 uint32_t Compile(GLenum type, const char* body) {
@@ -168,6 +178,9 @@ bool GlRenderer::Init() {
     _pMvp = glGetUniformLocation(_plain, "uMVP");
     _pTex = glGetUniformLocation(_plain, "uTex");
     _pMatColor = glGetUniformLocation(_plain, "uMatColor");
+    _pDim = glGetUniformLocation(_plain, "uDim");
+    _sDim = glGetUniformLocation(_solid, "uDim");
+    _uDim = glGetUniformLocation(_program, "uDim");
     _sMvp = glGetUniformLocation(_solid, "uMVP");
     _sMatColor = glGetUniformLocation(_solid, "uMatColor");
     glGenVertexArrays(1, &_vao);
@@ -803,6 +816,62 @@ struct PixelRect {
 };
 }  // namespace
 
+// A flat translucent rectangle over the whole window (the dimming behind a
+// dialog) would blend every pixel of the window once more. Blending "over" is
+// affine in the colour below, so the same picture comes from mixing each
+// earlier draw's colour towards the dim colour by its alpha: the dim itself
+// is then not drawn. Only when an opaque draw covers the window first (so
+// nothing of the cleared background shows) and no camera draws to it.
+void GlRenderer::FoldDims() {
+    const auto& cmds = _ui->cmds;
+    _dims.assign(cmds.size(), Color{0, 0, 0, 0});
+    Color acc{0, 0, 0, 0};  // the dims after the draw, composed: rgb and amount
+    bool any = false;
+    for (size_t i = cmds.size(); i-- > 0;) {
+        const Cmd& c = cmds[i];
+        if (_hidden[i] || c.count == 0) continue;
+        _dims[i] = acc;
+        if (c.count != 6 || c.text || c.tex || c.mask || c.gray != 0 || c.emissive.r != 0 || c.emissive.g != 0 ||
+            c.emissive.b != 0)
+            continue;
+        if (c.clip && (c.cx > 0 || c.cy > 0 || c.cx + c.cw < _w || c.cy + c.ch < _h)) continue;
+        const Vtx& v0 = _verts[c.first];
+        bool uniform = true;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (int v = c.first; v < c.first + 6; ++v) {
+            const Vtx& t = _verts[v];
+            uniform = uniform && t.r == v0.r && t.g == v0.g && t.b == v0.b && t.a == v0.a;
+            x0 = std::min(x0, t.x);
+            y0 = std::min(y0, t.y);
+            x1 = std::max(x1, t.x);
+            y1 = std::max(y1, t.y);
+        }
+        // Two triangles spanning the window's rectangle cover it exactly.
+        if (!uniform || x0 > 0 || y0 > 0 || x1 < static_cast<float>(_w) || y1 < static_cast<float>(_h)) continue;
+        bool aligned = true;
+        for (int v = c.first; v < c.first + 6 && aligned; ++v)
+            aligned = (std::fabs(_verts[v].x - x0) < 1e-3f || std::fabs(_verts[v].x - x1) < 1e-3f) &&
+                      (std::fabs(_verts[v].y - y0) < 1e-3f || std::fabs(_verts[v].y - y1) < 1e-3f);
+        if (!aligned) continue;
+        // An opaque one is what the window's other draws lie on, not a dim.
+        const float a = Mathf::Clamp01(v0.a * c.matColor.a);
+        if (a >= 1) continue;
+        const Color d{v0.r * c.matColor.r, v0.g * c.matColor.g, v0.b * c.matColor.b, a};
+        // This dim first, then the later ones: mix(mix(x, d, a), acc, acc.a).
+        const float total = 1 - (1 - a) * (1 - acc.a);
+        Color next{0, 0, 0, total};
+        if (total > 0) {
+            next.r = (d.r * a * (1 - acc.a) + acc.r * acc.a) / total;
+            next.g = (d.g * a * (1 - acc.a) + acc.g * acc.a) / total;
+            next.b = (d.b * a * (1 - acc.a) + acc.b * acc.a) / total;
+        }
+        acc = next;
+        _hidden[i] = 1;  // drawn by the draws under it
+        any = true;
+    }
+    if (!any) _dims.clear();
+}
+
 // Marks the canvas draws that a later opaque rectangle hides wholly; true
 // when one such rectangle covers the whole window. An occluder is one
 // axis-aligned quad whose every pixel is opaque.
@@ -962,6 +1031,7 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
     bool saved = _scissorDamage;
     _scissorDamage = damageHere;
     const bool culling = &p == _ui && _hidden.size() == p.cmds.size();
+    const bool folding = culling && _dims.size() == p.cmds.size();
     for (size_t ci = 0; ci < p.cmds.size(); ++ci) {
         const Cmd& c = p.cmds[ci];
         if (c.clip && (c.cw <= 0 || c.ch <= 0)) continue;
@@ -993,11 +1063,15 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
             glUseProgram(want);
             current = want;
         }
+        const Color dim = folding ? _dims[ci] : Color{0, 0, 0, 0};
         if (solid) {
             glUniform4f(_sMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+            glUniform4f(_sDim, dim.r, dim.g, dim.b, dim.a);
         } else if (plain) {
             glUniform4f(_pMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+            glUniform4f(_pDim, dim.r, dim.g, dim.b, dim.a);
         } else {
+            glUniform4f(_uDim, dim.r, dim.g, dim.b, dim.a);
             glUniform1i(_uHasMask, c.mask ? 1 : 0);
             glUniform1f(_uGray, c.gray);
             glUniform4f(_uEmissive, c.emissive.r, c.emissive.g, c.emissive.b, c.emissive.a);
@@ -1080,6 +1154,8 @@ void GlRenderer::RenderPasses(uint32_t fbo, bool full, bool cameraOnScreen) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, _w, _h);
     bool covered = FindHidden();
+    _dims.clear();
+    if (covered && !cameraOnScreen) FoldDims();
     // Nothing to clear when an opaque picture covers the window and no
     // camera draws to it (a software rasteriser pays for every pixel).
     if (!covered || cameraOnScreen) {
@@ -1113,6 +1189,7 @@ void GlRenderer::CopyToWindow(int winW, int winH, bool whole) {
     glUniformMatrix4fv(_pMvp, 1, GL_FALSE, &identity[0][0]);
     glUniform1i(_pTex, 0);
     glUniform4f(_pMatColor, 1, 1, 1, 1);
+    glUniform4f(_pDim, 0, 0, 0, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _screen.color);
     GLint f = winW == _w && winH == _h ? GL_NEAREST : GL_LINEAR;

@@ -116,6 +116,7 @@ private:
     GlTarget& TargetFor(RenderTexture& rt);
     void EnsureFrameTarget();
     void EnsureFrameDepth();
+    void FoldDims();
     void CopyToWindow(int winW, int winH, bool whole);
     void RenderPasses(uint32_t fbo, bool full, bool cameraOnScreen);
     bool _targetStale = false;  // the last frames went straight to the window
@@ -130,10 +131,11 @@ private:
     uint64_t _frame = 0, _drawCount = 0;
     uint32_t _program = 0, _vao = 0, _vbo = 0, _white = 0;
     uint32_t _plain = 0, _solid = 0, _copyVao = 0, _copyVbo = 0;
-    int _pMvp = -1, _pTex = -1, _pMatColor = -1, _sMvp = -1, _sMatColor = -1;
+    int _pMvp = -1, _pTex = -1, _pMatColor = -1, _pDim = -1, _sMvp = -1, _sMatColor = -1, _sDim = -1;
+    std::vector<Color> _dims;   // per canvas draw: the window-wide dims folded into it
     std::vector<char> _hidden;  // canvas draws hidden behind later opaque ones (this Draw)
     bool FindHidden();
-    int _uMvp = -1, _uTex = -1, _uMask = -1, _uHasMask = -1, _uGray = -1, _uEmissive = -1, _uMatColor = -1;
+    int _uMvp = -1, _uTex = -1, _uMask = -1, _uHasMask = -1, _uGray = -1, _uEmissive = -1, _uMatColor = -1, _uDim = -1;
     GlTarget _screen;
     std::unordered_map<uint32_t, GlTex> _textures;
     std::unordered_map<uint32_t, GlTarget> _targets;
