@@ -73,6 +73,16 @@ in highp vec2 vUV;
 in vec4 vCol;
 out vec4 outColor;
 uniform vec4 uMatColor;
+void main() { outColor = vCol * uMatColor; }
+)";
+
+// The same two with a window-wide dim folded in: kept apart, as the plain
+// ones let the software rasteriser take its fast path for simple shaders.
+const char* kSolidDimFragment = R"(
+in highp vec2 vUV;
+in vec4 vCol;
+out vec4 outColor;
+uniform vec4 uMatColor;
 uniform vec4 uDim;
 void main() {
     vec4 c = vCol * uMatColor;
@@ -83,6 +93,15 @@ void main() {
 // Most draws use no material effect: this cheaper program gives the same
 // pixels for them, and the software rasteriser runs it for every pixel.
 const char* kPlainFragment = R"(
+in highp vec2 vUV;
+in vec4 vCol;
+out vec4 outColor;
+uniform sampler2D uTex;
+uniform vec4 uMatColor;
+void main() { outColor = texture(uTex, vUV) * vCol * uMatColor; }
+)";
+
+const char* kPlainDimFragment = R"(
 in highp vec2 vUV;
 in vec4 vCol;
 out vec4 outColor;
@@ -178,8 +197,16 @@ bool GlRenderer::Init() {
     _pMvp = glGetUniformLocation(_plain, "uMVP");
     _pTex = glGetUniformLocation(_plain, "uTex");
     _pMatColor = glGetUniformLocation(_plain, "uMatColor");
-    _pDim = glGetUniformLocation(_plain, "uDim");
-    _sDim = glGetUniformLocation(_solid, "uDim");
+    _plainDim = Link(kVertex, kPlainDimFragment);
+    _solidDim = Link(kVertex, kSolidDimFragment);
+    if (!_plainDim || !_solidDim) return false;
+    _pdMvp = glGetUniformLocation(_plainDim, "uMVP");
+    _pdTex = glGetUniformLocation(_plainDim, "uTex");
+    _pdMatColor = glGetUniformLocation(_plainDim, "uMatColor");
+    _pDim = glGetUniformLocation(_plainDim, "uDim");
+    _sdMvp = glGetUniformLocation(_solidDim, "uMVP");
+    _sdMatColor = glGetUniformLocation(_solidDim, "uMatColor");
+    _sDim = glGetUniformLocation(_solidDim, "uDim");
     _uDim = glGetUniformLocation(_program, "uDim");
     _sMvp = glGetUniformLocation(_solid, "uMVP");
     _sMatColor = glGetUniformLocation(_solid, "uMatColor");
@@ -1020,6 +1047,14 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
     glUseProgram(_plain);
     glUniformMatrix4fv(_pMvp, 1, GL_FALSE, &p.viewProj[0][0]);
     glUniform1i(_pTex, 0);
+    const bool folding = &p == _ui && _hidden.size() == p.cmds.size() && _dims.size() == p.cmds.size();
+    if (folding) {
+        glUseProgram(_solidDim);
+        glUniformMatrix4fv(_sdMvp, 1, GL_FALSE, &p.viewProj[0][0]);
+        glUseProgram(_plainDim);
+        glUniformMatrix4fv(_pdMvp, 1, GL_FALSE, &p.viewProj[0][0]);
+        glUniform1i(_pdTex, 0);
+    }
     glUseProgram(_program);
     glUniformMatrix4fv(_uMvp, 1, GL_FALSE, &p.viewProj[0][0]);
     glUniform1i(_uTex, 0);
@@ -1031,7 +1066,6 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
     bool saved = _scissorDamage;
     _scissorDamage = damageHere;
     const bool culling = &p == _ui && _hidden.size() == p.cmds.size();
-    const bool folding = culling && _dims.size() == p.cmds.size();
     for (size_t ci = 0; ci < p.cmds.size(); ++ci) {
         const Cmd& c = p.cmds[ci];
         if (c.clip && (c.cw <= 0 || c.ch <= 0)) continue;
@@ -1058,18 +1092,23 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
             else glDisable(GL_BLEND);
         }
         bool solid = plain && texture == _white;
-        uint32_t want = solid ? _solid : plain ? _plain : _program;
+        const Color dim = folding ? _dims[ci] : Color{0, 0, 0, 0};
+        const bool dimmed = dim.a > 0;
+        uint32_t want = solid ? (dimmed ? _solidDim : _solid) : plain ? (dimmed ? _plainDim : _plain) : _program;
         if (want != current) {
             glUseProgram(want);
             current = want;
         }
-        const Color dim = folding ? _dims[ci] : Color{0, 0, 0, 0};
-        if (solid) {
-            glUniform4f(_sMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+        if (solid && dimmed) {
+            glUniform4f(_sdMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
             glUniform4f(_sDim, dim.r, dim.g, dim.b, dim.a);
+        } else if (solid) {
+            glUniform4f(_sMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+        } else if (plain && dimmed) {
+            glUniform4f(_pdMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+            glUniform4f(_pDim, dim.r, dim.g, dim.b, dim.a);
         } else if (plain) {
             glUniform4f(_pMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
-            glUniform4f(_pDim, dim.r, dim.g, dim.b, dim.a);
         } else {
             glUniform4f(_uDim, dim.r, dim.g, dim.b, dim.a);
             glUniform1i(_uHasMask, c.mask ? 1 : 0);
@@ -1189,7 +1228,6 @@ void GlRenderer::CopyToWindow(int winW, int winH, bool whole) {
     glUniformMatrix4fv(_pMvp, 1, GL_FALSE, &identity[0][0]);
     glUniform1i(_pTex, 0);
     glUniform4f(_pMatColor, 1, 1, 1, 1);
-    glUniform4f(_pDim, 0, 0, 0, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _screen.color);
     GLint f = winW == _w && winH == _h ? GL_NEAREST : GL_LINEAR;

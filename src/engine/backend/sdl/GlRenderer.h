@@ -131,7 +131,9 @@ private:
     uint64_t _frame = 0, _drawCount = 0;
     uint32_t _program = 0, _vao = 0, _vbo = 0, _white = 0;
     uint32_t _plain = 0, _solid = 0, _copyVao = 0, _copyVbo = 0;
-    int _pMvp = -1, _pTex = -1, _pMatColor = -1, _pDim = -1, _sMvp = -1, _sMatColor = -1, _sDim = -1;
+    int _pMvp = -1, _pTex = -1, _pMatColor = -1, _sMvp = -1, _sMatColor = -1;
+    uint32_t _plainDim = 0, _solidDim = 0;
+    int _pdMvp = -1, _pdTex = -1, _pdMatColor = -1, _pDim = -1, _sdMvp = -1, _sdMatColor = -1, _sDim = -1;
     std::vector<Color> _dims;   // per canvas draw: the window-wide dims folded into it
     std::vector<char> _hidden;  // canvas draws hidden behind later opaque ones (this Draw)
     bool FindHidden();
