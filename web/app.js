@@ -139,19 +139,39 @@
   }
 
   const loaded = new Set();
-  function loadScript(src, done) {
+  function loadScript(src, done, failed) {
     if (loaded.has(src)) { if (done) done(); return; }
     loaded.add(src);
     const s = document.createElement('script');
     s.src = src;
     s.async = true;
-    if (done) { s.onload = done; s.onerror = done; }
+    if (done) s.onload = done;
+    if (done || failed) s.onerror = failed || done;
     document.body.appendChild(s);
   }
 
-  // What the menu does not need comes after the first frame, in the background.
-  function loadLater() {
+  // What the menu does not need comes after the first frame: the adventures'
+  // sounds at once (taps wait for them), then the rest in the background.
+  const gate = document.getElementById('gate');
+  let ready = false;
+  function openGate(why) {
+    if (ready) return;
+    ready = true;
+    if (why) console.warn('kavrin: ' + why);
+    if (gate) gate.hidden = true;
+    Module.kavrinReady = true;
     for (const src of ['fonts.js', 'speech.js']) loadScript(src);
+  }
+  function loadLater() {
+    const remove = Module.removeRunDependency;
+    Module.removeRunDependency = (id) => {
+      remove(id);
+      if (id === 'datafile_media.data') openGate();
+    };
+    if (gate) gate.hidden = false;
+    // A lost connection must not hold the game back: it plays without them.
+    setTimeout(() => openGate('the adventures\' sounds are late: playing without them'), 20000);
+    loadScript('media.js', null, () => openGate('the adventures\' sounds could not be loaded'));
   }
 
   window.Module = {
@@ -172,7 +192,7 @@
       Module.kavrinLoadedBeforeStart = [...loaded];
       startSensors();
       registerWorker();
-      setTimeout(loadLater, 500);
+      loadLater();
     },
     onAbort: (what) => { if (status) { status.style.display = ''; status.textContent = 'The app stopped: ' + what; } },
   };

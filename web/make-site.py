@@ -11,7 +11,7 @@ import shutil
 import subprocess
 import sys
 
-from PIL import Image, ImageDraw
+from PIL import Image
 
 PACKAGER = '/usr/share/emscripten/tools/file_packager.py'
 SPEECH_MODEL = '/usr/share/pocketsphinx/model/en-us'
@@ -20,6 +20,11 @@ SPEECH_MODEL = '/usr/share/pocketsphinx/model/en-us'
 # Faces only some languages need: packed apart, fetched after the first screen
 # (or before the start when the stored language needs them).
 LATER_FONTS = '*NotoSansCJK*'
+# The printable decks are for the printer, never read by the app.
+DECKS = ['*/Deck', '*/Deck/*']
+# The adventures' own music and story sounds: the menu plays none of them.
+LATER_SOUNDS = ['bruvane_*', 'ostravel_*', 'talmor_*', 'vosk_*', 'tuto_*', 'QX_*', 'Jupiter*', 'Mars*',
+                'Mercure*', 'ad0_*']
 
 
 def pack(out_dir, name, mounts, exclude=()):
@@ -39,18 +44,10 @@ def pack(out_dir, name, mounts, exclude=()):
         f.write(js)
 
 
-def icon(path, size):
-    # A keypad tile: four code cells under a lit lamp, on the app's night blue.
-    img = Image.new('RGBA', (size, size), (16, 16, 24, 255))
-    d = ImageDraw.Draw(img)
-    s = size / 512.0
-    d.rounded_rectangle([64 * s, 64 * s, 448 * s, 448 * s], radius=72 * s, fill=(38, 40, 64, 255),
-                        outline=(214, 170, 76, 255), width=max(2, int(14 * s)))
-    d.ellipse([206 * s, 104 * s, 306 * s, 204 * s], fill=(240, 196, 92, 255))
-    for i in range(4):
-        x = 104 * s + i * 80 * s
-        d.rounded_rectangle([x, 260 * s, x + 64 * s, 380 * s], radius=12 * s, fill=(226, 228, 240, 255))
-    img.save(path)
+def icon(source, path, size):
+    # The app's own icon, the one the desktop package installs.
+    with Image.open(os.path.join(source, 'packaging', 'linux', 'icons', 'kavrin-512.png')) as img:
+        img.convert('RGBA').resize((size, size), Image.LANCZOS).save(path)
 
 
 def main():
@@ -67,11 +64,15 @@ def main():
         shutil.copy(os.path.join(a.program, f), out)
     for f in ('index.html', 'app.js', 'manifest.webmanifest'):
         shutil.copy(os.path.join(web, f), out)
-    icon(os.path.join(out, 'icon-192.png'), 192)
-    icon(os.path.join(out, 'icon-512.png'), 512)
+    icon(a.source, os.path.join(out, 'icon-192.png'), 192)
+    icon(a.source, os.path.join(out, 'icon-512.png'), 512)
     assets = os.path.join(a.source, 'assets')
     pack(out, 'core', [(os.path.join(assets, 'content'), '/assets/content'),
-                       (os.path.join(assets, 'resources'), '/assets/resources')], exclude=[LATER_FONTS])
+                       (os.path.join(assets, 'resources'), '/assets/resources')],
+         exclude=[LATER_FONTS] + DECKS + ['*/Sounds/' + p for p in LATER_SOUNDS])
+    sounds_dir = os.path.join(assets, 'resources', 'Sounds')
+    media = [f for f in sorted(os.listdir(sounds_dir)) if any(fnmatch.fnmatch(f, p) for p in LATER_SOUNDS)]
+    pack(out, 'media', [(os.path.join(sounds_dir, f), '/assets/resources/Sounds/' + f) for f in media])
     fonts_dir = os.path.join(assets, 'resources', 'Fonts')
     later = [f for f in sorted(os.listdir(fonts_dir)) if fnmatch.fnmatch(f, LATER_FONTS) and not f.endswith('.txt')]
     if later:
@@ -89,8 +90,8 @@ def main():
     else:
         with open(os.path.join(out, 'speech.js'), 'w') as f:
             f.write('// no speech model was installed when this site was built\n')
-    core = ['./', 'index.html', 'app.js', 'core.js', 'core.data', 'kavrin.js', 'kavrin.wasm',
-            'manifest.webmanifest', 'icon-192.png', 'icon-512.png']
+    # The offline copy holds everything (it is made after the first screen).
+    core = ['./'] + sorted(f for f in os.listdir(out) if f != 'sw.js')
     h = hashlib.sha256()
     for f in sorted(os.listdir(out)):
         with open(os.path.join(out, f), 'rb') as fp:

@@ -113,6 +113,10 @@ int main(int argc, char** argv) {
     int frames = 120;
     for (int i = 1; i + 1 < argc; ++i)
         if (!std::strcmp(argv[i], "--frames")) frames = std::max(10, std::atoi(argv[i + 1]));
+    // A real window when there is a display: the offscreen one never
+    // presents, so it takes the slower path of a window drawn from the frame
+    // target every frame.
+    if (std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "x11", 1);
     soak::Rig rig(1280, 800);
     std::vector<Result> all;
 
@@ -149,7 +153,8 @@ int main(int argc, char** argv) {
         }));
     }
 
-    std::printf("1280x800 offscreen window, software GL, LP_NUM_THREADS=%s, %d full repaints per screen\n",
+    std::printf("1280x800 %s window, software GL, LP_NUM_THREADS=%s, %d full repaints per screen\n",
+                std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "?",
                 std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "?", frames);
     for (const Result& r : all) {
         std::printf("draw calls %s: %d\n", r.name.c_str(), r.draws);

@@ -17,11 +17,6 @@ async function once(url) {
   const { browser, close } = await launch();
   try {
     const page = await phonePage(browser);
-    const fetched = new Set();
-    page.on('request', (r) => {
-      const u = new URL(r.url());
-      if (u.origin === new URL(url).origin) fetched.add(u.pathname === '/' ? 'index.html' : u.pathname.slice(1));
-    });
     const start = Date.now();
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     const until = Date.now() + 60000;
@@ -33,7 +28,11 @@ async function once(url) {
     }
     if (!menuAt) throw new Error('the menu never showed');
     const firstFrame = await page.evaluate(() => Module.kavrinDrawnAt);
-    const beforeMenu = [...fetched].filter((f) => fs.existsSync(path.join(siteDir, f)));
+    // What was asked for before the program's first frame: everything the
+    // menu needs (what the page fetches after it is not waited for).
+    const asked = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => e.startTime < Module.kavrinDrawnAt).map((e) => new URL(e.name).pathname.slice(1)));
+    const beforeMenu = ['index.html', ...asked].filter((f, i, all) => all.indexOf(f) === i && fs.existsSync(path.join(siteDir, f)));
     return { menuMs: menuAt - start, firstFrameMs: firstFrame, files: beforeMenu };
   } finally {
     await close();

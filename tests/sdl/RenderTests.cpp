@@ -237,8 +237,10 @@ TEST_F(RenderTest, UnchangedFramesAreNotRedrawn) {
 // read back, and the next partial repaint, still show the latest frame.
 TEST_F(RenderTest, RepaintsStraightToTheWindowStillReadBackAndRepaintInPart) {
     GameObject* root = canvas->gameObject();
+    backend->renderer()->directToWindow = true;  // off by default on the offscreen window
     Image* back = MakePanel(root, "Back", Place::Fill(), {1, 0, 0, 1});
-    Image* dot = MakePanel(root, "Dot", At(10, 10, 10, 10), {1, 1, 1, 1});
+    // A picture of its own (a flat panel would share the background's draw).
+    RawImage* dot = MakeRawImage(root, "Dot", TwoPixels({1, 1, 1, 1}, {1, 1, 1, 1}), At(10, 10, 10, 10));
     backend->Step();
     back->color = {0, 1, 0, 1};
     backend->Step();  // a second whole-window frame: drawn straight to the window
@@ -247,6 +249,9 @@ TEST_F(RenderTest, RepaintsStraightToTheWindowStillReadBackAndRepaintInPart) {
     ASSERT_READ();
     EXPECT_TRUE(Near(At(150, 150), 0, 255, 0));
     EXPECT_TRUE(Near(At(15, 15), 0, 0, 255));
+    dot->color = {1, 0, 1, 1};
+    backend->Step();  // the target is fresh again: small changes repaint small
+    EXPECT_LT(backend->renderer()->lastDamageArea(), 200 * 200 / 4);
     back->color = {1, 1, 0, 1};
     backend->Invalidate();
     backend->Step();

@@ -64,6 +64,9 @@ test('the menu shows, a tapped adventure plays and a code typed on the keypad sh
   assert.ok(card, 'a card to take is shown');
   const [r, g, b] = meanColour(await screenshot(), card);
   assert.ok(r > 150 && g > 110 && b < r, 'the card to take is drawn light: ' + [r, g, b]);
+  // The adventure's music came in the pack loaded after the first screen.
+  const missing = page.appLog.filter((l) => /cannot load|cannot read sound/i.test(l));
+  assert.deepEqual(missing, [], 'every sound of the game was there');
 });
 
 test('the game in progress is offered again after a reload, and a new game forgets it', async () => {

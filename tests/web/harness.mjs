@@ -75,7 +75,9 @@ export async function waitFor(page, what, predicate, timeout = 30000) {
 
 // The menu, once its list shows the adventures' own titles (they replace the
 // ids a frame or two after the list appears).
-export function waitForMenu(page, timeout) {
+export async function waitForMenu(page, timeout) {
+  // Taps wait for the adventures' sounds on a first visit.
+  await page.waitForFunction(() => window.Module && Module.kavrinReady, { timeout: timeout || 30000 });
   return waitFor(page, 'the menu', (u) => u.scene === 'Menu' &&
                  u.controls.some((c) => c.name === 'Adventure_Tuto' && c.reachable) &&
                  u.texts.some((t) => t.text === 'Tutorial: First Steps'), timeout);

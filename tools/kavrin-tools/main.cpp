@@ -42,17 +42,29 @@ int Usage(std::ostream& out, int status) {
            "  check    check a content folder: every file, record, key, picture and sound it names\n"
            "  dump     show what a content file binds to\n"
            "  new      start a new adventure that the app plays and check passes\n"
+           "  deck     print an adventure's deck of cards as a PDF, fronts and mirrored backs\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  play     play an adventure from a script on a virtual clock\n"
+#endif
+#ifdef KAVRIN_TOOLS_WITH_GALLERY
+           "  gallery  picture every state of every screen, both sizes, every language, with a layout check\n"
 #endif
            "\n"
            "options:\n"
            "  --resources DIR   the engine resources (sounds, fonts, pictures); default: beside the content\n"
+           "  --content DIR     new, deck, play, gallery: the content folder (default: installed or bundled)\n"
            "  --as KIND         dump: read FILE as adventure, catalogue or table (default: from its name)\n"
+           "  --lang L          deck: the language of the card texts (default: English)\n"
+           "  --paper P         deck: A4 (default) or Letter\n"
+           "  --out FILE.pdf    deck: where the PDF goes\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  --adventure NAME  play: the adventure's folder under GameData\n"
            "  --script FILE     play: the script of moves and expectations\n"
-           "  --content DIR     play: the content folder (default: the installed or bundled content)\n"
+#endif
+#ifdef KAVRIN_TOOLS_WITH_GALLERY
+           "  --locales A,B     gallery: only these languages (default: every offered one)\n"
+           "  --sizes WxH,..    gallery: only these screen sizes (default: 540x960,1280x800)\n"
+           "  --only TEXT       gallery: only the states whose name holds TEXT\n"
 #endif
         ;
     return status;

@@ -1016,9 +1016,10 @@ bool GlRenderer::Draw(int winW, int winH, bool onlyDamage) {
     };
     setDamage(d);
     bool everything = full || (_dx == 0 && _dy == 0 && _dw == _w && _dh == _h);
-    if (!everything && _targetStale && (_dw > 0 && _dh > 0)) {
+    bool refresh = !everything && _targetStale && _dw > 0 && _dh > 0;
+    if (refresh) {
         // The frame target missed the last frames (they went straight to the
-        // window): this one repaints it whole.
+        // window): this one repaints it whole, into the target.
         full = everything = true;
         setDamage({0, 0, static_cast<float>(_w), static_cast<float>(_h)});
     }
@@ -1035,8 +1036,8 @@ bool GlRenderer::Draw(int winW, int winH, bool onlyDamage) {
     // Only from the second such frame in a row: a single full repaint (the
     // first frame, an exposed window) keeps the target fresh for the
     // partial frames that usually follow.
-    bool direct = everything && _everythingBefore && _lastDamage > 0 && winW == _w && winH == _h && !cameraOnScreen;
-    _everythingBefore = everything && _lastDamage > 0;
+    bool direct = directToWindow && !refresh && everything && _everythingBefore && _lastDamage > 0 && winW == _w && winH == _h && !cameraOnScreen;
+    _everythingBefore = everything && !refresh && _lastDamage > 0;
     if (_lastDamage > 0) {
         _scissorDamage = !full && !direct;
         RenderPasses(direct ? 0 : _screen.fbo, full, cameraOnScreen);

@@ -65,6 +65,9 @@ public:
         int64_t touched = 0;
     };
     bool recordDraws = false;
+    // Whole-window repaints in a row may go straight to the window (off for
+    // a window that never presents: its draws would pile up unrasterised).
+    bool directToWindow = true;
     const std::vector<DrawRecord>& lastDraws() const { return _records; }
     int width() const { return _w; }
     int height() const { return _h; }

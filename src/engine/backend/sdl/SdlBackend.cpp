@@ -142,6 +142,8 @@ bool SdlBackend::Init() {
     _renderer = std::make_unique<GlRenderer>();
     if (!_renderer->Init()) return false;
     _partial = std::make_unique<PartialPresent>(_window);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    _renderer->directToWindow = !(driver && std::string(driver) == "offscreen");
     ImageCodec::SetCurrent(std::make_unique<SdlImageCodec>());
     GlRenderer* r = _renderer.get();
     Font::SetMeasurer([r](const Font& f, const std::string& text, int size, float wrap, float spacing) {
