@@ -203,8 +203,12 @@ engine::Sequence MachineVosk_48::coShowControls() {
     group->gameObject()->SetActive(true);
     group->alpha = 0;
     group->interactable = false;
-    co_yield Nolvarine::Tween::coTween(
+    // Made in a statement of its own: g++ 12 frees a capturing lambda's
+    // captures twice when the lambda stands inside the co_yield expression,
+    // which here released the controls' handle one time too many.
+    engine::Sequence fade = Nolvarine::Tween::coTween(
         1.0f, [group](float k) { if (group) group->alpha = k; }, &Nolvarine::Tween::easeInOutCubic);
+    co_yield std::move(fade);
     if (group) group->interactable = true;
 }
 

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,15 +85,19 @@ void WriteSheet(const fs::path& file, const std::vector<ScreenState>& states, co
 
 // Draws one size in one language and returns its shots through a file the
 // child writes: one line per picture, fields separated by tabs.
-bool DrawInChild(const ScreenSize& size, const std::string& locale, const std::vector<ScreenState>& states,
-                 const fs::path& content, const fs::path& resources, const fs::path& outDir, std::vector<Shot>& shots,
-                 int& failures) {
-    const fs::path report = outDir / (".shots_" + locale + "_" + size.Name());
+fs::path ReportFile(const fs::path& outDir, const ScreenSize& size, const std::string& locale) {
+    return outDir / (".shots_" + locale + "_" + size.Name());
+}
+
+// Starts the child; -1 when no process could be made.
+pid_t StartChild(const ScreenSize& size, const std::string& locale, const std::vector<ScreenState>& states,
+                 const fs::path& content, const fs::path& resources, const fs::path& outDir) {
+    const fs::path report = ReportFile(outDir, size, locale);
     std::cout.flush();
     std::cerr.flush();
     const pid_t pid = ::fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
+    if (pid != 0) return pid;
+    {
         int bad = 0;
         {
             engine::SdlOptions so;
@@ -129,8 +135,13 @@ bool DrawInChild(const ScreenSize& size, const std::string& locale, const std::v
         std::cout.flush();
         ::_exit(bad > 0 ? 1 : 0);
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+// Reads what a finished child drew; true when it drew every state.
+bool Collect(int status, const ScreenSize& size, const std::string& locale, const fs::path& outDir,
+             std::vector<Shot>& shots, int& failures) {
+    const fs::path report = ReportFile(outDir, size, locale);
     std::ifstream in(report);
     bool ended = false;
     for (std::string line; std::getline(in, line);) {
@@ -155,7 +166,7 @@ bool DrawInChild(const ScreenSize& size, const std::string& locale, const std::v
 int Usage(const std::string& error) {
     if (!error.empty()) std::cerr << "kavrin-tools gallery: " << error << "\n";
     std::cerr << "usage: kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] "
-                 "[--sizes 540x960,1280x800] [--only TEXT]\n";
+                 "[--sizes 540x960,1280x800] [--only TEXT] [--jobs N]\n";
     return 2;
 }
 
@@ -167,12 +178,19 @@ int GalleryCommand(const std::vector<std::pair<std::string, std::string>>& optio
     std::vector<std::string> locales = OfferedLocales();
     std::vector<ScreenSize> sizes = GallerySizes();
     std::string only;
+    // Drawing is single-threaded: a few processes at once use the machine.
+    const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+    int jobs = static_cast<int>(std::clamp(cores - 1, 1L, 4L));
     std::string error = argumentError;
     for (const auto& [name, value] : options) {
         if (name == "--content") content = value;
         else if (name == "--resources") resources = value;
         else if (name == "--locales") locales = SplitList(value);
         else if (name == "--only") only = value;
+        else if (name == "--jobs") {
+            jobs = std::atoi(value.c_str());
+            if (jobs < 1 || jobs > 64) error = "--jobs takes 1 to 64";
+        }
         else if (name == "--sizes") {
             sizes.clear();
             for (const auto& s : SplitList(value)) {
@@ -207,21 +225,48 @@ int GalleryCommand(const std::vector<std::pair<std::string, std::string>>& optio
     auto started = std::chrono::steady_clock::now();
     int failures = 0;
     // Each size and language is drawn by a process of its own: a fresh
-    // renderer every time, and should one of them die, the others' pictures
-    // stand and that one is drawn again once.
+    // renderer every time, a few at once, and should one of them stop short,
+    // the others' pictures stand and that one is drawn again once.
+    struct Job { ScreenSize size; std::string locale; int attempt; };
+    std::vector<Job> queue;
     for (const ScreenSize& size : sizes)
-        for (const std::string& locale : locales) {
-            std::vector<Shot> part;
-            bool done = false;
-            for (int attempt = 0; attempt < 2 && !done; ++attempt) {
-                part.clear();
-                done = DrawInChild(size, locale, states, content, resources, outDir, part, failures);
-                if (!done) std::cerr << "kavrin-tools gallery: the " << locale << " " << size.Name() << " pictures stopped short"
-                                     << (attempt == 0 ? "; drawing them again\n" : "\n");
+        for (const std::string& locale : locales) queue.push_back({size, locale, 0});
+    std::map<pid_t, Job> running;
+    std::map<std::string, std::vector<Shot>> drawn;  // by size and language, in the sheet's order
+    size_t next = 0;
+    while (next < queue.size() || !running.empty()) {
+        while (next < queue.size() && static_cast<int>(running.size()) < jobs) {
+            const Job& j = queue[next++];
+            pid_t pid = StartChild(j.size, j.locale, states, content, resources, outDir);
+            if (pid < 0) {
+                std::cerr << "kavrin-tools gallery: cannot start a drawing process\n";
+                ++failures;
+                continue;
             }
-            if (!done) ++failures;
-            for (Shot& shot : part) shots.push_back(std::move(shot));
+            running[pid] = j;
         }
+        int status = 0;
+        pid_t pid = ::waitpid(-1, &status, 0);
+        if (pid < 0) break;
+        auto it = running.find(pid);
+        if (it == running.end()) continue;
+        Job j = it->second;
+        running.erase(it);
+        std::vector<Shot> part;
+        if (Collect(status, j.size, j.locale, outDir, part, failures)) {
+            drawn[j.size.Name() + "/" + j.locale] = std::move(part);
+        } else if (j.attempt == 0) {
+            std::cerr << "kavrin-tools gallery: the " << j.locale << " " << j.size.Name() << " pictures stopped short; drawing them again\n";
+            queue.push_back({j.size, j.locale, 1});
+        } else {
+            std::cerr << "kavrin-tools gallery: the " << j.locale << " " << j.size.Name() << " pictures stopped short\n";
+            drawn[j.size.Name() + "/" + j.locale] = std::move(part);
+            ++failures;
+        }
+    }
+    for (const ScreenSize& size : sizes)
+        for (const std::string& locale : locales)
+            for (Shot& shot : drawn[size.Name() + "/" + locale]) shots.push_back(std::move(shot));
     WriteSheet(outDir / "index.html", states, locales, sizes, shots);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     int flagged = 0;

@@ -33,7 +33,7 @@ int Usage(std::ostream& out, int status) {
            "  kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
 #endif
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
-           "  kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] [--sizes WxH,..] [--only TEXT]\n"
+           "  kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] [--sizes WxH,..] [--only TEXT] [--jobs N]\n"
 #endif
            "  kavrin-tools --version\n"
            "  kavrin-tools --help\n"
