@@ -47,7 +47,8 @@ Frame MakeFrame(engine::Transform* parent, const std::string& name, const std::s
     engine::GameObject* bar = MakePanel(f.root, "TitleBar", Place::Top(260), {0.07f, 0.05f, 0.035f, 1})->gameObject();
     MakePanel(bar, "Edge", Place::Bottom(6), kAccent)->raycastTarget = false;
     MakeIconKey(bar, "Quit", "Icons/back", nullptr, Place::Anchored({0, 1}, {150, 150}, {25, -25}));
-    MakeLabel(bar, "Title", titleKey, titleFallback, 64, Place::Anchored({0.5f, 1}, {760, 124}, {40, -22}), kAccent);
+    // Between the way out and the host's small countdown at the right end.
+    MakeLabel(bar, "Title", titleKey, titleFallback, 64, Place::Anchored({0.5f, 1}, {700, 124}, {10, -22}), kAccent);
     if (!textKey.empty() || !textFallback.empty())
         // Under the way out, not beside it: a long line would run into the key.
         MakeLabel(bar, "Instructions", textKey, textFallback, 40, Place::Anchored({0.5f, 1}, {1000, 76}, {0, -180}), kDim);
