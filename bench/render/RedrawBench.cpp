@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../soak/SoakRig.h"
+#include "engine/backend/sdl/GlApi.h"
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -60,6 +61,9 @@ Result Measure(soak::Rig& rig, const std::string& name, int frames, const std::f
         if (each) each(i);
         rig.backend().Invalidate();
         rig.Frames(1);
+        // The offscreen window never shows its frames, so the rasteriser
+        // would skip work a real window's present forces: finish each one.
+        glFinish();
         draws += r.lastDrawCalls();
         touched += r.lastTouchedPixels();
     }
@@ -114,6 +118,8 @@ int main(int argc, char** argv) {
 
     rig.Open("Menu", 2.0);
     all.push_back(Measure(rig, "menu", frames, nullptr));
+    rig.Tap(engine::GameObject::Find("Tab_Boxes"));
+    rig.Frames(60);  // the view fills a frame after it starts, then fades in
     if (auto* box = Find<kavrin::BoxView>(); box && box->scroll()) {
         engine::ScrollRect* s = box->scroll();
         all.push_back(Measure(rig, "box view scroll", frames, [s](int i) {

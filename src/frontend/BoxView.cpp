@@ -294,6 +294,12 @@ void BoxView::BoxSelected(int index) {
     }
 }
 
+bool BoxView::CloseOpenBox() {
+    if (_boxIndex < 0) return false;
+    if (!busy()) BoxSelected(_boxIndex);
+    return true;
+}
+
 void BoxView::DimBoxes(bool dim, int excludeBoxIndex) {
     for (int i = 0; i < static_cast<int>(_boxItems.size()); ++i) {
         BoxItem* item = _boxItems[static_cast<size_t>(i)].get();

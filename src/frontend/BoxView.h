@@ -58,6 +58,8 @@ public:
     void SetConfig(std::shared_ptr<KavrinCfg> cfg);
     void SetupBoxButton(engine::Button* bt, int boxIndex);
     void BoxSelected(int index);
+    // Closes the open box (the back key's level); false when none is open.
+    bool CloseOpenBox();
     void TutoSelected();
     // Bound to every play button of the grid.
     void AdventureSelected();

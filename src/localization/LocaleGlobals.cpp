@@ -64,18 +64,12 @@ constexpr LanguageName kLanguages[] = {
     {"tr", "Turkish"},   {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
 };
 
-// A localized component with a handle that reads null once it is destroyed:
-// a refresh may rebuild part of the screen (the box list does) and destroy
-// components collected after it.
-struct Localized {
-    engine::Ref<engine::Component> component;
-    ILocalizedText* text;
-};
-
-void CollectLocalized(engine::GameObject* go, std::vector<Localized>& out) {
+// Held by weak handles: a text's refresh may rebuild a list and destroy
+// texts collected after it (a box view refilling its boxes).
+void CollectLocalized(engine::GameObject* go, std::vector<engine::Ref<engine::Component>>& out) {
     if (!go->activeInHierarchy()) return;
     for (auto& c : go->components())
-        if (auto* t = dynamic_cast<ILocalizedText*>(c.get())) out.push_back({engine::Ref<engine::Component>(c.get()), t});
+        if (dynamic_cast<ILocalizedText*>(c.get())) out.emplace_back(c.get());
     for (auto& child : go->children()) CollectLocalized(child.get(), out);
 }
 
@@ -92,11 +86,14 @@ std::string LocaleGlobals::locale() {
 void LocaleGlobals::SetLocale(const std::string& value) {
     g_locale = Accepted(value) ? value : std::string("English");
     engine::Prefs::SetString("locale", *g_locale);
-    std::vector<Localized> texts;
+    std::vector<engine::Ref<engine::Component>> texts;
     for (engine::Scene* scene : {engine::SceneManager::GetActiveScene(), engine::SceneManager::DontDestroyScene()})
         for (auto& root : scene->rootObjects()) CollectLocalized(root.get(), texts);
-    for (const Localized& t : texts)
-        if (t.component) t.text->OnLocaleChanged();
+    for (auto& ref : texts) {
+        engine::Component* c = ref.get();
+        if (!c || c->IsDestroyRequested()) continue;
+        if (auto* t = dynamic_cast<ILocalizedText*>(c)) t->OnLocaleChanged();
+    }
 }
 
 std::vector<std::string> LocaleGlobals::languages() {

@@ -1,5 +1,7 @@
 #include "toolkit/Input.h"
 
+#include "engine/input/InputFeed.h"
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -71,8 +73,14 @@ Input::Touch Input::invalidTouch() {
     return _invalidTouch;
 }
 
+void Input::SetEnabled(bool on) {
+    _enabled = on;
+    engine::InputFeed::routeKeys = on;
+}
+
 void Input::Reset() {
     _enabled = true;
+    engine::InputFeed::routeKeys = true;
     _touches.clear();
     _invalidTouch = Touch{};
     _frameCount = -1;

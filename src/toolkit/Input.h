@@ -21,7 +21,8 @@ public:
     };
 
     static bool enabled() { return _enabled; }
-    static void SetEnabled(bool on) { _enabled = on; }
+    // Also stops the keys going to the front-most panel (engine::KeyScope).
+    static void SetEnabled(bool on);
 
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);

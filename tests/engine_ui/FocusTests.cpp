@@ -141,6 +141,26 @@ TEST_F(FocusTest, FocusScrollsAListItemIntoViewAndSpaceFlipsASwitch) {
     EXPECT_TRUE(sw->isOn());
 }
 
+// The wheel scrolls the list under the mouse, a notch at a time, and only it.
+TEST_F(FocusTest, MouseWheelScrollsTheListUnderThePointer) {
+    ScrollRect* list = MakeScrollList(root, "List", 10, Place::Anchored({0.5f, 1}, {600, 400}, {0, -100}));
+    for (int i = 0; i < 12; ++i) Key(list->content->gameObject(), "Item" + std::to_string(i), {0, 0});
+    Button* outside = Key(root, "Outside", {100, -1500});
+    backend.Step();
+    auto wheel = [this](GameObject* over, float notches) {
+        InputFeed::PointerMove(kMousePointer, VirtualInput::ScreenCenter(over));
+        InputFeed::Scroll({0, notches});
+        backend.Step();
+    };
+    const float top = list->content->anchoredPosition.y;
+    wheel(list->content->transform()->Find("Item0")->gameObject(), -1);  // towards the player: further down the list
+    EXPECT_NEAR(list->content->anchoredPosition.y - top, list->scrollSensitivity, 0.5f);
+    wheel(outside->gameObject(), -3);
+    EXPECT_NEAR(list->content->anchoredPosition.y - top, list->scrollSensitivity, 0.5f) << "not under the pointer";
+    wheel(list->gameObject(), 5);
+    EXPECT_NEAR(list->content->anchoredPosition.y, top, 0.5f) << "no further than the top";
+}
+
 // The desktop shows a hand where the mouse would press something.
 TEST_F(FocusTest, MouseHoverTellsWhatTakesAClick) {
     Button* on = Key(root, "On", {100, -100});

@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -185,6 +186,43 @@ TEST_F(BoxViewTest, OpeningSkipsTheTutorialGrowsTheGridPushesBoxesAndGreysTheOth
         EXPECT_NEAR(Grey(Box(v, i)->cover), 0, 1e-4);
     }
     EXPECT_FLOAT_EQ(v->scroll()->content->sizeDelta.y, 4 * 420.0f);
+}
+
+// Escape goes back one level at a time: the open box, then the tab.
+TEST_F(BoxViewTest, KeyboardEscapeClosesTheOpenBoxThenGoesBackToTheAdventures) {
+    BoxView* v = OpenBoxes();
+    ASSERT_NE(v, nullptr);
+    Run(0.5f);
+    ASSERT_TRUE(Touch(v, 0));
+    Settle();
+    ASSERT_EQ(v->boxIndex(), 0);
+    input.PressKey(engine::KeyCode::Escape);
+    EXPECT_EQ(v->boxIndex(), -1);
+    Settle();
+    EXPECT_TRUE(v->isActiveAndEnabled());
+    input.PressKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(v->isActiveAndEnabled()) << "back on the adventures tab";
+    EXPECT_FALSE(engine::Application::quitRequested);
+}
+
+// After the window changed size, opening the last box still brings its
+// adventures into the list's view: the view is measured at each opening.
+TEST_F(BoxViewTest, AResizedWindowStillScrollsAnOpenedBoxIntoView) {
+    BoxView* v = OpenBoxes();
+    ASSERT_NE(v, nullptr);
+    Run(0.5f);
+    engine::Screen::width = 1080 / 2;
+    engine::Screen::height = 1920 / 2;
+    Run(0.5f);
+    ASSERT_TRUE(Touch(v, 1));  // the second box: its grid opens below the list's end
+    Settle();
+    ASSERT_EQ(v->boxIndex(), 1);
+    engine::Canvas::ForceUpdateCanvases();
+    auto* view = v->scroll()->viewport ? v->scroll()->viewport.get()
+                                       : dynamic_cast<engine::RectTransform*>(v->scroll()->transform());
+    const engine::Rect list = view->worldRect(), grid = v->adventureView->worldRect();
+    EXPECT_GE(grid.y, list.y - 2) << "the opened grid's bottom is inside the list";
+    EXPECT_LE(grid.y + grid.height, list.y + list.height + 2);
 }
 
 TEST_F(BoxViewTest, SwitchingClosesTheOpenBoxFirstAndASingleAdventureSitsInTheMiddleOnBlack) {

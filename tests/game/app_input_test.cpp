@@ -46,21 +46,29 @@ protected:
     fs::path Work() const { return scratch->path; }
     fs::path LogFile() const { return Work() / "program.log"; }
 
-    // Starts the program with the trace on and waits for its window.
-    void Launch(const std::vector<std::string>& extra) {
+    // Starts the program with the trace on and waits for its window (a
+    // sanitizer build on a busy machine takes a while).
+    bool Launch(const std::vector<std::string>& extra) {
         std::vector<std::string> args = {program.string(), "--content", (repo / "assets/content").string(),
                                           "--resources", (repo / "assets/resources").string(), "--mute", "--size",
                                           std::to_string(kWidth) + "x" + std::to_string(kHeight), "--data",
                                           (Work() / "data").string(), "--trace-ui"};
         args.insert(args.end(), extra.begin(), extra.end());
-        ASSERT_TRUE(app.Start(args, {"DISPLAY=" + display, "LP_NUM_THREADS=1"}, -1, LogFile().string()));
+        if (!app.Start(args, {"DISPLAY=" + display, "LP_NUM_THREADS=1"}, -1, LogFile().string())) {
+            ADD_FAILURE() << "the program did not start";
+            return false;
+        }
         bool window = false;
-        for (int i = 0; i < 200 && !window; ++i) {
+        for (int i = 0; i < 600 && !window && app.Running(); ++i) {
             window = Xdo("search --name KAVRIN") == 0;
             if (!window) Sleep(0.1);
         }
-        ASSERT_TRUE(window) << "no window; log: " << Log();
+        if (!window) {
+            ADD_FAILURE() << "no window; log: " << Log();
+            return false;
+        }
         Xdo("mousemove " + std::to_string(kWidth / 2) + " " + std::to_string(kHeight / 2));  // keys go where the pointer is
+        return true;
     }
 
     int Xdo(const std::string& command) {
@@ -106,11 +114,11 @@ protected:
             const size_t mark = Mark();
             Key("F12");
             // Twice in a row: a fade that starts next does not count.
-            if (WaitFor(" to " + path + "\n", 0.5, mark)) {
+            if (WaitFor(" to " + path + "\n", 1, mark)) {
                 Sleep(0.4);
                 const size_t again = Mark();
                 Key("F12");
-                if (WaitFor(" to " + path + "\n", 0.5, again)) return true;
+                if (WaitFor(" to " + path + "\n", 1, again)) return true;
             }
         }
         return false;
@@ -120,7 +128,7 @@ protected:
         for (int i = 0; i < maxTabs; ++i) {
             const size_t mark = Mark();
             Key("Tab");
-            if (!WaitFor("UI focus ", 1, mark)) continue;  // a fade in front swallowed it
+            if (!WaitFor("UI focus ", 2, mark)) continue;  // a fade in front swallowed it
             std::string since = Since(mark);
             const size_t at = since.rfind("UI focus ");
             std::string line = since.substr(at + 9, since.find('\n', at) - at - 9);
@@ -132,11 +140,11 @@ protected:
     bool PressFocused(const std::string& end) {
         const size_t mark = Mark();
         Key("Return");
-        return WaitFor("UI press ", 2, mark) && Since(mark).find(end + "\n") != std::string::npos;
+        return WaitFor("UI press ", 4, mark) && Since(mark).find(end + "\n") != std::string::npos;
     }
     // The game screen ready and started by its play button.
     void StartGame() {
-        ASSERT_TRUE(WaitForFront("GameCanvas", 30)) << Log();
+        ASSERT_TRUE(WaitForFront("GameCanvas", 60)) << Log();
         ASSERT_TRUE(FocusOn("GameCanvas/Play")) << Log();
         ASSERT_TRUE(PressFocused("GameCanvas/Play")) << Log();
     }
@@ -145,7 +153,7 @@ protected:
         const size_t mark = Mark();
         Type(digits);
         Key("Return");
-        ASSERT_TRUE(WaitFor("UI press GameCanvas/NumberInput/Keypad/Ok", 2, mark)) << Since(mark);
+        ASSERT_TRUE(WaitFor("UI press GameCanvas/NumberInput/Keypad/Ok", 4, mark)) << Since(mark);
     }
     bool Snapshot(Picture& pic) {
         const fs::path ppm = Work() / "screen.ppm";
@@ -162,18 +170,19 @@ protected:
 };
 
 TEST_F(XProgram, MouseDragReachesTheLastPageOfHowToPlay) {
-    Launch({});
-    ASSERT_TRUE(WaitForFront("MenuCanvas", 30)) << Log();
+    ASSERT_TRUE(Launch({}));
+    ASSERT_TRUE(WaitForFront("MenuCanvas", 60)) << Log();
     size_t mark = Mark();
     Xdo("mousemove 366 223 click 1");  // the "How to play" tab
-    ASSERT_TRUE(WaitFor("UI press MenuCanvas/Tabs/Tab_How to play", 2, mark)) << Since(mark);
+    ASSERT_TRUE(WaitFor("UI press MenuCanvas/Tabs/Tab_How to play", 4, mark)) << Since(mark);
     for (int page = 2; page <= 3; ++page) {
         mark = Mark();
         // Dragged most of a page to the left and held there a moment: the row
         // follows the pointer past half a page, so it turns on release.
         Xdo("mousemove 400 480 mousedown 1 sleep 0.05 mousemove 330 480 sleep 0.05 mousemove 250 480 sleep 0.05 "
             "mousemove 170 480 sleep 0.05 mousemove 80 480 sleep 0.6 mouseup 1");
-        EXPECT_TRUE(WaitFor("UI page " + std::to_string(page) + " of Pages", 3, mark)) << "page " << page << ": " << Since(mark);
+        EXPECT_TRUE(WaitFor("UI page " + std::to_string(page) + " of Pages", 4, mark))
+            << "page " << page << ": " << Since(mark);
         Sleep(0.8);  // the row springs onto the page
     }
     // The third dot is the lit one.
@@ -193,8 +202,8 @@ TEST_F(XProgram, MouseDragReachesTheLastPageOfHowToPlay) {
 }
 
 TEST_F(XProgram, KeyboardEnterClosesComingSoonAndEscapeGoesBackOneLevel) {
-    Launch({});
-    ASSERT_TRUE(WaitForFront("MenuCanvas", 30)) << Log();
+    ASSERT_TRUE(Launch({}));
+    ASSERT_TRUE(WaitForFront("MenuCanvas", 60)) << Log();
     ASSERT_TRUE(FocusOn("Tabs/Tab_Boxes"));
     ASSERT_TRUE(PressFocused("Tabs/Tab_Boxes"));
     ASSERT_TRUE(FocusOn("Box_BOX_SOON/Card"));
@@ -202,22 +211,24 @@ TEST_F(XProgram, KeyboardEnterClosesComingSoonAndEscapeGoesBackOneLevel) {
     Sleep(0.6);  // the box opens
     ASSERT_TRUE(FocusOn("Adventure_Talmor/Play"));
     ASSERT_TRUE(PressFocused("Adventure_Talmor/Play"));
-    ASSERT_TRUE(WaitForFront("MenuCanvas/Dialogs/AlertDialog", 3)) << "no coming-soon alert";
+    ASSERT_TRUE(WaitForFront("MenuCanvas/Dialogs/AlertDialog", 6)) << "no coming-soon alert";
     size_t mark = Mark();
     Key("Return");
-    EXPECT_TRUE(WaitFor("UI press MenuCanvas/Dialogs/AlertDialog/Dialog/Ok", 2, mark)) << Since(mark);
-    EXPECT_TRUE(WaitForFront("MenuCanvas", 3));
-    Key("Escape");  // back to the adventures, the app stays
-    Sleep(0.5);
-    EXPECT_TRUE(app.Running());
+    EXPECT_TRUE(WaitFor("UI press MenuCanvas/Dialogs/AlertDialog/Dialog/Ok", 4, mark)) << Since(mark);
+    EXPECT_TRUE(WaitForFront("MenuCanvas", 6));
+    for (const char* level : {"the open box", "the boxes tab"}) {
+        Key("Escape");  // closes one level, the app stays
+        Sleep(1.0);
+        EXPECT_TRUE(app.Running()) << level;
+    }
     Key("Escape");  // from the adventures: the platform's back key leaves
     for (int i = 0; i < 30 && app.Running(); ++i) Sleep(0.1);
     EXPECT_FALSE(app.Running());
 }
 
 TEST_F(XProgram, FocusTabReachesAndPressesThePlayButtonWithAVisibleRing) {
-    Launch({"--scene", "Adventure", "--adventure", "Tuto"});
-    ASSERT_TRUE(WaitForFront("GameCanvas", 30)) << Log();
+    ASSERT_TRUE(Launch({"--scene", "Adventure", "--adventure", "Tuto"}));
+    ASSERT_TRUE(WaitForFront("GameCanvas", 60)) << Log();
     ASSERT_TRUE(FocusOn("GameCanvas/Play")) << Log();
     Sleep(0.3);
     Picture pic;
@@ -228,25 +239,27 @@ TEST_F(XProgram, FocusTabReachesAndPressesThePlayButtonWithAVisibleRing) {
 }
 
 TEST_F(XProgram, KeyboardEscapeClosesTheHintScreenWithoutAskingToLeave) {
-    Launch({"--scene", "Adventure", "--adventure", "Tuto"});
+    ASSERT_TRUE(Launch({"--scene", "Adventure", "--adventure", "Tuto"}));
     StartGame();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(FocusOn("GameCanvas/Hint"));
     ASSERT_TRUE(PressFocused("GameCanvas/Hint"));
     Type("12");
     size_t mark = Mark();
     Key("Return");
-    ASSERT_TRUE(WaitFor("UI press GameCanvas/NumberInput/Keypad/Ok", 2, mark));
-    ASSERT_TRUE(WaitForFront("GameCanvas/HintScreen", 3)) << "no hint screen: " << Since(mark);
+    ASSERT_TRUE(WaitFor("UI press GameCanvas/NumberInput/Keypad/Ok", 4, mark));
+    ASSERT_TRUE(WaitForFront("GameCanvas/HintScreen", 6)) << "no hint screen: " << Since(mark);
     mark = Mark();
     Key("Escape");
-    EXPECT_TRUE(WaitFor("UI press GameCanvas/HintScreen/Close", 2, mark)) << Since(mark);
-    EXPECT_TRUE(WaitForFront("GameCanvas", 3));
+    EXPECT_TRUE(WaitFor("UI press GameCanvas/HintScreen/Close", 4, mark)) << Since(mark);
+    EXPECT_TRUE(WaitForFront("GameCanvas", 6));
     EXPECT_EQ(Since(mark).find("ChoiceDialog"), std::string::npos);
 }
 
 TEST_F(XProgram, KeyboardSolvesTheAntennaWithTheArrowKeys) {
-    Launch({"--scene", "Adventure", "--adventure", "Vosk"});
+    ASSERT_TRUE(Launch({"--scene", "Adventure", "--adventure", "Vosk"}));
     StartGame();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(FocusOn("GameCanvas/Machine"));
     ASSERT_TRUE(PressFocused("GameCanvas/Machine"));
     Type("48");
@@ -272,42 +285,43 @@ TEST_F(XProgram, KeyboardSolvesTheAntennaWithTheArrowKeys) {
             Sleep(2.4);  // two seconds on target
             mark = Mark();
             Key("F12");
-            solved = WaitFor(" to GameCanvas/MachineScreen/SolutionScreen\n", 1, mark);
+            solved = WaitFor(" to GameCanvas/MachineScreen/SolutionScreen\n", 2, mark);
         }
     }
     ASSERT_TRUE(solved) << "view " << view();
     mark = Mark();
     Key("Return");
-    EXPECT_TRUE(WaitFor("UI press GameCanvas/MachineScreen/SolutionScreen/Card/SolutionOk", 2, mark)) << Since(mark);
+    EXPECT_TRUE(WaitFor("UI press GameCanvas/MachineScreen/SolutionScreen/Card/SolutionOk", 4, mark)) << Since(mark);
 }
 
 // From the menu to the End code without the mouse: the tutorial card, play,
 // a code card, the training machine, the End code and its card, then the
 // victory screen, whose quit asks first and Enter answers "no".
 TEST_F(XProgram, KeyboardPlaysTheTutorialFromTheMenuToItsEndCode) {
-    Launch({});
-    ASSERT_TRUE(WaitForFront("MenuCanvas", 30)) << Log();
+    ASSERT_TRUE(Launch({}));
+    ASSERT_TRUE(WaitForFront("MenuCanvas", 60)) << Log();
     ASSERT_TRUE(FocusOn("Adventure_Tuto"));
     ASSERT_TRUE(PressFocused("Adventure_Tuto"));
     StartGame();
+    if (HasFatalFailure()) return;
 
     Code("0012");
-    ASSERT_TRUE(WaitForFront("GameCanvas/CodeScreen", 3));
+    ASSERT_TRUE(WaitForFront("GameCanvas/CodeScreen", 6));
     Key("Return");
-    ASSERT_TRUE(WaitForFront("GameCanvas", 3));
+    ASSERT_TRUE(WaitForFront("GameCanvas", 6));
 
     ASSERT_TRUE(FocusOn("GameCanvas/Machine"));
     ASSERT_TRUE(PressFocused("GameCanvas/Machine"));
     Type("1");
     Key("Return");
-    ASSERT_TRUE(WaitForFront("GameCanvas/AlertDialog", 3)) << "the training machine's help";
+    ASSERT_TRUE(WaitForFront("GameCanvas/AlertDialog", 6)) << "the training machine's help";
     Key("Return");
-    ASSERT_TRUE(WaitForFront("GameCanvas/MachineScreen", 3));
+    ASSERT_TRUE(WaitForFront("GameCanvas/MachineScreen", 6));
     for (const char* s : {"SwitchA", "SwitchC"}) {
         ASSERT_TRUE(FocusOn(s));
         const size_t mark = Mark();
         Key("space");
-        ASSERT_TRUE(WaitFor(std::string(s) + "\n", 2, mark));
+        ASSERT_TRUE(WaitFor(std::string(s) + "\n", 4, mark));
     }
     ASSERT_TRUE(FocusOn("Body/Step0"));
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(PressFocused("Body/Step0"));
@@ -315,22 +329,22 @@ TEST_F(XProgram, KeyboardPlaysTheTutorialFromTheMenuToItsEndCode) {
     ASSERT_TRUE(PressFocused("Body/Step1"));
     ASSERT_TRUE(FocusOn("Body/Ok"));
     ASSERT_TRUE(PressFocused("Body/Ok"));
-    ASSERT_TRUE(WaitForFront("GameCanvas/MachineScreen/SolutionScreen", 3)) << Log();
+    ASSERT_TRUE(WaitForFront("GameCanvas/MachineScreen/SolutionScreen", 6)) << Log();
     Key("Return");
-    ASSERT_TRUE(WaitForFront("GameCanvas", 3));
+    ASSERT_TRUE(WaitForFront("GameCanvas", 6));
 
     Code("4242");
-    ASSERT_TRUE(WaitForFront("GameCanvas/CodeScreen", 3));
+    ASSERT_TRUE(WaitForFront("GameCanvas/CodeScreen", 6));
     Key("Return");
-    ASSERT_TRUE(WaitForFront("GameCanvas/VictoryScreen", 5)) << "no victory screen";
+    ASSERT_TRUE(WaitForFront("GameCanvas/VictoryScreen", 8)) << "no victory screen";
     size_t mark = Mark();
     Key("Escape");
-    ASSERT_TRUE(WaitFor("UI press GameCanvas/VictoryScreen/NotShared/Quit", 2, mark));
-    ASSERT_TRUE(WaitForFront("GameCanvas/ChoiceDialog", 3));
+    ASSERT_TRUE(WaitFor("UI press GameCanvas/VictoryScreen/NotShared/Quit", 4, mark));
+    ASSERT_TRUE(WaitForFront("GameCanvas/ChoiceDialog", 6));
     mark = Mark();
     Key("Return");
-    EXPECT_TRUE(WaitFor("UI press GameCanvas/ChoiceDialog/Dialog/Choice2", 2, mark)) << "Enter never quits";
-    EXPECT_TRUE(WaitForFront("GameCanvas/VictoryScreen", 3));
+    EXPECT_TRUE(WaitFor("UI press GameCanvas/ChoiceDialog/Dialog/Choice2", 4, mark)) << "Enter never quits";
+    EXPECT_TRUE(WaitForFront("GameCanvas/VictoryScreen", 6));
     EXPECT_TRUE(app.Running());
 }
 

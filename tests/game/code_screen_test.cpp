@@ -14,6 +14,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
+#include "engine/input/KeyCode.h"
 #include "game/BruvaneDialog.h"
 #include "game/CodeScreen.h"
 #include "game/SoundAlert.h"
@@ -222,6 +223,27 @@ TEST_F(CodeCardTest, DialAnsweredRightShowsTheSecondVersionWithDiscardPictures) 
     TypeCode("2468");
     EXPECT_EQ(Dial(), nullptr);
     EXPECT_EQ(CardText(), "The guard lets you pass.");
+}
+
+// From the keyboard a quiz takes no default: Enter and Escape neither answer
+// nor close the card behind; an arrow picks an answer and Enter gives it.
+TEST_F(CodeCardTest, KeyboardAnswersTheDialOnlyByChoice) {
+    ASSERT_TRUE(StartGame());
+    TypeCode("2468");
+    ASSERT_NE(Dial(), nullptr);
+    input->PressKey(engine::KeyCode::Return);
+    input->PressKey(engine::KeyCode::Escape);
+    ASSERT_NE(Dial(), nullptr);
+    EXPECT_TRUE(Shown(card()));
+    EXPECT_EQ(Dial()->messageText->text, "Who guards the gate?");
+    for (auto k : {engine::KeyCode::LeftArrow, engine::KeyCode::Return, engine::KeyCode::RightArrow, engine::KeyCode::Return,
+                   engine::KeyCode::Return})
+        input->PressKey(k);
+    Step(2);
+    EXPECT_EQ(Dial(), nullptr);
+    EXPECT_EQ(CardText(), "The guard lets you pass.");
+    input->PressKey(engine::KeyCode::Return);  // now the card takes Enter
+    EXPECT_FALSE(Shown(card()));
 }
 
 TEST_F(CodeCardTest, DialAnsweredWrongCostsNoQuestionTheSecondTime) {

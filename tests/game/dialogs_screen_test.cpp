@@ -3,6 +3,7 @@
 #include "game_screen_fixture.h"
 
 #include "engine/core/Resources.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
@@ -34,6 +35,24 @@ TEST_F(DialogsTest, ChoiceDialogWaitsForTheAnswerAndResetsItWhenShownAgain) {
     Answer(0);
     EXPECT_TRUE(wait.IsDone());
     EXPECT_FALSE(ChoiceShown());
+}
+
+// Enter and Escape give the second answer (the one that loses nothing); a
+// question with only its first button shown takes that one.
+TEST_F(DialogsTest, KeyboardEnterAndEscapeGiveTheAnswerThatLosesNothing) {
+    ASSERT_TRUE(StartGame());
+    kavrin::ChoiceDialog* d = adv->choiceDialog();
+    for (auto key : {engine::KeyCode::Return, engine::KeyCode::Escape}) {
+        d->ShowDialog("Leave?", false);
+        Step();
+        input->PressKey(key);
+        EXPECT_EQ(d->choice(), 1);
+    }
+    d->ShowDialog("Go on", "OK", "", false);
+    d->choice2Text->transform()->parent()->gameObject()->SetActive(false);  // as the German sequence does
+    Step();
+    input->PressKey(engine::KeyCode::Return);
+    EXPECT_EQ(d->choice(), 0);
 }
 
 TEST_F(DialogsTest, DialQuestionsMustAllBeAnsweredRight) {

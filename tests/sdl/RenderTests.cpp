@@ -233,6 +233,29 @@ TEST_F(RenderTest, UnchangedFramesAreNotRedrawn) {
     EXPECT_EQ(backend->drawnFrames(), drawn + 2);
 }
 
+// Whole-window repaints in a row go straight to the window; the picture
+// read back, and the next partial repaint, still show the latest frame.
+TEST_F(RenderTest, RepaintsStraightToTheWindowStillReadBackAndRepaintInPart) {
+    GameObject* root = canvas->gameObject();
+    Image* back = MakePanel(root, "Back", Place::Fill(), {1, 0, 0, 1});
+    Image* dot = MakePanel(root, "Dot", At(10, 10, 10, 10), {1, 1, 1, 1});
+    backend->Step();
+    back->color = {0, 1, 0, 1};
+    backend->Step();  // a second whole-window frame: drawn straight to the window
+    dot->color = {0, 0, 1, 1};
+    backend->Step();  // a small change right after
+    ASSERT_READ();
+    EXPECT_TRUE(Near(At(150, 150), 0, 255, 0));
+    EXPECT_TRUE(Near(At(15, 15), 0, 0, 255));
+    back->color = {1, 1, 0, 1};
+    backend->Invalidate();
+    backend->Step();
+    backend->Invalidate();
+    backend->Step();
+    ASSERT_READ();  // read right after a frame that went to the window
+    EXPECT_TRUE(Near(At(150, 150), 255, 255, 0));
+}
+
 TEST_F(RenderTest, RepaintingOnlyTheChangedAreaGivesTheFullPicture) {
     GameObject* root = canvas->gameObject();
     MakePanel(root, "Wide", At(0, 0, 200, 120), {0.2f, 0.3f, 0.8f, 1});

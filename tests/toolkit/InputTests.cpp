@@ -3,6 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/KeyScope.h"
 #include "toolkit/Input.h"
 
 using namespace engine;
@@ -53,6 +55,22 @@ TEST_F(InputTest, DisabledMutesButtonsAndKeysButNotThePointerPosition) {
     NInput::SetEnabled(true);
     EXPECT_TRUE(NInput::GetMouseButtonUp(0));
     EXPECT_TRUE(NInput::GetKeyUp(KeyCode::Escape));
+}
+
+// Muted input reaches no panel's keys either (a scene being swapped out).
+TEST_F(InputTest, KeyboardPanelsGetNoKeysWhileInputIsOff) {
+    GameObject* panel = GameObject::Create("Panel");
+    panel->AddComponent<Canvas>();
+    int escapes = 0;
+    panel->AddComponent<KeyScope>()->onCancel = [&escapes] { ++escapes; };
+    vin->PressKey(KeyCode::Escape);
+    EXPECT_EQ(escapes, 1);
+    NInput::SetEnabled(false);
+    vin->PressKey(KeyCode::Escape);
+    EXPECT_EQ(escapes, 1);
+    NInput::SetEnabled(true);
+    vin->PressKey(KeyCode::Escape);
+    EXPECT_EQ(escapes, 2);
 }
 
 TEST_F(InputTest, TouchesRefreshOncePerFrameAndFindFingers) {

@@ -30,8 +30,8 @@ struct InputFeed {
     // to the UI. Backends call it from PollInput(). Returns true when any
     // event was applied (the desktop loop then redraws).
     static bool Pump();
-    // Whether key presses go to the front-most KeyScope (on unless a test
-    // or a loading screen turns it off).
+    // Whether key presses go to the front-most KeyScope (the toolkit's input
+    // switch turns it off while a scene loads).
     static bool routeKeys;
     static bool HasPending();
     static void Clear();

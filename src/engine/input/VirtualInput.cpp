@@ -22,6 +22,7 @@ bool IsInside(GameObject* hit, GameObject* element) {
 
 VirtualInput::VirtualInput(HeadlessBackend& backend) : _backend(backend), _previousHook(backend.onPollInput) {
     InputFeed::Clear();
+    InputFeed::routeKeys = true;
     Input::Reset();
     EventSystem::ResetRouting();
     auto prev = _previousHook;

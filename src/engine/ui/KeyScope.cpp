@@ -180,6 +180,27 @@ void Guarded(const char* what, F&& f) {
     }
 }
 
+// A key's name for the trace.
+std::string KeyName(KeyCode k) {
+    if (int d = KeyDigit(k); d >= 0) return std::to_string(d);
+    if (k >= KeyCode::A && k <= KeyCode::Z)
+        return std::string(1, static_cast<char>('A' + (static_cast<int>(k) - static_cast<int>(KeyCode::A))));
+    switch (k) {
+    case KeyCode::Tab: return "Tab";
+    case KeyCode::Return: return "Enter";
+    case KeyCode::KeypadEnter: return "KeypadEnter";
+    case KeyCode::Escape: return "Escape";
+    case KeyCode::Space: return "Space";
+    case KeyCode::Backspace: return "Backspace";
+    case KeyCode::Delete: return "Delete";
+    case KeyCode::LeftArrow: return "Left";
+    case KeyCode::RightArrow: return "Right";
+    case KeyCode::UpArrow: return "Up";
+    case KeyCode::DownArrow: return "Down";
+    default: return "#" + std::to_string(static_cast<int>(k));
+    }
+}
+
 }  // namespace
 
 KeyScope* KeyScope::Front() {
@@ -260,7 +281,7 @@ void KeyScope::ResetFocus() {
 void KeyScope::RouteKeyDown(KeyCode key, bool shift) {
     KeyScope* scope = Front();
     if (EventSystem::traceUi)
-        Log::Info("UI key " + std::to_string(static_cast<int>(key)) + " to " +
+        Log::Info("UI key " + KeyName(key) + " to " +
                   (scope ? EventSystem::PathOf(scope->gameObject()) : std::string("nothing")));
     if (!scope) return;
     if (!CanvasGroup::InteractableOf(scope->gameObject())) return;  // busy: the keys are swallowed

@@ -20,7 +20,7 @@ public:
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;  // drawn as Clamped
     bool inertia = false;
-    float scrollSensitivity = 20;
+    float scrollSensitivity = 120;  // canvas units per wheel notch: about half a list item
 
     // 0..1 along each axis (0 left/bottom, 1 right/top); 1 vertical shows the top.
     Vector2 normalizedPosition() const;

@@ -119,12 +119,13 @@ Tabs MakeTabs(engine::GameObject* root, std::vector<Ref<engine::GameObject>> vie
     return {select, current};
 }
 
-// The menu's keys: Escape goes back to the adventures, and from there
-// leaves the app (the platform's back key); the arrows turn the pages of
+// The menu's keys: Escape closes an open box, goes back to the adventures,
+// and from there leaves the app (the platform's back key); the arrows turn the pages of
 // "how to play" while it is shown.
-void AddMenuKeys(engine::GameObject* root, const Tabs& tabs, Ref<PagedScrollView> howto) {
+void AddMenuKeys(engine::GameObject* root, const Tabs& tabs, Ref<PagedScrollView> howto, Ref<BoxView> boxes) {
     engine::KeyScope* keys = AddKeys(root, nullptr, nullptr);
-    keys->onKey = [tabs, howto](engine::KeyCode k) {
+    keys->onKey = [tabs, howto, boxes](engine::KeyCode k) {
+        if (k == engine::KeyCode::Escape && *tabs.current == 1 && boxes && boxes->CloseOpenBox()) return true;
         if (k == engine::KeyCode::Escape && *tabs.current != 0) {
             tabs.select(0);
             return true;
@@ -174,7 +175,7 @@ void BuildMenuScene(engine::Scene&) {
     PagedScrollView* howto = BuildHowto(root, tabArea);
     Tabs tabs = MakeTabs(root, {Ref<engine::GameObject>(list->gameObject()), Ref<engine::GameObject>(boxes->gameObject()),
                                 Ref<engine::GameObject>(howto->transform()->parent()->gameObject())});
-    AddMenuKeys(root, tabs, Ref<PagedScrollView>(howto));
+    AddMenuKeys(root, tabs, Ref<PagedScrollView>(howto), Ref<BoxView>(boxes));
 
     auto* layout = root->AddComponent<MenuLayout>();
     layout->glow = glow->rectTransform();

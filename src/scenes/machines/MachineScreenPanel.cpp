@@ -35,7 +35,7 @@ engine::GameObject* BuildMachineScreen(engine::GameObject* parent) {
     AddKeys(root, nullptr, nullptr)->onKey = [r = engine::Ref<engine::GameObject>(screen->machineRoot->gameObject())](
                                                  engine::KeyCode k) { return PressNamedKey(r.get(), k); };
     // Over every machine's title bar, at its right end.
-    MakeHeaderCountdown(root, Place::Anchored({1, 1}, {160, 60}, {-14, -26}), 42);
+    MakeHeaderCountdown(root, Place::Anchored({1, 1}, {170, 64}, {-14, -24}), 48);
     // A machine whose success is a card to take shows it on its own result card.
     BuildCodeScreen(root);
 

@@ -1008,40 +1008,70 @@ bool GlRenderer::Draw(int winW, int winH, bool onlyDamage) {
     _prevCamHash = _camHash;
     _prevUi.clear();
     for (auto& c : _ui->cmds) _prevUi.emplace_back(c.hash, c.bounds);
-    _dx = std::clamp(static_cast<int>(std::floor(d.x)) - 1, 0, _w);
-    _dy = std::clamp(static_cast<int>(std::floor(d.y)) - 1, 0, _h);
-    _dw = std::clamp(static_cast<int>(std::ceil(d.xMax())) + 1, 0, _w) - _dx;
-    _dh = std::clamp(static_cast<int>(std::ceil(d.yMax())) + 1, 0, _h) - _dy;
+    auto setDamage = [&](Rect r) {
+        _dx = std::clamp(static_cast<int>(std::floor(r.x)) - 1, 0, _w);
+        _dy = std::clamp(static_cast<int>(std::floor(r.y)) - 1, 0, _h);
+        _dw = std::clamp(static_cast<int>(std::ceil(r.xMax())) + 1, 0, _w) - _dx;
+        _dh = std::clamp(static_cast<int>(std::ceil(r.yMax())) + 1, 0, _h) - _dy;
+    };
+    setDamage(d);
+    bool everything = full || (_dx == 0 && _dy == 0 && _dw == _w && _dh == _h);
+    if (!everything && _targetStale && (_dw > 0 && _dh > 0)) {
+        // The frame target missed the last frames (they went straight to the
+        // window): this one repaints it whole.
+        full = everything = true;
+        setDamage({0, 0, static_cast<float>(_w), static_cast<float>(_h)});
+    }
     _lastDamage = std::max(0, _dw) * std::max(0, _dh);
     _lastDrawCalls = 0;
     _lastTouched = 0;
     _records.clear();
+    bool cameraOnScreen = false;
+    for (const Pass& p : _passes) cameraOnScreen = cameraOnScreen || (p.camera && !p.target);
+    // A frame that repaints everything (an animation over the whole window)
+    // is drawn straight into the window: copying it there from the frame
+    // target would cost a whole extra window of pixels. The frame target is
+    // brought up to date when someone reads it or a partial frame needs it.
+    // Only from the second such frame in a row: a single full repaint (the
+    // first frame, an exposed window) keeps the target fresh for the
+    // partial frames that usually follow.
+    bool direct = everything && _everythingBefore && _lastDamage > 0 && winW == _w && winH == _h && !cameraOnScreen;
+    _everythingBefore = everything && _lastDamage > 0;
     if (_lastDamage > 0) {
-        _scissorDamage = !full;
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindFramebuffer(GL_FRAMEBUFFER, _screen.fbo);
-        glViewport(0, 0, _w, _h);
-        bool covered = FindHidden();
-        bool cameraOnScreen = false;
-        for (const Pass& p : _passes) cameraOnScreen = cameraOnScreen || (p.camera && !p.target);
-        // Nothing to clear when an opaque picture covers the window and no
-        // camera draws to it (a software rasteriser pays for every pixel).
-        if (!covered || cameraOnScreen) {
-            Scissor(false, 0, 0, _w, _h);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
-        Upload(_verts);
-        for (const Pass& p : _passes)
-            if (full || !p.target) DrawPass(p, _screen.fbo, _w, _h);  // textures of unchanged cameras are kept
+        _scissorDamage = !full && !direct;
+        RenderPasses(direct ? 0 : _screen.fbo, full, cameraOnScreen);
         _scissorDamage = false;
-        glDisable(GL_SCISSOR_TEST);
+    }
+    if (direct) {
+        _targetStale = true;
+        ++_drawCount;
+        return true;
     }
     bool whole = full || !onlyDamage || winW != _w || winH != _h;
     if (whole || _lastDamage > 0) CopyToWindow(winW, winH, whole);
+    if (_lastDamage > 0) _targetStale = false;
     ++_drawCount;
     return whole;
+}
+
+// The frame's passes into `fbo` (0: the window), over the repainted area.
+void GlRenderer::RenderPasses(uint32_t fbo, bool full, bool cameraOnScreen) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, _w, _h);
+    bool covered = FindHidden();
+    // Nothing to clear when an opaque picture covers the window and no
+    // camera draws to it (a software rasteriser pays for every pixel).
+    if (!covered || cameraOnScreen) {
+        Scissor(false, 0, 0, _w, _h);
+        glClearColor(0, 0, 0, 1);
+        glClear(fbo ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    }
+    Upload(_verts);
+    for (const Pass& p : _passes)
+        if (full || !p.target) DrawPass(p, fbo, _w, _h);  // textures of unchanged cameras are kept
+    glDisable(GL_SCISSOR_TEST);
 }
 
 // The finished frame onto the window: a textured quad rather than a
@@ -1101,6 +1131,17 @@ bool GlRenderer::ReadPixels(RenderTexture* src, int x, int y, int w, int h, std:
         fh = t.h;
     } else {
         EnsureFrameTarget();
+        if (_targetStale && _ui) {
+            // The last frame went straight to the window: draw it again here.
+            int calls = _lastDrawCalls;
+            int64_t touched = _lastTouched;
+            bool cameraOnScreen = false;
+            for (const Pass& p : _passes) cameraOnScreen = cameraOnScreen || (p.camera && !p.target);
+            RenderPasses(_screen.fbo, false, cameraOnScreen);
+            _lastDrawCalls = calls;
+            _lastTouched = touched;
+            _targetStale = false;
+        }
         fbo = _screen.fbo;
         fw = _w;
         fh = _h;

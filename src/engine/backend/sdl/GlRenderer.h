@@ -113,6 +113,9 @@ private:
     GlTarget& TargetFor(RenderTexture& rt);
     void EnsureFrameTarget();
     void CopyToWindow(int winW, int winH, bool whole);
+    void RenderPasses(uint32_t fbo, bool full, bool cameraOnScreen);
+    bool _targetStale = false;  // the last frames went straight to the window
+    bool _everythingBefore = false;  // the last Draw repainted the whole window
     void Upload(const std::vector<Vtx>& v);
 
     TextRasterizer _text;
