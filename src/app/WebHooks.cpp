@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -74,8 +75,9 @@ void Walk(engine::Scene* scene, double pixelRatio, nlohmann::json& texts, nlohma
 
 extern "C" {
 
-// JSON: {"scene", "frame", "texts": [...], "controls": [...]}, each with its
-// box on the page; valid until the next call.
+// JSON: {"scene", "frame", "acceleration", "attitude" (x, y, z, w), "texts": [...],
+// "controls": [...]}, each text and control with its box on the page; valid
+// until the next call.
 EMSCRIPTEN_KEEPALIVE const char* kavrin_web_ui() {
     static std::string out;
     double ratio = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
@@ -84,8 +86,12 @@ EMSCRIPTEN_KEEPALIVE const char* kavrin_web_ui() {
     engine::Scene* active = engine::SceneManager::GetActiveScene();
     Walk(active, ratio, texts, controls);
     Walk(engine::SceneManager::DontDestroyScene(), ratio, texts, controls);
+    const engine::Vector3 g = engine::Input::acceleration();
+    const engine::Quaternion q = engine::Input::gyro().attitude;
     nlohmann::json doc = {{"scene", active ? active->name() : ""},
                           {"frame", engine::Time::frameCount},
+                          {"acceleration", {g.x, g.y, g.z}},
+                          {"attitude", {q.x, q.y, q.z, q.w}},
                           {"texts", std::move(texts)},
                           {"controls", std::move(controls)}};
     out = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -21,6 +21,7 @@
 #include "platform/Analytics.h"
 #include "platform/NativeMessages.h"
 #include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 
 namespace kavrin {
 namespace {
@@ -173,7 +174,25 @@ void VictoryScreen::OnButtonShare() {
 void VictoryScreen::AndroidSharingDone(const std::string& message) {
     engine::Log::Info("SharingDone:" + message);
     _sharingDone = true;
-    if (shareInfoText) shareInfoText->text = message;
+    // The desktop keeps the picture in a folder: say which, in words, with a
+    // way to open it, rather than a bare path.
+    static const std::string kSaved = "saved: ", kNotSaved = "not saved";
+    std::string shown = message;
+    _savedFolder.clear();
+    if (message.rfind(kSaved, 0) == 0) {
+        const std::filesystem::path picture(message.substr(kSaved.size()));
+        _savedFolder = picture.parent_path().string();
+        const std::string name = picture.parent_path().filename().string();
+        shown = panel_text::Format(panel_text::Lookup("share_saved"), name.empty() ? _savedFolder : name);
+    } else if (message.rfind(kNotSaved, 0) == 0) {
+        shown = panel_text::Lookup("share_failed");
+    }
+    if (shareInfoText) shareInfoText->text = shown;
+    if (openFolderButton) openFolderButton->SetActive(!_savedFolder.empty());
+}
+
+void VictoryScreen::OnOpenFolder() {
+    if (!_savedFolder.empty()) platform::UrlOpener::OpenFolder(_savedFolder);
 }
 
 std::vector<uint8_t> VictoryScreen::ScaleDown(const std::vector<uint8_t>& rgba, int sw, int sh, int dw, int dh) {

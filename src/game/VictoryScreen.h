@@ -26,8 +26,10 @@ public:
     engine::Ref<engine::GameObject> notSharedRoot;
     int maxPictureHeight = 800;
     std::function<int()> OnComputeBaseScore;
-    // Where the shared picture went (filled from the share bridge's report).
+    // Where the shared picture went (filled from the share bridge's report),
+    // and the button that shows that folder (shown once a picture was saved there).
     engine::Ref<engine::Text> shareInfoText;
+    engine::Ref<engine::GameObject> openFolderButton;
 
     void Awake() override;
     void OnDestroy() override;
@@ -37,6 +39,8 @@ public:
     void OnQuit();
     void OnButtonShare();
     void AndroidSharingDone(const std::string& message);
+    void OnOpenFolder();
+    const std::string& savedFolder() const { return _savedFolder; }
 
     int eval() const { return _eval; }
     bool sharingDone() const { return _sharingDone; }
@@ -63,6 +67,7 @@ private:
     bool _sharingDone = false;
     bool _sharing = false;
     int _messageId = 0;
+    std::string _savedFolder;
 };
 
 }  // namespace kavrin

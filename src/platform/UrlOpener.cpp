@@ -1,5 +1,7 @@
 #include "platform/UrlOpener.h"
 
+#include <filesystem>
+
 #if KAVRIN_WEB
 #include <emscripten.h>
 #else
@@ -78,6 +80,21 @@ bool UrlOpener::Open(const std::string& url) {
     std::vector<std::string> argv{"xdg-open", url};
     bool ok = launcher() ? launcher()(argv) : SpawnDetached(argv);
     if (!ok) engine::Log::Warning("cannot start xdg-open for: " + url);
+    return ok;
+}
+
+bool UrlOpener::OpenFolder(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path p(folder);
+    // Absolute, so it can never read as an option; a folder that exists, so
+    // the handler is never asked to run or open anything else.
+    if (folder.empty() || folder.size() > 4096 || !p.is_absolute() || !std::filesystem::is_directory(p, ec)) {
+        engine::Log::Warning("refusing to open the folder: " + folder);
+        return false;
+    }
+    std::vector<std::string> argv{"xdg-open", p.lexically_normal().string()};
+    bool ok = launcher() ? launcher()(argv) : SpawnDetached(argv);
+    if (!ok) engine::Log::Warning("cannot start xdg-open for: " + folder);
     return ok;
 }
 

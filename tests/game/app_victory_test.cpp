@@ -128,9 +128,9 @@ TEST(AppVictory, TheEndCodeShowsTheStarsAndShareWritesThePicture) {
     // values in cream on the right of their rows (units 902..1398).
     EXPECT_GT(victory.Count(50, 30, 490, 90, r, g, b), 300) << "no title";
     EXPECT_GT(victory.Count(300, 451, 540, 699, 250, 237, 214, 60), 400) << "no statistics";
-    // The Share button: 170 units square, its bottom 110 units up, centred
-    // 160 units left of the middle, so its centre is at (380, 1725) units.
-    const int shareX = 380, shareY = 1920 - 110 - 85;
+    // The Share button: 170 units square, its bottom 180 units up, centred
+    // 160 units left of the middle, so its centre is at (380, 1655) units.
+    const int shareX = 380, shareY = 1920 - 180 - 85;
     auto buttonShown = [&](const Picture& p, double scale) {
         const int half = static_cast<int>(60 * scale);
         const int cx = static_cast<int>(shareX * scale), cy = static_cast<int>(shareY * scale);
@@ -139,11 +139,11 @@ TEST(AppVictory, TheEndCodeShowsTheStarsAndShareWritesThePicture) {
     EXPECT_TRUE(buttonShown(victory, screenScale)) << "no Share button where the layout puts it";
 
     x.Click(static_cast<int>(shareX * screenScale), static_cast<int>(shareY * screenScale));
-    // The share bridge's report under the buttons (units 1820..1900) comes
-    // once the copy is made; the buttons are back by then.
+    // The share bridge's report in words under the buttons (units 1746..1816)
+    // comes once the copy is made; the buttons are back by then.
     Picture after;
     ASSERT_TRUE(waitFor(after, "after", 8, [&](const Picture& p) {
-        return p.Count(10, 910, 530, 950, 184, 158, 128, 60) > 150 && buttonShown(p, screenScale);
+        return p.Count(10, 873, 530, 908, 246, 234, 212, 60) > 150 && buttonShown(p, screenScale);
     })) << "no share report on screen: "
         << (work / "after.png");
     EXPECT_TRUE(app.Running()) << "the program ended after sharing";

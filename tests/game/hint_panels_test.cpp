@@ -3,6 +3,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
@@ -28,6 +29,18 @@ protected:
         return hs->hintButtons[0]->GetComponentInParent<engine::GridLayoutGroup>()->spacing.x;
     }
 };
+
+// With a text the answer's heading comes right under the words, not at its
+// place for the longest text far below.
+void ExpectRightUnderTheWords(HintScreen* hs, engine::Text* heading, engine::Vector2 lowest) {
+    engine::Canvas::ForceUpdateCanvases();
+    const float y = heading->rectTransform()->anchoredPosition.y;
+    const float wordsEnd = hs->messageText->rectTransform()->anchoredPosition.y - hs->messageText->preferredHeight();
+    EXPECT_LT(y, wordsEnd) << "under the words";
+    EXPECT_GT(y, wordsEnd - 120) << "and close under them";
+    EXPECT_GE(y, lowest.y);
+    EXPECT_EQ(heading->rectTransform()->anchoredPosition.x, lowest.x);
+}
 
 TEST_F(HintPanelsTest, LevelButtonsFollowTheHintsShape) {
     ASSERT_TRUE(StartGame());
@@ -93,7 +106,7 @@ TEST_F(HintPanelsTest, DeeperLevelsAreConfirmedAndDecliningKeepsTheLevel) {
     EXPECT_EQ(Label(hs->takeButtons[0]), "22");
     EXPECT_EQ(Label(hs->takeButtons[1]), "23");
     EXPECT_FALSE(Shown(hs->takeButtons[2].get()));
-    EXPECT_EQ(hs->takeText->rectTransform()->anchoredPosition, hs->takePositions[1]);
+    ExpectRightUnderTheWords(hs, hs->takeText.get(), hs->takePositions[1]);
     EXPECT_FLOAT_EQ(hs->messageText->rectTransform()->sizeDelta.y, hs->messageTextShortHeight);
     EXPECT_FALSE(hs->hintButtons[2]->interactable);
 
@@ -114,7 +127,7 @@ TEST_F(HintPanelsTest, AnswerShapes) {
     EXPECT_TRUE(Shown(hs->codeTitle.get()));
     EXPECT_FALSE(Shown(hs->takeText.get()));
     EXPECT_EQ(hs->codeText->text, "2468");
-    EXPECT_EQ(hs->codeTitle->rectTransform()->anchoredPosition, hs->codePositions[1]);
+    ExpectRightUnderTheWords(hs, hs->codeTitle.get(), hs->codePositions[1]);
 
     // No answer text, one card: the text is switched off and the heading goes up.
     hs = Open(22);

@@ -10,9 +10,11 @@
 #include <string>
 
 #include "content/AdventureCfg.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "frontend/Menu.h"
@@ -227,14 +229,16 @@ TEST_F(ResumeTest, TheOfferNamesTheAdventureAndTheTimeInThePlayersLanguage) {
         const char* locale;
         double time;
         const char* text;
+        const char* resume;  // the buttons' labels
+        const char* newGame;
     };
     const Case cases[] = {
-        {"English", 1672.6, "Resume Tutorial: First Steps?\n27:52 left"},
-        {"English", -65.2, "Resume Tutorial: First Steps?\n01:05 of overtime"},
-        {"French", 1672.6, "Reprendre Tutoriel : Premiers pas\u00A0?\nIl reste 27:52"},
-        {"German", 59, "Einführung: Erste Schritte fortsetzen?\nNoch 00:59"},
-        {"Russian", 600, "Продолжить «Обучение: первые шаги»?\nОсталось 10:00"},
-        {"Chinese", 600, "继续“教程：第一步”？\n剩余 10:00"},
+        {"English", 1672.6, "Resume Tutorial: First Steps?\n27:52 left", "Resume", "New game"},
+        {"English", -65.2, "Resume Tutorial: First Steps?\n01:05 of overtime", "Resume", "New game"},
+        {"French", 1672.6, "Reprendre Tutoriel : Premiers pas\u00A0?\nIl reste 27:52", "Reprendre", "Nouvelle partie"},
+        {"German", 59, "Einführung: Erste Schritte fortsetzen?\nNoch 00:59", "Fortsetzen", "Neues Spiel"},
+        {"Russian", 600, "Продолжить «Обучение: первые шаги»?\nОсталось 10:00", "Продолжить", "Новая игра"},
+        {"Chinese", 600, "继续“教程：第一步”？\n剩余 10:00", "继续", "新游戏"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.time));
@@ -244,15 +248,39 @@ TEST_F(ResumeTest, TheOfferNamesTheAdventureAndTheTimeInThePlayersLanguage) {
         kavrin::ResumeOffer* offer = OpenMenu();
         ASSERT_TRUE(offer && offer->offered());
         EXPECT_EQ(OfferText(offer), c.text);
-        // The buttons are labelled while the panel is still hidden.
-        auto label = [](engine::Button* b) {
-            engine::Text* t = b ? b->GetComponentInChildren<engine::Text>(true) : nullptr;
-            return t ? t->text : std::string("?");
-        };
-        EXPECT_EQ(label(offer->resumeButton.get()), kavrin::Tr("resume_yes"));
-        EXPECT_EQ(label(offer->newGameButton.get()), kavrin::Tr("resume_no"));
+        EXPECT_EQ(Label(offer->resumeButton.get()), c.resume);
+        EXPECT_EQ(Label(offer->newGameButton.get()), c.newGame);
         Kill();
     }
+}
+
+TEST_F(ResumeTest, EnterResumesEscapeNeverThrowsTheGameAway) {
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    RunFor(1);
+    Kill();
+    kavrin::ResumeOffer* offer = OpenMenu();
+    ASSERT_TRUE(offer && offer->offered());
+    input->PressKey(engine::KeyCode::Escape);
+    Step(2);
+    EXPECT_TRUE(Shown(offer->panel.get()));
+    EXPECT_TRUE(fs::exists(SaveFile()));
+    EXPECT_FALSE(engine::Application::quitRequested) << "the offer takes the keys first";
+    input->PressKey(engine::KeyCode::Return);
+    ASSERT_TRUE(RunUntil([] { return kavrin::Adventure::instance() != nullptr; }, 3)) << "Enter did not resume";
+    Step(2);
+    adv = kavrin::Adventure::instance();
+    ASSERT_TRUE(RunUntil([this] { return adv->startSequence().IsDone(); }, 5));
+    EXPECT_TRUE(adv->started());
+    EXPECT_FALSE(adv->playing());
+
+    // The message of a save set aside: Escape closes it.
+    Kill();
+    gametest::WriteFile(SaveFile(), "{\"format\": 1");
+    offer = OpenMenu();
+    ASSERT_TRUE(offer && !offer->offered() && Shown(offer->panel.get()));
+    input->PressKey(engine::KeyCode::Escape);
+    Step(2);
+    EXPECT_FALSE(Shown(offer->panel.get()));
 }
 
 TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {

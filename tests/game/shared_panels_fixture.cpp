@@ -53,7 +53,8 @@ const char* kGlobalTable = R"({"language": "English", "localizations": {
   "hint_number": "Hint for card {0}", "show_more_hint": "Show the second hint?", "show_solution": "Show the answer?",
   "take_card": "Take this card", "take_cards": "Take these cards",
   "hidden_object": "Something is hidden!", "nothing_to_report": "Nothing to report.",
-  "score_minute": "min", "score": "Score"
+  "score_minute": "min", "score": "Score",
+  "share_saved": "The picture is in your {0} folder.", "share_failed": "The picture could not be saved."
 }})";
 
 const char* kAdventureTable = R"({"language": "English", "localizations": {

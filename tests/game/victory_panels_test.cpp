@@ -16,6 +16,8 @@
 #include "game/VictoryScreen.h"
 #include "platform/NativeMessages.h"
 #include "platform/Platform.h"
+#include "platform/ShareBridge.h"
+#include "platform/UrlOpener.h"
 
 namespace panelstest {
 namespace {
@@ -210,8 +212,38 @@ TEST_F(VictoryPanelsTest, DesktopShareCopiesThePictureAndTellsThePlayers) {
     victory()->Show(5);
     Click(victory()->notSharedRoot->transform()->Find("Share")->gameObject()->GetComponent<engine::Button>());
     EXPECT_TRUE(RunUntil([&] { return victory()->sharingDone(); }, 3));
-    EXPECT_EQ(victory()->shareInfoText->text.rfind("saved: " + (data / "Pictures").string(), 0), 0u)
-        << victory()->shareInfoText->text;
+    // Said in words, with the folder's name; the folder itself opens from a button.
+    EXPECT_EQ(victory()->shareInfoText->text, "The picture is in your Pictures folder.");
+    EXPECT_EQ(victory()->savedFolder(), (data / "Pictures").string());
+    ASSERT_TRUE(Shown(victory()->openFolderButton.get()));
+    std::vector<std::string> launched;
+    kavrin::platform::UrlOpener::SetLauncher([&](const std::vector<std::string>& argv) {
+        launched = argv;
+        return true;
+    });
+    Click(victory()->openFolderButton->GetComponent<engine::Button>());
+    kavrin::platform::UrlOpener::SetLauncher(nullptr);
+    EXPECT_EQ(launched, (std::vector<std::string>{"xdg-open", (data / "Pictures").string()}));
+}
+
+// The folder button opens only a folder that exists, named by an absolute
+// path, as one argument: a report naming anything else opens nothing.
+TEST_F(VictoryPanelsTest, TheFolderButtonOpensOnlyARealFolder) {
+    int launches = 0;
+    kavrin::platform::UrlOpener::SetLauncher([&](const std::vector<std::string>&) { return ++launches > 0; });
+    for (const char* path : {"relative/dir", "-rf", "/no/such/folder/anywhere", ""})
+        EXPECT_FALSE(kavrin::platform::UrlOpener::OpenFolder(path)) << path;
+    EXPECT_EQ(launches, 0);
+    EXPECT_TRUE(kavrin::platform::UrlOpener::OpenFolder(data.string()));
+    EXPECT_EQ(launches, 1);
+    kavrin::platform::UrlOpener::SetLauncher(nullptr);
+
+    ASSERT_TRUE(StartGame());
+    victory()->Show(5);
+    Step();
+    victory()->AndroidSharingDone("not saved: disk full");  // the desktop bridge's report
+    EXPECT_EQ(victory()->shareInfoText->text, "The picture could not be saved.");
+    EXPECT_FALSE(Shown(victory()->openFolderButton.get()));
 }
 
 TEST_F(VictoryPanelsTest, QuitAsksFirstAndNoStaysOnTheScreen) {

@@ -2,11 +2,15 @@
 // symbol door, the last gate and the miners' phonograph.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content/AdventureCfg.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/Adventure.h"
@@ -74,6 +78,42 @@ TEST_F(OstravelMachines, SluiceTestsTheLeversASecondAfterEachPull) {
     Click("Lever2");
     RunFor(1.1f);
     EXPECT_TRUE(AlertShown());
+}
+
+// The machines' parts are pictures of their own: a lever drawn in both
+// positions (the "on" one over the "off" one while pulled), the door's own
+// carvings, and a different icon on each card-hint button.
+TEST_F(OstravelMachines, PartsShowTheirOwnPicturesAndStates) {
+    auto spriteOf = [](engine::GameObject* go) {
+        auto* img = go ? go->GetComponent<engine::Image>() : nullptr;
+        return img && img->sprite ? img->sprite->name : std::string("none");
+    };
+    OpenMachine(3);
+    ASSERT_TRUE(MachineOpen());
+    engine::Toggle* lever = Toggle("Lever1");
+    EXPECT_NE(spriteOf(lever->targetGraphic->gameObject()).find("lever_off"), std::string::npos);
+    EXPECT_NE(spriteOf(lever->graphic->gameObject()).find("lever_on"), std::string::npos);
+    EXPECT_FALSE(Shown(lever->graphic->gameObject()) && lever->graphic->enabled() && !lever->isOn());
+    Click("Lever1");
+    EXPECT_TRUE(lever->isOn());
+    EXPECT_TRUE(lever->graphic->enabled() && Shown(lever->graphic->gameObject())) << "the pulled picture shows";
+    RunFor(1.2f);
+    if (AlertShown()) CloseAlert();
+    Click("Quit");
+    Step();
+
+    OpenMachine(81);
+    ASSERT_TRUE(MachineOpen());
+    std::set<std::string> symbols, hints;
+    for (int i = 0; i < 5; ++i) {
+        const std::string s = spriteOf(Object("Key" + std::to_string(i))->transform()->Find("Icon")->gameObject());
+        EXPECT_NE(s.find("symbol_"), std::string::npos) << s;
+        symbols.insert(s);
+    }
+    EXPECT_EQ(symbols.size(), 5u);
+    for (int i = 0; i < 2; ++i)
+        hints.insert(spriteOf(Object("CardHint" + std::to_string(i))->transform()->Find("Icon")->gameObject()));
+    EXPECT_EQ(hints.size(), 2u) << "the hint and the second hint look different";
 }
 
 TEST_F(OstravelMachines, SymbolDoorChecksAFullRowHalfASecondLater) {

@@ -27,6 +27,7 @@
 #include "machines/MachineScreen.h"
 #include "platform/NativeMessages.h"
 #include "platform/Platform.h"
+#include "platform/ShareBridge.h"
 #include "scenes/Registry.h"
 
 namespace kavrin::tools {
@@ -193,6 +194,8 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"menu-howto", Steps({Menu(), Press("Tab_How to play"), Wait(1)})});
     s.push_back({"menu-settings", Steps({Menu(), Press("ButtonSettings"), Wait(1)})});
     s.push_back({"menu-languages", Steps({Menu(), Press("ButtonSettings"), Wait(1), Press("ButtonLanguage"), Wait(1)})});
+    // A game left running (its save stays in the data folder): the offer to resume it.
+    s.push_back({"menu-resume", Steps({Game("Tuto", true), Wait(2), Menu(), Wait(1)})});
 
     // Every sample adventure before and during play.
     for (const char* id : {"Tuto", "Ostravel", "Vosk", "Talmor", "Bruvane"}) {
@@ -216,6 +219,7 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"dialog-penalty", Steps({tuto, ClickUi(&UI::buttonPenalty, "penalty"), Wait(1)})});
     s.push_back({"dialog-hidden-object", Steps({tuto, Wait(121)})});
     s.push_back({"victory", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4)})});
+    s.push_back({"victory-shared", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4), Press("Share"), Wait(3)})});
 
     // The cards and events only the bigger sample has.
     const Reach bruvane = Game("Bruvane", true);
@@ -288,6 +292,10 @@ std::string ScreenDriver::Enter(const ScreenState& state, const std::string& loc
     engine::Screen::width = size.width;
     engine::Screen::height = size.height;
     engine::Random::InitState(7);  // the same pictures on every run
+    // A shared picture goes to this driver's folder, never the user's own.
+    auto share = std::make_unique<platform::DesktopShareBridge>();
+    share->destinationOverride = (_data / "Pictures").string();
+    platform::Platform::SetShare(std::move(share));
     _input = std::make_unique<engine::VirtualInput>(_backend);
     return state.reach(*this);
 }

@@ -43,11 +43,13 @@ void Caption(engine::Text* t, const std::string& key, const std::string& fallbac
     l->fallback = fallback;
 }
 
-// A square icon button of the top bar.
+// A square icon button of the top bar: a finger's size, small enough to
+// leave the title two lines' room between them.
+constexpr float kBarButton = 124;
 engine::Button* BarButton(engine::GameObject* parent, const std::string& name, const std::string& icon,
                           std::function<void()> onClick, float x) {
     engine::Button* b = MakeButton(parent, name, "", std::move(onClick),
-                                   Place::Anchored({0, 1}, {140, 140}, {x, -30}), Look(kButton));
+                                   Place::Anchored({0, 1}, {kBarButton, kBarButton}, {x, -38}), Look(kButton));
     MakeImage(b->gameObject(), "Icon", icon, Place::Fill(22), kText)->raycastTarget = false;
     return b;
 }
@@ -119,13 +121,13 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
 
     engine::GameObject* bar = MakePanel(root, "TopBar", Place::Top(200), kBar)->gameObject();
     ui.buttonQuit = BarButton(bar, "Quit", "Icons/quit", [a] { if (a) a->OnButtonQuit(); }, 30);
-    ui.buttonMusicOff = BarButton(bar, "MusicOff", "Icons/music_on", [a] { if (a) a->OnButtonMusic(false); }, 200);
-    ui.buttonMusicOn = BarButton(bar, "MusicOn", "Icons/music_off", [a] { if (a) a->OnButtonMusic(true); }, 200);
-    ui.buttonTimerOff = BarButton(bar, "TimerOff", "Icons/timer_on", [a] { if (a) a->OnButtonTimer(false); }, 370);
-    ui.buttonTimerOn = BarButton(bar, "TimerOn", "Icons/timer_off", [a] { if (a) a->OnButtonTimer(true); }, 370);
+    ui.buttonMusicOff = BarButton(bar, "MusicOff", "Icons/music_on", [a] { if (a) a->OnButtonMusic(false); }, 176);
+    ui.buttonMusicOn = BarButton(bar, "MusicOn", "Icons/music_off", [a] { if (a) a->OnButtonMusic(true); }, 176);
+    ui.buttonTimerOff = BarButton(bar, "TimerOff", "Icons/timer_on", [a] { if (a) a->OnButtonTimer(false); }, 322);
+    ui.buttonTimerOn = BarButton(bar, "TimerOn", "Icons/timer_off", [a] { if (a) a->OnButtonTimer(true); }, 322);
     // The title takes the bar between the timer button and the settings
     // button, so a wide screen shows it on fewer lines.
-    engine::Text* title = MakeText(bar, "Title", "", 48, Place{{0, 1}, {1, 1}, {0, 1}, {540, -30}, {-740, 140}}, kAccent,
+    engine::Text* title = MakeText(bar, "Title", "", 48, Place{{0, 1}, {1, 1}, {0, 1}, {470, -30}, {-650, 140}}, kAccent,
                                    engine::TextAnchor::MiddleLeft);
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = 28;
@@ -203,8 +205,8 @@ void BuildAdventureScene(engine::Scene&) {
     SettingsPanelOptions options;
     options.languageSection = false;  // the adventure's texts are loaded for one language
     options.buttonRight = 30;
-    options.buttonTop = 30;
-    options.buttonSize = 140;
+    options.buttonTop = 38;
+    options.buttonSize = kBarButton;
     BuildSettingsPanel(root, options);
 
     adv->ui.numberInput = SkinKeypad(BuildKeypad(root))->GetComponent<NumberInput>();

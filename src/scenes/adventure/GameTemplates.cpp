@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "game/BruvaneDialog.h"
+#include "scenes/adventure/CardFit.h"
 #include "game/GameLabel.h"
 #include "game/Talmor.h"
 #include "media/SoundBank.h"
@@ -75,6 +76,13 @@ engine::GameObject* BuildBruvaneDialog(engine::Transform* parent) {
                                        Place::Anchored({0.5f, 0}, {440, 220}, {235, 60}), AnswerLook(kButtonStrong));
     d->choice1Text = MakeText(left->gameObject(), "Text", "", 46, Place::Fill(12), kText);
     d->choice2Text = MakeText(right->gameObject(), "Text", "", 46, Place::Fill(12), kText);
+    // As tall as its question: the answers keep their place along the bottom.
+    auto* fit = go->AddComponent<CardFit>();
+    fit->card = back->rectTransform();
+    fit->parts = {CardFit::Part{d->messageText->rectTransform(), 0, 700, 0}};
+    fit->top = 70;
+    fit->bottom = 60 + 220 + 50;
+    fit->minHeight = 600;
     // A quiz has no answer that loses nothing: Enter and Escape do not answer
     // (nor close the card behind); the arrows or Tab pick an answer, Enter
     // gives it.

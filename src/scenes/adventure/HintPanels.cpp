@@ -2,6 +2,7 @@
 #include "game/HintList.h"
 #include "game/HintScreen.h"
 #include "scenes/adventure/GamePanels.h"
+#include "scenes/adventure/HintFit.h"
 #include "scenes/adventure/GameScreen.h"
 #include "scenes/adventure/PanelStyle.h"
 
@@ -64,6 +65,10 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     engine::Button* close =
         MakeIconButton(root, "Close", "Icons/back", [hs] { hs->OnQuit(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
     AddKeys(root, close, close);
+    auto* fit = root->AddComponent<HintFit>();
+    fit->message = hs->messageText;
+    fit->take = hs->takeText;
+    fit->code = hs->codeTitle;
     root->SetActive(false);
     return root;
 }

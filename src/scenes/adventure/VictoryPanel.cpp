@@ -51,12 +51,21 @@ engine::GameObject* BuildVictoryScreen(engine::GameObject* parent) {
     engine::RectTransform* bar = MakeRect(root, "NotShared", Place::Bottom(380));
     vs->notSharedRoot = bar->gameObject();
     MakeIconButton(bar->gameObject(), "Share", "Icons/share", [vs] { vs->OnButtonShare(); },
-                   Place::Anchored({0.5f, 0}, {170, 170}, {-160, 110}));
+                   Place::Anchored({0.5f, 0}, {170, 170}, {-160, 180}));
     engine::Button* quit = MakeIconButton(bar->gameObject(), "Quit", "Icons/quit", [vs] { vs->OnQuit(); },
-                                          Place::Anchored({0.5f, 0}, {170, 170}, {160, 110}));
+                                          Place::Anchored({0.5f, 0}, {170, 170}, {160, 180}));
     // Escape leads back to the menu, through the same question as the button.
     AddKeys(root, nullptr, quit);
-    vs->shareInfoText = MakeText(bar->gameObject(), "ShareInfo", "", 30, Place::Anchored({0.5f, 0}, {1000, 80}, {0, 20}), kDim);
+    // Where the picture went, in words, and the way to that folder.
+    vs->shareInfoText = MakeText(bar->gameObject(), "ShareInfo", "", 40, Place::Anchored({0.5f, 0}, {1000, 70}, {0, 104}), kText);
+    vs->shareInfoText->resizeTextForBestFit = true;
+    vs->shareInfoText->resizeTextMinSize = 30;
+    vs->shareInfoText->resizeTextMaxSize = 40;
+    engine::Button* folder = MakeButton(bar->gameObject(), "OpenFolder", "", [vs] { vs->OnOpenFolder(); },
+                                        Place::Anchored({0.5f, 0}, {560, 92}, {0, 8}), Look(40));
+    MakeCaption(folder->gameObject(), "Text", "ui_open_folder", "Open the folder", 40, Place::Fill(10), kText);
+    folder->gameObject()->SetActive(false);
+    vs->openFolderButton = folder->gameObject();
     root->SetActive(false);
     return root;
 }

@@ -26,17 +26,29 @@ void BuildResumePanel(engine::GameObject* root, engine::Ref<Menu> menu) {
     ButtonLook yes;
     yes.background = look::kAmber;
     yes.labelColor = look::kNight;
-    yes.fontSize = 50;
+    yes.fontSize = 46;
     ButtonLook no;
     no.background = look::kEmberLight;
     no.labelColor = look::kCream;
-    no.fontSize = 50;
+    no.fontSize = 46;
     offer->resumeButton = MakeButton(b, "Resume", "Resume", [ref] { if (ref) ref->OnResume(); },
                                      Place::Anchored({1, 0}, {390, 130}, {-50, 50}), yes);
     offer->newGameButton = MakeButton(b, "NewGame", "New game", [ref] { if (ref) ref->OnNewGame(); },
                                       Place::Anchored({0, 0}, {390, 130}, {50, 50}), no);
     offer->closeButton = MakeButton(b, "Close", "OK", [ref] { if (ref) ref->OnClose(); },
                                     Place::Anchored({0.5f, 0}, {390, 130}, {0, 50}), yes);
+    // Enter answers the offer with "Resume" (or closes the message); Escape
+    // closes only the message: a key must not throw a saved game away.
+    engine::KeyScope* keys = AddKeys(panel, nullptr, nullptr);
+    keys->onSubmit = [ref] {
+        if (ref && ref->offered())
+            ref->OnResume();
+        else if (ref)
+            ref->OnClose();
+    };
+    keys->onCancel = [ref] {
+        if (ref && !ref->offered()) ref->OnClose();
+    };
     panel->SetActive(false);
 }
 

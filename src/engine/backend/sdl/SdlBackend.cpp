@@ -413,8 +413,10 @@ bool SdlBackend::LoopStep(int& exitCode) {
 void SdlBackend::BrowserTick(void* self) {
     auto* b = static_cast<SdlBackend*>(self);
     if (Application::quitRequested) {
-        emscripten_cancel_main_loop();
-        return;
+        // A page cannot close itself: stopping the loop would only freeze the
+        // last picture. The back key at the menu does nothing here.
+        Application::quitRequested = false;
+        Log::Info("Quit asked for: a web page stays open (close its tab to leave)");
     }
     double due = b->_last + b->FrameInterval();
     if (Now() < due && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
