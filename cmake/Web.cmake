@@ -7,6 +7,8 @@ endif()
 set(KAVRIN_SDL ON)
 set(KAVRIN_BENCH OFF)
 set(ENV{PKG_CONFIG_LIBDIR} "${KAVRIN_WEB_PREFIX}/lib/pkgconfig")
+# pkg-config names libraries (-lpocketsphinx); they are found here.
+link_directories(${KAVRIN_WEB_PREFIX}/lib)
 set(ENV{PKG_CONFIG_PATH} "")
 
 # C++ exceptions are off in emscripten unless asked for at compile and link time;

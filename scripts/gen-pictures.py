@@ -13,6 +13,7 @@ Writes:
   assets/resources/Covers/   512x512 cover sprites
   assets/resources/Skin/     the built-in game-screen look
   assets/resources/UI/       panels, buttons, keys, knob, logo, small extras
+  assets/resources/Parts/    machine parts: switches and levers in both states, the symbol door's symbols
   assets/content/Covers/     cover pictures (.jpg) read by the box view
   assets/content/Skins/      alternative game-screen looks ("Ry", "Vosk")
   assets/content/GameData/Locale/*/Title.png, Subtitle.png
@@ -287,6 +288,38 @@ def icon_hint(d):
 
 
 @icon
+def icon_next_hint(d):
+    # the bulb of a hint with a "2" badge: the second help
+    d.ellipse((70, 90, 310, 330), fill=255)
+    d.polygon([(110, 286), (270, 286), (246, 366), (134, 366)], fill=255)
+    d.rounded_rectangle((134, 380, 246, 406), 10, fill=255)
+    d.rounded_rectangle((146, 418, 234, 444), 10, fill=255)
+    d.ellipse((272, 40, 472, 240), fill=0)
+    d.ellipse((292, 60, 452, 220), fill=255)
+    f = ImageFont.truetype(os.path.join(DEJAVU, "DejaVuSans-Bold.ttf"), 130)
+    d.text((372, 142), "2", font=f, fill=0, anchor="mm")
+
+
+@icon
+def icon_answer(d):
+    # a key: the answer opens the lock
+    d.ellipse((60, 150, 260, 350), fill=255)
+    d.ellipse((115, 205, 205, 295), fill=0)
+    d.rectangle((240, 228, 460, 272), fill=255)
+    d.rectangle((380, 272, 410, 330), fill=255)
+    d.rectangle((430, 272, 460, 350), fill=255)
+
+
+@icon
+def icon_bell(d):
+    d.ellipse((236, 48, 276, 88), fill=255)
+    d.chord((126, 78, 386, 338), 180, 360, fill=255)
+    d.polygon([(126, 208), (386, 208), (420, 380), (92, 380)], fill=255)
+    d.rounded_rectangle((70, 376, 442, 410), 16, fill=255)
+    d.ellipse((222, 400, 290, 468), fill=255)
+
+
+@icon
 def icon_code(d):
     # a padlock with four digit slots
     d.arc((156, 60, 356, 260), 180, 360, fill=255, width=40)
@@ -394,11 +427,12 @@ def card(face, border, band=None, mark=None, back=False):
         # a lattice of small diamonds around a clear centre for the number
         for yy in range(22, h - 20, 26):
             for xx in range(22 + (yy // 26 % 2) * 13, w - 20, 26):
-                if 50 < xx < w - 54 and 110 < yy < h - 110:
+                if 28 < xx < w - 32 and 110 < yy < h - 110:
                     continue
                 d.polygon([tuple(s.p(xx, yy - 8)), tuple(s.p(xx + 8, yy)), tuple(s.p(xx, yy + 8)),
                            tuple(s.p(xx - 8, yy))], fill=lerp(face, border, 0.45) + (255,))
-        d.rounded_rectangle(s.p(50, 110, w - 54, h - 110), 12 * s.k, fill=CREAM + (255,),
+        # wide enough for a two-digit number with air on both sides
+        d.rounded_rectangle(s.p(30, 110, w - 34, h - 110), 12 * s.k, fill=CREAM + (255,),
                             outline=border + (255,), width=3 * s.k)
     if band:
         d.rectangle(s.p(12, 28, w - 16, 72), fill=band + (255,))
@@ -1141,6 +1175,109 @@ def make_ui():
     save_png(ui_soon(), RES, "UI", "soon.png")
 
 
+# ---------------------------------------------------------------- machine parts
+def plate(s, w, h):
+    """A riveted metal plate the switches and levers are mounted on."""
+    d = s.d
+    d.rounded_rectangle(s.p(4, 8, w - 2, h - 2), 26 * s.k, fill=(0, 0, 0, 120))
+    d.rounded_rectangle(s.p(2, 2, w - 6, h - 8), 26 * s.k, fill=PANEL_HI + (255,), outline=EDGE + (255,), width=4 * s.k)
+    for x, y in ((22, 22), (w - 26, 22), (22, h - 28), (w - 26, h - 28)):
+        d.ellipse(s.p(x - 7, y - 7, x + 7, y + 7), fill=EDGE + (255,))
+        d.ellipse(s.p(x - 3, y - 5, x + 2, y - 1), fill=(190, 150, 110, 255))
+
+
+def lamp(s, cx, cy, r, lit):
+    d = s.d
+    if lit:
+        for i in range(6, 0, -1):
+            a = int(40 * (7 - i) / 6)
+            d.ellipse(s.p(cx - r - i * 5, cy - r - i * 5, cx + r + i * 5, cy + r + i * 5), fill=AMBER + (a,))
+    d.ellipse(s.p(cx - r - 4, cy - r - 4, cx + r + 4, cy + r + 4), fill=INK + (255,))
+    d.ellipse(s.p(cx - r, cy - r, cx + r, cy + r), fill=(GOLD if lit else (70, 40, 30)) + (255,))
+    d.ellipse(s.p(cx - r / 2, cy - r / 1.6, cx, cy - r / 4), fill=((255, 250, 230) if lit else (110, 70, 55)) + (255,))
+
+
+def switch_part(on):
+    """A toggle switch: the lever up and the lamp lit when on, down and dark when off."""
+    w, h = 256, 320
+    s = SS((w, h), 3)
+    plate(s, w, h)
+    d = s.d
+    lamp(s, w / 2 - 2, 62, 22, on)
+    d.rounded_rectangle(s.p(w / 2 - 30, 118, w / 2 + 26, 286), 24 * s.k, fill=INK + (255,))
+    cx, cy = w / 2 - 2, 202
+    tip = cy - 62 if on else cy + 62
+    d.line(s.p(cx, cy, cx, tip), fill=(200, 190, 176, 255), width=22 * s.k)
+    d.ellipse(s.p(cx - 26, tip - 26, cx + 26, tip + 26), fill=(CREAM if on else (170, 160, 146)) + (255,),
+              outline=INK + (255,), width=3 * s.k)
+    d.ellipse(s.p(cx - 18, cy - 18, cx + 18, cy + 18), fill=EDGE + (255,))
+    label = "I" if on else "O"
+    d.text(tuple(s.p(w - 44, 202)), label, font=font("DejaVuSans-Bold.ttf", 28 * s.k), fill=(GOLD if on else EDGE) + (255,),
+           anchor="mm")
+    return s.done()
+
+
+def lever_part(on):
+    """A sluice lever on its quadrant: pulled to the right and lit when on."""
+    w, h = 256, 400
+    s = SS((w, h), 3)
+    plate(s, w, h)
+    d = s.d
+    lamp(s, w / 2 - 2, 54, 20, on)
+    cx, cy = w / 2 - 2, 320
+    d.pieslice(s.p(cx - 96, cy - 96, cx + 96, cy + 96), 215, 325, fill=INK + (255,))
+    for a in (225, 270, 315):
+        r = math.radians(a)
+        d.line(s.p(cx + 70 * math.cos(r), cy + 70 * math.sin(r), cx + 90 * math.cos(r), cy + 90 * math.sin(r)),
+               fill=EDGE + (255,), width=4 * s.k)
+    angle = math.radians(-60 if on else -120)
+    tx, ty = cx + 160 * math.cos(angle), cy + 160 * math.sin(angle)
+    d.line(s.p(cx, cy, tx, ty), fill=(176, 166, 152, 255), width=20 * s.k)
+    d.ellipse(s.p(tx - 30, ty - 30, tx + 30, ty + 30), fill=(RUST if on else (120, 70, 56)) + (255,),
+              outline=INK + (255,), width=3 * s.k)
+    d.ellipse(s.p(cx - 26, cy - 26, cx + 26, cy + 26), fill=EDGE + (255,), outline=INK + (255,), width=3 * s.k)
+    return s.done()
+
+
+def symbol_mask(n):
+    """The symbol door's own carvings: sun, moon, mountain, wave, eye."""
+    m, d = icon_canvas()
+    if n == 0:
+        d.ellipse((176, 176, 336, 336), fill=255)
+        for i in range(8):
+            a = i * math.pi / 4
+            d.line((256 + 110 * math.cos(a), 256 + 110 * math.sin(a), 256 + 200 * math.cos(a), 256 + 200 * math.sin(a)),
+                   fill=255, width=34)
+    elif n == 1:
+        d.ellipse((90, 70, 430, 410), fill=255)
+        d.ellipse((170, 40, 480, 350), fill=0)
+    elif n == 2:
+        d.polygon([(40, 430), (200, 130), (290, 290), (350, 200), (472, 430)], fill=255)
+    elif n == 3:
+        for row in range(3):
+            y = 150 + row * 110
+            pts = [(40 + x, y + 36 * math.sin(x / 432 * 4 * math.pi)) for x in range(0, 433, 8)]
+            d.line(pts, fill=255, width=34, joint="curve")
+    else:
+        d.chord((40, 130, 472, 520), 200, 340, fill=255)
+        d.chord((40, -8, 472, 382), 20, 160, fill=255)
+        d.ellipse((170, 170, 342, 342), fill=0)
+        d.ellipse((210, 210, 302, 302), fill=255)
+    return m
+
+
+def make_parts():
+    for on in (False, True):
+        state = "on" if on else "off"
+        save_png(switch_part(on), RES, "Parts", "switch_%s.png" % state)
+        save_png(lever_part(on), RES, "Parts", "lever_%s.png" % state)
+    for n in range(5):
+        mask = symbol_mask(n).resize((ICON, ICON), Image.LANCZOS)
+        img = Image.new("RGBA", (ICON, ICON), (255, 255, 255, 0))
+        img.putalpha(mask)
+        save_png(img, RES, "Parts", "symbol_%d.png" % n)
+
+
 # ---------------------------------------------------------------- titles
 def title_picture(text="KAVRIN", size=(900, 240)):
     w, h = size
@@ -1167,14 +1304,25 @@ def title_picture(text="KAVRIN", size=(900, 240)):
     return img
 
 
+# Chinese lettering: Debian's Chinese face (fonts-noto-cjk), its simplified face.
+CJK_FONT = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
+CJK_FACE = 2
+
+
+def subtitle_font(text, size):
+    if any(ord(c) >= 0x2E80 for c in text):
+        return ImageFont.truetype(CJK_FONT, size, index=CJK_FACE)
+    return font("DejaVuSerif.ttf", size)
+
+
 def subtitle_picture(text, size=(900, 100)):
     w, h = size
-    f = font("DejaVuSerif.ttf", 60)
+    f = subtitle_font(text, 60)
     img = Image.new("RGBA", size, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     tw = d.textlength(text, font=f)
     if tw > w - 40:
-        f = font("DejaVuSerif.ttf", int(60 * (w - 40) / tw))
+        f = subtitle_font(text, int(60 * (w - 40) / tw))
         tw = d.textlength(text, font=f)
     d.text((w / 2, h / 2), text, font=f, fill=CREAM, anchor="mm", stroke_width=3, stroke_fill=INK)
     for side in (-1, 1):
@@ -1184,7 +1332,11 @@ def subtitle_picture(text, size=(900, 100)):
     return img
 
 
-SUBTITLES = {"English": "Escape together", "French": "Évadez-vous ensemble", "German": None}
+# German keeps the title without a subtitle and Polish has neither picture, so
+# that both of the menu's fall-backs stay in use.
+SUBTITLES = {"English": "Escape together", "French": "Évadez-vous ensemble", "German": None,
+             "Dutch": "Samen ontsnappen", "Russian": "Выбирайтесь вместе", "Portuguese": "Fujam juntos",
+             "Brazilian": "Escapem juntos", "Chinese": "一起逃脱", "ChineseT": "一起逃脫"}
 
 
 def make_titles():
@@ -1196,7 +1348,7 @@ def make_titles():
 
 
 STEPS = {"fonts": copy_fonts, "icons": make_icons, "cards": make_cards, "flags": make_flags,
-         "covers": make_covers, "skins": make_skins, "ui": make_ui, "titles": make_titles}
+         "covers": make_covers, "skins": make_skins, "ui": make_ui, "parts": make_parts, "titles": make_titles}
 
 
 def main(argv):

@@ -39,6 +39,9 @@ CHINESE_LOCALES = ("Chinese", "ChineseT")
 # Drawn at run time inside Chinese texts (numbers, codes, "{0}" filled in) or
 # added by the tables' post-processing (the no-break space before punctuation).
 EXTRA = "".join(chr(c) for c in range(0x20, 0x7F)) + "\u00a0\u00b7\u2014\u2026\u3000\u3001\u3002\uff0c\uff1a\uff1b\uff01\uff1f"
+# The settings' language list names both Chinese languages in their own script
+# in every locale.
+EXTRA += "\u7b80\u4f53\u4e2d\u6587\u7e41\u9ad4"
 
 # DejaVu Sans: ascent 1901, descent 483 on a 2048 em.
 ASCENT = 1901 / 2048

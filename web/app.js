@@ -162,6 +162,9 @@
     locateFile: (path) => path,
     setStatus: (t) => { if (status && t) status.textContent = t; },
     kavrinPersist: persist,
+    // The states of the page's audio contexts ("running" once sound may play).
+    kavrinAudioStates: () => contexts.map((c) => c.state),
+    kavrinSuspendAudioForTest: () => Promise.all(contexts.map((c) => c.suspend())),
     // Called by the program after it drew its first frame.
     kavrinFirstFrame: () => {
       if (status) status.style.display = 'none';

@@ -2,19 +2,26 @@
 // countdown runs, and every minute the players do something: enter a code
 // (right or wrong), ask for a hint, open a machine and close it again. The
 // resident memory is read at the start, after the first minute and at the
-// end; what the hour adds after the first minute is the figure.
-//   soak_bench [--minutes N]
+// end; what the hour adds after the first minute is the figure. The game in
+// progress is saved as in the app (into the rig's data folder); with
+// --no-save there is no data folder, which shows what saving costs (the CPU
+// time of the whole run is a figure too).
+//   soak_bench [--minutes N] [--no-save]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "SoakRig.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "game/Adventure.h"
 #include "game/AlertDialog.h"
 #include "game/ChoiceDialog.h"
 #include "game/CodeScreen.h"
+#include "game/GameSave.h"
 #include "game/HintScreen.h"
 #include "game/NumberInput.h"
 #include "machines/MachineScreen.h"
@@ -53,10 +60,15 @@ void CloseAll(soak::Rig& rig, Adventure& adv) {
 
 int main(int argc, char** argv) {
     int minutes = 60;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (!std::strcmp(argv[i], "--minutes")) minutes = std::max(2, std::atoi(argv[i + 1]));
+    bool save = true;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--minutes") && i + 1 < argc) minutes = std::max(2, std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--no-save")) save = false;
+    }
 
     soak::Rig rig(1280, 800);
+    const std::string dataFolder = engine::Application::persistentDataPath;
+    if (!save) engine::Application::persistentDataPath.clear();
     Adventure::AdventureName = "Talmor";
     Adventure::Language = "English";
     rig.Open("Adventure", 3.0);
@@ -96,11 +108,16 @@ int main(int argc, char** argv) {
         if ((m + 1) % 10 == 0 || std::getenv("SOAK_EVERY_MINUTE")) std::printf("minute %d: RSS %.1f MB, countdown %.0f s\n", m + 1, soak::RssMb(), adv->time());
     }
     double end = soak::RssMb();
+    const double cpu = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    std::error_code ec;
+    const auto saved = std::filesystem::file_size(std::filesystem::path(dataFolder) / kavrin::GameSave::kFileName, ec);
     std::printf("game of %d minutes on a 1280x800 offscreen window, %d actions, %d frames drawn\n", minutes, actions,
                 rig.backend().drawnFrames());
     soak::Figure("rss start", start, "MB");
     soak::Figure("rss after 1 min", afterFirst, "MB");
     soak::Figure("rss end", end, "MB");
     soak::Figure("rss growth " + std::to_string(minutes) + " min", end - afterFirst, "MB");
+    soak::Figure(std::string("cpu, saving ") + (save ? "on" : "off"), cpu, "s");
+    if (save) soak::Figure("save file", ec ? 0.0 : static_cast<double>(saved), "bytes");
     return 0;
 }

@@ -3,7 +3,10 @@
 // a flush of the saved files into the browser's storage.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -17,6 +20,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#ifdef KAVRIN_WITH_PLATFORM
+#include "platform/SpeechDecoder.h"
+#endif
 
 namespace {
 
@@ -110,5 +116,37 @@ EMSCRIPTEN_KEEPALIVE void kavrin_web_orientation(double alpha, double beta, doub
     engine::InputFeed::SetAttitude(
         engine::Quaternion(static_cast<float>(-w), static_cast<float>(x), static_cast<float>(y), static_cast<float>(-z)));
 }
+
+#ifdef KAVRIN_WITH_PLATFORM
+// The recogniser on a recorded clip (16 kHz mono 16-bit samples): the page's
+// microphone cannot be driven by a test, the decoder and its model can.
+// `phrases`: one expected phrase a line. The phrase heard, "" or "error: ...".
+EMSCRIPTEN_KEEPALIVE const char* kavrin_web_recognise(const int16_t* samples, int count, const char* phrases) {
+    static std::string out;
+    std::vector<std::string> expected;
+    std::string line;
+    for (const char* p = phrases; p && *p; ++p) {
+        if (*p == '\n') {
+            expected.push_back(line);
+            line.clear();
+        } else {
+            line += *p;
+        }
+    }
+    if (!line.empty()) expected.push_back(line);
+    kavrin::platform::SpeechDecoder decoder;
+    std::string error;
+    if (!decoder.Available()) {
+        out = "error: no speech model";
+    } else if (!decoder.Listen(expected, error)) {
+        out = "error: " + error;
+    } else {
+        decoder.Begin();
+        for (int at = 0; at < count; at += 1600) decoder.Feed(samples + at, static_cast<size_t>(std::min(1600, count - at)));
+        out = decoder.Finish();
+    }
+    return out.c_str();
+}
+#endif
 
 }  // extern "C"

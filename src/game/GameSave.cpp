@@ -1,5 +1,7 @@
 #include "game/GameSave.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -143,6 +145,23 @@ T* At(Array<T>& records, int index) {
 
 bool Open(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 
+// Numbers of a save: a whole number in the range of an int, or a finite
+// number; anything else (a text, 1e300) makes the save unusable.
+int Int(const json& v) {
+    if (!v.is_number_integer()) throw std::runtime_error("a number is not a whole number");
+    const long long n = v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX ? INT64_MAX : v.get<long long>();
+    if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error("a number is out of range");
+    return static_cast<int>(n);
+}
+
+double Real(const json& v) {
+    if (!v.is_number()) throw std::runtime_error("a time is not a number");
+    const double d = v.get<double>();
+    // Far beyond any countdown: the float fields of the game could not hold it.
+    if (!std::isfinite(d) || std::fabs(d) > 1e9) throw std::runtime_error("a time is out of range");
+    return d;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- writing
@@ -283,11 +302,11 @@ std::string Problem(const std::string& text, json& doc) {
     if (doc.is_discarded() || !doc.is_object()) return "it is not a complete save";
     auto format = doc.find("format");
     if (format == doc.end() || !format->is_number_integer()) return "it is not a complete save";
-    if (format->get<int>() != GameSave::kFormat)
+    if (format->get<long long>() != GameSave::kFormat)
         return "it was written by another version of the app (save format " + format->dump() + ")";
     try {
         const std::string folder = doc.at("adventure").get<std::string>();
-        doc.at("clock").at("time").get<double>();
+        Real(doc.at("clock").at("time"));
         doc.at("state").at("open");
         if (folder.empty() || folder.find('/') != std::string::npos || folder.find("..") != std::string::npos)
             return "it names no adventure";
@@ -352,35 +371,35 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     CheckBits(cfg.machines, machinesOpened, "machines");
     CheckBits(cfg.machines, machinesSucceeded, "machines");
     CheckBits(cfg.events, eventsUsed, "events");
-    EventCfg* event = At(cfg.events, s.at("event").get<int>());
-    EventCfg* lastEvent = At(cfg.events, s.at("lastEvent").get<int>());
+    EventCfg* event = At(cfg.events, Int(s.at("event")));
+    EventCfg* lastEvent = At(cfg.events, Int(s.at("lastEvent")));
     const json& open = s.at("open");
-    HintCfg* openHint = At(cfg.hints, open.at("hint").get<int>());
-    EventCfg* openEvent = At(cfg.events, open.at("event").get<int>());
-    MachineCfg* openMachine = At(cfg.machines, open.at("machine").get<int>());
+    HintCfg* openHint = At(cfg.hints, Int(open.at("hint")));
+    EventCfg* openEvent = At(cfg.events, Int(open.at("event")));
+    MachineCfg* openMachine = At(cfg.machines, Int(open.at("machine")));
     const json& hintList = s.contains("hintList") ? s.at("hintList") : json();
     std::vector<std::string> labels;
     int nextHint = 0;
     bool hasHint = false;
     if (!hintList.is_null()) {
         labels = hintList.at("labels").get<std::vector<std::string>>();
-        nextHint = hintList.at("next").get<int>();
+        nextHint = Int(hintList.at("next"));
         hasHint = hintList.at("has").get<bool>();
     }
-    const double time = c.at("time").get<double>(), elapsed = c.at("elapsed").get<double>();
-    const double alert = c.at("alert").get<double>();
-    const int pauses = s.at("pauseCount"), penalties = s.at("penaltyCount"), codePenalties = s.at("codePenaltyCount");
-    const int hints = s.at("requestedHintCount"), machineErrors = s.at("machineErrorCount");
+    const double time = Real(c.at("time")), elapsed = Real(c.at("elapsed")), alert = Real(c.at("alert"));
+    const int pauses = Int(s.at("pauseCount")), penalties = Int(s.at("penaltyCount"));
+    const int codePenalties = Int(s.at("codePenaltyCount"));
+    const int hints = Int(s.at("requestedHintCount")), machineErrors = Int(s.at("machineErrorCount"));
     const bool timeOver = s.at("timeOver");
-    const int timeFactor = s.at("timeFactor"), timerMode = s.at("timerMode");
-    const int objectNumber = s.at("hiddenObjectNumber"), eventNumber = s.at("eventNumber");
-    const double objectTime = s.at("hiddenObjectTime"), eventTime = s.at("eventTime");
+    const int timeFactor = Int(s.at("timeFactor")), timerMode = Int(s.at("timerMode"));
+    const int objectNumber = Int(s.at("hiddenObjectNumber")), eventNumber = Int(s.at("eventNumber"));
+    const double objectTime = Real(s.at("hiddenObjectTime")), eventTime = Real(s.at("eventTime"));
     auto flags = s.at("flags").get<std::set<std::string>>();
     auto strings = s.at("strings").get<std::map<std::string, std::string>>();
-    const int flagCode = s.at("flagCode");
+    const int flagCode = Int(s.at("flagCode"));
     const bool musicOn = s.at("musicOn");
     const std::string music = s.at("music"), oldMusic = s.at("oldMusic");
-    const int keypad = open.at("keypad");
+    const int keypad = Int(open.at("keypad"));
     const bool hintListOpen = open.at("hintList");
 
     SetBits(cfg.codes, codesUsed, [](CodeCfg& r, bool b) { r.SetUsed(b); });

@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyScope.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Adventure.h"
@@ -77,7 +78,50 @@ void MachineVosk_53::ClearMask() {
 
 void MachineVosk_53::Update() {
     if (_success || _drawing) return;
-    if (engine::Input::GetMouseButtonDown(0)) StartCoroutine(coDraw().Named("MachineVosk_53.coDraw"));
+    if (engine::Input::GetMouseButtonDown(0)) {
+        StartCoroutine(coDraw().Named("MachineVosk_53.coDraw"));
+        return;
+    }
+    using engine::KeyCode;
+    const bool arrow = engine::Input::GetKeyDown(KeyCode::LeftArrow) || engine::Input::GetKeyDown(KeyCode::RightArrow) ||
+                       engine::Input::GetKeyDown(KeyCode::UpArrow) || engine::Input::GetKeyDown(KeyCode::DownArrow);
+    if (arrow && engine::KeyScope::IsInFront(gameObject())) StartCoroutine(coKeyDraw().Named("MachineVosk_53.coKeyDraw"));
+}
+
+// Without a pointer the arrow keys rub: the brush moves over the window while
+// an arrow is held (two at once: diagonally) and scrapes as a finger does.
+engine::Sequence MachineVosk_53::coKeyDraw() {
+    _drawing = true;
+    engine::Vector2 pos = _keyBrush;
+    engine::Vector2 lastDirection{0, 0};
+    bool first = true;
+    while (brush && drawZone) {
+        using engine::Input;
+        using engine::KeyCode;
+        const engine::Vector2 dir{(Input::GetKey(KeyCode::RightArrow) ? 1.0f : 0.0f) - (Input::GetKey(KeyCode::LeftArrow) ? 1.0f : 0.0f),
+                                  (Input::GetKey(KeyCode::UpArrow) ? 1.0f : 0.0f) - (Input::GetKey(KeyCode::DownArrow) ? 1.0f : 0.0f)};
+        if (dir == engine::Vector2{0, 0}) break;
+        const engine::Rect r = drawZone->rect();
+        const float speed = 0.6f * std::min(r.width, r.height);  // zone units per second: a brisk finger
+        pos += glm::normalize(dir) * speed * engine::Time::deltaTime;
+        pos = glm::clamp(pos, engine::Vector2{-r.width / 2, -r.height / 2}, engine::Vector2{r.width / 2, r.height / 2});
+        if ((first || AngleDegrees(dir, lastDirection) > kTurnDegrees) && !sounds.empty())
+            PlayClip(sounds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(sounds.size())))]);
+        brush->anchoredPosition = pos;
+        brush->SetLocalEulerAngles({0, 0, engine::Random::Range(0.0f, 360.0f)});
+        brush->gameObject()->SetActive(true);
+        PaintBrush();
+        if (CheckZone()) {
+            OnSuccess();
+            break;
+        }
+        first = false;
+        lastDirection = dir;
+        co_yield nullptr;
+    }
+    _keyBrush = pos;
+    _drawing = false;
+    HideBrush();
 }
 
 engine::Vector3 MachineVosk_53::ViewportPoint(engine::Vector3 screen) const {

@@ -52,6 +52,7 @@ public:
 
 private:
     engine::Sequence coDraw();
+    engine::Sequence coKeyDraw();
     engine::Vector3 ViewportPoint(engine::Vector3 screen) const;
     void ShowBrush(engine::Vector3 screen);
     void HideBrush();
@@ -63,6 +64,7 @@ private:
     PixelRect _readRect;
     bool _success = false;
     bool _drawing = false;
+    engine::Vector2 _keyBrush{0, 0};  // where the arrow keys left the brush, from the zone's centre
 };
 
 }  // namespace kavrin

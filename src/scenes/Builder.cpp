@@ -217,7 +217,7 @@ std::vector<std::string> KeyNames(engine::KeyCode key) {
     case KeyCode::Backspace:
     case KeyCode::Delete: return {"Clear"};
     case KeyCode::Return:
-    case KeyCode::KeypadEnter: return {"Ok"};
+    case KeyCode::KeypadEnter: return {"Ok", "Next"};
     case KeyCode::Escape: return {"Quit", "Close"};
     case KeyCode::LeftArrow: return {"Left"};
     case KeyCode::RightArrow: return {"Right"};

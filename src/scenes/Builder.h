@@ -129,7 +129,8 @@ engine::AudioSource* MakeAudioSource(GameObject* parent, const std::string& name
 engine::KeyScope* AddKeys(GameObject* panel, engine::Selectable* submit, engine::Selectable* cancel);
 // The keypad convention of our screens and machines: a digit or letter key
 // presses the active button named "Key" + that character under `root`,
-// Backspace and Delete the one named "Clear", Enter "Ok" and Escape "Quit"
+// Backspace and Delete the one named "Clear", Enter "Ok" (else "Next": an
+// intro's way on) and Escape "Quit"
 // or "Close"; arrows press "Left", "Right", "Forward" (up) and "Backward"
 // (down). True when a button took the key.
 bool PressNamedKey(GameObject* root, engine::KeyCode key);

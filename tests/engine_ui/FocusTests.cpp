@@ -5,6 +5,7 @@
 
 #include "UIFixture.h"
 #include "engine/input/InputFeed.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/KeyScope.h"
 
 using namespace engine;
@@ -138,6 +139,23 @@ TEST_F(FocusTest, FocusScrollsAListItemIntoViewAndSpaceFlipsASwitch) {
     ASSERT_EQ(Focused(), "Switch");
     input.PressKey(KeyCode::Space);
     EXPECT_TRUE(sw->isOn());
+}
+
+// The desktop shows a hand where the mouse would press something.
+TEST_F(FocusTest, MouseHoverTellsWhatTakesAClick) {
+    Button* on = Key(root, "On", {100, -100});
+    Button* off = Key(root, "Off", {500, -100});
+    off->interactable = false;
+    MakePanel(root, "Plain", Place::Anchored({0, 1}, {200, 120}, {100, -500}), {1, 1, 1, 1});
+    auto over = [this](GameObject* go) {
+        InputFeed::PointerMove(kMousePointer, VirtualInput::ScreenCenter(go));
+        backend.Step();
+        return EventSystem::MouseOverClickable();
+    };
+    EXPECT_TRUE(over(on->gameObject()));
+    EXPECT_TRUE(over(on->transform()->Find("Text")->gameObject())) << "its label belongs to it";
+    EXPECT_FALSE(over(off->gameObject()));
+    EXPECT_FALSE(over(root->transform()->Find("Plain")->gameObject()));
 }
 
 }  // namespace uitest

@@ -8,6 +8,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/KeyScope.h"
 #include "engine/ui/ScrollRect.h"
@@ -96,6 +97,24 @@ TEST_F(SettingsTest, ChoosingALanguageInTheListLoadsItsTableAndClosesTheList) {
     EXPECT_EQ(Nolvarine::LocalizationManager::instance()["ui_music"].value_or(""), "music French");
     EXPECT_FALSE(s->languageSelector->activeSelf());
     EXPECT_EQ(FlagName(s), "French");
+}
+
+// Chinese texts need the Chinese face: choosing either Chinese brings it as
+// the text fallback, any other language lets it go.
+TEST_F(SettingsTest, ChineseLanguagesBringTheChineseFace) {
+    ASSERT_NE(StartApp(), nullptr);
+    Settings* s = settings();
+    struct Case { const char* language; bool chineseFace; };
+    const Case cases[] = {{"Chinese", true}, {"French", false}, {"ChineseT", true}, {"Russian", false}};
+    for (const Case& c : cases) {
+        s->SetLanguage(c.language, false);
+        EXPECT_EQ(Locale(), c.language);
+        auto face = engine::Font::Fallback();
+        EXPECT_EQ(face != nullptr, c.chineseFace) << c.language;
+        if (face) {
+            EXPECT_EQ(face->name, "Fonts/NotoSansCJK-Subset");
+        }
+    }
 }
 
 // The list reopens at its top with the language in use marked; the

@@ -11,6 +11,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -212,6 +213,37 @@ TEST_F(BoxViewTest, SwitchingClosesTheOpenBoxFirstAndASingleAdventureSitsInTheMi
     EXPECT_NEAR(Box(v, 2)->trans->anchoredPosition.y, -840 - v->adventureHeight(), 0.01f);
     EXPECT_NEAR(Grey(Box(v, 0)->cover), 1, 1e-4);
     EXPECT_FLOAT_EQ(Grey(Box(v, 1)->cover), 0);
+}
+
+// The open box's arrow points up, every other one down; a box coming soon
+// says so in words on a band that stays inside its cover.
+TEST_F(BoxViewTest, TheOpenBoxPointsUpAndTheSoonBandSaysSoInsideItsCover) {
+    BoxView* v = OpenBoxes();
+    ASSERT_NE(v, nullptr);
+    auto arrow = [&](size_t i) {
+        engine::Transform* t = Box(v, i)->button->transform()->Find("Open");
+        return t ? t->gameObject()->GetComponent<engine::Text>()->text : std::string("none");
+    };
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(arrow(i), "\u25BC") << i;
+    ASSERT_TRUE(Touch(v, 1));
+    Settle();
+    EXPECT_EQ(arrow(1), "\u25B2");
+    EXPECT_EQ(arrow(0), "\u25BC");
+    ASSERT_TRUE(Touch(v, 1));  // closed again
+    Settle();
+    EXPECT_EQ(arrow(1), "\u25BC");
+
+    BoxItem* soon = Box(v, 3);
+    ASSERT_TRUE(soon->isSoon());
+    auto* words = soon->soon->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->text, "Coming soon");
+    engine::Canvas::ForceUpdateCanvases();
+    engine::Rect cover = soon->cover->rectTransform()->worldRect(), band = soon->soon->rectTransform()->worldRect();
+    EXPECT_GE(band.xMin(), cover.xMin() - 0.5f);
+    EXPECT_LE(band.xMax(), cover.xMax() + 0.5f);
+    EXPECT_GE(band.yMin(), cover.yMin() - 0.5f);
+    EXPECT_LE(band.yMax(), cover.yMax() + 0.5f);
 }
 
 TEST_F(BoxViewTest, EmptyBoxIgnoresTouchesAndTheLastBoxAddsItsShadowToTheGridOnly) {

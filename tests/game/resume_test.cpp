@@ -11,6 +11,7 @@
 
 #include "content/AdventureCfg.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -216,6 +217,36 @@ TEST_F(ResumeTest, QuitOrTheEndLeavesNoSaveAndNewGameDiscardsIt) {
     EXPECT_FALSE(Shown(offer->panel.get())) << "nothing to offer";
 }
 
+TEST_F(ResumeTest, TheOfferNamesTheAdventureAndTheTimeInThePlayersLanguage) {
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    RunFor(1);
+    Kill();
+    nlohmann::json doc = nlohmann::json::parse(ReadAll(SaveFile()));
+    struct Case {
+        const char* locale;
+        double time;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"English", 1672.6, "Resume Tutorial: First Steps?\n27:52 left"},
+        {"English", -65.2, "Resume Tutorial: First Steps?\n01:05 of overtime"},
+        {"French", 1672.6, "Reprendre Tutoriel : Premiers pas\u00A0?\nIl reste 27:52"},
+        {"German", 59, "Einführung: Erste Schritte fortsetzen?\nNoch 00:59"},
+        {"Russian", 600, "Продолжить «Обучение: первые шаги»?\nОсталось 10:00"},
+        {"Chinese", 600, "继续“教程：第一步”？\n剩余 10:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.time));
+        engine::Prefs::SetString("locale", c.locale);
+        doc["clock"]["time"] = c.time;
+        gametest::WriteFile(SaveFile(), doc.dump());
+        kavrin::ResumeOffer* offer = OpenMenu();
+        ASSERT_TRUE(offer && offer->offered());
+        EXPECT_EQ(OfferText(offer), c.text);
+        Kill();
+    }
+}
+
 TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {
     ASSERT_NE(OpenGame("Tuto", true), nullptr);
     RunFor(1);
@@ -283,22 +314,42 @@ TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {
 }
 
 TEST_F(ResumeTest, ASaveThatDoesNotFitTheAdventureLeavesAFreshGame) {
-    // Same file, other records: the save names a fifth machine it lacks.
+    // Saves whose parts cannot be what the game holds: the menu offers
+    // them (their frame is right), the game screen sets them aside.
     ASSERT_NE(OpenGame("Tuto", true), nullptr);
     RunFor(1);
     Kill();
-    nlohmann::json doc = nlohmann::json::parse(ReadAll(SaveFile()));
-    doc["state"]["machinesOpened"] = "00000";
-    doc["clock"]["time"] = 100.0;
-    gametest::WriteFile(SaveFile(), doc.dump());
-    kavrin::ResumeOffer* offer = OpenMenu();
-    ASSERT_TRUE(offer && offer->offered()) << "the file itself is sound";
-    engine::LogCapture log;
-    ASSERT_NE(Resume(offer), nullptr);
-    EXPECT_EQ(log.Count("another number of machines"), 1);
-    EXPECT_EQ(Timer(), "30:00") << "the game starts afresh";
-    EXPECT_FALSE(adv->started());
-    EXPECT_FALSE(fs::exists(SaveFile()));
+    const nlohmann::json good = nlohmann::json::parse(ReadAll(SaveFile()));
+    struct Case {
+        const char* what;
+        const char* part;  // under "state"
+        nlohmann::json value;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a fifth machine", "machinesOpened", "00000", "another number of machines"},
+        {"a count beyond any int", "pauseCount", 1e300, "not a whole number"},
+        {"a count out of range", "penaltyCount", 1LL << 40, "out of range"},
+        {"a time that is a text", "eventTime", "soon", "not a number"},
+        {"a machine it lacks", "open", {{"keypad", -1}, {"hint", -1}, {"hintList", false}, {"event", -1}, {"machine", 7}},
+         "a record the adventure lacks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json doc = good;
+        doc["state"][c.part] = c.value;
+        doc["clock"]["time"] = 100.0;
+        gametest::WriteFile(SaveFile(), doc.dump());
+        kavrin::ResumeOffer* offer = OpenMenu();
+        ASSERT_TRUE(offer && offer->offered()) << "the file itself is sound";
+        engine::LogCapture log;
+        ASSERT_NE(Resume(offer), nullptr);
+        EXPECT_EQ(log.Count(c.logged), 1);
+        EXPECT_EQ(Timer(), "30:00") << "the game starts afresh";
+        EXPECT_FALSE(adv->started());
+        EXPECT_FALSE(fs::exists(SaveFile()));
+        Kill();
+    }
 }
 
 TEST_F(ResumeTest, AnOpenEndEventAndItsFinalCountdownComeBackAsTheyWere) {

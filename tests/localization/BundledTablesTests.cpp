@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,28 @@ TEST(BundledTables, WordsThatMayStayEnglish) {
     const Case cases[] = {{"OK", true}, {"4242", true}, {"tuto_hello", true}, {"{0} min", true},
                           {"Take these cards:", false}, {"Kavrin - Prototype", false}, {"", true}};
     for (const Case& c : cases) EXPECT_EQ(MayEqualEnglish(c.text), c.may) << c.text;
+}
+
+// Box names come from the global table ("box_" + the box's ID in lower case),
+// so every box of the catalogue needs its key there; the test below then asks
+// every language for it.
+TEST(BundledTables, EveryBoxOfTheCatalogueHasItsName) {
+    auto english = ReadTable(GameData() / "Locale/English/locale.json");
+    ASSERT_TRUE(english);
+    std::ifstream in(GameData() / "Kavrin.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = engine::ParseJson(text.str());
+    ASSERT_TRUE(doc.ok());
+    const engine::JsonNode* boxes = doc.root->Find("boxes");
+    ASSERT_TRUE(boxes && boxes->Count() > 0);
+    for (int i = 0; i < boxes->Count(); ++i) {
+        const engine::JsonNode* id = boxes->At(i)->Find("ID");
+        ASSERT_TRUE(id);
+        std::string key = "box_" + id->Text();
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_TRUE(english->localizations.count(key)) << "no name for box " << id->Text() << " (key \"" << key << "\")";
+    }
 }
 
 TEST(BundledTables, EveryOfferedLanguageHasTheGlobalTableInItsOwnWords) {

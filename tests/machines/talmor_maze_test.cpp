@@ -117,6 +117,28 @@ TEST_F(CloisterMaze, TheRouteRoundTheBlockReachesTheExit) {
     EXPECT_EQ(adv->machineErrorCount(), 0);
 }
 
+// The same walk from the keyboard: Enter passes the intro, Up walks on,
+// Left turns; Escape leaves the machine, never the game.
+TEST_F(CloisterMaze, KeyboardArrowsWalkTheRouteToTheExit) {
+    input->PressKey(engine::KeyCode::Return);  // the intro's Next
+    RunFor(0.7f);
+    ASSERT_FALSE(Shown(Object("Intro")));
+    Arrive("B");
+    input->PressKey(engine::KeyCode::UpArrow);
+    Arrive("E");
+    for (const char* next : {"D", "C", "B"}) {
+        input->PressKey(engine::KeyCode::LeftArrow);
+        Arrive(next);
+    }
+    input->PressKey(engine::KeyCode::UpArrow);
+    Arrive("H");
+    input->PressKey(engine::KeyCode::LeftArrow);
+    ASSERT_TRUE(RunUntil([this] { return SolutionShown(); }, 8));
+    input->PressKey(engine::KeyCode::Return);  // the solution's OK
+    EXPECT_FALSE(SolutionShown());
+    EXPECT_FALSE(ChoiceShown());
+}
+
 TEST_F(CloisterMaze, ADeadEndFadesBackToTheEntrance) {
     CloseIntro();
     Arrive("B");

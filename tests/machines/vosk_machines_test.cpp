@@ -209,6 +209,28 @@ TEST_F(FrostedWindow, RubbingTheMiddleBringsTheRadioThrough) {
     EXPECT_EQ(RevealedPixels(), before) << "a solved window takes no more strokes";
 }
 
+// Without a pointer: held arrow keys move the brush from the middle and rub,
+// row after row, until the radio comes through.
+TEST_F(FrostedWindow, KeyboardArrowsRubTheWindow) {
+    auto hold = [this](engine::KeyCode k, int frames) {
+        engine::InputFeed::KeyDown(k);
+        for (int i = 0; i < frames && !m->success(); ++i) Step();
+        engine::InputFeed::KeyUp(k);
+        Step();
+    };
+    hold(engine::KeyCode::RightArrow, 4);
+    EXPECT_GT(RevealedPixels(), 0) << "an arrow held rubs";
+    EXPECT_GE(Scrapes(), 1);
+    EXPECT_FALSE(Shown(Object("Brush"))) << "the brush goes with the key";
+    for (int row = 0; row < 30 && !m->success(); ++row) {
+        hold(row % 2 == 0 ? engine::KeyCode::LeftArrow : engine::KeyCode::RightArrow, 40);
+        hold(row % 4 < 2 ? engine::KeyCode::UpArrow : engine::KeyCode::DownArrow, 3);
+    }
+    Step(2);
+    EXPECT_TRUE(m->success());
+    EXPECT_TRUE(SolutionShown());
+}
+
 TEST_F(FrostedWindow, RubbingAwayFromTheMiddleNeverSolves) {
     Scrub(0.8f, 0.98f, 6);
     Scrub(0.02f, 0.2f, 6);

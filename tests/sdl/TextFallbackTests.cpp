@@ -68,6 +68,33 @@ TEST_F(TextFallbackTest, TextsTheirFontLacksAreDrawnWholeInTheFallback) {
     EXPECT_EQ(raster.FaceFor(Request("\xe4\xbd\xa0")), latin) << "leaving Chinese drops the fallback";
 }
 
+TEST_F(TextFallbackTest, ClosingMarksNeverStartALineNorOpeningOnesEndIt) {
+    Font::SetFallback(Font::FromFile(chinese));
+    const std::string stop = "\xe3\x80\x82", open = "\xe2\x80\x9c", close = "\xe2\x80\x9d";  // 。 “ ”
+    const std::string ni = "\xe4\xbd\xa0", hao = "\xe5\xa5\xbd";                                 // 你 好
+    const std::string cases[] = {
+        ni + hao + ni + hao + ni + hao + stop,          // the full stop would open a line alone
+        ni + hao + open + ni + hao + close,             // the opening quote would close a line
+        ni + hao + ni + open + hao + ni + hao + close,  // both, on different lines
+    };
+    for (const std::string& text : cases) {
+        TextRequest r = Request(text);
+        r.wrapWidth = 130;  // three ideographs at 40 px
+        const auto lines = raster.Lines(r);
+        ASSERT_GE(lines.size(), 2u) << text;
+        std::string joined;
+        for (const std::string& l : lines) {
+            ASSERT_FALSE(l.empty()) << text;
+            EXPECT_NE(l.rfind(stop, 0), 0u) << "a line starts with the full stop: " << l;
+            EXPECT_NE(l.rfind(close, 0), 0u) << "a line starts with a closing quote: " << l;
+            EXPECT_FALSE(l.size() >= open.size() && l.compare(l.size() - open.size(), open.size(), open) == 0)
+                << "a line ends with an opening quote: " << l;
+            joined += l;
+        }
+        EXPECT_EQ(joined, text) << "nothing lost or repeated";
+    }
+}
+
 TEST_F(TextFallbackTest, WrappedChineseBreaksBetweenCharacters) {
     Font::SetFallback(Font::FromFile(chinese));
     TextRequest r = Request("\xe4\xbd\xa0\xe5\xa5\xbd\xe4\xbd\xa0\xe5\xa5\xbd\xe4\xbd\xa0\xe5\xa5\xbd");  // six ideographs, no space

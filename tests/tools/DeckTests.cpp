@@ -159,6 +159,10 @@ TEST_F(DeckTest, BrokenDecksNameTheCauseAtItsLine) {
         {"OrphanCard",
          {"Deck/deck.json:4: error: card 9 can never be reached: no starting card, code, machine or event leads to it"}},
         {"UnrevealedCode", {"UnrevealedCode.json:7: error: code 30 can never be found: no card reveals it"}},
+        // Typing 10 first throws card 1 away before its code 20 was read.
+        {"DiscardHazard",
+         {"DiscardHazard.json:6: warning: code 10 discards card 1, and the players can get there before they use its "
+          "code 20, which no other card shows"}},
         {"References",
          {"Deck/deck.json:4: error: card 1 leads to card 55, which is not in the deck",
           "Deck/deck.json:4: error: card 1 shows code 99, which the adventure does not have: typing it costs a wrong code",

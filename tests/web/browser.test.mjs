@@ -1,6 +1,10 @@
 // The browser build in a real browser: the menu, a game played with taps,
 // a preference kept across a reload, and the second visit with no network.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { launch, phonePage, serve, sleep, tap, ui, waitFor, waitForMenu } from './harness.mjs';
@@ -33,7 +37,14 @@ test('the menu shows, a tapped adventure plays and a code typed on the keypad sh
   assert.deepEqual(await page.evaluate(() => Module.kavrinLoadedBeforeStart), [], 'the Chinese face and the speech model come later');
   assert.ok(meanColour(shot, { x: 0, y: 760, w: 400, h: 40 }).every((v) => v < 80), 'the page below the list is dark');
 
+  // Phones hold sound back until the player touches the page: a suspended
+  // context (as there) runs again with the first tap.
+  const states = await page.evaluate(() => Module.kavrinAudioStates());
+  assert.ok(states.length > 0, 'the app opened its sound output');
+  await page.evaluate(() => Module.kavrinSuspendAudioForTest());
+  assert.ok((await page.evaluate(() => Module.kavrinAudioStates())).every((st) => st === 'suspended'));
   await tap(page, 'Adventure_Tuto', u);
+  await page.waitForFunction(() => Module.kavrinAudioStates().every((st) => st === 'running'), { timeout: 5000 });
   u = await waitFor(page, 'the game screen', (s) => s.scene === 'Adventure' && s.controls.some((c) => c.name === 'Play' && c.reachable));
   await tap(page, 'Play', u);
   u = await waitFor(page, 'the game to start', (s) => s.controls.some((c) => c.name === 'Code' && c.reachable && c.interactable));
@@ -171,4 +182,46 @@ test('a player who chose Chinese gets its face before the first screen', async (
     }
   }
   assert.ok(dark > 30, 'the caption has strokes: ' + dark);
+});
+
+// espeak-ng speech at 16 kHz between stretches of faint noise, as 16-bit samples.
+function spoken(text) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kavrin-web-speech-'));
+  try {
+    const wav = path.join(dir, 'x.wav'), raw = path.join(dir, 'x.raw');
+    execFileSync('espeak-ng', ['-v', 'en-us', '-w', wav, text]);
+    execFileSync('sox', [wav, '-r', '16000', '-c', '1', '-b', '16', '-e', 'signed-integer', raw]);
+    const b = fs.readFileSync(raw);
+    const speech = new Int16Array(b.buffer, b.byteOffset, b.length >> 1);
+    const out = new Int16Array(8000 + speech.length + 24000);
+    out.set(speech, 8000);
+    let seed = 12345;
+    for (let i = 0; i < out.length; i++) {
+      seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
+      out[i] = Math.max(-32768, Math.min(32767, out[i] + (seed >>> 27) - 16));
+    }
+    return out;
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const canSpeak = (() => {
+  try { execFileSync('sh', ['-c', 'command -v espeak-ng && command -v sox'], { stdio: 'ignore' }); return true; } catch (e) { return false; }
+})();
+
+test('the recogniser in the page hears an expected phrase and nothing else', { skip: !canSpeak && 'needs espeak-ng and sox' }, async () => {
+  await page.goto(server.url, { waitUntil: 'load' });
+  await waitFor(page, 'the start', (s) => s.scene === 'Menu');
+  await page.waitForFunction(() => {
+    try { return Module.FS.stat('/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict').size > 0; } catch (e) { return false; }
+  }, { timeout: 30000 });
+  const phrases = 'north star\npolar star';
+  for (const [said, heard] of [['polar star', 'polar star'], ['good morning everybody', '']]) {
+    const clip = spoken(said);
+    const bytes = [...new Uint8Array(clip.buffer)];
+    const got = await page.evaluate((b, n, p) => Module.ccall('kavrin_web_recognise', 'string', ['array', 'number', 'string'],
+                                                               [new Uint8Array(b), n, p]), bytes, clip.length, phrases);
+    assert.equal(got, heard, 'said "' + said + '"');
+  }
 });

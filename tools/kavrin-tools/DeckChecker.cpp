@@ -1,6 +1,7 @@
 #include "DeckChecker.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "Deck.h"
@@ -241,6 +242,75 @@ private:
             if (!w.eventShown[i])
                 _file.Warning(_report, Entry("events", i),
                               "event " + std::to_string(events[i].number) + " never happens: nothing schedules it with a delay or shows it");
+        Discards(w);
+    }
+
+    // Whether what a reveal shows leads anywhere: a card, a machine, or a code
+    // that gives cards, an event or the end. Losing a trap or a time bonus is no loss.
+    bool Leads(const DeckReveal& r) const {
+        if (r.kind == DeckReveal::Kind::Card) return InDeck(r.number);
+        if (r.kind == DeckReveal::Kind::Machine) return true;
+        if (r.kind != DeckReveal::Kind::Code) return false;
+        for (const CodeCfg& c : Items(_cfg.codes))
+            if (BaseCode(c.number) == r.number &&
+                (!c.cardsToTake.empty() || c.type == CodeType::Event || c.type == CodeType::End))
+                return true;
+        return false;
+    }
+
+    bool ShownElsewhere(const DeckCard& card, const DeckReveal& r) const {
+        for (const DeckCard& c : _deck.cards)
+            if (&c != &card)
+                for (const DeckReveal& o : c.reveals)
+                    if (o.kind == r.kind && o.number == r.number) return true;
+        return false;
+    }
+
+    static const char* KindName(DeckReveal::Kind k) {
+        switch (k) {
+            case DeckReveal::Kind::Card: return "card";
+            case DeckReveal::Kind::Code: return "code";
+            case DeckReveal::Kind::Machine: return "machine";
+            case DeckReveal::Kind::Hint: return "hint";
+        }
+        return "";
+    }
+
+    // A discarded card takes what it shows with it. When the players can come
+    // to the discard before they used something only that card shows, it is lost.
+    void Discards(const WalkResult& w) {
+        struct Owner {
+            std::string name, pointer, list;
+            std::function<bool(const WalkResult&)> reached;
+        };
+        std::vector<Owner> owners;
+        const auto& codes = Items(_cfg.codes);
+        for (size_t i = 0; i < codes.size(); ++i)
+            owners.push_back({"code " + std::to_string(codes[i].number), Member("codes", i, "cardsToDiscard"),
+                              codes[i].cardsToDiscard, [i](const WalkResult& r) { return r.codeShown[i]; }});
+        const auto& machines = Items(_cfg.machines);
+        for (size_t i = 0; i < machines.size(); ++i)
+            if (machines[i].solutions.empty())  // the result card lists the discards
+                owners.push_back({"machine " + std::to_string(machines[i].number), Member("machines", i, "cardsToDiscard"),
+                                  machines[i].cardsToDiscard, [i](const WalkResult& r) { return r.machineSolved[i]; }});
+        const auto& events = Items(_cfg.events);
+        for (size_t i = 0; i < events.size(); ++i)
+            owners.push_back({"event " + std::to_string(events[i].number), Member("events", i, "cardsToDiscard"),
+                              events[i].cardsToDiscard, [i](const WalkResult& r) { return r.eventShown[i]; }});
+        for (const Owner& o : owners) {
+            if (o.list.empty() || !o.reached(w)) continue;
+            for (const CardListEntry& e : ParseCardList(o.list)) {
+                const DeckCard* card = _deck.Find(e.number);
+                if (!card) continue;
+                for (const DeckReveal& r : card->reveals) {
+                    if (!Leads(r) || ShownElsewhere(*card, r)) continue;
+                    if (!o.reached(Walk(_cfg, _deck, _catalog, &r))) continue;  // needed to get there: used before
+                    _file.Warning(_report, o.pointer,
+                                  o.name + " discards card " + std::to_string(e.number) + ", and the players can get there before they use its " +
+                                      KindName(r.kind) + " " + std::to_string(r.number) + ", which no other card shows");
+                }
+            }
+        }
     }
 
     const AdventureCfg& _cfg;

@@ -17,6 +17,7 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
@@ -105,6 +106,33 @@ Reach Wait(float s) {
         return std::string();
     };
 }
+// Waits until a control of that name can be pressed (what a timed story shows next).
+Reach WaitFor(std::string name, float seconds) {
+    return [name, seconds](ScreenDriver& d) {
+        for (float t = 0; t < seconds; t += 0.5f) {
+            if (d.CanPress(name)) return std::string();
+            d.Wait(0.3f);
+        }
+        return "\"" + name + "\" did not come within " + std::to_string(static_cast<int>(seconds)) + " s";
+    };
+}
+
+// Scrolls the list of that name to its end, as a player's drag would.
+Reach ScrollToEnd(std::string name) {
+    return [name](ScreenDriver& d) {
+        for (engine::Scene* sc : {engine::SceneManager::GetActiveScene()})
+            if (sc)
+                for (const auto& r : sc->rootObjects())
+                    for (auto* list : r->GetComponentsInChildren<engine::ScrollRect>(false))
+                        if (EndsWithPath(PathOf(list->gameObject()), name)) {
+                            list->SetVerticalNormalizedPosition(0);
+                            d.Wait(0.5f);
+                            return std::string();
+                        }
+        return "no list named \"" + name + "\"";
+    };
+}
+
 // Closes the hidden-object reminder when one is open.
 Reach Dismiss() {
     return [](ScreenDriver& d) {
@@ -160,6 +188,7 @@ std::vector<ScreenState> ListScreenStates() {
     // The menu and its panels.
     s.push_back({"menu-adventures", Menu()});
     s.push_back({"menu-boxes", Steps({Menu(), Press("Tab_Boxes"), Wait(1)})});
+    s.push_back({"menu-boxes-end", Steps({Menu(), Press("Tab_Boxes"), Wait(1), ScrollToEnd("Boxes/Viewport")})});
     s.push_back({"menu-box-open", Steps({Menu(), Press("Tab_Boxes"), Wait(1), Press("Box_BOX_ONE/Card"), Wait(2)})});
     s.push_back({"menu-howto", Steps({Menu(), Press("Tab_How to play"), Wait(1)})});
     s.push_back({"menu-settings", Steps({Menu(), Press("ButtonSettings"), Wait(1)})});
@@ -206,7 +235,8 @@ std::vector<ScreenState> ListScreenStates() {
     const Reach paper = Steps({clock, Press("Event_Bruvane_3/Close"), Wait(1), Dismiss(), Wait(20), Dismiss()});
     s.push_back({"event-picture", Steps({paper, Wait(1.5f)})});
     // The harbour machine opens once the chain of timed events has ended.
-    const Reach calm = Steps({paper, Press("Bruvane_Newspaper/Close"), Wait(1), Dismiss()});
+    const Reach calm = Steps({clock, Press("Event_Bruvane_3/Close"), Dismiss(), WaitFor("Bruvane_Newspaper/Close", 60),
+                              Press("Bruvane_Newspaper/Close"), Wait(1), Dismiss()});
     s.push_back({"event-end", Steps({calm, Machine("12"), Wait(1), Solve(), Wait(1), Press("SolutionOk"), Wait(31)})});
 
     // Every machine of the samples, at its start and once solved.
@@ -297,6 +327,13 @@ std::string ScreenDriver::Click(engine::Selectable* control) {
     if (!_input->Click(control)) return "the press did not reach \"" + PathOf(control->gameObject()) + "\"";
     _backend.Step(kFrame);
     return {};
+}
+
+bool ScreenDriver::CanPress(const std::string& name) const {
+    engine::Canvas::ForceUpdateCanvases();
+    for (engine::Selectable* b : ShownSelectables())
+        if (EndsWithPath(PathOf(b->gameObject()), name) && Reaches(b->gameObject())) return true;
+    return false;
 }
 
 std::string ScreenDriver::Press(const std::string& name) {

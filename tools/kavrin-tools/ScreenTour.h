@@ -59,6 +59,7 @@ public:
     std::string OpenMenu();
     std::string OpenGame(const std::string& adventure, bool play);
     std::string Press(const std::string& pathSuffix);  // the reachable control of that name
+    bool CanPress(const std::string& pathSuffix) const;
     std::string Click(engine::Selectable* control);
     std::string Keypad(const std::string& mode, const std::string& digits);  // "code", "hint", "machine"
     std::string Answer(bool first);    // the open question's first or second answer

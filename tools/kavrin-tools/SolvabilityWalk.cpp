@@ -28,8 +28,8 @@ template <class T> const std::vector<T>& Items(const Array<T>& a) {
 
 class Walker {
 public:
-    Walker(const AdventureCfg& cfg, const Deck& deck, const MachineCatalog& catalog)
-        : _cfg(cfg), _deck(deck), _catalog(catalog) {
+    Walker(const AdventureCfg& cfg, const Deck& deck, const MachineCatalog& catalog, const DeckReveal* ignored)
+        : _cfg(cfg), _deck(deck), _catalog(catalog), _ignored(ignored) {
         _r.codeShown.assign(Items(cfg.codes).size(), false);
         _r.machineSolved.assign(Items(cfg.machines).size(), false);
         _r.eventShown.assign(Items(cfg.events).size(), false);
@@ -74,7 +74,7 @@ private:
         for (const DeckCard& c : _deck.cards) {
             if (!_r.cards.count(c.number)) continue;
             for (const DeckReveal& r : c.reveals) {
-                if (!Holds(r.with)) continue;
+                if (&r == _ignored || !Holds(r.with)) continue;
                 switch (r.kind) {
                     case DeckReveal::Kind::Card: Take(r.number); break;
                     case DeckReveal::Kind::Code:
@@ -188,6 +188,7 @@ private:
     const AdventureCfg& _cfg;
     const Deck& _deck;
     const MachineCatalog& _catalog;
+    const DeckReveal* _ignored;
     WalkResult _r;
     std::set<int> _typed;
     bool _chainEnded = false;
@@ -201,8 +202,8 @@ int BaseCode(int number) {
     return number;
 }
 
-WalkResult Walk(const AdventureCfg& cfg, const Deck& deck, const MachineCatalog& catalog) {
-    return Walker(cfg, deck, catalog).Run();
+WalkResult Walk(const AdventureCfg& cfg, const Deck& deck, const MachineCatalog& catalog, const DeckReveal* ignored) {
+    return Walker(cfg, deck, catalog, ignored).Run();
 }
 
 }  // namespace kavrin::tools

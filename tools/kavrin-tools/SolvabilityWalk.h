@@ -25,7 +25,10 @@ struct WalkResult {
     bool endReached = false;
 };
 
-WalkResult Walk(const AdventureCfg& cfg, const Deck& deck, const MachineCatalog& catalog);
+// `ignored`, when given, is one reveal of the deck that the walk leaves unread
+// (what the players miss when its card is gone before they used it).
+WalkResult Walk(const AdventureCfg& cfg, const Deck& deck, const MachineCatalog& catalog,
+                const DeckReveal* ignored = nullptr);
 
 // A code variant (75671, 50491) stands for the code of its first four digits.
 int BaseCode(int number);

@@ -49,6 +49,30 @@ private:
     bool _use = false;
 };
 
+// The arrow of a box points down while the box is closed, up while its
+// adventures are open under it.
+class OpenArrow : public engine::Behaviour {
+public:
+    Ref<engine::Text> text;
+    Ref<BoxItem> item;
+
+    void Update() override {
+        if (!text || !item) return;
+        if (!_view) _view = item->GetComponentInParent<BoxView>();
+        bool open = false;
+        if (_view) {
+            const auto& items = _view->boxItems();
+            const int i = _view->boxIndex();
+            open = i >= 0 && static_cast<size_t>(i) < items.size() && items[static_cast<size_t>(i)].get() == item.get();
+        }
+        const char* arrow = open ? "\u25B2" : "\u25BC";
+        if (text->text != arrow) text->text = arrow;
+    }
+
+private:
+    Ref<BoxView> _view;
+};
+
 engine::GameObject* BuildBoxItem(engine::Transform* parent) {
     engine::RectTransform* rt = MakeRect(parent ? parent->gameObject() : nullptr, "BoxItem",
                                          Place{{0, 1}, {0, 1}, {0, 1}, {0, 0}, {kViewWidth, kBoxDelta}});
@@ -74,10 +98,19 @@ engine::GameObject* BuildBoxItem(engine::Transform* parent) {
     item->title->resizeTextForBestFit = true;
     item->title->resizeTextMinSize = 34;
     item->title->resizeTextMaxSize = 56;
-    MakeText(c, "Open", "\u25BC", 48, Place::Anchored({1, 0}, {90, 90}, {-20, 16}), look::kAmber)->raycastTarget = false;
+    engine::Text* open = MakeText(c, "Open", "\u25BC", 48, Place::Anchored({1, 0}, {90, 90}, {-20, 16}), look::kAmber);
+    auto* arrow = open->gameObject()->AddComponent<OpenArrow>();
+    arrow->text = open;
+    arrow->item = item;
 
-    item->soon = MakeImage(c, "Soon", "UI/soon", Place::Anchored({0, 1}, {170, 170}, {260, -6}));
+    // "Coming soon": a band across the foot of the cover, inside it, with its words.
+    item->soon = MakePanel(item->cover->gameObject(), "Soon", Place::Bottom(84), {0.72f, 0.32f, 0.22f, 0.94f});
     item->soon->raycastTarget = false;
+    engine::Text* soonText = look::MakeLocalizedText(item->soon->gameObject(), "Text", "ui_soon", "Coming soon", 40,
+                                                     Place::Fill(6), look::kCream, engine::TextAnchor::MiddleCenter);
+    soonText->resizeTextForBestFit = true;
+    soonText->resizeTextMinSize = 28;
+    soonText->resizeTextMaxSize = 40;
     item->soon->gameObject()->SetActive(false);
     return go;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 #include "frontend/FrontendServices.h"
 #include "frontend/LanguageSelector.h"
@@ -33,11 +34,13 @@ const std::vector<LanguageEntry>& Languages() {
         {"French", "Fran\u00e7ais", true},   {"German", "Deutsch", true},
         {"Dutch", "Nederlands", true},       {"Russian", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439", true},
         {"Portuguese", "Portugu\u00eas", true}, {"Brazilian", "Portugu\u00eas (Brasil)", true},
-        {"Chinese", "Chinese (Simplified)", true}, {"ChineseT", "Chinese (Traditional)", true},
+        {"Chinese", "\u7b80\u4f53\u4e2d\u6587", true}, {"ChineseT", "\u7e41\u9ad4\u4e2d\u6587", true},
         {"Polish", "Polski", false},
     };
     return list;
 }
+
+constexpr const char* kChineseFace = "Fonts/NotoSansCJK-Subset";
 
 // An on/off switch: a rounded track, its amber "on" fill, and a knob that
 // jumps from side to side (ToggleSlider).
@@ -147,8 +150,11 @@ void BuildLanguageList(Settings* s, engine::GameObject* panel) {
         engine::Image* flag = MakeImage(bt->gameObject(), "Flag", std::string("Flags/") + e.locale,
                                         Place::Anchored({0, 0.5f}, {120, 80}, {24, 0}));
         flag->raycastTarget = false;
-        MakeText(bt->gameObject(), "Text", e.label, 44, Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 0}, {-300, 0}},
-                 look::kCream, engine::TextAnchor::MiddleLeft);
+        engine::Text* name = MakeText(bt->gameObject(), "Text", e.label, 44,
+                                      Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 0}, {-300, 0}}, look::kCream,
+                                      engine::TextAnchor::MiddleLeft);
+        // Chinese names need the Chinese face whatever the language in use.
+        if (std::string(e.locale).rfind("Chinese", 0) == 0) name->font = engine::Font::Load(kChineseFace);
         // The language in use carries a check mark (LanguageSelector::MarkCurrent).
         MakeText(bt->gameObject(), LanguageSelector::kCurrentMark, "\u2713", 60,
                  Place::Anchored({1, 0.5f}, {90, 100}, {-14, 0}), look::kAmber)

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Sprite.h"
 #include "game/GameLabel.h"
 #include "scenes/machines/MachinePanels.h"
 
@@ -88,8 +89,28 @@ engine::Toggle* MakeSwitch(engine::GameObject* parent, const std::string& name, 
                            const Place& place) {
     engine::RectTransform* root = MakeRect(parent, name, place);
     const float box = std::min(place.size.x, place.size.y - 70);
-    engine::Image* bg = MakePanel(root->gameObject(), "Background", Place::Anchored({0.5f, 1}, {box, box}), kKey);
-    engine::Image* mark = MakePanel(bg->gameObject(), "Checkmark", Place::Fill(box * 0.18f), kAccent);
+    // Levers and switches are drawn in both positions: the "on" picture (the
+    // toggle's mark) covers the "off" one while on. Without the pictures a
+    // plain key with a lit square shows the same two states in the same place.
+    const std::string part = name.rfind("Lever", 0) == 0 ? "Parts/lever" : "Parts/switch";
+    auto off = engine::Sprite::Load(part + "_off");
+    auto on = off ? engine::Sprite::Load(part + "_on") : nullptr;
+    // The pictures are taller than wide: they take the height above the caption.
+    Vector2 size{box, box};
+    if (on && off->rect.height > 0) {
+        const float h = place.size.y - 70;
+        size = {std::min(place.size.x, h * off->rect.width / off->rect.height), h};
+    }
+    engine::Image* bg = MakePanel(root->gameObject(), "Background", Place::Anchored({0.5f, 1}, size), kKey);
+    engine::Image* mark = MakePanel(bg->gameObject(), "Checkmark", on ? Place::Fill() : Place::Fill(box * 0.18f), kAccent);
+    if (on) {
+        bg->sprite = off;
+        bg->color = {1, 1, 1, 1};
+        bg->preserveAspect = true;
+        mark->sprite = on;
+        mark->color = {1, 1, 1, 1};
+        mark->preserveAspect = true;
+    }
     mark->raycastTarget = false;
     auto* t = root->gameObject()->AddComponent<engine::Toggle>();
     t->targetGraphic = bg;
@@ -109,7 +130,8 @@ std::vector<engine::Ref<engine::Button>> MakeHintButtons(const Frame& f, int cou
         const float x = (static_cast<float>(i) - (static_cast<float>(count) - 1) / 2) * (w + gap);
         engine::Button* b = MakeButton(row, "CardHint" + std::to_string(i), "", nullptr,
                                        Place::Anchored({0.5f, 0.5f}, {w, 140}, {x, 0}), KeyLook(kPanel, 44));
-        MakeImage(b->gameObject(), "Icon", "Icons/hint", Place::Anchored({0, 0.5f}, {90, 90}, {20, 0}), kText)
+        static const char* const icons[] = {"Icons/hint", "Icons/next_hint", "Icons/answer"};
+        MakeImage(b->gameObject(), "Icon", icons[i], Place::Anchored({0, 0.5f}, {90, 90}, {20, 0}), kText)
             ->raycastTarget = false;
         // The label of the button that gives the next help is lit.
         MakeLabel(b->gameObject(), "Text", keys[i], fallbacks[i], 44,

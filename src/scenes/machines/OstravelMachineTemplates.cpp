@@ -47,8 +47,9 @@ engine::GameObject* BuildOstravel81(engine::Transform* parent) {
     auto* m = f.root->AddComponent<MachineOstravel_81>();
     Ref<MachineOstravel_81> mr(m);
     m->sequence = {3, 1, 4, 1};
-    static const char* const symbols[] = {"Icons/star_full", "Icons/music_on", "Icons/timer_on", "Icons/hidden_object",
-                                          "Icons/hint"};
+    // The door's own carvings (sun, moon, mountain, wave, eye), not the app's buttons.
+    static const char* const symbols[] = {"Parts/symbol_0", "Parts/symbol_1", "Parts/symbol_2", "Parts/symbol_3",
+                                          "Parts/symbol_4"};
     for (int k = 0; k < 4; ++k) {
         engine::Image* slot = MakePanel(f.body, "Slot" + std::to_string(k),
                                         Place::Anchored({0.5f, 1}, {220, 220}, {(static_cast<float>(k) - 1.5f) * 245, -80}),

@@ -49,7 +49,7 @@ engine::GameObject* BuildTalmor92(engine::Transform* parent) {
         // The low bells hang left; each bell is a big round-ish key.
         const Place p = Place::Anchored({0.5f, 1}, {420, 420},
                                         {(i % 2 == 0 ? -230.0f : 230.0f), -60 - static_cast<float>(i / 2) * 480});
-        engine::Button* b = MakeIconKey(root->gameObject(), "Bell" + std::to_string(i + 1), "Icons/hint",
+        engine::Button* b = MakeIconKey(root->gameObject(), "Bell" + std::to_string(i + 1), "Icons/bell",
                                         [mr, i] { if (mr) mr->OnBell(i); }, p, kPanel);
         engine::CanvasGroup* glow = MakeGroup(b->gameObject(), "Glow", Place::Fill(-12));
         glow->alpha = 0;

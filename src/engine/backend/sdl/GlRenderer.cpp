@@ -178,6 +178,21 @@ bool GlRenderer::Init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(5 * sizeof(float)));
+    // The window copy: one quad in window pixels, drawn with the plain program.
+    const Vtx quad[6] = {{-1, -1, 0, 0, 0, 1, 1, 1, 1}, {-1, 1, 0, 0, 1, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1, 1},
+                         {-1, -1, 0, 0, 0, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1, 1},  {1, -1, 0, 1, 0, 1, 1, 1, 1}};
+    glGenVertexArrays(1, &_copyVao);
+    glGenBuffers(1, &_copyVbo);
+    glBindVertexArray(_copyVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _copyVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(_vao);
     uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_white);
     glBindTexture(GL_TEXTURE_2D, _white);
@@ -1023,18 +1038,42 @@ bool GlRenderer::Draw(int winW, int winH, bool onlyDamage) {
         _scissorDamage = false;
         glDisable(GL_SCISSOR_TEST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     bool whole = full || !onlyDamage || winW != _w || winH != _h;
-    if (whole) {
-        glBlitFramebuffer(0, 0, _w, _h, 0, 0, winW, winH, GL_COLOR_BUFFER_BIT, winW == _w && winH == _h ? GL_NEAREST : GL_LINEAR);
-    } else if (_lastDamage > 0) {
-        // A small change (the countdown's second) copies only itself.
-        glBlitFramebuffer(_dx, _dy, _dx + _dw, _dy + _dh, _dx, _dy, _dx + _dw, _dy + _dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (whole || _lastDamage > 0) CopyToWindow(winW, winH, whole);
     ++_drawCount;
     return whole;
+}
+
+// The finished frame onto the window: a textured quad rather than a
+// framebuffer blit, whose first use makes the software rasteriser build a
+// whole pipeline of its own (tens of milliseconds at start-up). Only the
+// repainted rectangle when `whole` is false (the countdown's second).
+void GlRenderer::CopyToWindow(int winW, int winH, bool whole) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, winW, winH);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    if (whole) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(_dx, _dy, _dw, _dh);
+    }
+    glUseProgram(_plain);
+    const Matrix4 identity{1.0f};
+    glUniformMatrix4fv(_pMvp, 1, GL_FALSE, &identity[0][0]);
+    glUniform1i(_pTex, 0);
+    glUniform4f(_pMatColor, 1, 1, 1, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _screen.color);
+    GLint f = winW == _w && winH == _h ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    glBindVertexArray(_copyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(_vao);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
 }
 
 void GlRenderer::RenderCamera(Camera& cam) {

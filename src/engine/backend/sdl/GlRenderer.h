@@ -112,6 +112,7 @@ private:
     uint32_t BindTexture(const std::shared_ptr<Texture>& t);
     GlTarget& TargetFor(RenderTexture& rt);
     void EnsureFrameTarget();
+    void CopyToWindow(int winW, int winH, bool whole);
     void Upload(const std::vector<Vtx>& v);
 
     TextRasterizer _text;
@@ -121,7 +122,7 @@ private:
     int _w = 1, _h = 1;
     uint64_t _frame = 0, _drawCount = 0;
     uint32_t _program = 0, _vao = 0, _vbo = 0, _white = 0;
-    uint32_t _plain = 0, _solid = 0;
+    uint32_t _plain = 0, _solid = 0, _copyVao = 0, _copyVbo = 0;
     int _pMvp = -1, _pTex = -1, _pMatColor = -1, _sMvp = -1, _sMatColor = -1;
     std::vector<char> _hidden;  // canvas draws hidden behind later opaque ones (this Draw)
     bool FindHidden();

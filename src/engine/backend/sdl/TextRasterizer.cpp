@@ -93,6 +93,31 @@ std::string TextRasterizer::FaceFor(const TextRequest& r) {
     return r.fontFile;
 }
 
+// Where Chinese text is cut between characters, a closing mark (。，！」…)
+// never starts the next line and an opening one (「“（) never ends a line:
+// the character before the cut goes along with it instead. `cut` is the
+// byte offset of a code-point boundary inside `word`; the result is another
+// boundary, never 0.
+static size_t KeepPunctuationAttached(const std::string& word, size_t cut) {
+    auto previous = [&](size_t at) {
+        size_t p = at;
+        do --p;
+        while (p > 0 && (static_cast<unsigned char>(word[p]) & 0xC0) == 0x80);
+        return p;
+    };
+    auto codePointAt = [&](size_t at) {
+        auto cps = CodePoints(word.substr(at, 4));
+        return cps.empty() ? 0u : cps.front();
+    };
+    static const std::u32string noStart = U"、。，．：；！？）」』”’…》〉】";
+    static const std::u32string noEnd = U"（「『“‘《〈【";
+    if (cut == 0 || cut >= word.size()) return cut;
+    size_t last = previous(cut);
+    bool startsBadly = noStart.find(codePointAt(cut)) != std::u32string::npos;
+    bool endsBadly = noEnd.find(codePointAt(last)) != std::u32string::npos;
+    return (startsBadly || endsBadly) && last > 0 ? last : cut;
+}
+
 static int Width(TTF_Font* f, const std::string& s) {
     int w = 0, h = 0;
     if (s.empty()) return 0;
@@ -131,6 +156,7 @@ std::vector<std::string> TextRasterizer::BreakLines(TTF_Font* f, const std::stri
                             ++bytes;
                             while (bytes < word.size() && (static_cast<unsigned char>(word[bytes]) & 0xC0) == 0x80) ++bytes;
                         }
+                        bytes = KeepPunctuationAttached(word, bytes);
                         lines.push_back(word.substr(0, bytes));
                         word = word.substr(bytes);
                     }
@@ -157,6 +183,13 @@ Vector2 TextRasterizer::Measure(const TextRequest& request) {
     float skip = TTF_FontLineSkip(f) * r.lineSpacing;
     float h = TTF_FontHeight(f) + skip * static_cast<float>(lines.size() - 1);
     return {static_cast<float>(widest), h};
+}
+
+std::vector<std::string> TextRasterizer::Lines(const TextRequest& request) {
+    TextRequest r = request;
+    r.fontFile = FaceFor(request);
+    TTF_Font* f = FontFor(r.fontFile, r.pixelSize, r.style);
+    return f ? BreakLines(f, r.text, r.wrapWidth) : std::vector<std::string>{r.text};
 }
 
 TextPicture* TextRasterizer::Get(const TextRequest& request, uint64_t frame) {

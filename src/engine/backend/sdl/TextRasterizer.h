@@ -45,6 +45,8 @@ public:
     TextPicture* Get(const TextRequest& r, uint64_t frame);
     // Size of the laid-out text in pixels (no rasterising).
     Vector2 Measure(const TextRequest& r);
+    // The lines the text is broken into, as drawn.
+    std::vector<std::string> Lines(const TextRequest& r);
     // Keeps the cache within `budgetBytes` of pictures: the least recently
     // used ones not drawn in `frame` are dropped first. Their GL textures are
     // returned for deletion. A changing text (the countdown) makes a new
