@@ -6,6 +6,8 @@
 #include <typeinfo>
 
 #include "MachineCatalog.h"
+#include "MessageKeys.h"
+#include "game/BruvaneDialog.h"
 #include "engine/core/Resources.h"
 #include "game/Adventure.h"
 #include "machine_fixture.h"
@@ -99,6 +101,17 @@ TEST(MachineCatalog, DataFormSolutionsComeFromItsSwitches) {
     EXPECT_EQ(info.yields.solutionIndices, (std::vector<int>{0, 2}));
     EXPECT_EQ(info.needs.keys, (std::vector<std::string>{"ui_x_title"}));
     EXPECT_EQ(info.className, "MachineToggleSolutions");
+}
+
+// The checker asks for the keys of as many Dial questions as the dialog has.
+TEST(MachineCatalog, DialQuestionsMatchTheDialogTemplate) {
+    kavrin::scenes::RegisterAll();
+    engine::GameObject* go = engine::Instantiate(engine::Resources::LoadTemplate("Adventures/Bruvane/BruvaneDialog"));
+    ASSERT_NE(go, nullptr);
+    auto* dialog = go->GetComponentInChildren<kavrin::BruvaneDialog>(true);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(static_cast<int>(dialog->answers.size()), kavrin::tools::kDialQuestions);
+    engine::Object::Destroy(go);
 }
 
 class MachineCatalogOnScreen : public MachineTest {};

@@ -124,6 +124,7 @@ TEST(DumpTest, KindFromFileName) {
     EXPECT_EQ(KindFromName("a/GameData/Kavrin.json"), FileKind::Catalogue);
     EXPECT_EQ(KindFromName("a/Locale/French/locale.json"), FileKind::StringTable);
     EXPECT_EQ(KindFromName("a/Vosk/Vosk.json"), FileKind::Adventure);
+    EXPECT_EQ(KindFromName("a/Tuto/Machines/Machine_Tuto_1.json"), FileKind::Machine);
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ private:
         CheckMachineNeeds(cfg, *file, machines, _report);
         CheckStoryRules(cfg, *file, _report);
         CheckTexts(*file, AdventureSchema(), _report);
-        CheckMachineFormsUsed(cfg, *file, machines, _report);
+        CheckMachineFormsUsed(cfg, machines, _report);
         CheckDeck(cfg, _gameData / folder, *file, machines, _report);
         if (cfg.languages) LocaleNames(*file, "/languages", *cfg.languages);
         std::vector<MessageKey> keys = KeysLookedUp(cfg);

@@ -271,9 +271,7 @@ void CheckMachineNeeds(const AdventureCfg& cfg, const SourceFile& file, const Ma
     }
 }
 
-void CheckMachineFormsUsed(const AdventureCfg& cfg, const SourceFile& file, const MachineCatalog& catalog,
-                           Report& report) {
-    (void)file;
+void CheckMachineFormsUsed(const AdventureCfg& cfg, const MachineCatalog& catalog, Report& report) {
     for (const MachineTemplateInfo& t : catalog.DataForm()) {
         bool used = false;
         if (cfg.machines)

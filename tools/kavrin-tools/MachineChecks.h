@@ -16,8 +16,8 @@
 namespace kavrin::tools {
 
 // Checks every "Machines/*.json" under `adventureDir` and adds the
-// well-formed ones to `catalog`. `display` turns a path into the name the
-// report uses; files are read through the app's loader under `contentRoot`.
+// well-formed ones to `catalog`. Reports name the files under `displayDir`;
+// files are read through the app's loader under `contentRoot`.
 void CheckMachineForms(const std::filesystem::path& adventureDir, const std::filesystem::path& contentRoot,
                        const std::string& displayDir, MachineCatalog& catalog, Report& report);
 
@@ -26,8 +26,7 @@ void CheckMachineNeeds(const AdventureCfg& cfg, const SourceFile& file, const Ma
                        Report& report);
 
 // Warns about data-form machines that no machine record opens.
-void CheckMachineFormsUsed(const AdventureCfg& cfg, const SourceFile& file, const MachineCatalog& catalog,
-                           Report& report);
+void CheckMachineFormsUsed(const AdventureCfg& cfg, const MachineCatalog& catalog, Report& report);
 
 // The keys the adventure's machines look up: `required` ones have no text to
 // fall back on; the others are captions with a built-in English text.

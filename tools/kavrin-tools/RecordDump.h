@@ -8,12 +8,13 @@
 
 namespace kavrin::tools {
 
-enum class FileKind { Adventure, Catalogue, StringTable };
+enum class FileKind { Adventure, Catalogue, StringTable, Machine };
 
 // From the file name: "Kavrin.json" is the catalogue, "locale.json" a
-// string table, any other file an adventure.
+// string table, a file in a "Machines" folder a data-form machine, any other
+// file an adventure.
 FileKind KindFromName(const std::filesystem::path& file);
-std::optional<FileKind> KindFromWord(const std::string& word);  // adventure|catalogue|table
+std::optional<FileKind> KindFromWord(const std::string& word);  // adventure|catalogue|table|machine
 
 // Prints the record on `out` and any problem on `err`; 0 when the file
 // binds, 1 when it does not (the error then goes to `err` only).

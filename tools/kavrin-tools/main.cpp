@@ -1,6 +1,6 @@
 // kavrin-tools: tools for people who write adventures.
 //   kavrin-tools check CONTENT_DIR [--resources DIR]
-//   kavrin-tools dump FILE [--as adventure|catalogue|table]
+//   kavrin-tools dump FILE [--as adventure|catalogue|table|machine]
 //   kavrin-tools new ID [--content DIR]
 //   kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]
 //   kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]
@@ -26,7 +26,7 @@ namespace {
 int Usage(std::ostream& out, int status) {
     out << "usage:\n"
            "  kavrin-tools check CONTENT_DIR [--resources DIR]\n"
-           "  kavrin-tools dump FILE [--as adventure|catalogue|table]\n"
+           "  kavrin-tools dump FILE [--as adventure|catalogue|table|machine]\n"
            "  kavrin-tools new ID [--content DIR]\n"
            "  kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
@@ -53,7 +53,7 @@ int Usage(std::ostream& out, int status) {
            "options:\n"
            "  --resources DIR   the engine resources (sounds, fonts, pictures); default: beside the content\n"
            "  --content DIR     new, deck, play, gallery: the content folder (default: installed or bundled)\n"
-           "  --as KIND         dump: read FILE as adventure, catalogue or table (default: from its name)\n"
+           "  --as KIND         dump: read FILE as adventure, catalogue, table or machine (default: from its name)\n"
            "  --lang L          deck: the language of the card texts (default: English)\n"
            "  --paper P         deck: A4 (default) or Letter\n"
            "  --out FILE.pdf    deck: where the PDF goes\n"
@@ -128,7 +128,7 @@ int Dump(Args& args) {
     if (std::string as = args.Get("--as"); !as.empty()) {
         auto k = kavrin::tools::KindFromWord(as);
         if (!k) {
-            std::cerr << "kavrin-tools dump: --as takes adventure, catalogue or table\n";
+            std::cerr << "kavrin-tools dump: --as takes adventure, catalogue, table or machine\n";
             return 2;
         }
         kind = *k;
