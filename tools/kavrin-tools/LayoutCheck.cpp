@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 
+#include "ObjectPath.h"
 #include "engine/core/Engine.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Canvas.h"
@@ -23,12 +24,6 @@ namespace {
 using engine::Rect;
 
 constexpr float kSlack = 1.0f;  // pixels of rounding forgiven everywhere
-
-std::string PathOf(const engine::GameObject* go) {
-    std::string path = go->name;
-    for (engine::Transform* p = go->transform()->parent(); p; p = p->parent()) path = p->gameObject()->name + "/" + path;
-    return path;
-}
 
 std::string Num(float v) {
     char b[32];

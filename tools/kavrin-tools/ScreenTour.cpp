@@ -5,6 +5,7 @@
 #include <atomic>
 #include <optional>
 
+#include "ObjectPath.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -37,18 +38,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kFrame = 0.05f;  // seconds of virtual time per frame
-
-std::string PathOf(const engine::GameObject* go) {
-    std::string path = go->name;
-    for (engine::Transform* p = go->transform()->parent(); p; p = p->parent()) path = p->gameObject()->name + "/" + path;
-    return path;
-}
-
-bool EndsWithPath(const std::string& path, const std::string& name) {
-    if (path == name) return true;
-    return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
-           path[path.size() - name.size() - 1] == '/';
-}
 
 std::vector<engine::Selectable*> ShownSelectables() {
     std::vector<engine::Selectable*> out;
