@@ -171,19 +171,8 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::Error("Shader link failed");
-        return false;
-    }
+    _program = Link(kVertex, kFragment);
+    if (!_program) return false;
     _uMvp = glGetUniformLocation(_program, "uMVP");
     _uTex = glGetUniformLocation(_program, "uTex");
     _uMask = glGetUniformLocation(_program, "uMask");
