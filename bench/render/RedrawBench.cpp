@@ -82,9 +82,9 @@ Result Measure(soak::Rig& rig, const std::string& name, int frames, const std::f
         r.recordDraws = false;
         std::printf("%s, one frame's draws:\n", name.c_str());
         for (const auto& d : r.lastDraws())
-            std::printf("  draw %s%s%s%s at %.0f,%.0f %.0fx%.0f: %lld pixels\n", d.camera ? "camera " : "", d.text ? "text " : "",
+            std::printf("  draw %s%s%s%s at %.0f,%.0f %.0fx%.0f: %lld pixels, %.2f ms\n", d.camera ? "camera " : "", d.text ? "text " : "",
                         d.textured ? "picture " : "flat ", d.blended ? "blended" : "opaque", d.bounds.x, d.bounds.y,
-                        d.bounds.width, d.bounds.height, static_cast<long long>(d.touched));
+                        d.bounds.width, d.bounds.height, static_cast<long long>(d.touched), d.micros / 1000);
     }
     std::printf("%-16s %6.1f ms CPU/frame %6.1f ms wall/frame %4d draw calls %5.2f screens of pixels touched\n",
                 name.c_str(), res.msCpu, res.msWall, res.draws, res.overdraw);

@@ -3,6 +3,7 @@
 #include "engine/backend/sdl/GlApi.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -1105,11 +1106,22 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
             glUniform4f(_uEmissive, c.emissive.r, c.emissive.g, c.emissive.b, c.emissive.a);
             glUniform4f(_uMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
         }
-        glDrawArrays(GL_TRIANGLES, c.first, c.count);
+        double micros = 0;
+        if (recordDraws) {
+            // Each draw finished on its own, so the listing shows where a
+            // frame's time goes (a software rasteriser draws at glFinish).
+            glFinish();
+            auto t0 = std::chrono::steady_clock::now();
+            glDrawArrays(GL_TRIANGLES, c.first, c.count);
+            glFinish();
+            micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        } else {
+            glDrawArrays(GL_TRIANGLES, c.first, c.count);
+        }
         ++_lastDrawCalls;
         int64_t touched = TouchedPixels(p, c);
         _lastTouched += touched;
-        if (recordDraws) _records.push_back({p.camera != nullptr, c.text != nullptr, texture != _white, blending, c.bounds, touched});
+        if (recordDraws) _records.push_back({p.camera != nullptr, c.text != nullptr, texture != _white, blending, c.bounds, touched, micros});
     }
     _scissorDamage = saved;
     if (!blending) glEnable(GL_BLEND);

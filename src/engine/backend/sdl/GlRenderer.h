@@ -63,6 +63,7 @@ public:
         bool camera = false, text = false, textured = false, blended = true;
         Rect bounds;
         int64_t touched = 0;
+        double micros = 0;  // the draw alone, finished (only while recording)
     };
     bool recordDraws = false;
     // Whole-window repaints in a row may go straight to the window (off for
