@@ -213,35 +213,17 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init() {
-    _program = Link(kVertex, kFragment);
-    if (!_program) return false;
-    _uMvp = glGetUniformLocation(_program, "uMVP");
-    _uTex = glGetUniformLocation(_program, "uTex");
-    _uMask = glGetUniformLocation(_program, "uMask");
-    _uHasMask = glGetUniformLocation(_program, "uHasMask");
-    _uGray = glGetUniformLocation(_program, "uGray");
-    _uEmissive = glGetUniformLocation(_program, "uEmissive");
-    _uMatColor = glGetUniformLocation(_program, "uMatColor");
-    _plain = Link(kVertex, kPlainFragment);
-    _solid = Link(kVertex, kSolidFragment);
-    if (!_plain || !_solid) return false;
-    _pMvp = glGetUniformLocation(_plain, "uMVP");
-    _pTex = glGetUniformLocation(_plain, "uTex");
-    _pMatColor = glGetUniformLocation(_plain, "uMatColor");
-    _uDim = glGetUniformLocation(_program, "uDim");
-    _color = Link(kVertex, kColorFragment);
-    _texColor = Link(kVertex, kTexColorFragment);
-    _texture = Link(kVertex, kTextureFragment);
-    if (!_color || !_texColor || !_texture) return false;
-    _cMvp = glGetUniformLocation(_color, "uMVP");
-    _tcMvp = glGetUniformLocation(_texColor, "uMVP");
-    _tMvp = glGetUniformLocation(_texture, "uMVP");
-    glUseProgram(_texColor);
-    glUniform1i(glGetUniformLocation(_texColor, "uTex"), 0);
-    glUseProgram(_texture);
-    glUniform1i(glGetUniformLocation(_texture, "uTex"), 0);
-    _sMvp = glGetUniformLocation(_solid, "uMVP");
-    _sMatColor = glGetUniformLocation(_solid, "uMatColor");
+    // Programs are linked when a draw first needs one (a screen of flat
+    // colours and pictures never links the material program); the copy to
+    // the window is needed by every frame, and shows now whether the GL can
+    // build programs at all.
+    _general.fragment = kFragment;
+    _plain.fragment = kPlainFragment;
+    _solid.fragment = kSolidFragment;
+    _color.fragment = kColorFragment;
+    _texColor.fragment = kTexColorFragment;
+    _texture.fragment = kTextureFragment;
+    if (!Ready(_texture)) return false;
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
@@ -276,6 +258,29 @@ bool GlRenderer::Init() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     GraphicsDevice::SetCurrent(this);
+    return true;
+}
+
+bool GlRenderer::Ready(Program& p) {
+    if (p.id) return true;
+    if (p.failed) return false;
+    p.id = Link(kVertex, p.fragment);
+    if (!p.id) {
+        p.failed = true;  // Link logged why; its draws are left out
+        return false;
+    }
+    p.mvp = glGetUniformLocation(p.id, "uMVP");
+    p.matColor = glGetUniformLocation(p.id, "uMatColor");
+    p.dim = glGetUniformLocation(p.id, "uDim");
+    p.hasMask = glGetUniformLocation(p.id, "uHasMask");
+    p.gray = glGetUniformLocation(p.id, "uGray");
+    p.emissive = glGetUniformLocation(p.id, "uEmissive");
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
+    glUniform1i(glGetUniformLocation(p.id, "uMask"), 1);
+    glUseProgram(static_cast<GLuint>(previous));
     return true;
 }
 
@@ -1081,23 +1086,11 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
     } else {
         glDisable(GL_DEPTH_TEST);
     }
-    glUseProgram(_solid);
-    glUniformMatrix4fv(_sMvp, 1, GL_FALSE, &p.viewProj[0][0]);
-    glUseProgram(_plain);
-    glUniformMatrix4fv(_pMvp, 1, GL_FALSE, &p.viewProj[0][0]);
-    glUniform1i(_pTex, 0);
+    // Each program gets this pass's matrix when the pass first uses it.
+    ++_passSerial;
+    const Matrix4& viewProj = p.viewProj;
+    Program* current = nullptr;
     const bool folding = &p == _ui && _hidden.size() == p.cmds.size() && _dims.size() == p.cmds.size();
-    glUseProgram(_color);
-    glUniformMatrix4fv(_cMvp, 1, GL_FALSE, &p.viewProj[0][0]);
-    glUseProgram(_texColor);
-    glUniformMatrix4fv(_tcMvp, 1, GL_FALSE, &p.viewProj[0][0]);
-    glUseProgram(_texture);
-    glUniformMatrix4fv(_tMvp, 1, GL_FALSE, &p.viewProj[0][0]);
-    glUseProgram(_program);
-    glUniformMatrix4fv(_uMvp, 1, GL_FALSE, &p.viewProj[0][0]);
-    glUniform1i(_uTex, 0);
-    glUniform1i(_uMask, 1);
-    uint32_t current = _program;
     bool blending = true;
     glBindVertexArray(_vao);
     bool damageHere = _scissorDamage && !p.target;
@@ -1137,26 +1130,27 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
         const bool matWhite = IsWhite(c.matColor);
         // Black dims over plain draws went into their vertex colours; what is
         // still dimmed here takes the general program.
-        uint32_t want = dimmed  ? _program
+        Program& want = dimmed  ? _general
                         : solid ? (matWhite ? _color : _solid)
                         : plain ? (matWhite ? (white ? _texture : _texColor) : _plain)
-                                : _program;
-        if (want != current) {
-            glUseProgram(want);
-            current = want;
+                                : _general;
+        if (!Ready(want)) continue;  // logged once when linking failed
+        if (&want != current) {
+            glUseProgram(want.id);
+            current = &want;
         }
-        if (want == _color || want == _texColor || want == _texture) {
-            // nothing but the pass's matrix
-        } else if (solid) {
-            glUniform4f(_sMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
-        } else if (plain) {
-            glUniform4f(_pMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
-        } else {
-            glUniform4f(_uDim, dim.r, dim.g, dim.b, dim.a);
-            glUniform1i(_uHasMask, c.mask ? 1 : 0);
-            glUniform1f(_uGray, c.gray);
-            glUniform4f(_uEmissive, c.emissive.r, c.emissive.g, c.emissive.b, c.emissive.a);
-            glUniform4f(_uMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+        if (want.pass != _passSerial) {
+            glUniformMatrix4fv(want.mvp, 1, GL_FALSE, &viewProj[0][0]);
+            want.pass = _passSerial;
+        }
+        if (&want == &_solid || &want == &_plain) {
+            glUniform4f(want.matColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+        } else if (&want == &_general) {
+            glUniform4f(want.dim, dim.r, dim.g, dim.b, dim.a);
+            glUniform1i(want.hasMask, c.mask ? 1 : 0);
+            glUniform1f(want.gray, c.gray);
+            glUniform4f(want.emissive, c.emissive.r, c.emissive.g, c.emissive.b, c.emissive.a);
+            glUniform4f(want.matColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
         }
         double micros = 0;
         if (recordDraws) {
@@ -1299,9 +1293,10 @@ void GlRenderer::CopyToWindow(int winW, int winH, bool whole) {
         glScissor(_dx, _dy, _dw, _dh);
     }
     // Same size, same order: the rasteriser copies it as plain memory.
-    glUseProgram(_texture);
+    glUseProgram(_texture.id);
     const Matrix4 identity{1.0f};
-    glUniformMatrix4fv(_tMvp, 1, GL_FALSE, &identity[0][0]);
+    glUniformMatrix4fv(_texture.mvp, 1, GL_FALSE, &identity[0][0]);
+    _texture.pass = 0;  // the next pass sets its own matrix again
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _screen.color);
     GLint f = winW == _w && winH == _h ? GL_NEAREST : GL_LINEAR;

@@ -131,17 +131,26 @@ private:
     Pass* _ui = nullptr;
     int _w = 1, _h = 1;
     uint64_t _frame = 0, _drawCount = 0;
-    uint32_t _program = 0, _vao = 0, _vbo = 0, _white = 0;
-    uint32_t _plain = 0, _solid = 0, _copyVao = 0, _copyVbo = 0;
-    int _pMvp = -1, _pTex = -1, _pMatColor = -1, _sMvp = -1, _sMatColor = -1;
-    uint32_t _color = 0, _texColor = 0, _texture = 0;  // white material: no uniform colour at all
-    int _cMvp = -1, _tcMvp = -1, _tMvp = -1;
+    uint32_t _vao = 0, _vbo = 0, _white = 0, _copyVao = 0, _copyVbo = 0;
+    // A shader program, linked on first use, with its uniforms' places.
+    struct Program {
+        const char* fragment = nullptr;
+        uint32_t id = 0;
+        bool failed = false;
+        int mvp = -1, matColor = -1, dim = -1, hasMask = -1, gray = -1, emissive = -1;
+        uint64_t pass = 0;  // the pass whose matrix it holds
+    };
+    bool Ready(Program& p);
+    // The material program; plain pictures and flat colours with a material
+    // colour; and, for a white material, flat colours, tinted pictures and
+    // pictures drawn as they are.
+    Program _general, _plain, _solid, _color, _texColor, _texture;
+    uint64_t _passSerial = 0;
     std::vector<Vtx> _dimmedVerts;  // this Draw's vertices with black dims folded into their colours
     std::vector<char> _vertsDimmed; // per canvas draw: its colours in _dimmedVerts carry its dim
     std::vector<Color> _dims;   // per canvas draw: the window-wide dims folded into it
     std::vector<char> _hidden;  // canvas draws hidden behind later opaque ones (this Draw)
     bool FindHidden();
-    int _uMvp = -1, _uTex = -1, _uMask = -1, _uHasMask = -1, _uGray = -1, _uEmissive = -1, _uMatColor = -1, _uDim = -1;
     GlTarget _screen;
     std::unordered_map<uint32_t, GlTex> _textures;
     std::unordered_map<uint32_t, GlTarget> _targets;
