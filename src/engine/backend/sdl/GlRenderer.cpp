@@ -444,10 +444,12 @@ void GlRenderer::EmitQuad(Pass& p, const Matrix4& m, Rect l, Rect uv, Color c, C
         Vector4 w = m * Vector4(corners[i], 1);
         _verts.push_back({w.x, w.y, w.z, uvs[i].x, uvs[i].y, c.r, c.g, c.b, c.a});
     }
-    // Consecutive quads with the same state share one draw.
+    // Consecutive quads with the same state share one draw, opaque ones
+    // apart from translucent ones: an opaque draw needs no blending.
     if (!p.cmds.empty()) {
         Cmd& last = p.cmds.back();
-        if (last.first + last.count == base.first && last.tex == base.tex && last.text == base.text && !base.text &&
+        if (last.first + last.count == base.first && (_verts[last.first].a >= 1) == (c.a >= 1) &&
+            last.tex == base.tex && last.text == base.text && !base.text &&
             last.gray == base.gray && last.emissive == base.emissive && last.matColor == base.matColor &&
             last.mask == base.mask && last.clip == base.clip && last.cx == base.cx && last.cy == base.cy &&
             last.cw == base.cw && last.ch == base.ch) {
@@ -1211,10 +1213,13 @@ bool GlRenderer::Draw(int winW, int winH, bool onlyDamage) {
     // is drawn straight into the window: copying it there from the frame
     // target would cost a whole extra window of pixels. The frame target is
     // brought up to date when someone reads it or a partial frame needs it.
-    // Only from the second such frame in a row: a single full repaint (the
-    // first frame, an exposed window) keeps the target fresh for the
-    // partial frames that usually follow.
-    bool direct = directToWindow && !refresh && everything && _everythingBefore && _lastDamage > 0 && winW == _w && winH == _h && !cameraOnScreen;
+    // Only from the second such frame in a row: a single full repaint (an
+    // exposed window) keeps the target fresh for the partial frames that
+    // usually follow. The very first frame goes straight there too: the
+    // first picture on screen matters more, and the next partial frame
+    // repaints the target.
+    bool direct = directToWindow && !refresh && everything && (_everythingBefore || _drawCount == 0) && _lastDamage > 0 &&
+                  winW == _w && winH == _h && !cameraOnScreen;
     _everythingBefore = everything && !refresh && _lastDamage > 0;
     if (_lastDamage > 0) {
         _scissorDamage = !full && !direct;
