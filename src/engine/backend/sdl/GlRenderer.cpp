@@ -284,6 +284,51 @@ bool GlRenderer::Ready(Program& p) {
     return true;
 }
 
+void GlRenderer::WarmUp(int windowW, int windowH) {
+    if (!Ready(_color) || !Ready(_texColor) || !Ready(_texture)) return;
+    // Pictures of a power-of-two size and of any other size make different
+    // pipelines; the window's own size is not known to matter.
+    const uint8_t texels[4 * 4 * 4] = {};
+    GLuint tex[2];
+    glGenTextures(2, tex);
+    for (int i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, tex[i]);
+        TexImage(i ? 3 : 4, i ? 3 : 4, texels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowW, windowH);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // One pixel in a corner, transparent: the first frame repaints it all.
+    const std::vector<Vtx> quad = {{0, 0, 0, 0, 0, 1, 1, 1, 0}, {0, 1, 0, 0, 1, 1, 1, 1, 0}, {1, 1, 0, 1, 1, 1, 1, 1, 0},
+                                   {0, 0, 0, 0, 0, 1, 1, 1, 0}, {1, 1, 0, 1, 1, 1, 1, 1, 0}, {1, 0, 0, 1, 0, 1, 1, 1, 0}};
+    Upload(quad);
+    const Matrix4 m = glm::ortho(0.0f, static_cast<float>(windowW), 0.0f, static_cast<float>(windowH), -10000.0f, 10000.0f);
+    glActiveTexture(GL_TEXTURE0);
+    for (bool blend : {false, true}) {
+        if (blend) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        for (Program* p : {&_color, &_texture, &_texColor}) {
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->mvp, 1, GL_FALSE, &m[0][0]);
+            p->pass = 0;
+            for (GLuint t : tex) {
+                glBindTexture(GL_TEXTURE_2D, t);
+                glDrawArrays(GL_TRIANGLES, 0, 6);
+                if (p == &_color) break;  // samples no picture
+            }
+        }
+    }
+    glFinish();
+    glEnable(GL_BLEND);
+    glDeleteTextures(2, tex);
+}
+
 void GlRenderer::Resize(int w, int h) {
     _w = std::max(1, w);
     _h = std::max(1, h);
@@ -349,6 +394,7 @@ GlRenderer::GlTarget& GlRenderer::TargetFor(RenderTexture& rt) {
 }
 
 void GlRenderer::ForgetTexture(const Texture& t) {
+    if (beforeGl && (_textures.count(t.uid()) || _targets.count(t.uid()))) beforeGl();
     if (auto it = _textures.find(t.uid()); it != _textures.end()) {
         glDeleteTextures(1, &it->second.id);
         _textures.erase(it);
@@ -1315,6 +1361,7 @@ void GlRenderer::CopyToWindow(int winW, int winH, bool whole) {
 }
 
 void GlRenderer::RenderCamera(Camera& cam) {
+    if (beforeGl) beforeGl();
     // Draws one camera now (into its target), outside the frame's list.
     std::vector<Vtx> saved;
     saved.swap(_verts);
@@ -1330,6 +1377,7 @@ void GlRenderer::RenderCamera(Camera& cam) {
 }
 
 bool GlRenderer::ReadPixels(RenderTexture* src, int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
+    if (beforeGl) beforeGl();
     uint32_t fbo;
     int fw, fh;
     if (src) {

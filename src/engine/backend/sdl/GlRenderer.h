@@ -5,6 +5,7 @@
 // into an off-screen target, then copied to the window, so ReadPixels and
 // screenshots always see the last finished frame.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -66,6 +67,14 @@ public:
         double micros = 0;  // the draw alone, finished (only while recording)
     };
     bool recordDraws = false;
+    // Draws a pixel of the window with each program, blend state and kind
+    // of picture the first frames use, so the driver builds those
+    // pipelines ahead (on whichever thread holds the context).
+    void WarmUp(int windowW, int windowH);
+    // Called before GL work outside Build and Draw (a camera drawn to a
+    // texture, a read-back, a texture forgotten): makes sure this thread
+    // holds the context while the backend lends it out.
+    std::function<void()> beforeGl;
     // Whole-window repaints in a row may go straight to the window (off for
     // a window that never presents: its draws would pile up unrasterised).
     bool directToWindow = true;

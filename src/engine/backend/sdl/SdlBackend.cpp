@@ -94,6 +94,7 @@ std::string UserDataFolder() {
 SdlBackend::SdlBackend(SdlOptions o) : _opt(std::move(o)) {}
 
 SdlBackend::~SdlBackend() {
+    if (_renderer) TakeContextBack();
     if (Engine::Get().backend() == this) Engine::Get().SetBackend(nullptr);
     if (_audioOpen) AudioSystem::SetDevice(nullptr);
     Font::SetMeasurer(nullptr);
@@ -189,7 +190,30 @@ bool SdlBackend::Init() {
     Application::platform = "Linux";
 #endif
     Engine::Get().SetBackend(this);
+#if !KAVRIN_WEB
+    // The software rasteriser builds a pipeline for each program and blend
+    // state when a draw first needs it: tens of milliseconds that would hold
+    // up the first frame. A worker does it with the context meanwhile; the
+    // first scene is built without GL (pictures and text are uploaded when
+    // drawn).
+    if (_renderer->directToWindow && SDL_GL_MakeCurrent(_window, nullptr) == 0) {
+        // Whatever needs GL before the first frame takes the context back.
+        _renderer->beforeGl = [this] { TakeContextBack(); };
+        const int w = _renderer->width(), h = _renderer->height();
+        _warmUp = std::thread([this, w, h] {
+            if (SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_gl)) != 0) return;
+            _renderer->WarmUp(w, h);
+            SDL_GL_MakeCurrent(_window, nullptr);
+        });
+    }
+#endif
     return true;
+}
+
+void SdlBackend::TakeContextBack() {
+    if (!_warmUp.joinable()) return;
+    _warmUp.join();
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_gl));
 }
 
 void SdlBackend::UpdateScreenFacts() {
@@ -318,6 +342,7 @@ void SdlBackend::Render() {
     // world before the first scene, a splash that hands over at once): the
     // first picture people see is the new scene's.
     if (SceneManager::ChangePending()) return;
+    TakeContextBack();
     uint64_t hash = _renderer->Build();
     if (_opt.alwaysRedraw) _force = true;  // the measuring baseline repaints everything
     bool dirty = Engine::Get().ConsumeDirty();
@@ -356,6 +381,7 @@ int SdlBackend::drawnFrames() const { return _renderer ? static_cast<int>(_rende
 
 bool SdlBackend::ReadScreen(std::vector<uint8_t>& rgba, int& w, int& h) {
     if (!_renderer) return false;
+    TakeContextBack();
     w = _renderer->width();
     h = _renderer->height();
     return _renderer->ReadPixels(nullptr, 0, 0, w, h, rgba);

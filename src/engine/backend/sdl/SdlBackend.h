@@ -8,6 +8,7 @@
 // differs from the last one drawn (or the window was exposed or resized).
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/Engine.h"
 
@@ -73,6 +74,10 @@ private:
     SdlOptions _opt;
     SDL_Window* _window = nullptr;
     void* _gl = nullptr;
+    // The GL context lent to a worker that builds the rasteriser's first
+    // pipelines while the first scene is made; back before any GL use here.
+    std::thread _warmUp;
+    void TakeContextBack();
     std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<PartialPresent> _partial;
     uint64_t _lastHash = 0;
