@@ -1,5 +1,8 @@
 // The desktop program: options, folders, preferences, the first scene, the loop.
 #include <unistd.h>
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -35,7 +38,13 @@ std::string StartScene(const kavrin::AppOptions& o) {
     }
     // Asking for an adventure on the command line skips the menu.
     if (!o.adventure.empty() && SceneManager::HasScene("Adventure")) return "Adventure";
+    // The splash only asks for the microphone, which phones want asked at
+    // start; the desktop has nothing to ask and opens straight on the menu,
+    // saving the splash's frame.
+#if defined(__ANDROID__) || (defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
     if (SceneManager::HasScene("Splash")) return "Splash";
+#endif
+    if (SceneManager::HasScene("Menu")) return "Menu";
     return "Showcase";
 }
 
@@ -106,6 +115,9 @@ int main(int argc, char** argv) {
     if (!backend.Init()) return 1;
 
     std::string first = StartScene(o);
+    // The splash writes where the content is read from; say it here when the
+    // splash is not shown.
+    if (first != "Splash") engine::Log::Info("StreamingAssetsPath = " + engine::Application::contentPath);
     engine::Log::Info("Opening scene " + first);
     engine::SceneManager::LoadScene(first);
     int code = backend.Run();
