@@ -451,8 +451,10 @@ int SdlBackend::Run() {
     return 0;
 #else
     while (!Application::quitRequested) {
-        // The first frame runs at once: nothing is on screen yet.
-        double due = Time::frameCount == 0 ? _last : _last + FrameInterval();
+        // Until the first picture is shown, frames run at once: the first
+        // builds the scene, the second starts and draws it.
+        const bool nothingShown = Time::frameCount < 3 && drawnFrames() == 0;
+        double due = nothingShown ? _last : _last + FrameInterval();
         // Sleep until the next frame is due, waking early for input (a
         // press should not wait a whole low-rate frame).
         while (true) {
