@@ -6,20 +6,24 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
 #ifdef KAVRIN_WITH_GAME
 #include "content/AdventureFile.h"
+#include "scenes/frontend/MenuStartPictures.h"
 #endif
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/core/BundledData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/render/DecodeAhead.h"
 #include "engine/ui/EventSystem.h"
 #include "scenes/Registry.h"
 #ifdef KAVRIN_WITH_PLATFORM
@@ -112,9 +116,17 @@ int main(int argc, char** argv) {
     so.screenshot = o.screenshot;
     so.audio = !o.mute;
     engine::SdlBackend backend(so);
+    std::string first = StartScene(o);
+#ifdef KAVRIN_WITH_GAME
+    // The menu's pictures decode on a worker while the window opens.
+    if (first == "Menu") engine::DecodeAhead::Start(kavrin::scenes::MenuStartPictures(), std::make_unique<engine::SdlImageCodec>());
+#endif
+    // Declared after the backend: the worker is done before SDL closes.
+    struct StopDecodingAhead {
+        ~StopDecodingAhead() { engine::DecodeAhead::Stop(); }
+    } stopDecodingAhead;
     if (!backend.Init()) return 1;
 
-    std::string first = StartScene(o);
     // The splash writes where the content is read from; say it here when the
     // splash is not shown.
     if (first != "Splash") engine::Log::Info("StreamingAssetsPath = " + engine::Application::contentPath);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/DecodeAhead.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImageSize.h"
 #include "engine/render/RenderTexture.h"
@@ -60,7 +61,7 @@ void Texture2D::DecodePending() const {
     if (!_pending) return;
     _pending = false;
     DecodedImage img;
-    const bool decoded = ImageCodec::current().Decode(_encoded, img);
+    const bool decoded = DecodeAhead::Take(_encoded, img) || ImageCodec::current().Decode(_encoded, img);
     if (decoded && img.width == _width && img.height == _height) {
         // A codec that reads sizes only gives no pixels: the picture draws white.
         if (img.rgba.size() == static_cast<size_t>(_width) * _height * 4) _pixels = std::move(img.rgba);

@@ -22,6 +22,7 @@
 #include "engine/backend/sdl/OpenAlDevice.h"
 #include "engine/backend/sdl/PartialPresent.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
+#include "engine/render/DecodeAhead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -123,7 +124,7 @@ bool SdlBackend::Init() {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         return false;
     }
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    SdlImageCodec::InitLibrary();  // a worker may be decoding already
 #if KAVRIN_WEB
     // WebGL2: OpenGL ES 3.0.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -344,6 +345,7 @@ void SdlBackend::Render() {
     if (Scene* scene = SceneManager::GetActiveScene(); scene && scene != _presentedScene) {
         // Start-up and scene-change measurements read this line.
         _presentedScene = scene;
+        DecodeAhead::Stop();  // what the first picture did not take goes
         char at[48];
         std::snprintf(at, sizeof at, "%.6f", Now());
         Log::Info("First frame of scene " + scene->name() + " presented at " + at + " s (monotonic)");
