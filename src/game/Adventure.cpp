@@ -253,8 +253,26 @@ void Adventure::FindPanels() {
 
 void Adventure::Update() {
     UpdateDisplayRate();
-    if (_playing && !_endCode) UpdateTime();
+    if (_playing && !_endCode) {
+        UpdateTime();
+        // On the bare game screen nothing moves by itself but the countdown
+        // (a touch wakes the loop anyway): it may sleep until the next second.
+        if (!_animating && !PanelOpen() && !(_machineHost && _machineHost->OpenMachineCfg()) && _timeFactor > 0) {
+            double next = SecondsToNextSecond(_time) / _timeFactor;
+            if (_timerAlertRemaining > 0) next = std::min(next, static_cast<double>(_timerAlertRemaining) / _timeFactor);
+            engine::Engine::Get().NextChangeIn(next);
+        }
+    }
     GameSave::Step(*this);
+}
+
+// Play seconds until the countdown shows another number: it shows whole
+// seconds of |time|, counting down to zero, then up in overtime.
+double Adventure::SecondsToNextSecond(double time) {
+    const double a = std::fabs(time);
+    const double part = a - std::floor(a);
+    if (time > 0) return part;  // 59.3 shows 59 until below 59
+    return 1.0 - part;          // -0.4 shows 00 until -1
 }
 
 bool Adventure::PanelOpen() const {
@@ -292,7 +310,8 @@ void Adventure::UpdateDisplayRate() {
     // A pulsing sound alert or an event screen animates without any touch.
     const bool animating = (_soundAlert && _soundAlert->gameObject()->activeInHierarchy()) ||
                            (_eventScreen && _eventScreen->gameObject()->activeInHierarchy());
-    _highFps = _forceHighFps || animating || Now() - _lastTouchTime < lowFpsDelay;
+    _animating = _forceHighFps || animating;
+    _highFps = _animating || Now() - _lastTouchTime < lowFpsDelay;
     // The frame-rate ceiling: a phone lying on the table for an hour should
     // not spend its battery redrawing a countdown at full speed.
     engine::Application::targetFrameRate = _highFps ? highFps : lowFps;

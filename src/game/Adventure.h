@@ -124,6 +124,7 @@ public:
     // Applies the adventure's font to every text below `go` (the whole screen when null).
     void UpdateFonts(engine::GameObject* go = nullptr);
     static std::string TimeToString(double time);
+    static double SecondsToNextSecond(double time);
     void StartGame();
     void UpdateTime();
 
@@ -225,6 +226,7 @@ private:
     engine::Coroutine _startSequence;
     float _lastTouchTime = 0;
     bool _highFps = false;
+    bool _animating = false;  // something on the game screen moves by itself
     bool _forceHighFps = false;
     engine::Ref<Settings> _settings;
     std::string _path;

@@ -2,6 +2,8 @@
 // time over, machine errors, quitting, the no-code layout, the frame rate.
 #include "game_screen_fixture.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -220,6 +222,39 @@ TEST_F(CountdownTest, FrameRateDropsWhenNobodyTouchesTheScreen) {
     adv->HighFps(true);
     RunFor(adv->lowFpsDelay + 0.5f);
     EXPECT_EQ(engine::Application::targetFrameRate, adv->highFps);
+}
+
+// Left alone, the game screen tells the loop when the countdown next shows
+// another number, so an idle loop wakes once a second; an open panel or a
+// paused game says nothing (the loop keeps its low rate).
+TEST_F(CountdownTest, TheIdleGameScreenSaysWhenTheCountdownNextChanges) {
+    const struct { double time, seconds; } cases[] = {{59.3, 0.3}, {59.0, 0.0}, {0.25, 0.25}, {-0.4, 0.6}, {-2.0, 1.0}};
+    for (const auto& c : cases) EXPECT_NEAR(Adventure::SecondsToNextSecond(c.time), c.seconds, 1e-9) << c.time;
+
+    ASSERT_TRUE(StartGame());
+    auto said = [] { return engine::Engine::Get().TakeNextChange(); };
+    RunFor(2.3f);
+    said();
+    Step();
+    const double next = said();
+    ASSERT_LE(next, 1.0);
+    EXPECT_NEAR(next, adv->time() - std::floor(adv->time()), 1e-6);
+    // Four times as fast, the next number comes four times as soon.
+    adv->setTimeFactor(4);
+    Step();
+    EXPECT_NEAR(said(), (adv->time() - std::floor(adv->time())) / 4, 1e-6);
+    adv->setTimeFactor(1);
+    Click(adv->ui.buttonPause.get());
+    RunFor(0.5f);
+    said();
+    Step();
+    EXPECT_TRUE(std::isinf(said())) << "paused";
+    Click(adv->ui.buttonPlay.get());
+    Click(adv->ui.buttonCode.get());
+    RunFor(0.5f);
+    said();
+    Step();
+    EXPECT_TRUE(std::isinf(said())) << "the keypad is open";
 }
 
 TEST_F(CountdownTest, UnreadableConfigurationLeavesAnEmptyAdventure) {

@@ -73,6 +73,18 @@ public:
     // frame (yields nothing, a number, a predicate wait, a nested one being
     // stepped), the time to the earliest timed wait, or infinity when none runs.
     float NextWakeDelay() const;
+    // A screen that knows when it next changes by itself (a countdown's next
+    // second) says so during a frame; a loop with nothing else to do then
+    // sleeps until that moment rather than ticking at its low rate. Taken
+    // (and forgotten) by the backend once per frame; infinity when unsaid.
+    void NextChangeIn(double seconds) {
+        if (seconds >= 0 && seconds < _nextChange) _nextChange = seconds;
+    }
+    double TakeNextChange() {
+        double s = _nextChange;
+        _nextChange = std::numeric_limits<double>::infinity();
+        return s;
+    }
 
     // Lists running sequences by debug name (for finding a stuck panel).
     std::vector<std::string> RunningSequenceNames() const;
@@ -86,6 +98,7 @@ private:
     Engine() = default;
     Backend* _backend = nullptr;
     bool _dirty = true;
+    double _nextChange = std::numeric_limits<double>::infinity();
     struct System { int id; std::function<void()> fn; };
     std::vector<System> _systems;
     int _nextSystem = 1;

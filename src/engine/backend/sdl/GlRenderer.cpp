@@ -45,6 +45,12 @@ out vec4 vCol;
 void main() { gl_Position = uMVP * vec4(aPos, 1.0); vUV = aUV; vCol = aCol; }
 )";
 
+// Every shader that mixes a picture with anything samples it at an explicit
+// level (the pictures have only one): the software rasteriser we run on
+// (Mesa 22.3) has a quick path for such shaders that gives wrong pixels for
+// most pictures, and an explicit level keeps them on its general path. A
+// picture copied as it is (kTextureFragment) takes a quick path that is right.
+
 // One shader for every material: each parameter is neutral when unset.
 const char* kFragment = R"(
 in highp vec2 vUV;
@@ -58,11 +64,11 @@ uniform vec4 uEmissive;
 uniform vec4 uMatColor;
 uniform vec4 uDim;
 void main() {
-    vec4 c = texture(uTex, vUV) * vCol * uMatColor;
+    vec4 c = textureLod(uTex, vUV, 0.0) * vCol * uMatColor;
     float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     c.rgb = mix(c.rgb, vec3(g), clamp(uGray, 0.0, 1.0));
     c.rgb = min(c.rgb + uEmissive.rgb, vec3(1.0));
-    if (uHasMask) c.a *= texture(uMask, vUV).a;
+    if (uHasMask) c.a *= textureLod(uMask, vUV, 0.0).a;
     c.rgb = mix(c.rgb, uDim.rgb, uDim.a);
     outColor = c;
 }
@@ -77,19 +83,6 @@ uniform vec4 uMatColor;
 void main() { outColor = vCol * uMatColor; }
 )";
 
-// The same two with a window-wide dim folded in: kept apart, as the plain
-// ones let the software rasteriser take its fast path for simple shaders.
-const char* kSolidDimFragment = R"(
-in highp vec2 vUV;
-in vec4 vCol;
-out vec4 outColor;
-uniform vec4 uMatColor;
-uniform vec4 uDim;
-void main() {
-    vec4 c = vCol * uMatColor;
-    outColor = vec4(mix(c.rgb, uDim.rgb, uDim.a), c.a);
-}
-)";
 
 // Most draws use no material effect: this cheaper program gives the same
 // pixels for them, and the software rasteriser runs it for every pixel.
@@ -99,21 +92,69 @@ in vec4 vCol;
 out vec4 outColor;
 uniform sampler2D uTex;
 uniform vec4 uMatColor;
-void main() { outColor = texture(uTex, vUV) * vCol * uMatColor; }
+void main() { outColor = textureLod(uTex, vUV, 0.0) * vCol * uMatColor; }
 )";
 
-const char* kPlainDimFragment = R"(
+
+// The cheapest three, for draws whose material colour is white: a flat
+// colour and a picture drawn as it is run without the software rasteriser's
+// general shader machinery (several times faster per pixel, for pictures
+// drawn near their own size).
+const char* kColorFragment = R"(
+in highp vec2 vUV;
+in vec4 vCol;
+out vec4 outColor;
+void main() { outColor = vCol; }
+)";
+
+const char* kTexColorFragment = R"(
 in highp vec2 vUV;
 in vec4 vCol;
 out vec4 outColor;
 uniform sampler2D uTex;
-uniform vec4 uMatColor;
-uniform vec4 uDim;
-void main() {
-    vec4 c = texture(uTex, vUV) * vCol * uMatColor;
-    outColor = vec4(mix(c.rgb, uDim.rgb, uDim.a), c.a);
-}
+void main() { outColor = textureLod(uTex, vUV, 0.0) * vCol; }
 )";
+
+const char* kTextureFragment = R"(
+in highp vec2 vUV;
+in vec4 vCol;
+out vec4 outColor;
+uniform sampler2D uTex;
+void main() { outColor = texture(uTex, vUV); }
+)";
+
+// Pictures as the GPU keeps them (see GlApi.h); null pixels leave the
+// texture's contents undefined (render targets). Pictures sampled nearest
+// stay red-first: the rasteriser's fast path reads wrong texels from the
+// second nearest-sampled blue-first picture a shader draws (seen with
+// Mesa 22.3), and such pictures are rare.
+void TexImage(int w, int h, const uint8_t* rgba, bool nearest = false) {
+    if (nearest) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return;
+    }
+    if (kTexSwapRedBlue && rgba) {
+        static std::vector<uint8_t> swapped;
+        const size_t n = static_cast<size_t>(w) * h * 4;
+        swapped.resize(n);
+        for (size_t i = 0; i < n; i += 4) {
+            swapped[i] = rgba[i + 2];
+            swapped[i + 1] = rgba[i + 1];
+            swapped[i + 2] = rgba[i];
+            swapped[i + 3] = rgba[i + 3];
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, kTexInternalFormat, w, h, 0, kTexUploadFormat, GL_UNSIGNED_BYTE, swapped.data());
+        // A full-window picture would otherwise keep 4 MB here for good.
+        if (n > (1u << 20)) {
+            swapped.clear();
+            swapped.shrink_to_fit();
+        }
+        return;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, kTexInternalFormat, w, h, 0, kTexUploadFormat, GL_UNSIGNED_BYTE, rgba);
+}
+
+bool IsWhite(const Color& c) { return c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1; }
 
 uint32_t Compile(GLenum type, const char* body) {
     std::string text = GlslSource(body);
@@ -187,17 +228,18 @@ bool GlRenderer::Init() {
     _pMvp = glGetUniformLocation(_plain, "uMVP");
     _pTex = glGetUniformLocation(_plain, "uTex");
     _pMatColor = glGetUniformLocation(_plain, "uMatColor");
-    _plainDim = Link(kVertex, kPlainDimFragment);
-    _solidDim = Link(kVertex, kSolidDimFragment);
-    if (!_plainDim || !_solidDim) return false;
-    _pdMvp = glGetUniformLocation(_plainDim, "uMVP");
-    _pdTex = glGetUniformLocation(_plainDim, "uTex");
-    _pdMatColor = glGetUniformLocation(_plainDim, "uMatColor");
-    _pDim = glGetUniformLocation(_plainDim, "uDim");
-    _sdMvp = glGetUniformLocation(_solidDim, "uMVP");
-    _sdMatColor = glGetUniformLocation(_solidDim, "uMatColor");
-    _sDim = glGetUniformLocation(_solidDim, "uDim");
     _uDim = glGetUniformLocation(_program, "uDim");
+    _color = Link(kVertex, kColorFragment);
+    _texColor = Link(kVertex, kTexColorFragment);
+    _texture = Link(kVertex, kTextureFragment);
+    if (!_color || !_texColor || !_texture) return false;
+    _cMvp = glGetUniformLocation(_color, "uMVP");
+    _tcMvp = glGetUniformLocation(_texColor, "uMVP");
+    _tMvp = glGetUniformLocation(_texture, "uMVP");
+    glUseProgram(_texColor);
+    glUniform1i(glGetUniformLocation(_texColor, "uTex"), 0);
+    glUseProgram(_texture);
+    glUniform1i(glGetUniformLocation(_texture, "uTex"), 0);
     _sMvp = glGetUniformLocation(_solid, "uMVP");
     _sMatColor = glGetUniformLocation(_solid, "uMatColor");
     glGenVertexArrays(1, &_vao);
@@ -228,7 +270,7 @@ bool GlRenderer::Init() {
     uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_white);
     glBindTexture(GL_TEXTURE_2D, _white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    TexImage(1, 1, white, true);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -255,7 +297,7 @@ void GlRenderer::EnsureFrameTarget() {
     glGenFramebuffers(1, &_screen.fbo);
     glGenTextures(1, &_screen.color);
     glBindTexture(GL_TEXTURE_2D, _screen.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _w, _h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    TexImage(_w, _h, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, _screen.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _screen.color, 0);
@@ -287,7 +329,7 @@ GlRenderer::GlTarget& GlRenderer::TargetFor(RenderTexture& rt) {
     glGenFramebuffers(1, &t.fbo);
     glGenTextures(1, &t.color);
     glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    TexImage(t.w, t.h, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glGenRenderbuffers(1, &t.depth);
@@ -327,7 +369,7 @@ uint32_t GlRenderer::BindTexture(const std::shared_ptr<Texture>& tex) {
         // Read through the const view: it decodes a released picture again
         // and keeps its file bytes, so the CPU copy can go again below.
         const auto& px = std::as_const(*t2).pixels();
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        TexImage(t2->width(), t2->height(), px.data(), t2->filterMode == FilterMode::Point);
         g.opaque = true;
         for (size_t i = 3; i < px.size() && g.opaque; i += 4) g.opaque = px[i] == 255;
         // Nothing draws from the CPU copy of a file picture: GetPixel and the
@@ -366,7 +408,7 @@ uint32_t GlRenderer::TextureId(const Cmd& c) {
         if (!p->glTexture) {
             glGenTextures(1, &p->glTexture);
             glBindTexture(GL_TEXTURE_2D, p->glTexture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p->width, p->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p->rgba.data());
+            TexImage(p->width, p->height, p->rgba.data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -757,6 +799,9 @@ uint64_t GlRenderer::Build() {
             c.bounds = c.count ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
             c.opaqueVertices = true;
             for (int i = c.first; i < c.first + c.count && c.opaqueVertices; ++i) c.opaqueVertices = _verts[i].a >= 1;
+            c.whiteVertices = c.opaqueVertices;
+            for (int i = c.first; i < c.first + c.count && c.whiteVertices; ++i)
+                c.whiteVertices = _verts[i].r == 1 && _verts[i].g == 1 && _verts[i].b == 1;
         }
         if (!isUi) cams.Add(ph.h);
         all.Add(ph.h);
@@ -874,6 +919,10 @@ void GlRenderer::FoldDims() {
         const float a = Mathf::Clamp01(v0.a * c.matColor.a);
         if (a >= 1) continue;
         const Color d{v0.r * c.matColor.r, v0.g * c.matColor.g, v0.b * c.matColor.b, a};
+        // A coloured cover is drawn as it is: blending one flat colour over
+        // the window is cheap, mixing it in would take every draw under it
+        // off the rasteriser's fast paths. A black one only darkens.
+        if (d.r != 0 || d.g != 0 || d.b != 0) continue;
         // This dim first, then the later ones: mix(mix(x, d, a), acc, acc.a).
         const float total = 1 - (1 - a) * (1 - acc.a);
         Color next{0, 0, 0, total};
@@ -1038,13 +1087,12 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
     glUniformMatrix4fv(_pMvp, 1, GL_FALSE, &p.viewProj[0][0]);
     glUniform1i(_pTex, 0);
     const bool folding = &p == _ui && _hidden.size() == p.cmds.size() && _dims.size() == p.cmds.size();
-    if (folding) {
-        glUseProgram(_solidDim);
-        glUniformMatrix4fv(_sdMvp, 1, GL_FALSE, &p.viewProj[0][0]);
-        glUseProgram(_plainDim);
-        glUniformMatrix4fv(_pdMvp, 1, GL_FALSE, &p.viewProj[0][0]);
-        glUniform1i(_pdTex, 0);
-    }
+    glUseProgram(_color);
+    glUniformMatrix4fv(_cMvp, 1, GL_FALSE, &p.viewProj[0][0]);
+    glUseProgram(_texColor);
+    glUniformMatrix4fv(_tcMvp, 1, GL_FALSE, &p.viewProj[0][0]);
+    glUseProgram(_texture);
+    glUniformMatrix4fv(_tMvp, 1, GL_FALSE, &p.viewProj[0][0]);
     glUseProgram(_program);
     glUniformMatrix4fv(_uMvp, 1, GL_FALSE, &p.viewProj[0][0]);
     glUniform1i(_uTex, 0);
@@ -1084,19 +1132,23 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
         bool solid = plain && texture == _white;
         const Color dim = folding ? _dims[ci] : Color{0, 0, 0, 0};
         const bool dimmed = dim.a > 0;
-        uint32_t want = solid ? (dimmed ? _solidDim : _solid) : plain ? (dimmed ? _plainDim : _plain) : _program;
+        // A black dim already darkened this draw's vertex colours.
+        const bool white = c.whiteVertices && !(folding && _vertsDimmed[ci]);
+        const bool matWhite = IsWhite(c.matColor);
+        // Black dims over plain draws went into their vertex colours; what is
+        // still dimmed here takes the general program.
+        uint32_t want = dimmed  ? _program
+                        : solid ? (matWhite ? _color : _solid)
+                        : plain ? (matWhite ? (white ? _texture : _texColor) : _plain)
+                                : _program;
         if (want != current) {
             glUseProgram(want);
             current = want;
         }
-        if (solid && dimmed) {
-            glUniform4f(_sdMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
-            glUniform4f(_sDim, dim.r, dim.g, dim.b, dim.a);
+        if (want == _color || want == _texColor || want == _texture) {
+            // nothing but the pass's matrix
         } else if (solid) {
             glUniform4f(_sMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
-        } else if (plain && dimmed) {
-            glUniform4f(_pdMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
-            glUniform4f(_pDim, dim.r, dim.g, dim.b, dim.a);
         } else if (plain) {
             glUniform4f(_pMatColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
         } else {
@@ -1196,6 +1248,28 @@ void GlRenderer::RenderPasses(uint32_t fbo, bool full, bool cameraOnScreen) {
     bool covered = FindHidden();
     _dims.clear();
     if (covered && !cameraOnScreen) FoldDims();
+    // A black dim over a draw with no material effect is its vertex colours
+    // darkened: the draw keeps the cheap program instead of mixing per pixel.
+    _vertsDimmed.clear();
+    if (!_dims.empty()) {
+        _dimmedVerts = _verts;
+        _vertsDimmed.assign(_dims.size(), 0);
+        const auto& cmds = _ui->cmds;
+        for (size_t i = 0; i < cmds.size(); ++i) {
+            const Cmd& c = cmds[i];
+            Color& d = _dims[i];
+            const bool plain = !c.mask && c.gray == 0 && c.emissive.r == 0 && c.emissive.g == 0 && c.emissive.b == 0;
+            if (d.a <= 0 || !plain || d.r != 0 || d.g != 0 || d.b != 0) continue;
+            const float keep = 1 - d.a;
+            for (int v = c.first; v < c.first + c.count; ++v) {
+                _dimmedVerts[v].r *= keep;
+                _dimmedVerts[v].g *= keep;
+                _dimmedVerts[v].b *= keep;
+            }
+            d = {0, 0, 0, 0};
+            _vertsDimmed[i] = 1;
+        }
+    }
     // Nothing to clear when an opaque picture covers the window and no
     // camera draws to it (a software rasteriser pays for every pixel).
     if (!covered || cameraOnScreen) {
@@ -1203,7 +1277,7 @@ void GlRenderer::RenderPasses(uint32_t fbo, bool full, bool cameraOnScreen) {
         glClearColor(0, 0, 0, 1);
         glClear(fbo ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     }
-    Upload(_verts);
+    Upload(_vertsDimmed.empty() ? _verts : _dimmedVerts);
     for (const Pass& p : _passes)
         if (full || !p.target) DrawPass(p, fbo, _w, _h);  // textures of unchanged cameras are kept
     glDisable(GL_SCISSOR_TEST);
@@ -1224,11 +1298,10 @@ void GlRenderer::CopyToWindow(int winW, int winH, bool whole) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(_dx, _dy, _dw, _dh);
     }
-    glUseProgram(_plain);
+    // Same size, same order: the rasteriser copies it as plain memory.
+    glUseProgram(_texture);
     const Matrix4 identity{1.0f};
-    glUniformMatrix4fv(_pMvp, 1, GL_FALSE, &identity[0][0]);
-    glUniform1i(_pTex, 0);
-    glUniform4f(_pMatColor, 1, 1, 1, 1);
+    glUniformMatrix4fv(_tMvp, 1, GL_FALSE, &identity[0][0]);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _screen.color);
     GLint f = winW == _w && winH == _h ? GL_NEAREST : GL_LINEAR;

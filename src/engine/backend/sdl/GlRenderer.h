@@ -88,6 +88,7 @@ public:
         uint64_t hash = 0;   // pixels-relevant state (set by Build)
         Rect bounds;         // screen area its vertices cover
         bool opaqueVertices = false;  // every vertex colour has alpha 1 (set by Build)
+        bool whiteVertices = false;   // every vertex colour is opaque white (set by Build)
     };
     struct Pass {
         Camera* camera = nullptr;        // null: the canvases
@@ -133,8 +134,10 @@ private:
     uint32_t _program = 0, _vao = 0, _vbo = 0, _white = 0;
     uint32_t _plain = 0, _solid = 0, _copyVao = 0, _copyVbo = 0;
     int _pMvp = -1, _pTex = -1, _pMatColor = -1, _sMvp = -1, _sMatColor = -1;
-    uint32_t _plainDim = 0, _solidDim = 0;
-    int _pdMvp = -1, _pdTex = -1, _pdMatColor = -1, _pDim = -1, _sdMvp = -1, _sdMatColor = -1, _sDim = -1;
+    uint32_t _color = 0, _texColor = 0, _texture = 0;  // white material: no uniform colour at all
+    int _cMvp = -1, _tcMvp = -1, _tMvp = -1;
+    std::vector<Vtx> _dimmedVerts;  // this Draw's vertices with black dims folded into their colours
+    std::vector<char> _vertsDimmed; // per canvas draw: its colours in _dimmedVerts carry its dim
     std::vector<Color> _dims;   // per canvas draw: the window-wide dims folded into it
     std::vector<char> _hidden;  // canvas draws hidden behind later opaque ones (this Draw)
     bool FindHidden();

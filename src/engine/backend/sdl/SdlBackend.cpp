@@ -329,8 +329,10 @@ void SdlBackend::Render() {
     if (_force) _renderer->InvalidateAll();
     _force = false;
     _lastHash = hash;
-    // Two new pictures in a row mean something animates: keep the full rate.
-    _busy = _busy || _drewPrevious;
+    // Two new pictures in consecutive frames mean something animates: keep
+    // the full rate (a countdown's seconds, a long sleep apart, do not).
+    constexpr float kConsecutive = 0.1f;
+    _busy = _busy || (_drewPrevious && Time::unscaledDeltaTime < kConsecutive);
     _drewThis = true;
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(_window, &pw, &ph);
@@ -383,6 +385,8 @@ bool SdlBackend::SaveScreenshot(const std::string& file) {
 namespace {
 const double kIdleInterval = 0.2;  // the app's own low rate is 5 per second
 const double kStayActive = 0.5;
+const double kAfterChange = 0.002;
+const double kLongestSleep = 1.0;
 }  // namespace
 
 void SdlBackend::StartLoop() {
@@ -398,6 +402,12 @@ double SdlBackend::FrameInterval() const {
     double interval = 1.0 / std::clamp(fps, 1, 240);
     if (!_opt.alwaysRedraw && !_wantShot && _last >= _activeUntil) {
         double wake = Engine::Get().NextWakeDelay();
+        if (std::isfinite(_nextChange)) {
+            // The screen said when it next changes: one frame then (just
+            // after, so the change has happened), none before; at most a
+            // second apart all the same.
+            return std::clamp(std::min(_nextChange + kAfterChange, static_cast<double>(wake)), 1.0 / 240, kLongestSleep);
+        }
         interval = std::max(interval, std::min(kIdleInterval, static_cast<double>(wake)));
     }
     return interval;
@@ -405,11 +415,15 @@ double SdlBackend::FrameInterval() const {
 
 bool SdlBackend::LoopStep(int& exitCode) {
     double now = Now();
-    float dt = static_cast<float>(std::min(now - _last, 0.25));  // a stall is not replayed in full
+    // A stall is not replayed in full; a sleep the loop chose (up to a
+    // second when the screen said when it next changes) is.
+    const double longest = std::isfinite(_nextChange) ? kLongestSleep + 0.25 : 0.25;
+    float dt = static_cast<float>(std::min(now - _last, longest));
     _last = now;
     _busy = false;
     _drewThis = false;
     Engine::Get().Frame(dt);
+    _nextChange = Engine::Get().TakeNextChange();
     _drewPrevious = _drewThis;
     if (_busy || Engine::Get().NextWakeDelay() <= 0 || AudioMixer::AnyTransitionRunning()) _activeUntil = now + kStayActive;
     if (_wantShot && now >= _screenshotAt && drawnFrames() > 0) {
