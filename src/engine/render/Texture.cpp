@@ -125,6 +125,10 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, const std::string& source) {
+    return LoadImage(std::vector<uint8_t>(bytes), source);
+}
+
+bool Texture2D::LoadImage(std::vector<uint8_t>&& bytes, const std::string& source) {
     if (std::string problem = ImageSizeProblem(bytes, source); !problem.empty()) {
         Log::Warning(problem);
         return false;
@@ -137,7 +141,7 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, const std::string& 
         _pixels.shrink_to_fit();
         _released = false;
         _pending = true;
-        _encoded = bytes;
+        _encoded = std::move(bytes);
         _source = source;
         Touch();
         return true;
@@ -149,7 +153,7 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, const std::string& 
     _pixels = std::move(img.rgba);
     _released = false;
     _pending = false;
-    _encoded = bytes;
+    _encoded = std::move(bytes);
     _source = source;
     Touch();
     return true;
@@ -172,7 +176,7 @@ std::shared_ptr<Texture2D> Texture2D::FromFile(const std::string& file) {
         return nullptr;
     }
     auto t = std::make_shared<Texture2D>();
-    if (!t->LoadImage(bytes, file)) {
+    if (!t->LoadImage(std::move(bytes), file)) {
         Log::Warning("Cannot decode picture " + file);
         return nullptr;
     }

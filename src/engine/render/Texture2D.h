@@ -27,6 +27,7 @@ public:
     // bytes only. Should that decoding fail (a file damaged inside), one log
     // line names `source` and the picture draws white, as one without pixels.
     bool LoadImage(const std::vector<uint8_t>& bytes, const std::string& source = {});
+    bool LoadImage(std::vector<uint8_t>&& bytes, const std::string& source = {});  // keeps them without a copy
     static std::shared_ptr<Texture2D> FromFile(const std::string& file);
 
     Color GetPixel(int x, int y) const;   // x, y from the bottom-left; clamped
