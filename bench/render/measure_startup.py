@@ -5,7 +5,9 @@ Both programs open a 1280x800 window on the same Xvfb (software GL); each is
 started several times, alternately, and timed from exec to its first
 presented frame: for the app, the first frame of the menu scene (it prints
 that moment on the monotonic clock), for the baseline, its one cleared
-frame. The resident memory is read at that moment too.
+frame. The resident memory is read at that moment too, split into anonymous
+memory (heap, the GL driver's buffers and compiled shaders) and file pages
+(program and library code).
 Usage: bench/render/measure_startup.py [--build DIR] [--runs 7]
 """
 import argparse
@@ -20,15 +22,29 @@ import time
 from measure_idle import free_display, rss_mb
 
 
+def rss_split_mb(pid):
+    """Resident memory as (anonymous, file-backed) MB: heap and driver
+    buffers against the code and data pages of the program and libraries."""
+    anon = rss = 0
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            if line.startswith("Rss:"):
+                rss = int(line.split()[1])
+            elif line.startswith("Anonymous:"):
+                anon = int(line.split()[1])
+    return anon / 1024.0, (rss - anon) / 1024.0
+
+
 def first_frame(cmd, env, marker, timeout=20.0):
-    """Seconds from exec to the marker line's monotonic time, and RSS then."""
+    """Seconds from exec to the marker line's monotonic time, and RSS then
+    (total, anonymous, file-backed)."""
     start = time.monotonic()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     try:
         for line in proc.stdout:
             if marker in line:
                 at = float(line.split(" presented at ")[1].split()[0])
-                return at - start, rss_mb(proc.pid)
+                return at - start, (rss_mb(proc.pid),) + rss_split_mb(proc.pid)
             if time.monotonic() - start > timeout:
                 break
         raise RuntimeError(f"{cmd[0]} never presented its first frame")
@@ -79,15 +95,19 @@ def main():
         xvfb.wait(timeout=10)
         shutil.rmtree(data, ignore_errors=True)
     med = {k: statistics.median(v) for k, v in times.items()}
-    mrss = {k: statistics.median(v) for k, v in rss.items()}
+    mrss = {k: statistics.median(r[0] for r in v) for k, v in rss.items()}
+    manon = {k: statistics.median(r[1] for r in v) for k, v in rss.items()}
+    mfile = {k: statistics.median(r[2] for r in v) for k, v in rss.items()}
     print(f"exec to first presented frame, 1280x800 under Xvfb, software GL, LP_NUM_THREADS={args.lp_threads}, "
           f"{args.runs} runs each, alternating")
     for k in ("empty", "app"):
         print(f"  {k:5s} median {med[k]:6.1f} ms (runs {', '.join(f'{t:.0f}' for t in times[k])}), "
-              f"RSS {mrss[k]:.1f} MB")
+              f"RSS {mrss[k]:.1f} MB (anonymous {manon[k]:.1f}, files {mfile[k]:.1f})")
     print(f"startup extra: {med['app'] - med['empty']:.0f} ms")
     print(f"startup ratio: {med['app'] / med['empty']:.2f}")
     print(f"menu rss extra: {mrss['app'] - mrss['empty']:.1f} MB")
+    print(f"menu rss anonymous extra: {manon['app'] - manon['empty']:.1f} MB")
+    print(f"menu rss files extra: {mfile['app'] - mfile['empty']:.1f} MB")
 
 
 if __name__ == "__main__":

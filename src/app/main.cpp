@@ -1,22 +1,29 @@
 // The desktop program: options, folders, preferences, the first scene, the loop.
 #include <unistd.h>
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
 #ifdef KAVRIN_WITH_GAME
 #include "content/AdventureFile.h"
+#include "scenes/frontend/MenuStartPictures.h"
 #endif
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/core/BundledData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/render/DecodeAhead.h"
 #include "engine/ui/EventSystem.h"
 #include "scenes/Registry.h"
 #ifdef KAVRIN_WITH_PLATFORM
@@ -35,7 +42,13 @@ std::string StartScene(const kavrin::AppOptions& o) {
     }
     // Asking for an adventure on the command line skips the menu.
     if (!o.adventure.empty() && SceneManager::HasScene("Adventure")) return "Adventure";
+    // The splash only asks for the microphone, which phones want asked at
+    // start; the desktop has nothing to ask and opens straight on the menu,
+    // saving the splash's frame.
+#if defined(__ANDROID__) || (defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
     if (SceneManager::HasScene("Splash")) return "Splash";
+#endif
+    if (SceneManager::HasScene("Menu")) return "Menu";
     return "Showcase";
 }
 
@@ -103,9 +116,20 @@ int main(int argc, char** argv) {
     so.screenshot = o.screenshot;
     so.audio = !o.mute;
     engine::SdlBackend backend(so);
+    std::string first = StartScene(o);
+#ifdef KAVRIN_WITH_GAME
+    // The menu's pictures decode on a worker while the window opens.
+    if (first == "Menu") engine::DecodeAhead::Start(kavrin::scenes::MenuStartPictures(), std::make_unique<engine::SdlImageCodec>());
+#endif
+    // Declared after the backend: the worker is done before SDL closes.
+    struct StopDecodingAhead {
+        ~StopDecodingAhead() { engine::DecodeAhead::Stop(); }
+    } stopDecodingAhead;
     if (!backend.Init()) return 1;
 
-    std::string first = StartScene(o);
+    // The splash writes where the content is read from; say it here when the
+    // splash is not shown.
+    if (first != "Splash") engine::Log::Info("StreamingAssetsPath = " + engine::Application::contentPath);
     engine::Log::Info("Opening scene " + first);
     engine::SceneManager::LoadScene(first);
     int code = backend.Run();

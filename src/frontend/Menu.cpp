@@ -246,6 +246,9 @@ void Menu::UpdateTexts() {
 }
 
 void Menu::OnLanguageSelected() {
+    // The settings choose the language before the menu reads its catalogue,
+    // which titles everything itself right after: no need to do it twice.
+    if (!_cfg) return;
     UpdateTitle();
     UpdateTexts();
 }

@@ -156,6 +156,15 @@ TEST_F(ServicesTest, PrefsSurviveARestartAndSaveAtomically) {
     EXPECT_FALSE(Prefs::HasKey("gone"));
     EXPECT_EQ(Prefs::GetInt("locale", 7), 7) << "a string is not an int";
     EXPECT_FALSE(fs::exists(file + ".tmp"));
+    // Setting what is stored already writes nothing; a change writes it all.
+    fs::remove(file);
+    Prefs::SetString("locale", "French");
+    Prefs::SetInt("music", 0);
+    EXPECT_FALSE(fs::exists(file));
+    Prefs::SetInt("music", 1);
+    Prefs::Open(file);
+    EXPECT_EQ(Prefs::GetInt("music", 7), 1);
+    EXPECT_EQ(Prefs::GetString("locale"), "French");
     Prefs::OpenInMemory();
 }
 

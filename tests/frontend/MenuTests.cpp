@@ -15,6 +15,8 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/json/JsonNode.h"
+#include "engine/render/BuiltinImageCodec.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -167,6 +169,32 @@ TEST_F(MenuTest, TitlePicturesFollowTheLocaleWithTheEnglishFallback) {
             EXPECT_EQ(SizeOf(menu->subtitleImg), c.sub) << c.locale;
         }
     }
+}
+
+// The headless codec, counting what it is asked to decode.
+class CountingCodec : public engine::BuiltinImageCodec {
+public:
+    explicit CountingCodec(int& n) : _n(n) {}
+    bool Decode(const std::vector<uint8_t>& bytes, engine::DecodedImage& out) override {
+        ++_n;
+        return BuiltinImageCodec::Decode(bytes, out);
+    }
+private:
+    int& _n;
+};
+
+TEST_F(MenuTest, StartingTheMenuDecodesNoPictureUntilOneIsDrawnOrRead) {
+    int decoded = 0;
+    engine::ImageCodec::SetCurrent(std::make_unique<CountingCodec>(decoded));
+    Menu* menu = StartApp();
+    ASSERT_NE(menu, nullptr);
+    Run(0.5f);
+    ASSERT_NE(menu->titleImg->sprite, nullptr);
+    EXPECT_EQ(SizeOf(menu->titleImg), (engine::Vector2{800, 240})) << "sizes come from the headers";
+    EXPECT_EQ(decoded, 0) << "nothing draws here, so nothing is decoded";
+    menu->titleImg->sprite->texture->GetPixel(0, 0);
+    EXPECT_EQ(decoded, 1);
+    engine::ImageCodec::SetCurrent(nullptr);
 }
 
 TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileIsLeftOut) {

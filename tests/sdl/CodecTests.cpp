@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
 
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/render/BuiltinImageCodec.h"
+#include "engine/render/DecodeAhead.h"
 #include "engine/render/ImageSize.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 
@@ -117,6 +123,52 @@ TEST(ImageLimit, HeadersTellTheSizeAndOversizedPicturesAreRefusedUndecoded) {
     }
     EXPECT_FALSE(ReadImageSize(std::vector<uint8_t>{'n', 'o', 't'}));
     EXPECT_TRUE(ImageSizeProblem(std::vector<uint8_t>{'n', 'o', 't'}, "x").empty()) << "left to the decoder";
+}
+
+// The headless codec as the current one, counting what it is asked to decode.
+class CountingCodec : public BuiltinImageCodec {
+public:
+    explicit CountingCodec(int& n) : _n(n) {}
+    bool Decode(const std::vector<uint8_t>& bytes, DecodedImage& out) override {
+        ++_n;
+        return BuiltinImageCodec::Decode(bytes, out);
+    }
+private:
+    int& _n;
+};
+
+// Pictures decoded ahead on the worker reach the textures that load the same
+// bytes, without a second decoding; other bytes, and a picture already
+// handed out, are decoded as usual; files that cannot be read are skipped.
+TEST(DecodeAhead, TexturesOfTheSameBytesTakeThePicturesDecodedAhead) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kavrin-ahead-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    BuiltinImageCodec builtin;
+    const auto green = builtin.EncodePNG(2, 1, std::vector<uint8_t>{0, 255, 0, 255, 0, 255, 0, 255});
+    const auto blue = builtin.EncodePNG(2, 1, std::vector<uint8_t>{0, 0, 255, 255, 0, 0, 255, 255});
+    std::ofstream(dir / "green.png", std::ios::binary).write(reinterpret_cast<const char*>(green.data()), std::streamsize(green.size()));
+    std::ofstream(dir / "broken.png", std::ios::binary) << "not a picture";
+
+    int current = 0;
+    ImageCodec::SetCurrent(std::make_unique<CountingCodec>(current));
+    DecodeAhead::Start({(dir / "missing.png").string(), (dir / "broken.png").string(), (dir / "green.png").string()},
+                       std::make_unique<SdlImageCodec>());
+    Texture2D ahead, other, again;
+    ASSERT_TRUE(ahead.LoadImage(green, "green.png"));
+    ASSERT_TRUE(other.LoadImage(blue, "blue.png"));
+    EXPECT_EQ(ahead.GetPixel(1, 0), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(current, 0) << "decoded ahead, not again";
+    other.GetPixel(0, 0);
+    EXPECT_EQ(current, 1);
+    ASSERT_TRUE(again.LoadImage(green, "green.png"));
+    again.GetPixel(0, 0);
+    EXPECT_EQ(current, 2) << "each picture decoded ahead is handed out once";
+    DecodedImage none;
+    EXPECT_FALSE(DecodeAhead::Take(green, none));
+    DecodeAhead::Stop();
+    ImageCodec::SetCurrent(nullptr);
+    fs::remove_all(dir);
 }
 
 }  // namespace

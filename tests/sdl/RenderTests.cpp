@@ -3,12 +3,14 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -189,6 +191,50 @@ TEST_F(RenderTest, FilePicturesDropTheirCpuCopyOnceUploaded) {
     Changed();
     EXPECT_TRUE(Near(At(150, 100), 0, 0, 255));
     EXPECT_TRUE(again->pixelsReleased());
+}
+
+// File pictures are decoded when first drawn or read, never at load: one that
+// nobody shows costs its file bytes only. One damaged inside is reported once
+// and draws white; one cut short is still refused at load.
+TEST_F(RenderTest, FilePicturesAreDecodedWhenFirstNeeded) {
+    const std::vector<uint8_t> png = TwoPixels({0, 1, 0, 1}, {0, 0, 1, 1})->EncodeToPNG();
+    auto shown = std::make_shared<Texture2D>();
+    auto unseen = std::make_shared<Texture2D>();
+    ASSERT_TRUE(shown->LoadImage(png, "shown.png"));
+    ASSERT_TRUE(unseen->LoadImage(png, "unseen.png"));
+    EXPECT_TRUE(shown->decodePending());
+    EXPECT_EQ(shown->width(), 2);  // from the header
+    EXPECT_EQ(shown->height(), 1);
+    shown->filterMode = FilterMode::Point;
+    GameObject* root = canvas->gameObject();
+    MakeRawImage(root, "Shown", shown, At(0, 0, 100, 100));
+    MakeRawImage(root, "Unseen", unseen, At(100, 0, 100, 100))->gameObject()->SetActive(false);
+    EXPECT_TRUE(Near(At(25, 50), 0, 255, 0));
+    EXPECT_TRUE(Near(At(75, 50), 0, 0, 255));
+    EXPECT_FALSE(shown->decodePending());
+    EXPECT_TRUE(unseen->decodePending());
+    EXPECT_EQ(unseen->GetPixel(1, 0), (Color{0, 0, 1, 1}));
+    EXPECT_FALSE(unseen->decodePending());
+
+    std::vector<uint8_t> damaged = png;
+    const auto idat = std::search(damaged.begin(), damaged.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_LT(idat + 8, damaged.end());
+    idat[6] ^= 0x5A;  // inside the compressed pixels: the checksum no longer holds
+    auto bad = std::make_shared<Texture2D>();
+    LogCapture log;
+    ASSERT_TRUE(bad->LoadImage(damaged, "Covers/damaged.png"));
+    MakeRawImage(root, "Damaged", bad, At(100, 100, 100, 100));
+    Changed();
+    EXPECT_TRUE(Near(At(150, 150), 255, 255, 255));
+    MakePanel(root, "More", At(0, 150, 10, 10), {1, 0, 0, 1});
+    Changed();
+    EXPECT_TRUE(Near(At(150, 150), 255, 255, 255));
+    EXPECT_EQ(log.Count("Cannot decode picture Covers/damaged.png"), 1);
+    EXPECT_FALSE(bad->hasPixels());
+
+    const std::vector<uint8_t> cut(png.begin(), png.end() - 20);
+    EXPECT_FALSE(unseen->LoadImage(cut, "cut.png"));
+    EXPECT_EQ(unseen->GetPixel(0, 0), (Color{0, 1, 0, 1})) << "a refused file leaves the picture as it was";
 }
 
 // A camera drawn straight to the frame tests depth: a nearer quad drawn first

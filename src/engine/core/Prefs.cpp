@@ -19,10 +19,20 @@ struct PrefsState {
     json values = json::object();
     std::string path;  // empty: in memory only
     bool saveFailedLogged = false;
+    bool unsaved = false;  // the last save failed: the next Set tries again
 };
+
 PrefsState& State() {
     static PrefsState* s = new PrefsState();
     return *s;
+}
+
+// Setting what is already stored writes nothing: a save is two fsyncs, and
+// the app sets its language again at every start.
+bool AlreadyStored(const std::string& key, const json& value) {
+    auto& s = State();
+    auto it = s.values.find(key);
+    return !s.unsaved && it != s.values.end() && *it == value;
 }
 
 // Keeps an unreadable file next to the new one instead of overwriting the
@@ -41,6 +51,7 @@ void Prefs::Open(const std::string& path) {
     s.path = path;
     s.values = json::object();
     s.saveFailedLogged = false;
+    s.unsaved = false;
     std::error_code ec;
     if (!fs::exists(path, ec)) return;
     std::ifstream in(path, std::ios::binary);
@@ -72,6 +83,7 @@ int Prefs::GetInt(const std::string& key, int defaultValue) {
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
+    if (AlreadyStored(key, json(value))) return;
     State().values[key] = value;
     Save();
 }
@@ -84,6 +96,7 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
+    if (AlreadyStored(key, json(value))) return;
     State().values[key] = value;
     Save();
 }
@@ -106,9 +119,11 @@ void Prefs::Save() {
     std::string text = s.values.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
     std::string why;
     if (WriteFileAtomically(s.path, text, &why)) {
+        s.unsaved = false;
         UserFiles::Persist();
         return;
     }
+    s.unsaved = true;
     if (!s.saveFailedLogged) Log::Error("Preferences could not be saved to '" + s.path + "': " + why);
     s.saveFailedLogged = true;
 }

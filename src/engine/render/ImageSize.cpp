@@ -54,6 +54,14 @@ bool MayDecode(const std::vector<uint8_t>& bytes) {
     return ReadImageSize(bytes) && ImageSizeProblem(bytes, {}).empty();
 }
 
+bool LooksWholePngOrJpeg(const std::vector<uint8_t>& bytes) {
+    static const uint8_t iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    const size_t n = bytes.size();
+    const bool png = Png(bytes) && n >= 24 + 12 && std::equal(iend, iend + 12, bytes.end() - 12);
+    const bool jpeg = !png && Jpeg(bytes) && bytes[n - 2] == 0xFF && bytes[n - 1] == 0xD9;
+    return (png || jpeg) && MayDecode(bytes);
+}
+
 std::optional<ImageSize> ReadImageSize(const std::vector<uint8_t>& bytes) {
     if (auto s = Png(bytes)) return s;
     if (auto s = Jpeg(bytes)) return s;

@@ -30,4 +30,10 @@ std::string ImageSizeProblem(const std::vector<uint8_t>& bytes, const std::strin
 // What the decoders ask first: a header they can read, within the limit.
 bool MayDecode(const std::vector<uint8_t>& bytes);
 
+// A PNG or JPEG file that reads whole: its size header first and its end
+// marker last (a file cut short fails this). Such a file may be kept
+// undecoded until its pixels are needed; anything else is decoded at once,
+// so that a broken file is refused as it is loaded.
+bool LooksWholePngOrJpeg(const std::vector<uint8_t>& bytes);
+
 }  // namespace engine

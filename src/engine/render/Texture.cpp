@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/DecodeAhead.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImageSize.h"
 #include "engine/render/RenderTexture.h"
@@ -51,7 +52,31 @@ bool Texture2D::ReleasePixels() {
     return true;
 }
 
+bool Texture2D::hasPixels() const {
+    DecodePending();
+    return !_pixels.empty() || _released;
+}
+
+void Texture2D::DecodePending() const {
+    if (!_pending) return;
+    _pending = false;
+    DecodedImage img;
+    const bool decoded = DecodeAhead::Take(_encoded, img) || ImageCodec::current().Decode(_encoded, img);
+    if (decoded && img.width == _width && img.height == _height) {
+        // A codec that reads sizes only gives no pixels: the picture draws white.
+        if (img.rgba.size() == static_cast<size_t>(_width) * _height * 4) _pixels = std::move(img.rgba);
+        return;
+    }
+    // Damaged inside though whole on the outside: said once, then it is a
+    // picture without pixels (drawn white), and the bytes are of no more use.
+    Log::Warning("Cannot decode picture " + (_source.empty() ? name : _source));
+    _pixels.clear();
+    _encoded.clear();
+    _encoded.shrink_to_fit();
+}
+
 void Texture2D::EnsurePixels() const {
+    DecodePending();
     if (!_released) return;
     _released = false;
     DecodedImage img;
@@ -74,6 +99,7 @@ void Texture2D::Own() {
 
 void Texture2D::Resize(int w, int h) {
     _released = false;
+    _pending = false;
     _encoded.clear();
     _encoded.shrink_to_fit();
     _width = std::max(0, w);
@@ -99,9 +125,26 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, const std::string& source) {
+    return LoadImage(std::vector<uint8_t>(bytes), source);
+}
+
+bool Texture2D::LoadImage(std::vector<uint8_t>&& bytes, const std::string& source) {
     if (std::string problem = ImageSizeProblem(bytes, source); !problem.empty()) {
         Log::Warning(problem);
         return false;
+    }
+    if (LooksWholePngOrJpeg(bytes)) {
+        const ImageSize size = *ReadImageSize(bytes);
+        _width = static_cast<int>(size.width);
+        _height = static_cast<int>(size.height);
+        _pixels.clear();
+        _pixels.shrink_to_fit();
+        _released = false;
+        _pending = true;
+        _encoded = std::move(bytes);
+        _source = source;
+        Touch();
+        return true;
     }
     DecodedImage img;
     if (!ImageCodec::current().Decode(bytes, img) || img.width <= 0 || img.height <= 0) return false;
@@ -109,7 +152,9 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, const std::string& 
     _height = img.height;
     _pixels = std::move(img.rgba);
     _released = false;
-    _encoded = bytes;
+    _pending = false;
+    _encoded = std::move(bytes);
+    _source = source;
     Touch();
     return true;
 }
@@ -117,14 +162,21 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, const std::string& 
 std::shared_ptr<Texture2D> Texture2D::FromFile(const std::string& file) {
     auto& c = cache();
     if (auto hit = c[file].lock()) return hit;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         Log::Warning("Cannot read picture " + file);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a byte-by-byte copy costs more than the
+    // header look that replaces the decoding at load.
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        Log::Warning("Cannot read picture " + file);
+        return nullptr;
+    }
     auto t = std::make_shared<Texture2D>();
-    if (!t->LoadImage(bytes, file)) {
+    if (!t->LoadImage(std::move(bytes), file)) {
         Log::Warning("Cannot decode picture " + file);
         return nullptr;
     }

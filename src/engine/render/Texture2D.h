@@ -21,7 +21,13 @@ public:
     // Replaces size and pixels from PNG/JPEG bytes; false (pixels unchanged)
     // when undecodable, or when the header claims more pixels than the limit
     // of ImageSize.h (one log line naming `source`).
+    // A whole PNG or JPEG file is not decoded here: its size comes from the
+    // header and its pixels are decoded when first needed (drawn, read or
+    // changed), so pictures that are loaded but never shown cost their file
+    // bytes only. Should that decoding fail (a file damaged inside), one log
+    // line names `source` and the picture draws white, as one without pixels.
     bool LoadImage(const std::vector<uint8_t>& bytes, const std::string& source = {});
+    bool LoadImage(std::vector<uint8_t>&& bytes, const std::string& source = {});  // keeps them without a copy
     static std::shared_ptr<Texture2D> FromFile(const std::string& file);
 
     Color GetPixel(int x, int y) const;   // x, y from the bottom-left; clamped
@@ -33,8 +39,11 @@ public:
     std::vector<uint8_t>& pixels();
     const std::vector<uint8_t>& pixels() const;
     // False for a texture whose pixels the codec could not provide (the
-    // headless codec reads sizes only): it draws white.
-    bool hasPixels() const { return !_pixels.empty() || _released; }
+    // headless codec reads sizes only): it draws white. Asked of a picture
+    // not decoded yet, it decodes it to know.
+    bool hasPixels() const;
+    // Loaded from file bytes and not decoded yet.
+    bool decodePending() const { return _pending; }
 
     // A picture decoded from file bytes needs its pixels on the CPU only to
     // be uploaded: once the GPU holds them, the renderer drops the CPU copy
@@ -52,12 +61,15 @@ public:
     std::vector<uint8_t> EncodeToPNG() const;
 
 private:
-    void EnsurePixels() const;  // decodes the file bytes again after ReleasePixels
+    void EnsurePixels() const;  // decodes the file bytes: the first time, or again after ReleasePixels
+    void DecodePending() const;
     void Own();                 // the pixels are about to change: forget the file bytes
 
     mutable std::vector<uint8_t> _pixels;
-    std::vector<uint8_t> _encoded;  // the file bytes the pixels came from, if unchanged
+    mutable std::vector<uint8_t> _encoded;  // the file bytes the pixels came from, if unchanged
     mutable bool _released = false;
+    mutable bool _pending = false;  // _encoded not decoded yet; the size is the header's
+    std::string _source;            // the file named when a pending decode fails
 };
 
 }  // namespace engine

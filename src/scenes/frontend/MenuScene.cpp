@@ -9,6 +9,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
 #include "frontend/BoxView.h"
 #include "frontend/Menu.h"
 #include "frontend/PagedScrollView.h"
@@ -21,6 +23,7 @@
 #include "scenes/frontend/HowtoPanel.h"
 #include "scenes/frontend/MenuLayout.h"
 #include "scenes/frontend/MenuMixer.h"
+#include "scenes/frontend/MenuStartPictures.h"
 #include "scenes/frontend/ResumePanel.h"
 #include "scenes/frontend/SettingsPanel.h"
 
@@ -195,4 +198,18 @@ void BuildMenuScene(engine::Scene&) {
 const SceneRegistrar reg("Menu", &BuildMenuScene);
 
 }  // namespace
+
+std::vector<std::string> MenuStartPictures() {
+    std::vector<std::string> files;
+    for (const std::string& id : MenuAdventures())
+        if (auto f = engine::Resources::FindFile("Covers/" + id, {"png", "jpg", "jpeg"})) files.push_back(*f);
+    if (auto f = engine::Resources::FindFile("Icons/settings", {"png", "jpg", "jpeg"})) files.push_back(*f);
+    // The stored language; before the first choice the menu may pick
+    // another one, whose titles are then decoded when shown, as any picture.
+    const std::string locale = engine::Prefs::GetString("locale", "English");
+    const std::string titles = engine::Application::contentPath + "/GameData/Locale/" + locale + "/";
+    files.push_back(titles + "Title.png");
+    files.push_back(titles + "Subtitle.png");
+    return files;
+}
 }  // namespace kavrin::scenes

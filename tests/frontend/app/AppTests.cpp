@@ -13,7 +13,9 @@
 #include <cstring>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,12 @@ protected:
 TEST_F(AppTest, TheProgramOpensOnTheMenuAndOnAGameScreen) {
     Picture menu = RunProgram("", "menu.png");
     ExpectMenuLook(menu, "program start");
+    // The desktop has no permission to ask: no splash frame before the menu.
+    std::ifstream logFile(tmp / "menu.png.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("Opening scene Menu"), std::string::npos) << log;
+    EXPECT_EQ(log.find("scene Splash"), std::string::npos) << log;
+    EXPECT_NE(log.find("StreamingAssetsPath = "), std::string::npos) << log;
     Picture game = RunProgram("--scene Adventure --adventure Tuto", "game.png");
     ASSERT_GT(game.w, 0);
     EXPECT_GT(game.Difference(menu), 12) << "the game screen looks like the menu";

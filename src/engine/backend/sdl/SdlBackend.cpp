@@ -22,6 +22,7 @@
 #include "engine/backend/sdl/OpenAlDevice.h"
 #include "engine/backend/sdl/PartialPresent.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
+#include "engine/render/DecodeAhead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -124,7 +125,7 @@ bool SdlBackend::Init() {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         return false;
     }
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    SdlImageCodec::InitLibrary();  // a worker may be decoding already
 #if KAVRIN_WEB
     // WebGL2: OpenGL ES 3.0.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -371,6 +372,7 @@ void SdlBackend::Render() {
     if (Scene* scene = SceneManager::GetActiveScene(); scene && scene != _presentedScene) {
         // Start-up and scene-change measurements read this line.
         _presentedScene = scene;
+        DecodeAhead::Stop();  // what the first picture did not take goes
         char at[48];
         std::snprintf(at, sizeof at, "%.6f", Now());
         Log::Info("First frame of scene " + scene->name() + " presented at " + at + " s (monotonic)");
@@ -491,8 +493,10 @@ int SdlBackend::Run() {
     return 0;
 #else
     while (!Application::quitRequested) {
-        // The first frame runs at once: nothing is on screen yet.
-        double due = Time::frameCount == 0 ? _last : _last + FrameInterval();
+        // Until the first picture is shown, frames run at once: the first
+        // builds the scene, the second starts and draws it.
+        const bool nothingShown = Time::frameCount < 3 && drawnFrames() == 0;
+        double due = nothingShown ? _last : _last + FrameInterval();
         // Sleep until the next frame is due, waking early for input (a
         // press should not wait a whole low-rate frame).
         while (true) {

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/render/ImageSize.h"
@@ -53,15 +54,29 @@ SDL_Surface* SurfaceOf(int w, int h, const std::vector<uint8_t>& rgba, bool drop
     return rgb;
 }
 
+std::mutex& Lock() {
+    static std::mutex m;
+    return m;
+}
+
 }  // namespace
+
+void SdlImageCodec::InitLibrary() {
+    std::lock_guard<std::mutex> hold(Lock());
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
 
 bool SdlImageCodec::Decode(const std::vector<uint8_t>& bytes, DecodedImage& out) {
     out = {};
     if (bytes.empty()) return false;
     // The decoder allocates whatever the header claims: look at it first.
     if (!MayDecode(bytes)) return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_Surface* s = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(Lock());
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        s = IMG_Load_RW(rw, 1);
+    }
     if (!s) return false;
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
@@ -81,6 +96,7 @@ std::vector<uint8_t> SdlImageCodec::EncodeJPG(int w, int h, const std::vector<ui
     if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * h * 4) return out;
     SDL_Surface* s = SurfaceOf(w, h, rgba, true);
     if (!s) return out;
+    std::lock_guard<std::mutex> hold(Lock());
     if (IMG_SaveJPG_RW(s, WriterFor(out), 1, quality) != 0) {
         Log::Warning(std::string("JPEG encoding failed: ") + IMG_GetError());
         out.clear();
@@ -94,6 +110,7 @@ std::vector<uint8_t> SdlImageCodec::EncodePNG(int w, int h, const std::vector<ui
     if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * h * 4) return out;
     SDL_Surface* s = SurfaceOf(w, h, rgba, false);
     if (!s) return out;
+    std::lock_guard<std::mutex> hold(Lock());
     if (IMG_SavePNG_RW(s, WriterFor(out), 1) != 0) {
         Log::Warning(std::string("PNG encoding failed: ") + IMG_GetError());
         out.clear();

@@ -5,8 +5,13 @@
 
 namespace engine {
 
+// Safe to use from a second thread beside the main one: every call into
+// SDL2_image is made under one lock (its loaders set its global init flags).
 class SdlImageCodec : public ImageCodec {
 public:
+    // SDL2_image's start-up, under the same lock.
+    static void InitLibrary();
+
     bool Decode(const std::vector<uint8_t>& bytes, DecodedImage& out) override;
     std::vector<uint8_t> EncodeJPG(int w, int h, const std::vector<uint8_t>& rgba, int quality) override;
     std::vector<uint8_t> EncodePNG(int w, int h, const std::vector<uint8_t>& rgba) override;
