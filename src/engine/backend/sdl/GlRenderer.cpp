@@ -860,7 +860,10 @@ uint64_t GlRenderer::Build() {
         all.Add(ph.h);
     }
     _camHash = cams.h;
-    for (uint32_t t : _text.Evict(_frame, kTextCacheBytes)) glDeleteTextures(1, &t);
+    for (uint32_t t : _text.Evict(_frame, kTextCacheBytes)) {
+        if (beforeGl) beforeGl();
+        glDeleteTextures(1, &t);
+    }
     return all.h;
 }
 

@@ -71,9 +71,9 @@ public:
     // of picture the first frames use, so the driver builds those
     // pipelines ahead (on whichever thread holds the context).
     void WarmUp(int windowW, int windowH);
-    // Called before GL work outside Build and Draw (a camera drawn to a
-    // texture, a read-back, a texture forgotten): makes sure this thread
-    // holds the context while the backend lends it out.
+    // Called before GL work outside Draw (a camera drawn to a texture, a
+    // read-back, a texture forgotten, text pictures dropped by Build): makes
+    // sure this thread holds the context while the backend lends it out.
     std::function<void()> beforeGl;
     // Whole-window repaints in a row may go straight to the window (off for
     // a window that never presents: its draws would pile up unrasterised).

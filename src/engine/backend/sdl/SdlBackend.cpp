@@ -343,8 +343,10 @@ void SdlBackend::Render() {
     // world before the first scene, a splash that hands over at once): the
     // first picture people see is the new scene's.
     if (SceneManager::ChangePending()) return;
-    TakeContextBack();
+    // The list build needs no GL (text is rasterised on the CPU): the first
+    // one overlaps the worker's last pipelines.
     uint64_t hash = _renderer->Build();
+    TakeContextBack();
     if (_opt.alwaysRedraw) _force = true;  // the measuring baseline repaints everything
     bool dirty = Engine::Get().ConsumeDirty();
     // Only a changed picture is drawn; MarkDirty alone (a tree change that
