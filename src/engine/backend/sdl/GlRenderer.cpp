@@ -310,19 +310,24 @@ void GlRenderer::WarmUp(int windowW, int windowH) {
     Upload(quad);
     const Matrix4 m = glm::ortho(0.0f, static_cast<float>(windowW), 0.0f, static_cast<float>(windowH), -10000.0f, 10000.0f);
     glActiveTexture(GL_TEXTURE0);
-    for (bool blend : {false, true}) {
-        if (blend) glEnable(GL_BLEND);
+    // What the first screens draw: flat panels opaque and translucent,
+    // pictures (square power-of-two covers and icons, other sizes for
+    // logos), text (tinted, any size). The rest is built when first drawn.
+    struct Kind {
+        Program* program;
+        int texture;  // 0: power of two, 1: other
+        bool blend;
+    };
+    const Kind kinds[] = {{&_color, 0, false}, {&_color, 0, true},    {&_texture, 0, false},
+                          {&_texture, 0, true}, {&_texture, 1, true}, {&_texColor, 1, true}};
+    for (const Kind& k : kinds) {
+        if (k.blend) glEnable(GL_BLEND);
         else glDisable(GL_BLEND);
-        for (Program* p : {&_color, &_texture, &_texColor}) {
-            glUseProgram(p->id);
-            glUniformMatrix4fv(p->mvp, 1, GL_FALSE, &m[0][0]);
-            p->pass = 0;
-            for (GLuint t : tex) {
-                glBindTexture(GL_TEXTURE_2D, t);
-                glDrawArrays(GL_TRIANGLES, 0, 6);
-                if (p == &_color) break;  // samples no picture
-            }
-        }
+        glUseProgram(k.program->id);
+        glUniformMatrix4fv(k.program->mvp, 1, GL_FALSE, &m[0][0]);
+        k.program->pass = 0;
+        glBindTexture(GL_TEXTURE_2D, tex[k.texture]);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
     }
     glFinish();
     glEnable(GL_BLEND);
