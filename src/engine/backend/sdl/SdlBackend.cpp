@@ -201,20 +201,28 @@ bool SdlBackend::Init() {
     if (_renderer->directToWindow && SDL_GL_MakeCurrent(_window, nullptr) == 0) {
         // Whatever needs GL before the first frame takes the context back.
         _renderer->beforeGl = [this] { TakeContextBack(); };
-        const int w = _renderer->width(), h = _renderer->height();
-        _warmUp = std::thread([this, w, h] {
-            if (SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_gl)) != 0) return;
-            _renderer->WarmUp(w, h);
-            SDL_GL_MakeCurrent(_window, nullptr);
-        });
+        _warmW = _renderer->width();
+        _warmH = _renderer->height();
+        // An SDL thread: SDL frees what it keeps per thread (the current
+        // context) when one of its own threads ends.
+        auto work = [](void* data) -> int {
+            auto* self = static_cast<SdlBackend*>(data);
+            if (SDL_GL_MakeCurrent(self->_window, static_cast<SDL_GLContext>(self->_gl)) != 0) return 1;
+            self->_renderer->WarmUp(self->_warmW, self->_warmH);
+            SDL_GL_MakeCurrent(self->_window, nullptr);
+            return 0;
+        };
+        _warmUp = SDL_CreateThread(work, "gl-warm-up", this);
+        if (!_warmUp) SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_gl));  // no worker: keep it here
     }
 #endif
     return true;
 }
 
 void SdlBackend::TakeContextBack() {
-    if (!_warmUp.joinable()) return;
-    _warmUp.join();
+    if (!_warmUp) return;
+    SDL_WaitThread(static_cast<SDL_Thread*>(_warmUp), nullptr);
+    _warmUp = nullptr;
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_gl));
 }
 

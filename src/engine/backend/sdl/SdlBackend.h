@@ -8,7 +8,6 @@
 // differs from the last one drawn (or the window was exposed or resized).
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/core/Engine.h"
 
@@ -76,7 +75,8 @@ private:
     void* _gl = nullptr;
     // The GL context lent to a worker that builds the rasteriser's first
     // pipelines while the first scene is made; back before any GL use here.
-    std::thread _warmUp;
+    void* _warmUp = nullptr;  // the SDL thread
+    int _warmW = 0, _warmH = 0;
     void TakeContextBack();
     std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<PartialPresent> _partial;
