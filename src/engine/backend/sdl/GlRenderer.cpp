@@ -1234,8 +1234,11 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
 }
 
 bool GlRenderer::Draw(int winW, int winH, bool onlyDamage) {
-    bool sizeChanged = !_screen.fbo || _screen.w != _w || _screen.h != _h;
-    EnsureFrameTarget();
+    // The frame target is made when a frame is first drawn into it: a first
+    // frame that goes straight to the window needs none yet.
+    bool sizeChanged = _drawnW != _w || _drawnH != _h;
+    _drawnW = _w;
+    _drawnH = _h;
     bool full = _fullNext || sizeChanged || _camHash != _prevCamHash;
     Rect d = full ? Rect{0, 0, static_cast<float>(_w), static_cast<float>(_h)} : Damage();
     _fullNext = false;
@@ -1275,6 +1278,7 @@ bool GlRenderer::Draw(int winW, int winH, bool onlyDamage) {
     bool direct = directToWindow && !refresh && everything && (_everythingBefore || _drawCount == 0) && _lastDamage > 0 &&
                   winW == _w && winH == _h && !cameraOnScreen;
     _everythingBefore = everything && !refresh && _lastDamage > 0;
+    if (!direct) EnsureFrameTarget();
     if (_lastDamage > 0) {
         _scissorDamage = !full && !direct;
         RenderPasses(direct ? 0 : _screen.fbo, full, cameraOnScreen);

@@ -132,6 +132,7 @@ private:
     void RenderPasses(uint32_t fbo, bool full, bool cameraOnScreen);
     bool _targetStale = false;  // the last frames went straight to the window
     bool _everythingBefore = false;  // the last Draw repainted the whole window
+    int _drawnW = 0, _drawnH = 0;    // the size the last Draw was for
     void Upload(const std::vector<Vtx>& v);
 
     TextRasterizer _text;
