@@ -324,6 +324,29 @@ TEST_F(RenderTest, WhatAnOpaqueCoverHidesIsNotDrawn) {
     }
 }
 
+// A picture drawn at a fraction of its size is kept on the GPU at the
+// nearest halving that still has a texel per pixel (a box average, so its
+// halves keep their colours); drawn bigger later, it is kept finer again.
+TEST_F(RenderTest, PicturesDrawnSmallAreKeptSmall) {
+    auto tex = std::make_shared<Texture2D>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) tex->SetPixel(x, y, x < 32 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1});
+    tex->Apply();
+    RawImage* image = MakeRawImage(canvas->gameObject(), "Picture", tex, At(0, 0, 16, 16));
+    EXPECT_TRUE(Near(At(3, 8), 255, 0, 0));
+    EXPECT_TRUE(Near(At(12, 8), 0, 0, 255));
+    EXPECT_EQ(backend->renderer()->keptWidth(*tex), 16);
+    image->rectTransform()->sizeDelta = {64, 64};
+    Changed();
+    EXPECT_TRUE(Near(At(10, 30), 255, 0, 0));
+    EXPECT_TRUE(Near(At(50, 30), 0, 0, 255));
+    EXPECT_EQ(backend->renderer()->keptWidth(*tex), 64);
+    image->rectTransform()->sizeDelta = {16, 16};
+    Changed();
+    At(0, 0);
+    EXPECT_EQ(backend->renderer()->keptWidth(*tex), 64) << "never coarser again";
+}
+
 TEST_F(RenderTest, RawImageUvOffsetRepeatsTheTexture) {
     auto tex = TwoPixels({1, 0, 0, 1}, {0, 0, 1, 1});
     RawImage* plain = MakeRawImage(canvas->gameObject(), "Plain", tex, At(0, 0, 100, 50));

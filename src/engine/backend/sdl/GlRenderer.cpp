@@ -412,20 +412,32 @@ void GlRenderer::ForgetTexture(const Texture& t) {
     }
 }
 
-uint32_t GlRenderer::BindTexture(const std::shared_ptr<Texture>& tex) {
+uint32_t GlRenderer::BindTexture(const std::shared_ptr<Texture>& tex, int shift) {
     if (!tex) return _white;
     if (auto* rt = dynamic_cast<RenderTexture*>(tex.get())) return TargetFor(*rt).color;
     auto* t2 = dynamic_cast<Texture2D*>(tex.get());
     if (!t2 || !t2->hasPixels() || t2->width() <= 0) return _white;
     GlTex& g = _textures[t2->uid()];
     bool repeat = t2->wrapMode == TextureWrapMode::Repeat;
+    if (repeat || t2->filterMode == FilterMode::Point) shift = 0;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
-    if (g.version != t2->version() || g.w != t2->width() || g.h != t2->height()) {
+    const bool changed = g.version != t2->version() || g.w != t2->width() || g.h != t2->height();
+    // Kept reduced while drawn smaller; a draw that needs more texels makes
+    // it finer (never coarser again: no upload back and forth).
+    if (changed || shift < g.shift) {
         // Read through the const view: it decodes a released picture again
         // and keeps its file bytes, so the CPU copy can go again below.
         const auto& px = std::as_const(*t2).pixels();
-        TexImage(t2->width(), t2->height(), px.data(), t2->filterMode == FilterMode::Point);
+        if (shift > 0) {
+            std::vector<uint8_t> reduced;
+            int rw = 0, rh = 0;
+            Reduce(px, t2->width(), t2->height(), shift, reduced, rw, rh);
+            TexImage(rw, rh, reduced.data());
+        } else {
+            TexImage(t2->width(), t2->height(), px.data(), t2->filterMode == FilterMode::Point);
+        }
+        g.shift = shift;
         g.opaque = true;
         for (size_t i = 3; i < px.size() && g.opaque; i += 4) g.opaque = px[i] == 255;
         // Nothing draws from the CPU copy of a file picture: GetPixel and the
@@ -458,7 +470,7 @@ bool GlRenderer::TextureOpaque(const Cmd& c) const {
     return it != _textures.end() && it->second.opaque && it->second.version == t2->version();
 }
 
-uint32_t GlRenderer::TextureId(const Cmd& c) {
+uint32_t GlRenderer::TextureId(const Cmd& c, bool ui) {
     if (c.text) {
         TextPicture* p = c.text;
         if (!p->glTexture) {
@@ -474,7 +486,64 @@ uint32_t GlRenderer::TextureId(const Cmd& c) {
         }
         return p->glTexture;
     }
-    return BindTexture(c.tex);
+    return BindTexture(c.tex, ui ? ReductionFor(c) : 0);
+}
+
+int GlRenderer::keptWidth(const Texture& t) const {
+    auto it = _textures.find(t.uid());
+    if (it == _textures.end()) return 0;
+    return std::max(1, (it->second.w + (1 << it->second.shift) - 1) >> it->second.shift);
+}
+
+// How many halvings of its picture a canvas draw can do with: the picture
+// keeps at least one texel for each pixel it covers along both sides (a
+// 512-pixel cover shown 80 pixels wide needs only 128 of them).
+int GlRenderer::ReductionFor(const Cmd& c) const {
+    auto* t2 = dynamic_cast<const Texture2D*>(c.tex.get());
+    if (!t2 || c.text || c.count <= 0 || t2->width() <= 1 || t2->height() <= 1) return 0;
+    float u0 = 1e30f, v0 = 1e30f, u1 = -1e30f, v1 = -1e30f;
+    for (int i = c.first; i < c.first + c.count; ++i) {
+        u0 = std::min(u0, _verts[i].u);
+        v0 = std::min(v0, _verts[i].v);
+        u1 = std::max(u1, _verts[i].u);
+        v1 = std::max(v1, _verts[i].v);
+    }
+    const float texelsX = (u1 - u0) * static_cast<float>(t2->width());
+    const float texelsY = (v1 - v0) * static_cast<float>(t2->height());
+    if (c.bounds.width < 1 || c.bounds.height < 1 || texelsX <= 0 || texelsY <= 0) return 0;
+    const float spare = std::min(texelsX / c.bounds.width, texelsY / c.bounds.height);
+    int shift = 0;
+    while (shift < kMaxReduction && spare >= static_cast<float>(2 << shift)) ++shift;
+    return shift;
+}
+
+// A box average over 2^shift x 2^shift blocks (the last ones cut by the
+// picture's edge), alpha-weighted so transparent texels lend no colour.
+void GlRenderer::Reduce(const std::vector<uint8_t>& px, int w, int h, int shift, std::vector<uint8_t>& out, int& rw, int& rh) {
+    const int step = 1 << shift;
+    rw = std::max(1, (w + step - 1) >> shift);
+    rh = std::max(1, (h + step - 1) >> shift);
+    out.assign(static_cast<size_t>(rw) * rh * 4, 0);
+    for (int y = 0; y < rh; ++y)
+        for (int x = 0; x < rw; ++x) {
+            uint32_t r = 0, g = 0, b = 0, a = 0, n = 0;
+            for (int yy = y * step; yy < std::min(h, (y + 1) * step); ++yy)
+                for (int xx = x * step; xx < std::min(w, (x + 1) * step); ++xx) {
+                    const uint8_t* p = &px[(static_cast<size_t>(yy) * w + xx) * 4];
+                    r += p[0] * p[3];
+                    g += p[1] * p[3];
+                    b += p[2] * p[3];
+                    a += p[3];
+                    ++n;
+                }
+            uint8_t* o = &out[(static_cast<size_t>(y) * rw + x) * 4];
+            if (a > 0) {
+                o[0] = static_cast<uint8_t>((r + a / 2) / a);
+                o[1] = static_cast<uint8_t>((g + a / 2) / a);
+                o[2] = static_cast<uint8_t>((b + a / 2) / a);
+            }
+            o[3] = static_cast<uint8_t>((a + n / 2) / n);
+        }
 }
 
 void GlRenderer::ApplyMaterial(Cmd& cmd, const Material* m) {
@@ -1038,7 +1107,7 @@ bool GlRenderer::FindHidden() {
             continue;
         }
         if (c.count % 6 != 0 || !c.opaqueVertices || c.matColor.a < 1 || c.mask || c.text) continue;
-        TextureId(c);  // uploads it: its opacity is known from then on
+        TextureId(c, true);  // uploads it: its opacity is known from then on
         if (!TextureOpaque(c)) continue;
         // Neighbouring quads that share a state are one draw: each quad of it
         // that is an axis-aligned rectangle hides what was drawn before.
@@ -1168,7 +1237,7 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
             glBindTexture(GL_TEXTURE_2D, c.mask ? BindTexture(c.mask) : _white);
             glActiveTexture(GL_TEXTURE0);
         }
-        uint32_t texture = TextureId(c);
+        uint32_t texture = TextureId(c, &p == _ui);
         glBindTexture(GL_TEXTURE_2D, texture);
         // What is wholly opaque replaces the pixels under it: no blending
         // (reading the target back is much of a software rasteriser's cost).

@@ -79,6 +79,9 @@ public:
     // a window that never presents: its draws would pile up unrasterised).
     bool directToWindow = true;
     const std::vector<DrawRecord>& lastDraws() const { return _records; }
+    // The width the GPU keeps a picture at (smaller than its own while it is
+    // only drawn smaller); 0 when it was never uploaded.
+    int keptWidth(const Texture& t) const;
     int width() const { return _w; }
     int height() const { return _h; }
     uint64_t drawCount() const { return _drawCount; }
@@ -110,7 +113,17 @@ public:
     };
 
 private:
-    struct GlTex { uint32_t id = 0; uint64_t version = 0; int w = 0, h = 0; bool repeat = false; bool opaque = false; };
+    struct GlTex {
+        uint32_t id = 0;
+        uint64_t version = 0;
+        int w = 0, h = 0;
+        int shift = 0;  // kept halved this many times (drawn smaller than its size)
+        bool repeat = false;
+        bool opaque = false;
+    };
+    static constexpr int kMaxReduction = 4;
+    int ReductionFor(const Cmd& c) const;
+    static void Reduce(const std::vector<uint8_t>& px, int w, int h, int shift, std::vector<uint8_t>& out, int& rw, int& rh);
     struct GlTarget { uint32_t fbo = 0, color = 0, depth = 0; int w = 0, h = 0; };
 
     void BuildCameraPass(Camera& cam, Pass& pass);
@@ -121,9 +134,9 @@ private:
     void ApplyMaterial(Cmd& cmd, const Material* m);
     void DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH);
     int64_t TouchedPixels(const Pass& p, const Cmd& c) const;
-    uint32_t TextureId(const Cmd& c);
+    uint32_t TextureId(const Cmd& c, bool ui = false);  // ui: a canvas draw, whose picture may be kept reduced
     bool TextureOpaque(const Cmd& c) const;  // after TextureId: every texel has alpha 1
-    uint32_t BindTexture(const std::shared_ptr<Texture>& t);
+    uint32_t BindTexture(const std::shared_ptr<Texture>& t, int shift = 0);
     GlTarget& TargetFor(RenderTexture& rt);
     void EnsureFrameTarget();
     void EnsureFrameDepth();
