@@ -381,6 +381,11 @@ void SdlBackend::Render() {
         _partial->Present(x, y, w, h);
     }
     if (Scene* scene = SceneManager::GetActiveScene(); scene && scene != _presentedScene) {
+#if defined(__GLIBC__)
+        // Building a scene leaves freed scratch memory (decoding, parsing,
+        // text) in the heap: give it back once its first picture is shown.
+        malloc_trim(0);
+#endif
         // Start-up and scene-change measurements read this line.
         _presentedScene = scene;
         DecodeAhead::Stop();  // what the first picture did not take goes
