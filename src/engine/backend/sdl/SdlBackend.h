@@ -76,7 +76,9 @@ private:
     // The GL context lent to a worker that builds the rasteriser's first
     // pipelines while the first scene is made; back before any GL use here.
     void* _warmUp = nullptr;  // the SDL thread
-    int _warmW = 0, _warmH = 0;
+#if !KAVRIN_WEB
+    int _warmW = 0, _warmH = 0;  // the window's size for the worker
+#endif
     void TakeContextBack();
     std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<PartialPresent> _partial;
