@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "scenes/Builder.h"
+#include "TestWindow.h"
 
 using namespace engine;
 using namespace kavrin::scenes;
@@ -20,13 +21,8 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Engine::Get().Reset();
-        SdlOptions o;
-        o.width = 200;
-        o.height = 200;
-        o.hidden = true;
-        o.audio = false;
-        backend = std::make_unique<SdlBackend>(o);
-        ASSERT_TRUE(backend->Init());
+        backend = OpenTestWindow();
+        ASSERT_NE(backend, nullptr);
         root = MakeCanvas("Canvas", {200, 200})->gameObject();
     }
     void TearDown() override {

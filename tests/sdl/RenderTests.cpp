@@ -19,6 +19,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "scenes/Builder.h"
+#include "TestWindow.h"
 
 using namespace engine;
 using namespace kavrin::scenes;
@@ -35,13 +36,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Engine::Get().Reset();
         if (const char* src = std::getenv("KAVRIN_SOURCE_DIR")) Resources::SetRoot(std::string(src) + "/assets/resources");
-        SdlOptions o;
-        o.width = 200;
-        o.height = 200;
-        o.hidden = true;
-        o.audio = false;
-        backend = std::make_unique<SdlBackend>(o);
-        ASSERT_TRUE(backend->Init());
+        backend = OpenTestWindow();
+        ASSERT_NE(backend, nullptr);
         canvas = MakeCanvas("Canvas", {200, 200});  // one unit per pixel
         MakePanel(canvas->gameObject(), "Black", Place::Fill(), {0, 0, 0, 1});
     }
@@ -179,13 +175,8 @@ TEST_F(RenderTest, FilePicturesDropTheirCpuCopyOnceUploaded) {
     ASSERT_TRUE(again->pixelsReleased());
     Engine::Get().Reset();
     backend.reset();
-    SdlOptions o;
-    o.width = 200;
-    o.height = 200;
-    o.hidden = true;
-    o.audio = false;
-    backend = std::make_unique<SdlBackend>(o);
-    ASSERT_TRUE(backend->Init());
+    backend = OpenTestWindow();
+    ASSERT_NE(backend, nullptr);
     canvas = MakeCanvas("Canvas", {200, 200});
     MakeRawImage(canvas->gameObject(), "Again", again, Place::Fill());
     Changed();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 #if !defined(__EMSCRIPTEN__)
 #include <thread>
 #endif
@@ -40,19 +39,10 @@ void Join() {
 #endif
 }
 
-std::vector<uint8_t> ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return {};
-    return bytes;
-}
-
 [[maybe_unused]] void Work(const std::vector<std::string>& files, ImageCodec& codec, std::vector<Picture>& out) {
     for (const std::string& file : files) {
         Picture p;
-        p.bytes = ReadFile(file);
+        p.bytes = ReadPictureFile(file).value_or(std::vector<uint8_t>{});
         // Only what a texture would keep undecoded is worth decoding ahead;
         // anything else is decoded (or refused, with its message) at load.
         if (!LooksWholePngOrJpeg(p.bytes)) continue;

@@ -1,6 +1,7 @@
 #include "engine/render/ImageSize.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace engine {
 namespace {
@@ -79,6 +80,17 @@ std::string ImageSizeProblem(const std::vector<uint8_t>& bytes, const std::strin
                " pixels, above the limit of " + std::to_string(kMaxImageSide) + " pixels a side and " +
                std::to_string(kMaxImagePixels / (1024 * 1024)) + " Mpx";
     return {};
+}
+
+// One read of the whole file: a byte-by-byte copy costs more than the
+// header look that replaces the decoding at load.
+std::optional<std::vector<uint8_t>> ReadPictureFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace engine

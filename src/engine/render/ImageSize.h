@@ -36,4 +36,7 @@ bool MayDecode(const std::vector<uint8_t>& bytes);
 // so that a broken file is refused as it is loaded.
 bool LooksWholePngOrJpeg(const std::vector<uint8_t>& bytes);
 
+// A picture file's bytes in one read; empty when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadPictureFile(const std::string& file);
+
 }  // namespace engine

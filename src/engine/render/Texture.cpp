@@ -1,7 +1,6 @@
 #include "engine/render/Texture.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 
@@ -139,20 +138,16 @@ bool Texture2D::LoadImage(std::vector<uint8_t>&& bytes, const std::string& sourc
         _height = static_cast<int>(size.height);
         _pixels.clear();
         _pixels.shrink_to_fit();
-        _released = false;
         _pending = true;
-        _encoded = std::move(bytes);
-        _source = source;
-        Touch();
-        return true;
+    } else {
+        DecodedImage img;
+        if (!ImageCodec::current().Decode(bytes, img) || img.width <= 0 || img.height <= 0) return false;
+        _width = img.width;
+        _height = img.height;
+        _pixels = std::move(img.rgba);
+        _pending = false;
     }
-    DecodedImage img;
-    if (!ImageCodec::current().Decode(bytes, img) || img.width <= 0 || img.height <= 0) return false;
-    _width = img.width;
-    _height = img.height;
-    _pixels = std::move(img.rgba);
     _released = false;
-    _pending = false;
     _encoded = std::move(bytes);
     _source = source;
     Touch();
@@ -162,21 +157,13 @@ bool Texture2D::LoadImage(std::vector<uint8_t>&& bytes, const std::string& sourc
 std::shared_ptr<Texture2D> Texture2D::FromFile(const std::string& file) {
     auto& c = cache();
     if (auto hit = c[file].lock()) return hit;
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        Log::Warning("Cannot read picture " + file);
-        return nullptr;
-    }
-    // One read of the whole file: a byte-by-byte copy costs more than the
-    // header look that replaces the decoding at load.
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    std::optional<std::vector<uint8_t>> bytes = ReadPictureFile(file);
+    if (!bytes) {
         Log::Warning("Cannot read picture " + file);
         return nullptr;
     }
     auto t = std::make_shared<Texture2D>();
-    if (!t->LoadImage(std::move(bytes), file)) {
+    if (!t->LoadImage(std::move(*bytes), file)) {
         Log::Warning("Cannot decode picture " + file);
         return nullptr;
     }

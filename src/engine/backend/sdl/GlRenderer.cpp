@@ -156,6 +156,11 @@ void TexImage(int w, int h, const uint8_t* rgba, bool nearest = false) {
 
 bool IsWhite(const Color& c) { return c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1; }
 
+// No material effect: no mask, no grey, no glow.
+bool IsPlain(const GlRenderer::Cmd& c) {
+    return !c.mask && c.gray == 0 && c.emissive.r == 0 && c.emissive.g == 0 && c.emissive.b == 0;
+}
+
 uint32_t Compile(GLenum type, const char* body) {
     std::string text = GlslSource(body);
     const char* src = text.c_str();
@@ -228,13 +233,8 @@ bool GlRenderer::Init() {
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(5 * sizeof(float)));
-    // The window copy: one quad in window pixels, drawn with the plain program.
+    VertexLayout();
+    // The window copy: one quad in window pixels, drawn with the picture program.
     const Vtx quad[6] = {{-1, -1, 0, 0, 0, 1, 1, 1, 1}, {-1, 1, 0, 0, 1, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1, 1},
                          {-1, -1, 0, 0, 0, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1, 1},  {1, -1, 0, 1, 0, 1, 1, 1, 1}};
     glGenVertexArrays(1, &_copyVao);
@@ -242,12 +242,7 @@ bool GlRenderer::Init() {
     glBindVertexArray(_copyVao);
     glBindBuffer(GL_ARRAY_BUFFER, _copyVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(5 * sizeof(float)));
+    VertexLayout();
     glBindVertexArray(_vao);
     uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_white);
@@ -259,6 +254,16 @@ bool GlRenderer::Init() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     GraphicsDevice::SetCurrent(this);
     return true;
+}
+
+// Position, texture coordinate and colour of a Vtx, for the bound array.
+void GlRenderer::VertexLayout() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(5 * sizeof(float)));
 }
 
 bool GlRenderer::Ready(Program& p) {
@@ -486,7 +491,7 @@ uint32_t GlRenderer::TextureId(const Cmd& c, bool ui) {
         }
         return p->glTexture;
     }
-    return BindTexture(c.tex, ui ? ReductionFor(c) : 0);
+    return BindTexture(c.tex, ui ? c.reduction : 0);
 }
 
 int GlRenderer::keptWidth(const Texture& t) const {
@@ -495,21 +500,15 @@ int GlRenderer::keptWidth(const Texture& t) const {
     return std::max(1, (it->second.w + (1 << it->second.shift) - 1) >> it->second.shift);
 }
 
-// How many halvings of its picture a canvas draw can do with: the picture
-// keeps at least one texel for each pixel it covers along both sides (a
-// 512-pixel cover shown 80 pixels wide needs only 128 of them).
-int GlRenderer::ReductionFor(const Cmd& c) const {
+// How many halvings of its picture a canvas draw can do with, given the
+// share of the picture its vertices span: the picture keeps at least one
+// texel for each pixel it covers along both sides (a 512-pixel cover shown
+// 80 pixels wide needs only 128 of them).
+int GlRenderer::ReductionFor(const Cmd& c, float uSpan, float vSpan) const {
     auto* t2 = dynamic_cast<const Texture2D*>(c.tex.get());
-    if (!t2 || c.text || c.count <= 0 || t2->width() <= 1 || t2->height() <= 1) return 0;
-    float u0 = 1e30f, v0 = 1e30f, u1 = -1e30f, v1 = -1e30f;
-    for (int i = c.first; i < c.first + c.count; ++i) {
-        u0 = std::min(u0, _verts[i].u);
-        v0 = std::min(v0, _verts[i].v);
-        u1 = std::max(u1, _verts[i].u);
-        v1 = std::max(v1, _verts[i].v);
-    }
-    const float texelsX = (u1 - u0) * static_cast<float>(t2->width());
-    const float texelsY = (v1 - v0) * static_cast<float>(t2->height());
+    if (!t2 || c.text || t2->width() <= 1 || t2->height() <= 1) return 0;
+    const float texelsX = uSpan * static_cast<float>(t2->width());
+    const float texelsY = vSpan * static_cast<float>(t2->height());
     if (c.bounds.width < 1 || c.bounds.height < 1 || texelsX <= 0 || texelsY <= 0) return 0;
     const float spare = std::min(texelsX / c.bounds.width, texelsY / c.bounds.height);
     int shift = 0;
@@ -917,13 +916,20 @@ uint64_t GlRenderer::Build() {
             c.hash = h.h;
             ph.Add(c.hash);
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            float u0 = 1e30f, v0 = 1e30f, u1 = -1e30f, v1 = -1e30f;
             for (int i = c.first; i < c.first + c.count; ++i) {
-                x0 = std::min(x0, _verts[i].x);
-                y0 = std::min(y0, _verts[i].y);
-                x1 = std::max(x1, _verts[i].x);
-                y1 = std::max(y1, _verts[i].y);
+                const Vtx& t = _verts[i];
+                x0 = std::min(x0, t.x);
+                y0 = std::min(y0, t.y);
+                x1 = std::max(x1, t.x);
+                y1 = std::max(y1, t.y);
+                u0 = std::min(u0, t.u);
+                v0 = std::min(v0, t.v);
+                u1 = std::max(u1, t.u);
+                v1 = std::max(v1, t.v);
             }
             c.bounds = c.count ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+            c.reduction = isUi && c.count ? ReductionFor(c, u1 - u0, v1 - v0) : 0;
             c.opaqueVertices = true;
             for (int i = c.first; i < c.first + c.count && c.opaqueVertices; ++i) c.opaqueVertices = _verts[i].a >= 1;
             c.whiteVertices = c.opaqueVertices;
@@ -1016,16 +1022,14 @@ struct PixelRect {
 // nothing of the cleared background shows) and no camera draws to it.
 void GlRenderer::FoldDims() {
     const auto& cmds = _ui->cmds;
-    _dims.assign(cmds.size(), Color{0, 0, 0, 0});
-    Color acc{0, 0, 0, 0};  // the dims after the draw, composed: rgb and amount
+    _dims.assign(cmds.size(), 0.0f);
+    float acc = 0;  // the dims after the draw, composed
     bool any = false;
     for (size_t i = cmds.size(); i-- > 0;) {
         const Cmd& c = cmds[i];
         if (_hidden[i] || c.count == 0) continue;
         _dims[i] = acc;
-        if (c.count != 6 || c.text || c.tex || c.mask || c.gray != 0 || c.emissive.r != 0 || c.emissive.g != 0 ||
-            c.emissive.b != 0)
-            continue;
+        if (c.count != 6 || c.text || c.tex || !IsPlain(c)) continue;
         if (c.clip && (c.cx > 0 || c.cy > 0 || c.cx + c.cw < _w || c.cy + c.ch < _h)) continue;
         const Vtx& v0 = _verts[c.first];
         bool uniform = true;
@@ -1048,20 +1052,12 @@ void GlRenderer::FoldDims() {
         // An opaque one is what the window's other draws lie on, not a dim.
         const float a = Mathf::Clamp01(v0.a * c.matColor.a);
         if (a >= 1) continue;
-        const Color d{v0.r * c.matColor.r, v0.g * c.matColor.g, v0.b * c.matColor.b, a};
         // A coloured cover is drawn as it is: blending one flat colour over
         // the window is cheap, mixing it in would take every draw under it
         // off the rasteriser's fast paths. A black one only darkens.
-        if (d.r != 0 || d.g != 0 || d.b != 0) continue;
-        // This dim first, then the later ones: mix(mix(x, d, a), acc, acc.a).
-        const float total = 1 - (1 - a) * (1 - acc.a);
-        Color next{0, 0, 0, total};
-        if (total > 0) {
-            next.r = (d.r * a * (1 - acc.a) + acc.r * acc.a) / total;
-            next.g = (d.g * a * (1 - acc.a) + acc.g * acc.a) / total;
-            next.b = (d.b * a * (1 - acc.a) + acc.b * acc.a) / total;
-        }
-        acc = next;
+        if (v0.r * c.matColor.r != 0 || v0.g * c.matColor.g != 0 || v0.b * c.matColor.b != 0) continue;
+        // This dim first, then the later ones: each keeps 1 - amount of what is under it.
+        acc = 1 - (1 - a) * (1 - acc);
         _hidden[i] = 1;  // drawn by the draws under it
         any = true;
     }
@@ -1231,7 +1227,7 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
             if (c.bounds.xMax() < _dx || c.bounds.x > _dx + _dw || c.bounds.yMax() < _dy || c.bounds.y > _dy + _dh) continue;
         }
         Scissor(c.clip, c.cx, c.cy, c.cw, c.ch);
-        bool plain = !c.mask && c.gray == 0 && c.emissive.r == 0 && c.emissive.g == 0 && c.emissive.b == 0;
+        const bool plain = IsPlain(c);
         if (!plain) {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, c.mask ? BindTexture(c.mask) : _white);
@@ -1248,8 +1244,8 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
             else glDisable(GL_BLEND);
         }
         bool solid = plain && texture == _white;
-        const Color dim = folding ? _dims[ci] : Color{0, 0, 0, 0};
-        const bool dimmed = dim.a > 0;
+        const float dim = folding ? _dims[ci] : 0.0f;
+        const bool dimmed = dim > 0;
         // A black dim already darkened this draw's vertex colours.
         const bool white = c.whiteVertices && !(folding && _vertsDimmed[ci]);
         const bool matWhite = IsWhite(c.matColor);
@@ -1271,7 +1267,7 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
         if (&want == &_solid || &want == &_plain) {
             glUniform4f(want.matColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
         } else if (&want == &_general) {
-            glUniform4f(want.dim, dim.r, dim.g, dim.b, dim.a);
+            glUniform4f(want.dim, 0, 0, 0, dim);
             glUniform1i(want.hasMask, c.mask ? 1 : 0);
             glUniform1f(want.gray, c.gray);
             glUniform4f(want.emissive, c.emissive.r, c.emissive.g, c.emissive.b, c.emissive.a);
@@ -1382,17 +1378,15 @@ void GlRenderer::RenderPasses(uint32_t fbo, bool full, bool cameraOnScreen) {
         _vertsDimmed.assign(_dims.size(), 0);
         const auto& cmds = _ui->cmds;
         for (size_t i = 0; i < cmds.size(); ++i) {
-            const Cmd& c = cmds[i];
-            Color& d = _dims[i];
-            const bool plain = !c.mask && c.gray == 0 && c.emissive.r == 0 && c.emissive.g == 0 && c.emissive.b == 0;
-            if (d.a <= 0 || !plain || d.r != 0 || d.g != 0 || d.b != 0) continue;
-            const float keep = 1 - d.a;
-            for (int v = c.first; v < c.first + c.count; ++v) {
+            float& d = _dims[i];
+            if (d <= 0 || !IsPlain(cmds[i])) continue;
+            const float keep = 1 - d;
+            for (int v = cmds[i].first; v < cmds[i].first + cmds[i].count; ++v) {
                 _dimmedVerts[v].r *= keep;
                 _dimmedVerts[v].g *= keep;
                 _dimmedVerts[v].b *= keep;
             }
-            d = {0, 0, 0, 0};
+            d = 0;
             _vertsDimmed[i] = 1;
         }
     }

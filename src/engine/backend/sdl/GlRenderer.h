@@ -101,6 +101,7 @@ public:
         Rect bounds;         // screen area its vertices cover
         bool opaqueVertices = false;  // every vertex colour has alpha 1 (set by Build)
         bool whiteVertices = false;   // every vertex colour is opaque white (set by Build)
+        int reduction = 0;            // halvings its picture can be kept at (canvas draws; set by Build)
     };
     struct Pass {
         Camera* camera = nullptr;        // null: the canvases
@@ -122,7 +123,7 @@ private:
         bool opaque = false;
     };
     static constexpr int kMaxReduction = 4;
-    int ReductionFor(const Cmd& c) const;
+    int ReductionFor(const Cmd& c, float uSpan, float vSpan) const;
     static void Reduce(const std::vector<uint8_t>& px, int w, int h, int shift, std::vector<uint8_t>& out, int& rw, int& rh);
     struct GlTarget { uint32_t fbo = 0, color = 0, depth = 0; int w = 0, h = 0; };
 
@@ -164,6 +165,7 @@ private:
         uint64_t pass = 0;  // the pass whose matrix it holds
     };
     bool Ready(Program& p);
+    void VertexLayout();
     // The material program; plain pictures and flat colours with a material
     // colour; and, for a white material, flat colours, tinted pictures and
     // pictures drawn as they are.
@@ -171,7 +173,7 @@ private:
     uint64_t _passSerial = 0;
     std::vector<Vtx> _dimmedVerts;  // this Draw's vertices with black dims folded into their colours
     std::vector<char> _vertsDimmed; // per canvas draw: its colours in _dimmedVerts carry its dim
-    std::vector<Color> _dims;   // per canvas draw: the window-wide dims folded into it
+    std::vector<float> _dims;   // per canvas draw: the amount of window-wide black dims folded into it
     std::vector<char> _hidden;  // canvas draws hidden behind later opaque ones (this Draw)
     bool FindHidden();
     GlTarget _screen;
