@@ -299,18 +299,20 @@ TEST_F(RenderTest, WhatAnOpaqueCoverHidesIsNotDrawn) {
         Engine::Get().Reset();
         canvas = MakeCanvas("Canvas", {200, 200});
         GameObject* root = canvas->gameObject();
-        MakePanel(root, "Black", Place::Fill(), {0, 0, 0, 1});
+        MakePanel(root, "Ground", Place::Fill(), {0, 0.5f, 0, 1});
         MakeRawImage(root, "Under", TwoPixels({1, 0, 0, 1}, {1, 0, 0, 1}), At(10, 10, 50, 50));
         MakePanel(root, "Cover", At(k.coverX, 0, k.coverW, 100), {0, 0, 1, k.coverAlpha});
         Changed();
         Pixel edge = At(15, 30);
         int draws = backend->renderer()->lastDrawCalls();
+        // The flat ground under everything is cleared to, not drawn.
+        EXPECT_TRUE(Near(At(150, 150), 0, 128, 0));
         if (k.hidden) {
             EXPECT_TRUE(Near(edge, 0, 0, 255));
-            EXPECT_EQ(draws, 2);  // the black window and the cover: "Under" is skipped
+            EXPECT_EQ(draws, 1);  // the cover: "Under" is skipped
         } else {
             EXPECT_FALSE(Near(edge, 0, 0, 255));
-            EXPECT_EQ(draws, 3);
+            EXPECT_EQ(draws, 2);
         }
     }
 }

@@ -128,12 +128,24 @@ void main() { outColor = texture(uTex, vUV); }
 // stay red-first: the rasteriser's fast path reads wrong texels from the
 // second nearest-sampled blue-first picture a shader draws (seen with
 // Mesa 22.3), and such pictures are rare.
+// Pixels already in the order the GPU keeps them.
+void TexImageReady(int w, int h, const uint8_t* px, bool nearest) {
+    if (nearest) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    else glTexImage2D(GL_TEXTURE_2D, 0, kTexInternalFormat, w, h, 0, kTexUploadFormat, GL_UNSIGNED_BYTE, px);
+}
+
+// Red-first pixels into the order a picture sampled smoothly is kept in.
+void ToGpuOrder(std::vector<uint8_t>& px) {
+    if (!kTexSwapRedBlue) return;
+    for (size_t i = 0; i + 3 < px.size(); i += 4) std::swap(px[i], px[i + 2]);
+}
+
 void TexImage(int w, int h, const uint8_t* rgba, bool nearest = false) {
-    if (nearest) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (nearest || !kTexSwapRedBlue || !rgba) {
+        TexImageReady(w, h, rgba, nearest);
         return;
     }
-    if (kTexSwapRedBlue && rgba) {
+    {
         static std::vector<uint8_t> swapped;
         const size_t n = static_cast<size_t>(w) * h * 4;
         swapped.resize(n);
@@ -143,15 +155,13 @@ void TexImage(int w, int h, const uint8_t* rgba, bool nearest = false) {
             swapped[i + 2] = rgba[i];
             swapped[i + 3] = rgba[i + 3];
         }
-        glTexImage2D(GL_TEXTURE_2D, 0, kTexInternalFormat, w, h, 0, kTexUploadFormat, GL_UNSIGNED_BYTE, swapped.data());
+        TexImageReady(w, h, swapped.data(), false);
         // A full-window picture would otherwise keep 4 MB here for good.
         if (n > (1u << 20)) {
             swapped.clear();
             swapped.shrink_to_fit();
         }
-        return;
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, kTexInternalFormat, w, h, 0, kTexUploadFormat, GL_UNSIGNED_BYTE, rgba);
 }
 
 bool IsWhite(const Color& c) { return c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1; }
@@ -404,6 +414,7 @@ GlRenderer::GlTarget& GlRenderer::TargetFor(RenderTexture& rt) {
 }
 
 void GlRenderer::ForgetTexture(const Texture& t) {
+    _staged.erase(t.uid());
     if (beforeGl && (_textures.count(t.uid()) || _targets.count(t.uid()))) beforeGl();
     if (auto it = _textures.find(t.uid()); it != _textures.end()) {
         glDeleteTextures(1, &it->second.id);
@@ -431,27 +442,37 @@ uint32_t GlRenderer::BindTexture(const std::shared_ptr<Texture>& tex, int shift)
     // Kept reduced while drawn smaller; a draw that needs more texels makes
     // it finer (never coarser again: no upload back and forth).
     if (changed || shift < g.shift) {
-        // Read through the const view: it decodes a released picture again
-        // and keeps its file bytes, so the CPU copy can go again below.
-        const auto& px = std::as_const(*t2).pixels();
-        if (shift > 0) {
-            std::vector<uint8_t> reduced;
-            int rw = 0, rh = 0;
-            Reduce(px, t2->width(), t2->height(), shift, reduced, rw, rh);
-            TexImage(rw, rh, reduced.data());
+        const bool nearest = t2->filterMode == FilterMode::Point;
+        auto staged = _staged.find(t2->uid());
+        if (staged != _staged.end() && staged->second.version == t2->version() && staged->second.shift <= shift) {
+            const Staged& st = staged->second;
+            TexImageReady(st.w, st.h, st.px.data(), nearest);
+            g.shift = st.shift;
+            g.opaque = st.opaque;
         } else {
-            TexImage(t2->width(), t2->height(), px.data(), t2->filterMode == FilterMode::Point);
+            // Read through the const view: it decodes a released picture
+            // again and keeps its file bytes, so the CPU copy can go below.
+            const auto& px = std::as_const(*t2).pixels();
+            if (shift > 0) {
+                std::vector<uint8_t> reduced;
+                int rw = 0, rh = 0;
+                Reduce(px, t2->width(), t2->height(), shift, reduced, rw, rh);
+                TexImage(rw, rh, reduced.data());
+            } else {
+                TexImage(t2->width(), t2->height(), px.data(), nearest);
+            }
+            g.shift = shift;
+            g.opaque = true;
+            for (size_t i = 3; i < px.size() && g.opaque; i += 4) g.opaque = px[i] == 255;
         }
-        g.shift = shift;
-        g.opaque = true;
-        for (size_t i = 3; i < px.size() && g.opaque; i += 4) g.opaque = px[i] == 255;
+        if (staged != _staged.end()) _staged.erase(staged);
         // Nothing draws from the CPU copy of a file picture: GetPixel and the
         // encoders decode it again if they ever need it.
         t2->ReleasePixels();
         g.version = t2->version();
         g.w = t2->width();
         g.h = t2->height();
-        GLint f = t2->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        GLint f = nearest ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
         g.repeat = !repeat;  // force the wrap update below
@@ -471,6 +492,7 @@ bool GlRenderer::TextureOpaque(const Cmd& c) const {
     if (dynamic_cast<const RenderTexture*>(c.tex.get())) return false;
     auto* t2 = dynamic_cast<const Texture2D*>(c.tex.get());
     if (!t2 || !t2->hasPixels() || t2->width() <= 0) return true;  // drawn white
+    if (auto st = _staged.find(t2->uid()); st != _staged.end() && st->second.version == t2->version()) return st->second.opaque;
     auto it = _textures.find(t2->uid());
     return it != _textures.end() && it->second.opaque && it->second.version == t2->version();
 }
@@ -481,7 +503,8 @@ uint32_t GlRenderer::TextureId(const Cmd& c, bool ui) {
         if (!p->glTexture) {
             glGenTextures(1, &p->glTexture);
             glBindTexture(GL_TEXTURE_2D, p->glTexture);
-            TexImage(p->width, p->height, p->rgba.data());
+            if (p->gpuOrder) TexImageReady(p->width, p->height, p->rgba.data(), false);
+            else TexImage(p->width, p->height, p->rgba.data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -492,6 +515,57 @@ uint32_t GlRenderer::TextureId(const Cmd& c, bool ui) {
         return p->glTexture;
     }
     return BindTexture(c.tex, ui ? c.reduction : 0);
+}
+
+void GlRenderer::Prepare(const Texture2D& t, int shift, Staged& out) {
+    const auto& px = t.pixels();  // decodes a picture not decoded yet
+    out.version = t.version();
+    out.shift = shift;
+    out.opaque = true;
+    for (size_t i = 3; i < px.size() && out.opaque; i += 4) out.opaque = px[i] == 255;
+    if (shift > 0) {
+        Reduce(px, t.width(), t.height(), shift, out.px, out.w, out.h);
+    } else {
+        out.px = px;
+        out.w = t.width();
+        out.h = t.height();
+    }
+    if (t.filterMode != FilterMode::Point) ToGpuOrder(out.px);
+}
+
+void GlRenderer::Stage(const std::shared_ptr<Texture>& tex, int shift) {
+    auto* t2 = dynamic_cast<Texture2D*>(tex.get());
+    if (!t2 || !t2->hasPixels() || t2->width() <= 0) return;
+    if (t2->wrapMode == TextureWrapMode::Repeat || t2->filterMode == FilterMode::Point) shift = 0;
+    if (auto it = _textures.find(t2->uid()); it != _textures.end()) {
+        const GlTex& g = it->second;
+        if (g.id && g.version == t2->version() && g.w == t2->width() && g.h == t2->height() && g.shift <= shift) return;  // kept already
+    }
+    Staged& s = _staged[t2->uid()];
+    if (!s.px.empty() && s.version == t2->version() && s.shift <= shift) return;
+    Prepare(*t2, shift, s);
+}
+
+// What the list's visible draws will upload, made ready now: the draw then
+// only copies it to the GPU.
+void GlRenderer::StageUploads() {
+    FindHidden(true);  // what is hidden is neither decoded nor uploaded
+    for (const Pass& p : _passes) {
+        const bool ui = &p == _ui;
+        for (size_t i = 0; i < p.cmds.size(); ++i) {
+            const Cmd& c = p.cmds[i];
+            if (c.count == 0 || (ui && _hidden[i])) continue;
+            if (c.text) {
+                if (!c.text->glTexture && !c.text->gpuOrder && kTexSwapRedBlue) {
+                    ToGpuOrder(c.text->rgba);
+                    c.text->gpuOrder = true;
+                }
+                continue;
+            }
+            Stage(c.tex, ui ? c.reduction : 0);
+            if (c.mask) Stage(c.mask, 0);
+        }
+    }
 }
 
 int GlRenderer::keptWidth(const Texture& t) const {
@@ -944,6 +1018,7 @@ uint64_t GlRenderer::Build() {
         if (beforeGl) beforeGl();
         glDeleteTextures(1, &t);
     }
+    if (stageUploads) StageUploads();
     return all.h;
 }
 
@@ -1029,33 +1104,15 @@ void GlRenderer::FoldDims() {
         const Cmd& c = cmds[i];
         if (_hidden[i] || c.count == 0) continue;
         _dims[i] = acc;
-        if (c.count != 6 || c.text || c.tex || !IsPlain(c)) continue;
-        if (c.clip && (c.cx > 0 || c.cy > 0 || c.cx + c.cw < _w || c.cy + c.ch < _h)) continue;
-        const Vtx& v0 = _verts[c.first];
-        bool uniform = true;
-        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (int v = c.first; v < c.first + 6; ++v) {
-            const Vtx& t = _verts[v];
-            uniform = uniform && t.r == v0.r && t.g == v0.g && t.b == v0.b && t.a == v0.a;
-            x0 = std::min(x0, t.x);
-            y0 = std::min(y0, t.y);
-            x1 = std::max(x1, t.x);
-            y1 = std::max(y1, t.y);
-        }
-        // Two triangles spanning the window's rectangle cover it exactly.
-        if (!uniform || x0 > 0 || y0 > 0 || x1 < static_cast<float>(_w) || y1 < static_cast<float>(_h)) continue;
-        bool aligned = true;
-        for (int v = c.first; v < c.first + 6 && aligned; ++v)
-            aligned = (std::fabs(_verts[v].x - x0) < 1e-3f || std::fabs(_verts[v].x - x1) < 1e-3f) &&
-                      (std::fabs(_verts[v].y - y0) < 1e-3f || std::fabs(_verts[v].y - y1) < 1e-3f);
-        if (!aligned) continue;
+        Color flat;
+        if (!WindowFlat(c, _verts, flat)) continue;
         // An opaque one is what the window's other draws lie on, not a dim.
-        const float a = Mathf::Clamp01(v0.a * c.matColor.a);
+        const float a = Mathf::Clamp01(flat.a);
         if (a >= 1) continue;
         // A coloured cover is drawn as it is: blending one flat colour over
         // the window is cheap, mixing it in would take every draw under it
         // off the rasteriser's fast paths. A black one only darkens.
-        if (v0.r * c.matColor.r != 0 || v0.g * c.matColor.g != 0 || v0.b * c.matColor.b != 0) continue;
+        if (flat.r != 0 || flat.g != 0 || flat.b != 0) continue;
         // This dim first, then the later ones: each keeps 1 - amount of what is under it.
         acc = 1 - (1 - a) * (1 - acc);
         _hidden[i] = 1;  // drawn by the draws under it
@@ -1064,10 +1121,34 @@ void GlRenderer::FoldDims() {
     if (!any) _dims.clear();
 }
 
+bool GlRenderer::WindowFlat(const Cmd& c, const std::vector<Vtx>& verts, Color& color) const {
+    if (c.count != 6 || c.text || c.tex || !IsPlain(c)) return false;
+    if (c.clip && (c.cx > 0 || c.cy > 0 || c.cx + c.cw < _w || c.cy + c.ch < _h)) return false;
+    const Vtx& v0 = verts[c.first];
+    bool uniform = true;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int v = c.first; v < c.first + 6; ++v) {
+        const Vtx& t = verts[v];
+        uniform = uniform && t.r == v0.r && t.g == v0.g && t.b == v0.b && t.a == v0.a;
+        x0 = std::min(x0, t.x);
+        y0 = std::min(y0, t.y);
+        x1 = std::max(x1, t.x);
+        y1 = std::max(y1, t.y);
+    }
+    // Two triangles spanning the window's rectangle cover it exactly.
+    if (!uniform || x0 > 0 || y0 > 0 || x1 < static_cast<float>(_w) || y1 < static_cast<float>(_h)) return false;
+    for (int v = c.first; v < c.first + 6; ++v)
+        if (!((std::fabs(verts[v].x - x0) < 1e-3f || std::fabs(verts[v].x - x1) < 1e-3f) &&
+              (std::fabs(verts[v].y - y0) < 1e-3f || std::fabs(verts[v].y - y1) < 1e-3f)))
+            return false;
+    color = {v0.r * c.matColor.r, v0.g * c.matColor.g, v0.b * c.matColor.b, v0.a * c.matColor.a};
+    return true;
+}
+
 // Marks the canvas draws that a later opaque rectangle hides wholly; true
 // when one such rectangle covers the whole window. An occluder is one
 // axis-aligned quad whose every pixel is opaque.
-bool GlRenderer::FindHidden() {
+bool GlRenderer::FindHidden(bool staging) {
     const auto& cmds = _ui->cmds;
     _hidden.assign(cmds.size(), 0);
     std::vector<PixelRect> occluders;
@@ -1103,7 +1184,9 @@ bool GlRenderer::FindHidden() {
             continue;
         }
         if (c.count % 6 != 0 || !c.opaqueVertices || c.matColor.a < 1 || c.mask || c.text) continue;
-        TextureId(c, true);  // uploads it: its opacity is known from then on
+        // Uploading or staging it makes its opacity known.
+        if (staging) Stage(c.tex, c.reduction);
+        else TextureId(c, true);
         if (!TextureOpaque(c)) continue;
         // Neighbouring quads that share a state are one draw: each quad of it
         // that is an axis-aligned rectangle hides what was drawn before.
@@ -1349,6 +1432,7 @@ bool GlRenderer::Draw(int winW, int winH, bool onlyDamage) {
         RenderPasses(direct ? 0 : _screen.fbo, full, cameraOnScreen);
         _scissorDamage = false;
     }
+    _staged.clear();  // what this frame did not draw is made ready again when drawn
     if (direct) {
         _targetStale = true;
         ++_drawCount;
@@ -1388,6 +1472,23 @@ void GlRenderer::RenderPasses(uint32_t fbo, bool full, bool cameraOnScreen) {
             }
             d = 0;
             _vertsDimmed[i] = 1;
+        }
+    }
+    // A flat opaque colour under everything else is cleared to instead of
+    // drawn: a software rasteriser clears at a fraction of a draw's cost.
+    if (covered && !cameraOnScreen) {
+        const auto& cmds = _ui->cmds;
+        const auto& verts = _vertsDimmed.empty() ? _verts : _dimmedVerts;
+        for (size_t i = 0; i < cmds.size(); ++i) {
+            if (_hidden[i] || cmds[i].count == 0) continue;
+            Color ground;
+            if ((_dims.empty() || _dims[i] <= 0) && WindowFlat(cmds[i], verts, ground) && ground.a >= 1) {
+                _hidden[i] = 1;
+                Scissor(false, 0, 0, _w, _h);
+                glClearColor(Mathf::Clamp01(ground.r), Mathf::Clamp01(ground.g), Mathf::Clamp01(ground.b), 1);
+                glClear(fbo ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+            }
+            break;  // only the lowest draw lies under everything
         }
     }
     // Nothing to clear when an opaque picture covers the window and no

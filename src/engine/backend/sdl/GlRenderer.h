@@ -22,6 +22,7 @@ class GameObject;
 class Graphic;
 class Material;
 class Texture;
+class Texture2D;
 
 class GlRenderer : public GraphicsDevice {
 public:
@@ -75,6 +76,9 @@ public:
     // read-back, a texture forgotten, text pictures dropped by Build): makes
     // sure this thread holds the context while the backend lends it out.
     std::function<void()> beforeGl;
+    // Set while another thread holds the context: the list build then also
+    // readies the pictures and texts the draw will upload.
+    bool stageUploads = false;
     // Whole-window repaints in a row may go straight to the window (off for
     // a window that never presents: its draws would pile up unrasterised).
     bool directToWindow = true;
@@ -136,8 +140,26 @@ private:
     void DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH);
     int64_t TouchedPixels(const Pass& p, const Cmd& c) const;
     uint32_t TextureId(const Cmd& c, bool ui = false);  // ui: a canvas draw, whose picture may be kept reduced
-    bool TextureOpaque(const Cmd& c) const;  // after TextureId: every texel has alpha 1
+    bool TextureOpaque(const Cmd& c) const;  // after TextureId or Stage: every texel has alpha 1
     uint32_t BindTexture(const std::shared_ptr<Texture>& t, int shift = 0);
+    // A picture's pixels made ready for the GPU (decoded, reduced, in the
+    // GPU's channel order, their opacity known) by the list build, so that
+    // the upload at draw time is only the copy: at start-up the list is
+    // built while a worker holds the context.
+    struct Staged {
+        uint64_t version = 0;
+        int shift = 0, w = 0, h = 0;
+        bool opaque = true;
+        uint64_t frame = 0;  // the last list build that asked for it
+        std::vector<uint8_t> px;
+    };
+    std::unordered_map<uint32_t, Staged> _staged;
+    void Stage(const std::shared_ptr<Texture>& t, int shift);
+    void StageUploads();
+    static void Prepare(const Texture2D& t, int shift, Staged& out);
+    // The flat opaque colour a canvas draw lays over the whole window, if
+    // it is one (a single uniform axis-aligned quad spanning the window).
+    bool WindowFlat(const Cmd& c, const std::vector<Vtx>& verts, Color& color) const;
     GlTarget& TargetFor(RenderTexture& rt);
     void EnsureFrameTarget();
     void EnsureFrameDepth();
@@ -175,7 +197,7 @@ private:
     std::vector<char> _vertsDimmed; // per canvas draw: its colours in _dimmedVerts carry its dim
     std::vector<float> _dims;   // per canvas draw: the amount of window-wide black dims folded into it
     std::vector<char> _hidden;  // canvas draws hidden behind later opaque ones (this Draw)
-    bool FindHidden();
+    bool FindHidden(bool staging = false);  // staging: GL-free, opacity from staged pixels
     GlTarget _screen;
     std::unordered_map<uint32_t, GlTex> _textures;
     std::unordered_map<uint32_t, GlTarget> _targets;

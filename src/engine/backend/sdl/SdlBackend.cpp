@@ -214,6 +214,8 @@ bool SdlBackend::Init() {
         };
         _warmUp = SDL_CreateThread(work, "gl-warm-up", this);
         if (!_warmUp) SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_gl));  // no worker: keep it here
+        // Meanwhile the first list build readies what the first frame uploads.
+        _renderer->stageUploads = _warmUp != nullptr;
     }
 #endif
     return true;
@@ -223,6 +225,7 @@ void SdlBackend::TakeContextBack() {
     if (!_warmUp) return;
     SDL_WaitThread(static_cast<SDL_Thread*>(_warmUp), nullptr);
     _warmUp = nullptr;
+    _renderer->stageUploads = false;
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_gl));
 }
 

@@ -20,6 +20,7 @@ namespace engine {
 struct TextPicture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // rows top-down while on the CPU
+    bool gpuOrder = false;      // rgba already in the GPU's channel order (staged for upload)
     uint32_t glTexture = 0;     // set by the renderer once uploaded
     uint64_t lastUse = 0;
 };
