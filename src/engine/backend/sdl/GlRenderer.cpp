@@ -300,15 +300,16 @@ bool GlRenderer::Ready(Program& p) {
 }
 
 void GlRenderer::WarmUp(int windowW, int windowH) {
-    if (!Ready(_color) || !Ready(_texColor) || !Ready(_texture)) return;
-    // Pictures of a power-of-two size and of any other size make different
-    // pipelines; the window's own size is not known to matter.
+    if (!Ready(_color) || !Ready(_texColor)) return;
+    // Each side of a picture, a power of two or not, makes a different
+    // pipeline; the window's own size is not known to matter.
     const uint8_t texels[4 * 4 * 4] = {};
-    GLuint tex[2];
-    glGenTextures(2, tex);
-    for (int i = 0; i < 2; ++i) {
+    const int sizes[4][2] = {{4, 4}, {3, 3}, {3, 4}, {4, 3}};
+    GLuint tex[4];
+    glGenTextures(4, tex);
+    for (int i = 0; i < 4; ++i) {
         glBindTexture(GL_TEXTURE_2D, tex[i]);
-        TexImage(i ? 3 : 4, i ? 3 : 4, texels);
+        TexImage(sizes[i][0], sizes[i][1], texels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -325,16 +326,18 @@ void GlRenderer::WarmUp(int windowW, int windowH) {
     Upload(quad);
     const Matrix4 m = glm::ortho(0.0f, static_cast<float>(windowW), 0.0f, static_cast<float>(windowH), -10000.0f, 10000.0f);
     glActiveTexture(GL_TEXTURE0);
-    // What the first screens draw: flat panels opaque and translucent,
-    // pictures (square power-of-two covers and icons, other sizes for
-    // logos), text (tinted, any size). The rest is built when first drawn.
+    // What the first frame draws: flat panels opaque and translucent;
+    // pictures (square power-of-two covers and icons, other sizes for logos)
+    // and text of any size, all with the tinting program until it is shown.
+    // The rest is built when first drawn.
     struct Kind {
         Program* program;
-        int texture;  // 0: power of two, 1: other
+        int texture;  // an index into sizes
         bool blend;
     };
-    const Kind kinds[] = {{&_color, 0, false}, {&_color, 0, true},    {&_texture, 0, false},
-                          {&_texture, 0, true}, {&_texture, 1, true}, {&_texColor, 1, true}};
+    const Kind kinds[] = {{&_color, 0, false},   {&_color, 0, true},    {&_texColor, 0, false},
+                          {&_texColor, 0, true}, {&_texColor, 1, true}, {&_texColor, 2, true},
+                          {&_texColor, 3, true}};
     for (const Kind& k : kinds) {
         if (k.blend) glEnable(GL_BLEND);
         else glDisable(GL_BLEND);
@@ -346,7 +349,7 @@ void GlRenderer::WarmUp(int windowW, int windowH) {
     }
     glFinish();
     glEnable(GL_BLEND);
-    glDeleteTextures(2, tex);
+    glDeleteTextures(4, tex);
 }
 
 void GlRenderer::Resize(int w, int h) {
@@ -1334,9 +1337,13 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
         const bool matWhite = IsWhite(c.matColor);
         // Black dims over plain draws went into their vertex colours; what is
         // still dimmed here takes the general program.
+        // Until the first frame is shown, pictures drawn as they are take the
+        // tinting program (tinted by white: the same pixels): the driver
+        // then builds one picture pipeline fewer before anything shows.
+        const bool asTheyAre = white && _drawCount > 0;
         Program& want = dimmed  ? _general
                         : solid ? (matWhite ? _color : _solid)
-                        : plain ? (matWhite ? (white ? _texture : _texColor) : _plain)
+                        : plain ? (matWhite ? (asTheyAre ? _texture : _texColor) : _plain)
                                 : _general;
         if (!Ready(want)) continue;  // logged once when linking failed
         if (&want != current) {
