@@ -947,8 +947,9 @@ COVERS = {"Tuto": cover_tuto, "Ostravel": cover_ostravel, "Vosk": cover_vosk, "T
 def make_covers():
     for name, fn in COVERS.items():
         img = fn()
-        save_png(img.quantize(colors=256, method=Image.MEDIANCUT, dither=Image.FLOYDSTEINBERG).convert("RGB"),
-                 RES, "Covers", name + ".png")
+        # The menu shows every cover on its first frame: a JPEG decodes in
+        # a quarter of a PNG's time (and is a third of its size).
+        img.save(out(RES, "Covers", name + ".jpg"), quality=90, optimize=True)
         img.save(out(CONTENT, "Covers", name + ".jpg"), quality=86, optimize=True)
 
 

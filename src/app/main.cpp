@@ -115,12 +115,14 @@ int main(int argc, char** argv) {
     so.alwaysRedraw = o.alwaysRedraw;
     so.screenshot = o.screenshot;
     so.audio = !o.mute;
-    engine::SdlBackend backend(so);
     std::string first = StartScene(o);
 #ifdef KAVRIN_WITH_GAME
-    // The menu's pictures decode on a worker while the window opens.
-    if (first == "Menu") engine::DecodeAhead::Start(kavrin::scenes::MenuStartPictures(), std::make_unique<engine::SdlImageCodec>());
+    // The menu's pictures decode on a worker while the window opens (not
+    // before the video system has started: both would only run slower).
+    if (first == "Menu")
+        so.videoStarted = [] { engine::DecodeAhead::Start(kavrin::scenes::MenuStartPictures(), std::make_unique<engine::SdlImageCodec>()); };
 #endif
+    engine::SdlBackend backend(so);
     // Declared after the backend: the worker is done before SDL closes.
     struct StopDecodingAhead {
         ~StopDecodingAhead() { engine::DecodeAhead::Stop(); }

@@ -126,7 +126,8 @@ bool SdlBackend::Init() {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         return false;
     }
-    SdlImageCodec::InitLibrary();  // a worker may be decoding already
+    SdlImageCodec::InitLibrary();
+    if (_opt.videoStarted) _opt.videoStarted();
 #if KAVRIN_WEB
     // WebGL2: OpenGL ES 3.0.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -7,6 +7,7 @@
 // SDL_WaitEventTimeout in between. A frame is drawn only when its draw list
 // differs from the last one drawn (or the window was exposed or resized).
 #include <memory>
+#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -28,6 +29,9 @@ struct SdlOptions {
     std::string title = "KAVRIN";
     std::string screenshot;     // write a PNG after the first frames, then quit
     bool audio = true;
+    // Called once the video system has started, before the window opens
+    // (work that should not compete with the video system's own start).
+    std::function<void()> videoStarted;
 };
 
 class SdlBackend : public Backend {

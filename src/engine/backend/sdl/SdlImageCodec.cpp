@@ -78,15 +78,31 @@ bool SdlImageCodec::Decode(const std::vector<uint8_t>& bytes, DecodedImage& out)
         s = IMG_Load_RW(rw, 1);
     }
     if (!s) return false;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
+    // Rows bottom-up, like textures. The decoders' usual formats (RGB from
+    // JPEG and opaque PNG, RGBA from PNG with alpha) are copied straight in:
+    // a converted copy first would cost another picture's worth of memory.
+    const Uint32 format = s->format->format;
+    SDL_Surface* c = format == SDL_PIXELFORMAT_RGB24 || format == SDL_PIXELFORMAT_RGBA32 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (c != s) SDL_FreeSurface(s);
     if (!c) return false;
     out.width = c->w;
     out.height = c->h;
     out.rgba.resize(static_cast<size_t>(c->w) * c->h * 4);
-    for (int y = 0; y < c->h; ++y)  // bottom-up, like textures
-        std::memcpy(&out.rgba[static_cast<size_t>(c->h - 1 - y) * c->w * 4],
-                    static_cast<const uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch, static_cast<size_t>(c->w) * 4);
+    const size_t w = static_cast<size_t>(c->w);
+    for (int y = 0; y < c->h; ++y) {
+        const uint8_t* from = static_cast<const uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch;
+        uint8_t* to = &out.rgba[static_cast<size_t>(c->h - 1 - y) * w * 4];
+        if (c->format->format == SDL_PIXELFORMAT_RGBA32) {
+            std::memcpy(to, from, w * 4);
+            continue;
+        }
+        for (size_t x = 0; x < w; ++x, from += 3, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 255;
+        }
+    }
     SDL_FreeSurface(c);
     return true;
 }
