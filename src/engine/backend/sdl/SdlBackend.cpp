@@ -113,13 +113,11 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::Init() {
 #if defined(__GLIBC__)
-    // While the window opens and the first frame is prepared, the heap keeps
-    // what is freed: start-up allocates and frees megabytes (decoding,
-    // parsing, text) on several threads, and mapping and unmapping each block
-    // makes every thread of the process wait on the kernel. LeanHeap ends it.
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
-    _heapLean = false;
+    // Decoded pictures (megabytes each) are freed once the GPU holds them.
+    // A fixed threshold keeps such blocks mapped on their own, so freeing one
+    // gives its memory back; the default threshold rises after the first
+    // such free and would then keep them in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are routed as fingers
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -224,26 +222,10 @@ bool SdlBackend::Init() {
     return true;
 }
 
-void SdlBackend::LeanHeap() {
-#if defined(__GLIBC__)
-    if (_heapLean) return;
-    // Decoded pictures (megabytes each) are freed once the GPU holds them. A
-    // fixed threshold keeps such blocks mapped on their own, so freeing one
-    // gives its memory back; the default threshold rises after the first
-    // such free and would then keep them in the heap for good. The frees of
-    // the first frame's pictures come after this, and trim the heaps of the
-    // threads that decoded them (which malloc_trim leaves as they are).
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-    _heapLean = true;
-#endif
-}
-
 void SdlBackend::TakeContextBack() {
     if (!_warmUp) return;
     SDL_WaitThread(static_cast<SDL_Thread*>(_warmUp), nullptr);
     _warmUp = nullptr;
-    LeanHeap();  // the first frame's draw starts
     _renderer->stageUploads = false;
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_gl));
 }
@@ -403,15 +385,14 @@ void SdlBackend::Render() {
         _partial->Present(x, y, w, h);
     }
     if (Scene* scene = SceneManager::GetActiveScene(); scene && scene != _presentedScene) {
-        DecodeAhead::Stop();  // what the first picture did not take goes
 #if defined(__GLIBC__)
         // Building a scene leaves freed scratch memory (decoding, parsing,
         // text) in the heap: give it back once its first picture is shown.
-        LeanHeap();
         malloc_trim(0);
 #endif
         // Start-up and scene-change measurements read this line.
         _presentedScene = scene;
+        DecodeAhead::Stop();  // what the first picture did not take goes
         char at[48];
         std::snprintf(at, sizeof at, "%.6f", Now());
         Log::Info("First frame of scene " + scene->name() + " presented at " + at + " s (monotonic)");

@@ -84,16 +84,12 @@ private:
     int _warmW = 0, _warmH = 0;  // the window's size for the worker
 #endif
     void TakeContextBack();
-    void LeanHeap();  // the heap gives freed memory back again (after start-up)
     std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<PartialPresent> _partial;
     uint64_t _lastHash = 0;
     bool _force = true;
     bool _fullscreenApplied = false;
     bool _audioOpen = false;
-#if defined(__GLIBC__)
-    bool _heapLean = true;   // the heap gives freed memory back (from the first frame on)
-#endif
     bool _busy = false;      // input arrived, or pictures changed two frames running
     bool _drewThis = false, _drewPrevious = false;
     float _pointScale = 1;   // drawable pixels per window point
