@@ -8,7 +8,12 @@ that moment on the monotonic clock), for the baseline, its one cleared
 frame. The resident memory is read at that moment too, split into anonymous
 memory (heap, the GL driver's buffers and compiled shaders) and file pages
 (program and library code).
-Usage: bench/render/measure_startup.py [--build DIR] [--runs 7]
+Each start waits a moment after the previous program has ended: a start right
+after another window closed runs slower (the X server and the kernel are
+still busy with it), and strictly alternating runs would charge that to
+whichever program comes second (measured here: the empty window ran 11 ms
+faster right after the app than right after itself).
+Usage: bench/render/measure_startup.py [--build DIR] [--runs 7] [--gap 0.3]
 """
 import argparse
 import os
@@ -64,6 +69,7 @@ def main():
     ap.add_argument("--build", default=os.path.join(root, "build", "dev"))
     ap.add_argument("--runs", type=int, default=7)
     ap.add_argument("--lp-threads", default="1", help="LP_NUM_THREADS for llvmpipe")
+    ap.add_argument("--gap", type=float, default=0.3, help="seconds between one program's end and the next start")
     args = ap.parse_args()
     app = os.path.join(args.build, "src", "app", "kavrin")
     empty = os.path.join(args.build, "bench", "render", "empty_window")
@@ -87,6 +93,7 @@ def main():
             for name, cmd, marker in (("empty", [empty, "1280x800"], "presented at"),
                                       ("app", [app, "--size", "1280x800", "--mute", "--data", data],
                                        "scene Menu presented")):
+                time.sleep(args.gap)
                 t, r = first_frame(cmd, env, marker)
                 times[name].append(t * 1000)
                 rss[name].append(r)
@@ -99,7 +106,7 @@ def main():
     manon = {k: statistics.median(r[1] for r in v) for k, v in rss.items()}
     mfile = {k: statistics.median(r[2] for r in v) for k, v in rss.items()}
     print(f"exec to first presented frame, 1280x800 under Xvfb, software GL, LP_NUM_THREADS={args.lp_threads}, "
-          f"{args.runs} runs each, alternating")
+          f"{args.runs} runs each, alternating, {args.gap:.1f} s apart")
     for k in ("empty", "app"):
         print(f"  {k:5s} median {med[k]:6.1f} ms (runs {', '.join(f'{t:.0f}' for t in times[k])}), "
               f"RSS {mrss[k]:.1f} MB (anonymous {manon[k]:.1f}, files {mfile[k]:.1f})")

@@ -117,10 +117,10 @@ int main(int argc, char** argv) {
     so.audio = !o.mute;
     std::string first = StartScene(o);
 #ifdef KAVRIN_WITH_GAME
-    // The menu's pictures decode on a worker while the window opens (not
-    // before the video system has started: both would only run slower).
+    // The menu's pictures decode on a worker while the first frame is
+    // prepared (not while the window opens: both would only run slower).
     if (first == "Menu")
-        so.videoStarted = [] { engine::DecodeAhead::Start(kavrin::scenes::MenuStartPictures(), std::make_unique<engine::SdlImageCodec>()); };
+        so.windowOpened = [] { engine::DecodeAhead::Start(kavrin::scenes::MenuStartPictures(), std::make_unique<engine::SdlImageCodec>()); };
 #endif
     engine::SdlBackend backend(so);
     // Declared after the backend: the worker is done before SDL closes.

@@ -127,7 +127,6 @@ bool SdlBackend::Init() {
         return false;
     }
     SdlImageCodec::InitLibrary();
-    if (_opt.videoStarted) _opt.videoStarted();
 #if KAVRIN_WEB
     // WebGL2: OpenGL ES 3.0.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -152,6 +151,7 @@ bool SdlBackend::Init() {
         Log::Error(std::string("Cannot create an OpenGL context: ") + SDL_GetError());
         return false;
     }
+    if (_opt.windowOpened) _opt.windowOpened();
     SDL_GL_SetSwapInterval(0);  // the loop paces itself (no vsync under Xvfb)
     _renderer = std::make_unique<GlRenderer>();
     if (!_renderer->Init()) return false;

@@ -29,9 +29,9 @@ struct SdlOptions {
     std::string title = "KAVRIN";
     std::string screenshot;     // write a PNG after the first frames, then quit
     bool audio = true;
-    // Called once the video system has started, before the window opens
-    // (work that should not compete with the video system's own start).
-    std::function<void()> videoStarted;
+    // Called once the window and its GL context exist, before the renderer
+    // starts (work that should not compete with opening the window).
+    std::function<void()> windowOpened;
 };
 
 class SdlBackend : public Backend {
