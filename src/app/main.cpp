@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     so.alwaysRedraw = o.alwaysRedraw;
     so.screenshot = o.screenshot;
     so.audio = !o.mute;
+    so.preloadGlDriver = true;
     std::string first = StartScene(o);
 #ifdef KAVRIN_WITH_GAME
     // The menu's pictures decode on a worker while the first frame is

@@ -18,6 +18,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/backend/sdl/GlDriverPreload.h"
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/OpenAlDevice.h"
 #include "engine/backend/sdl/PartialPresent.h"
@@ -119,6 +120,11 @@ bool SdlBackend::Init() {
     // such free and would then keep them in the heap for good.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    if (_opt.preloadGlDriver) GlDriverPreload::Start();
+    // Whichever way Init ends, the preloading worker is done by then.
+    struct PreloadDone {
+        ~PreloadDone() { GlDriverPreload::Finish(); }
+    } preloadDone;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are routed as fingers
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // No SDL timers are used: their subsystem would only start a thread.

@@ -29,6 +29,9 @@ struct SdlOptions {
     std::string title = "KAVRIN";
     std::string screenshot;     // write a PNG after the first frames, then quit
     bool audio = true;
+    // Load the GL driver on a worker while the video system starts (the
+    // program's one window; tests leave it off).
+    bool preloadGlDriver = false;
     // Called once the window and its GL context exist, before the renderer
     // starts (work that should not compete with opening the window).
     std::function<void()> windowOpened;
