@@ -15,7 +15,8 @@ namespace {
 
 struct State {
     std::thread worker;
-    void* library = nullptr;  // libEGL, kept loaded: unloading it buys nothing
+    bool started = false;
+    void* library = nullptr;  // libEGL
     EGLDisplay display = EGL_NO_DISPLAY;
     PFNEGLTERMINATEPROC terminate = nullptr;
 };
@@ -45,7 +46,8 @@ void Load(State& s) {
 
 void Start() {
     State& s = state();
-    if (s.worker.joinable() || s.library) return;
+    if (s.started) return;
+    s.started = true;
     s.worker = std::thread([&s] { Load(s); });
 }
 
@@ -55,6 +57,10 @@ void Finish() {
     // The window's context holds the driver now; the display is not needed.
     if (s.display != EGL_NO_DISPLAY && s.terminate) s.terminate(s.display);
     s.display = EGL_NO_DISPLAY;
+    // The driver stays loaded for the window's context; what only the
+    // windowless display used goes (a few hundred kilobytes).
+    if (s.library) dlclose(s.library);
+    s.library = nullptr;
 }
 
 #else
