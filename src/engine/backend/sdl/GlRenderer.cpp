@@ -300,7 +300,7 @@ bool GlRenderer::Ready(Program& p) {
 }
 
 void GlRenderer::WarmUp(int windowW, int windowH) {
-    if (!Ready(_color) || !Ready(_texColor)) return;
+    if (!Ready(_color) || !Ready(_texColor) || !Ready(_texture)) return;
     // Each side of a picture, a power of two or not, makes a different
     // pipeline; the window's own size is not known to matter.
     const uint8_t texels[4 * 4 * 4] = {};
@@ -327,17 +327,17 @@ void GlRenderer::WarmUp(int windowW, int windowH) {
     const Matrix4 m = glm::ortho(0.0f, static_cast<float>(windowW), 0.0f, static_cast<float>(windowH), -10000.0f, 10000.0f);
     glActiveTexture(GL_TEXTURE0);
     // What the first frame draws: flat panels opaque and translucent;
-    // pictures (square power-of-two covers and icons, other sizes for logos)
-    // and text of any size, all with the tinting program until it is shown.
-    // The rest is built when first drawn.
+    // pictures as they are (square power-of-two covers, other sizes for
+    // logos) and tinted (icons, text of any size). The rest is built when
+    // first drawn.
     struct Kind {
         Program* program;
         int texture;  // an index into sizes
         bool blend;
     };
-    const Kind kinds[] = {{&_color, 0, false},   {&_color, 0, true},    {&_texColor, 0, false},
-                          {&_texColor, 0, true}, {&_texColor, 1, true}, {&_texColor, 2, true},
-                          {&_texColor, 3, true}};
+    const Kind kinds[] = {{&_color, 0, false},   {&_color, 0, true},    {&_texture, 0, false},
+                          {&_texture, 1, true},  {&_texColor, 0, true}, {&_texColor, 1, true},
+                          {&_texColor, 2, true}, {&_texColor, 3, true}};
     for (const Kind& k : kinds) {
         if (k.blend) glEnable(GL_BLEND);
         else glDisable(GL_BLEND);
@@ -1337,13 +1337,9 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
         const bool matWhite = IsWhite(c.matColor);
         // Black dims over plain draws went into their vertex colours; what is
         // still dimmed here takes the general program.
-        // Until the first frame is shown, pictures drawn as they are take the
-        // tinting program (tinted by white: the same pixels): the driver
-        // then builds one picture pipeline fewer before anything shows.
-        const bool asTheyAre = white && _drawCount > 0;
         Program& want = dimmed  ? _general
                         : solid ? (matWhite ? _color : _solid)
-                        : plain ? (matWhite ? (asTheyAre ? _texture : _texColor) : _plain)
+                        : plain ? (matWhite ? (white ? _texture : _texColor) : _plain)
                                 : _general;
         if (!Ready(want)) continue;  // logged once when linking failed
         if (&want != current) {
