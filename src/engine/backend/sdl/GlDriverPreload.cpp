@@ -16,7 +16,7 @@ namespace {
 struct State {
     std::thread worker;
     bool started = false;
-    void* library = nullptr;  // libEGL
+    void* library = nullptr;  // libEGL, loaded for good
     EGLDisplay display = EGL_NO_DISPLAY;
     PFNEGLTERMINATEPROC terminate = nullptr;
 };
@@ -57,10 +57,9 @@ void Finish() {
     // The window's context holds the driver now; the display is not needed.
     if (s.display != EGL_NO_DISPLAY && s.terminate) s.terminate(s.display);
     s.display = EGL_NO_DISPLAY;
-    // The driver stays loaded for the window's context; what only the
-    // windowless display used goes (a few hundred kilobytes).
-    if (s.library) dlclose(s.library);
-    s.library = nullptr;
+    // The library stays loaded: the driver keeps the display's record until
+    // the program ends, and unloading would leave that record unreachable
+    // (a leak to the leak checker).
 }
 
 #else
