@@ -23,10 +23,19 @@ CLK = os.sysconf("SC_CLK_TCK")
 
 
 def cpu_seconds(pid):
-    """User + system CPU of the process and its threads, in seconds."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / CLK
+    """CPU time of the process's threads, in seconds: the scheduler's own
+    count in nanoseconds (the clock-tick totals of /proc/PID/stat are too
+    coarse for a program that runs a millisecond a second), else ticks."""
+    try:
+        total = 0
+        for t in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{t}/schedstat") as f:
+                total += int(f.read().split()[0])
+        return total / 1e9
+    except (OSError, ValueError, IndexError):
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / CLK
 
 
 def rss_mb(pid):
@@ -103,7 +112,9 @@ def main():
     ap.add_argument("--build", default=os.path.join(root, "build"))
     ap.add_argument("--seconds", type=float, default=10.0)
     ap.add_argument("--warmup", type=float, default=2.0)
-    ap.add_argument("--lp-threads", default="", help="LP_NUM_THREADS for llvmpipe (empty: Mesa's default)")
+    # One rasteriser thread, as every measurement here: with Mesa's default
+    # (a thread per core) each frame also wakes every one of them.
+    ap.add_argument("--lp-threads", default="1", help="LP_NUM_THREADS for llvmpipe (empty: Mesa's default)")
     ap.add_argument("--game", default="", nargs="?", const="Ostravel",
                     help="the app's game screen of this adventure (default Ostravel), countdown running")
     args = ap.parse_args()
