@@ -123,21 +123,21 @@ uniform sampler2D uTex;
 void main() { outColor = texture(uTex, vUV); }
 )";
 
-// Pictures as the GPU keeps them (see GlApi.h); null pixels leave the
-// texture's contents undefined (render targets). Pictures sampled nearest
-// stay red-first: the rasteriser's fast path reads wrong texels from the
-// second nearest-sampled blue-first picture a shader draws (seen with
-// Mesa 22.3), and such pictures are rare.
-// Pixels already in the order the GPU keeps them.
-void TexImageReady(int w, int h, const uint8_t* px, bool nearest) {
-    if (nearest) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    else glTexImage2D(GL_TEXTURE_2D, 0, kTexInternalFormat, w, h, 0, kTexUploadFormat, GL_UNSIGNED_BYTE, px);
-}
-
 // Red-first pixels into the order a picture sampled smoothly is kept in.
 void ToGpuOrder(std::vector<uint8_t>& px) {
     if (!kTexSwapRedBlue) return;
     for (size_t i = 0; i + 3 < px.size(); i += 4) std::swap(px[i], px[i + 2]);
+}
+
+// Pictures as the GPU keeps them (see GlApi.h); null pixels leave the
+// texture's contents undefined (render targets). Pictures sampled nearest
+// stay red-first: the rasteriser's fast path reads wrong texels from the
+// second nearest-sampled blue-first picture a shader draws (seen with
+// Mesa 22.3), and such pictures are rare. TexImageReady takes pixels
+// already in that order, TexImage red-first ones.
+void TexImageReady(int w, int h, const uint8_t* px, bool nearest) {
+    if (nearest) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    else glTexImage2D(GL_TEXTURE_2D, 0, kTexInternalFormat, w, h, 0, kTexUploadFormat, GL_UNSIGNED_BYTE, px);
 }
 
 void TexImage(int w, int h, const uint8_t* rgba, bool nearest = false) {
@@ -145,22 +145,15 @@ void TexImage(int w, int h, const uint8_t* rgba, bool nearest = false) {
         TexImageReady(w, h, rgba, nearest);
         return;
     }
-    {
-        static std::vector<uint8_t> swapped;
-        const size_t n = static_cast<size_t>(w) * h * 4;
-        swapped.resize(n);
-        for (size_t i = 0; i < n; i += 4) {
-            swapped[i] = rgba[i + 2];
-            swapped[i + 1] = rgba[i + 1];
-            swapped[i + 2] = rgba[i];
-            swapped[i + 3] = rgba[i + 3];
-        }
-        TexImageReady(w, h, swapped.data(), false);
-        // A full-window picture would otherwise keep 4 MB here for good.
-        if (n > (1u << 20)) {
-            swapped.clear();
-            swapped.shrink_to_fit();
-        }
+    static std::vector<uint8_t> swapped;
+    const size_t n = static_cast<size_t>(w) * h * 4;
+    swapped.assign(rgba, rgba + n);
+    ToGpuOrder(swapped);
+    TexImageReady(w, h, swapped.data(), false);
+    // A full-window picture would otherwise keep 4 MB here for good.
+    if (n > (1u << 20)) {
+        swapped.clear();
+        swapped.shrink_to_fit();
     }
 }
 
