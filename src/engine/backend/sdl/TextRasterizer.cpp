@@ -3,17 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#define KAVRIN_MAP_FONTS 1
-#endif
-
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -39,29 +30,6 @@ TextRasterizer::TextRasterizer() {
 TextRasterizer::~TextRasterizer() {
     for (auto& [k, f] : _fonts)
         if (f) TTF_CloseFont(f);
-#if KAVRIN_MAP_FONTS
-    for (auto& [file, m] : _files)
-        if (m.data) munmap(m.data, m.size);
-#endif
-}
-
-const TextRasterizer::Mapped& TextRasterizer::MapFile(const std::string& file) {
-    auto it = _files.find(file);
-    if (it != _files.end()) return it->second;
-    Mapped m;
-#if KAVRIN_MAP_FONTS
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (p != MAP_FAILED) {
-            m.data = p;
-            m.size = static_cast<size_t>(st.st_size);
-        }
-    }
-    if (fd >= 0) close(fd);
-#endif
-    return _files[file] = m;  // unmapped: opened from the file instead
 }
 
 TTF_Font* TextRasterizer::FontFor(const std::string& file, int size, int style) {
@@ -69,12 +37,7 @@ TTF_Font* TextRasterizer::FontFor(const std::string& file, int size, int style) 
     std::string key = file + "|" + std::to_string(size) + "|" + std::to_string(style);
     auto it = _fonts.find(key);
     if (it != _fonts.end()) return it->second;
-    TTF_Font* f = nullptr;
-    if (!file.empty()) {
-        const Mapped& m = MapFile(file);
-        SDL_RWops* rw = m.data && m.size <= static_cast<size_t>(INT32_MAX) ? SDL_RWFromConstMem(m.data, static_cast<int>(m.size)) : nullptr;
-        f = rw ? TTF_OpenFontRW(rw, 1, size) : TTF_OpenFont(file.c_str(), size);
-    }
+    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
     if (!f) {
         if (!_reportedFonts[file]) {
             _reportedFonts[file] = true;

@@ -62,14 +62,6 @@ public:
 
 private:
     _TTF_Font* FontFor(const std::string& file, int size, int style);
-    // A font file mapped into memory once: every size opened from it reads
-    // from there (opened from the file, each would read it in small pieces).
-    struct Mapped {
-        void* data = nullptr;
-        size_t size = 0;
-    };
-    std::map<std::string, Mapped> _files;
-    const Mapped& MapFile(const std::string& file);
     std::vector<std::string> BreakLines(_TTF_Font* f, const std::string& text, float wrapWidth);
     std::map<std::string, _TTF_Font*> _fonts;
     std::unordered_map<std::string, std::unique_ptr<TextPicture>> _pictures;
