@@ -1,7 +1,7 @@
 #pragma once
 // Pictures the first screen shows, read and decoded on a worker thread while
-// the window opens (tens of milliseconds spent mostly waiting on the system),
-// then handed to the textures that load the very same file bytes.
+// the first frame is prepared, then handed to the textures that load the
+// very same file bytes.
 //
 // The contract: the worker touches nothing of the engine. It reads its own
 // list of files and runs the codec it was given (a codec of its own, safe to

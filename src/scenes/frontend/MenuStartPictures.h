@@ -1,6 +1,6 @@
 #pragma once
 // The picture files the menu shows on its first frame (covers, title,
-// subtitle, the settings icon), for decoding ahead while the window opens.
+// subtitle, the settings icon), for decoding ahead of the first frame.
 #include <string>
 #include <vector>
 

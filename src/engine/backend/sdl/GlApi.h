@@ -13,9 +13,6 @@
 
 namespace engine {
 
-// A shader's full text: this build's dialect header, then the body. Bodies
-// mark what needs full precision on ES (texture coordinates) as highp;
-// desktop GLSL accepts the qualifier and ignores it.
 // How pictures are kept on the GPU. The software rasteriser has fast paths
 // (a plain copy, a texture sampled with no arithmetic) only for textures and
 // targets stored blue-first, as a desktop window is: there pictures and
@@ -31,6 +28,9 @@ constexpr GLenum kTexUploadFormat = GL_BGRA;
 constexpr bool kTexSwapRedBlue = true;
 #endif
 
+// A shader's full text: this build's dialect header, then the body. Bodies
+// mark what needs full precision on ES (texture coordinates) as highp;
+// desktop GLSL accepts the qualifier and ignores it.
 inline std::string GlslSource(const char* body) {
 #ifdef __EMSCRIPTEN__
     std::string s = "#version 300 es\nprecision mediump float;\n";

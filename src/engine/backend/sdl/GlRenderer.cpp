@@ -440,27 +440,13 @@ uint32_t GlRenderer::BindTexture(const std::shared_ptr<Texture>& tex, int shift)
     if (changed || shift < g.shift) {
         const bool nearest = t2->filterMode == FilterMode::Point;
         auto staged = _staged.find(t2->uid());
-        if (staged != _staged.end() && staged->second.version == t2->version() && staged->second.shift <= shift) {
-            const Staged& st = staged->second;
-            TexImageReady(st.w, st.h, st.px.data(), nearest);
-            g.shift = st.shift;
-            g.opaque = st.opaque;
-        } else {
-            // Read through the const view: it decodes a released picture
-            // again and keeps its file bytes, so the CPU copy can go below.
-            const auto& px = std::as_const(*t2).pixels();
-            if (shift > 0) {
-                std::vector<uint8_t> reduced;
-                int rw = 0, rh = 0;
-                Reduce(px, t2->width(), t2->height(), shift, reduced, rw, rh);
-                TexImage(rw, rh, reduced.data());
-            } else {
-                TexImage(t2->width(), t2->height(), px.data(), nearest);
-            }
-            g.shift = shift;
-            g.opaque = true;
-            for (size_t i = 3; i < px.size() && g.opaque; i += 4) g.opaque = px[i] == 255;
-        }
+        const bool ready = staged != _staged.end() && staged->second.version == t2->version() && staged->second.shift <= shift;
+        Staged now;
+        if (!ready) Prepare(*t2, shift, now);
+        const Staged& st = ready ? staged->second : now;
+        TexImageReady(st.w, st.h, st.px.data(), nearest);
+        g.shift = st.shift;
+        g.opaque = st.opaque;
         if (staged != _staged.end()) _staged.erase(staged);
         // Nothing draws from the CPU copy of a file picture: GetPixel and the
         // encoders decode it again if they ever need it.
@@ -514,7 +500,9 @@ uint32_t GlRenderer::TextureId(const Cmd& c, bool ui) {
 }
 
 void GlRenderer::Prepare(const Texture2D& t, int shift, Staged& out) {
-    const auto& px = t.pixels();  // decodes a picture not decoded yet
+    // Read through the const view: it decodes a picture not decoded yet (or
+    // released) and keeps its file bytes, so the CPU copy can go once uploaded.
+    const auto& px = t.pixels();
     out.version = t.version();
     out.shift = shift;
     out.opaque = true;

@@ -391,6 +391,7 @@ void SdlBackend::Render() {
         _partial->Present(x, y, w, h);
     }
     if (Scene* scene = SceneManager::GetActiveScene(); scene && scene != _presentedScene) {
+        DecodeAhead::Stop();  // what the first picture did not take goes (before the heap is trimmed)
 #if defined(__GLIBC__)
         // Building a scene leaves freed scratch memory (decoding, parsing,
         // text) in the heap: give it back once its first picture is shown.
@@ -398,7 +399,6 @@ void SdlBackend::Render() {
 #endif
         // Start-up and scene-change measurements read this line.
         _presentedScene = scene;
-        DecodeAhead::Stop();  // what the first picture did not take goes
         char at[48];
         std::snprintf(at, sizeof at, "%.6f", Now());
         Log::Info("First frame of scene " + scene->name() + " presented at " + at + " s (monotonic)");

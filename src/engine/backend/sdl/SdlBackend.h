@@ -8,6 +8,7 @@
 // differs from the last one drawn (or the window was exposed or resized).
 #include <memory>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -97,7 +98,7 @@ private:
     bool _drewThis = false, _drewPrevious = false;
     float _pointScale = 1;   // drawable pixels per window point
     double _last = 0, _activeUntil = 0, _screenshotAt = 0;
-    double _nextChange = 0;  // what the last frame said of the next change (Engine::NextChangeIn)
+    double _nextChange = std::numeric_limits<double>::infinity();  // what the last frame said of the next change (Engine::NextChangeIn)
     bool _wantShot = false;
     bool _toldPage = false;  // browser build: the first frame was announced
     const Scene* _presentedScene = nullptr;
