@@ -421,6 +421,38 @@ def draw_hidden(img, reveal):
     img.paste(layer, (0, 0), layer)
 
 
+def machine_data(name):
+    """The data file a machine's screen is built from (the maze's crossings, the
+    bells, the switches), so that its card is drawn from the same numbers."""
+    with open(os.path.join(RES, "MachineData", name + ".json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+# Drawers that take the picture itself as a fourth argument.
+WITH_IMAGE = set()
+
+
+def load_art_modules():
+    """Each adventure may keep the drawings of its own objects in
+    scripts/cards/{ID}.py: the module sees everything defined here and adds
+    its drawers with DRAWERS_EXTRA = {"name": function(d, it, c, img)}."""
+    folder = os.path.join(ROOT, "scripts", "cards")
+    if not os.path.isdir(folder):
+        return
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".py"):
+            continue
+        path = os.path.join(folder, name)
+        ns = dict(globals())
+        with open(path, encoding="utf-8") as f:
+            exec(compile(f.read(), path, "exec"), ns)
+        for key, fn in ns.get("DRAWERS_EXTRA", {}).items():
+            if key in DRAWERS:
+                sys.exit(f"{path}: the drawer {key!r} exists already")
+            DRAWERS[key] = fn
+            WITH_IMAGE.add(key)
+
+
 def draw_card(card, out_dir, seed):
     art = card.get("art", {})
     img = background(art.get("scene", "room"), seed)
@@ -428,7 +460,7 @@ def draw_card(card, out_dir, seed):
     for it in art.get("items", []):
         fn = DRAWERS[it["draw"]]
         c = px(it.get("at", [0.5, 0.5]))
-        if fn is draw_icons:
+        if it["draw"] in WITH_IMAGE:
             fn(d, it, c, img)
         else:
             fn(d, it, c)
@@ -440,9 +472,11 @@ def draw_card(card, out_dir, seed):
 
 
 DRAWERS["icons"] = draw_icons
+WITH_IMAGE.add("icons")
 
 
 def main(names):
+    load_art_modules()
     adventures = names or sorted(n for n in os.listdir(GAMEDATA)
                                  if os.path.isfile(os.path.join(GAMEDATA, n, "Deck", "deck.json")))
     for name in adventures:

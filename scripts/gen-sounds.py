@@ -920,6 +920,30 @@ for _k, _v in list(globals().items()):
         SOUNDS[_k[2:]] = _v
 
 
+def load_sound_modules():
+    """Each adventure may keep its own story sounds and music in
+    scripts/sounds/{ID}.py: the module sees everything defined here, and its
+    functions named s_NAME (sounds) and m_NAME (music) make Sounds/NAME.ogg."""
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sounds")
+    if not os.path.isdir(folder):
+        return
+    for fname in sorted(os.listdir(folder)):
+        if not fname.endswith(".py"):
+            continue
+        path = os.path.join(folder, fname)
+        ns = dict(globals())
+        with open(path, encoding="utf-8") as f:
+            exec(compile(f.read(), path, "exec"), ns)
+        for k, v in ns.items():
+            if (k.startswith("s_") or k.startswith("m_")) and callable(v) and globals().get(k) is not v:
+                if k[2:] in SOUNDS:
+                    sys.exit(f"{path}: the sound {k[2:]!r} exists already")
+                SOUNDS[k[2:]] = v
+
+
+load_sound_modules()
+
+
 def make(name):
     w = Work(name)
     try:

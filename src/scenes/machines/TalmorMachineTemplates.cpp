@@ -1,8 +1,6 @@
-// Machines of Vosk (the generator) and of Talmor (the tower bells and the
-// abbot's journal).
+// Machines of Talmor: the tower bells and the abbot's journal.
 #include "machines/MachineTalmor_92.h"
 #include "machines/MachineTalmor_99.h"
-#include "machines/MachineVosk_41.h"
 #include "scenes/Registry.h"
 #include "scenes/machines/MachinePanels.h"
 
@@ -11,28 +9,6 @@ namespace {
 
 using namespace machine_look;
 using engine::Ref;
-
-// The generator: five switches, to be thrown III, I, V, II, IV.
-engine::GameObject* BuildVosk41(engine::Transform* parent) {
-    Frame f = MakeFrame(parent, "Machine_Vosk_41", "ui_machine_41_title", "The generator");
-    auto* m = f.root->AddComponent<MachineVosk_41>();
-    Ref<MachineVosk_41> mr(m);
-    m->sequence = {2, 0, 4, 1, 3};
-    static const char* const names[] = {"I", "II", "III", "IV", "V"};
-    engine::GameObject* panel = MakeGroup(f.body, "Switches", Place::Fill())->gameObject();
-    for (int i = 0; i < 5; ++i) {
-        const float x = i < 3 ? (static_cast<float>(i) - 1) * 320 : (static_cast<float>(i) - 3.5f) * 320;
-        const float y = i < 3 ? -100.0f : -560.0f;
-        engine::Toggle* t = MakeSwitch(panel, std::string("Switch") + names[i], names[i],
-                                       Place::Anchored({0.5f, 1}, {260, 340}, {x, y}));
-        t->onValueChanged.AddListener([mr, i](bool) { if (mr) mr->OnToggle(i); });
-        m->toggles.emplace_back(t);
-    }
-    m->hintButtons = MakeHintButtons(f, 2);
-    f.audio->clip = LoadClip("toggle");
-    OnQuit(f, [mr] { if (mr) mr->OnQuit(); });
-    return Finish(f);
-}
 
 // The tower bells: four bells, a second, a third and a fifth above the lowest; the
 // melody is bell 3, bell 1, bell 2.
@@ -79,7 +55,6 @@ engine::GameObject* BuildTalmor99(engine::Transform* parent) {
     return Finish(f);
 }
 
-TemplateRegistrar vosk41("Machines/Machine_Vosk_41", &BuildVosk41);
 TemplateRegistrar talmor92("Machines/Machine_Talmor_92", &BuildTalmor92);
 TemplateRegistrar talmor99("Machines/Machine_Talmor_99", &BuildTalmor99);
 
