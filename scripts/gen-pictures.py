@@ -1054,8 +1054,6 @@ def make_skins():
     for name, img in skin_pictures(LOOKS["Ry"]).items():
         save_png(img, CONTENT, "Skins", "Ry", name + ".png")
     for name, img in skin_pictures(LOOKS["Vosk"]).items():
-        if name == "CardFrame":
-            continue        # left out on purpose: the game must keep the built-in frame
         save_png(img, CONTENT, "Skins", "Vosk", name + ".png")
 
 
