@@ -142,6 +142,14 @@ void Adventure::OnDestroy() {
 
 void Adventure::OnApplicationFocus(bool) {}
 
+// Sent to the background (a phone's home button, a hidden page) or ending:
+// the game as it is now goes to the disk, in case the system ends the app.
+void Adventure::OnApplicationPause(bool paused) {
+    if (paused) GameSave::Flush(*this);
+}
+
+void Adventure::OnApplicationQuit() { GameSave::Flush(*this); }
+
 engine::Sequence Adventure::coStart() {
     AdaptCanvasScaler();
     if (_settings) _settings->Init();
@@ -262,7 +270,7 @@ void Adventure::Update() {
         if (!_animating && !PanelOpen() && !(_machineHost && _machineHost->OpenMachineCfg()) && _timeFactor > 0) {
             double next = SecondsToNextSecond(_time) / _timeFactor;
             if (_timerAlertRemaining > 0) next = std::min(next, static_cast<double>(_timerAlertRemaining) / _timeFactor);
-            engine::Engine::Get().NextChangeIn(next);
+            engine::Engine::Get().NextChangeIn(std::min(next, GameSave::NextWriteIn(*this)));
         }
     }
     GameSave::Step(*this);
@@ -509,10 +517,16 @@ void Adventure::OnButtonQuit() {
 
 engine::Sequence Adventure::coQuit() {
     if (!_choiceDialog) co_return;
-    engine::Coroutine answer = _choiceDialog->ShowDialog(Tr("quit_game"), Tr("yes"), Tr("no"), false);
+    // Leaving keeps the game: the question says so.
+    engine::Coroutine answer = _choiceDialog->ShowDialog(TrOr("quit_game_kept", "quit_game"), Tr("yes"), Tr("no"), false);
     co_yield answer;
     if (_choiceDialog && _choiceDialog->choice() == 0) {
-        GameSave::Clear();  // the players left this game for good
+        // Leaving keeps the game, as a kill would: the countdown stops where
+        // it is (no pause counted) and the menu offers to resume it.
+        if (_playing && !_endCode) UpdateTime();
+        _playing = false;
+        FadeOutMusic();
+        GameSave::Flush(*this);
         HighFps(true);
         SceneFader::LoadScene("Menu", 1.0f);
     } else if (_choiceDialog) {

@@ -202,6 +202,8 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focus) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     engine::Sequence coStart();

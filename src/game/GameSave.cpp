@@ -1,5 +1,6 @@
 #include "game/GameSave.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -172,7 +173,10 @@ struct GameSaveAccess {
     static json StateOf(const Adventure& a);
     static std::string SaveText(const Adventure& a, const json& state);
     static void Apply(Adventure& a, const json& doc);
+    static bool Writable(Adventure& a);
+    static void Write(Adventure& a, const json& st, std::string state);
     static void Step(Adventure& a);
+    static void Flush(Adventure& a);
     static bool Restore(Adventure& a);
 };
 
@@ -245,8 +249,16 @@ std::string GameSaveAccess::SaveText(const Adventure& a, const json& state) {
 }
 
 void GameSave::Step(Adventure& a) { GameSaveAccess::Step(a); }
+void GameSave::Flush(Adventure& a) { GameSaveAccess::Flush(a); }
 
-void GameSaveAccess::Step(Adventure& a) {
+double GameSave::NextWriteIn(const Adventure& a) {
+    const SaveState& s = State();
+    if (s.game != &a || s.stopped || !a.playing()) return 1e300;
+    return std::max(0.0, s.lastWrite + kSaveInterval - Now());
+}
+
+// False when nothing is to be written for this game (not started, over).
+bool GameSaveAccess::Writable(Adventure& a) {
     SaveState& s = State();
     if (s.game != &a) {  // a new game screen: nothing written for it yet
         s.game = &a;
@@ -254,11 +266,32 @@ void GameSaveAccess::Step(Adventure& a) {
         s.lastWrite = s.lastCheck = -1e9;
         s.stopped = false;
     }
-    if (!a._started || s.stopped || !a.cfg) return;
+    if (!a._started || s.stopped || !a.cfg) return false;
     if (a._endCode) {  // the game is won or over: nothing left to resume
         GameSave::Clear();
-        return;
+        return false;
     }
+    return true;
+}
+
+void GameSaveAccess::Write(Adventure& a, const json& st, std::string state) {
+    SaveState& s = State();
+    // A failed write (logged) is tried again at the next change or interval,
+    // not at every frame.
+    save_store::Write(GameSave::kFileName, SaveText(a, st));
+    s.lastState = std::move(state);
+    s.lastWrite = s.lastCheck = Now();
+}
+
+void GameSaveAccess::Flush(Adventure& a) {
+    if (!Writable(a)) return;
+    const json st = StateOf(a);
+    Write(a, st, st.dump());
+}
+
+void GameSaveAccess::Step(Adventure& a) {
+    if (!Writable(a)) return;
+    SaveState& s = State();
     // A look at the game a few times a second is soon enough for a change,
     // and costs a fraction of looking at every frame.
     const bool due = a._playing && Now() - s.lastWrite >= GameSave::kSaveInterval;
@@ -267,11 +300,7 @@ void GameSaveAccess::Step(Adventure& a) {
     const json st = StateOf(a);
     std::string state = st.dump();
     if (state == s.lastState && !due) return;
-    // A failed write (logged) is tried again at the next change or interval,
-    // not at every frame.
-    save_store::Write(GameSave::kFileName, SaveText(a, st));
-    s.lastState = std::move(state);
-    s.lastWrite = Now();
+    Write(a, st, std::move(state));
 }
 
 void GameSave::Clear() {

@@ -6,10 +6,11 @@
 // machines' flags and texts, the music and the panel or machine that is open.
 //
 // The game screen writes it whenever something of that changes (it looks
-// kCheckInterval after the last look) and at least every kSaveInterval
-// seconds while the countdown runs; the menu offers to
-// resume it; resuming puts everything back with the game paused. A finished
-// or quit game clears it. A save that cannot be used (broken, written by
+// kCheckInterval after the last look), at least every kSaveInterval seconds
+// while the countdown runs (the loop wakes for it), and once more when the
+// players leave the game, the window closes or a quit signal comes; the menu
+// offers to resume it; resuming puts everything back with the game paused.
+// Leaving keeps it, as a kill would; a finished game clears it. A save that cannot be used (broken, written by
 // another format, or for an adventure whose content changed since) is set
 // aside beside it, with a log line, and the menu says so.
 #include <cstddef>
@@ -41,7 +42,9 @@ struct SavedGame {
 class GameSave {
 public:
     static constexpr int kFormat = 1;             // raised whenever the layout changes
-    static constexpr double kSaveInterval = 5;    // seconds of real time while playing
+    // Seconds of real time between writes while playing: with frames at most
+    // a second apart, a kill costs at most five seconds of play.
+    static constexpr double kSaveInterval = 4;
     static constexpr double kCheckInterval = 0.25;  // how often a change is looked for
     static const char* const kFileName;           // "game-save.json"
     static constexpr size_t kMaxBytes = 4u * 1024 * 1024;  // a save is a few kilobytes
@@ -66,6 +69,11 @@ public:
     static bool Restore(Adventure& adventure);
     // Every frame: writes the save when the game changed or when it is due.
     static void Step(Adventure& adventure);
+    // Seconds until the next write is due while playing (the loop wakes then).
+    static double NextWriteIn(const Adventure& adventure);
+    // Writes the game as it is now, whatever changed (the players leave, the
+    // program ends); nothing for a game that has not started or is over.
+    static void Flush(Adventure& adventure);
     // The fingerprint of an adventure's configuration file as it is now.
     static std::string ContentHash(const std::string& adventureFolder);
 

@@ -50,25 +50,32 @@ engine::Sequence ResumeOffer::coStart() {
     ShowMessage(text, true);
 }
 
+void ResumeOffer::Label(const engine::Ref<engine::Button>& b, const std::string& text) {
+    if (auto* t = b ? b->GetComponentInChildren<engine::Text>(true) : nullptr) t->text = text;
+}
+
 void ResumeOffer::ShowMessage(const std::string& text, bool offer) {
     _offered = offer;
+    _confirming = false;
+    if (offer) _offerText = text;
     if (messageText) messageText->text = text;
     Show(resumeButton, offer);
     Show(newGameButton, offer);
     Show(closeButton, !offer);
-    if (auto* t = resumeButton ? resumeButton->GetComponentInChildren<engine::Text>(true) : nullptr)
-        t->text = Text("resume_yes", "Resume");
-    if (auto* t = newGameButton ? newGameButton->GetComponentInChildren<engine::Text>(true) : nullptr)
-        t->text = Text("resume_no", "New game");
-    if (auto* t = closeButton ? closeButton->GetComponentInChildren<engine::Text>(true) : nullptr)
-        t->text = Text("ok", "OK");
+    Label(resumeButton, Text("resume_yes", "Resume"));
+    Label(newGameButton, Text("resume_no", "New game"));
+    Label(closeButton, Text("ok", "OK"));
     if (panel) panel->SetActive(true);
 }
 
 void ResumeOffer::OnResume() {
     if (!_offered || !menu) return;
-    _offered = false;
     SoundBank::Play("click");
+    if (_confirming) {  // "No": the game stays, and so does the offer
+        ShowMessage(_offerText, true);
+        return;
+    }
+    _offered = false;
     for (const Menu::AdventureButton& a : menu->adventures) {
         if (a.adventureID != _game.adventure || !a.cfg) continue;
         GameSave::Resume(_game);
@@ -81,7 +88,18 @@ void ResumeOffer::OnResume() {
 }
 
 void ResumeOffer::OnNewGame() {
+    if (!_offered) return;
     SoundBank::Play("click");
+    if (!_confirming) {
+        // The main button (Enter) answers "No": a key never loses a game.
+        _confirming = true;
+        if (messageText)
+            messageText->text = Text("resume_new_game_question", "Start again? The game in progress will be lost.");
+        Label(resumeButton, Text("no", "No"));
+        Label(newGameButton, Text("yes", "Yes"));
+        return;
+    }
+    _confirming = false;
     _offered = false;
     GameSave::Clear();
     if (panel) panel->SetActive(false);
@@ -90,6 +108,20 @@ void ResumeOffer::OnNewGame() {
 void ResumeOffer::OnClose() {
     SoundBank::Play("click");
     if (panel) panel->SetActive(false);
+}
+
+void ResumeOffer::OnSubmit() {
+    if (_offered)
+        OnResume();
+    else
+        OnClose();
+}
+
+void ResumeOffer::OnCancel() {
+    if (_confirming)
+        OnResume();
+    else if (!_offered)
+        OnClose();
 }
 
 }  // namespace kavrin

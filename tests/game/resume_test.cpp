@@ -3,6 +3,8 @@
 // menu's offer, paused, with everything back on screen; saves that cannot be
 // used are set aside with a message; a finished or quit game leaves none.
 #include <algorithm>
+#include <functional>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -138,7 +141,7 @@ TEST_F(ResumeTest, ResumeAfterAKillBringsBackEveryPieceOfStatePaused) {
     ASSERT_NE(colon, std::string::npos) << text;
     const int offered = Seconds(text.substr(colon - 2, 5));
     EXPECT_GE(offered, Seconds(before)) << text;
-    EXPECT_LE(offered, Seconds(before) + 6) << text;
+    EXPECT_LE(offered, Seconds(before) + 5) << text;
 
     ASSERT_NE(Resume(offer), nullptr);
     // Paused: the players press play.
@@ -181,43 +184,157 @@ TEST_F(ResumeTest, ResumeAfterAKillBringsBackEveryPieceOfStatePaused) {
     EXPECT_EQ(adv->requestedHintCount(), hints + 1);
 }
 
-TEST_F(ResumeTest, QuitOrTheEndLeavesNoSaveAndNewGameDiscardsIt) {
-    // The end of the game: the End code.
-    ASSERT_NE(OpenGame("Tuto", true), nullptr);
-    Step(2);
-    ASSERT_TRUE(fs::exists(SaveFile())) << "no save once the game runs";
-    Type(adv->ui.buttonCode.get(), "4242");
-    Step(2);
-    EXPECT_FALSE(fs::exists(SaveFile())) << "a finished game is not offered";
+// Every way out of a game against the save it leaves: whether the menu
+// offers the game afterwards and how far its countdown is behind the one the
+// players left. Leaving through the quit dialog keeps the game as a kill
+// would; only the End and a confirmed "New game" throw it away.
+TEST_F(ResumeTest, EveryWayOutLeavesTheSaveItShould) {
+    auto choose = [this](const char* button) {
+        ASSERT_TRUE(ChoiceShown());
+        for (auto* b : adv->choiceDialog()->GetComponentsInChildren<engine::Button>())
+            if (b->gameObject()->name == button) Click(b);
+        Step(2);
+    };
+    struct Case {
+        const char* way;
+        std::function<void()> leave;
+        bool saved;       // a save is on the disk afterwards
+        double behind;    // at most this many seconds of play lost
+    };
+    const Case cases[] = {
+        {"quit, No", [&] { Click(adv->ui.buttonQuit.get()); Step(); choose("Choice2"); RunFor(2); }, true, 5},
+        {"quit, Yes", [&] { Click(adv->ui.buttonQuit.get()); Step(); choose("Choice1"); }, true, 0.1},
+        {"quit, Enter", [&] { Click(adv->ui.buttonQuit.get()); Step(); input->PressKey(engine::KeyCode::Return); Step(2);
+                               EXPECT_FALSE(ChoiceShown()); EXPECT_TRUE(adv->playing()) << "Enter left the game"; }, true, 5},
+        {"window closed", [&] { engine::Engine::Get().Quitting(); }, true, 0.1},
+        {"killed", [] {}, true, 5},
+        {"the End", [&] { Type(adv->ui.buttonCode.get(), "4242"); Step(2); }, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        ASSERT_NE(OpenGame("Tuto", true), nullptr);
+        RunFor(7.3f);  // some play since the last write
+        ASSERT_TRUE(fs::exists(SaveFile())) << "no save once the game runs";
+        c.leave();
+        const double left = adv && kavrin::Adventure::instance() ? adv->time() : 0;
+        EXPECT_EQ(fs::exists(SaveFile()), c.saved);
+        if (c.saved) {
+            const nlohmann::json doc = nlohmann::json::parse(ReadAll(SaveFile()));
+            const double kept = doc["clock"]["time"].get<double>();
+            EXPECT_GE(kept, left - 0.01);
+            EXPECT_LE(kept, left + c.behind) << "the save is older than it may be";
+        }
+        Kill();
+        kavrin::ResumeOffer* offer = OpenMenu();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->offered(), c.saved);
+        Kill();
+        fs::remove(SaveFile());
+    }
 
-    // Quitting with "yes".
-    Kill();
+    // Leaving with "Yes": the menu that opens offers the game at once, paused.
     ASSERT_NE(OpenGame("Tuto", true), nullptr);
-    Step(2);
-    ASSERT_TRUE(fs::exists(SaveFile()));
+    RunFor(3);
     Click(adv->ui.buttonQuit.get());
     Step();
-    ASSERT_TRUE(ChoiceShown());
-    for (auto* b : adv->choiceDialog()->GetComponentsInChildren<engine::Button>())
-        if (b->gameObject()->name == "Choice1") Click(b);
-    Step(2);
-    EXPECT_FALSE(fs::exists(SaveFile())) << "a quit game is not offered";
+    EXPECT_EQ(ChoiceMessage(), "Leave this adventure? The game is kept: the menu offers to resume it.");
+    choose("Choice1");
+    const std::string shown = Timer();
+    ASSERT_TRUE(RunUntil([] { return kavrin::FindInActiveScene<kavrin::ResumeOffer>() != nullptr; }, 3)) << "no menu";
+    RunFor(1.5f);  // the menu fades in
+    kavrin::ResumeOffer* offer = kavrin::FindInActiveScene<kavrin::ResumeOffer>();
+    ASSERT_TRUE(offer && offer->offered()) << "leaving did not keep the game";
+    EXPECT_NE(OfferText(offer).find(shown), std::string::npos) << OfferText(offer) << " after " << shown;
+    ASSERT_NE(Resume(offer), nullptr);
+    EXPECT_FALSE(adv->playing());
+    EXPECT_EQ(Timer(), shown);
+    Kill();
 
-    // "New game" on the offer.
-    Kill();
-    ASSERT_NE(OpenGame("Tuto", true), nullptr);
-    Step(2);
-    Kill();
-    kavrin::ResumeOffer* offer = OpenMenu();
-    ASSERT_TRUE(offer && offer->offered());
-    Click(offer->newGameButton.get());
-    Step();
-    EXPECT_FALSE(Shown(offer->panel.get()));
-    EXPECT_FALSE(fs::exists(SaveFile()));
-    Kill();
+    // The offer: "New game" asks first; "No" (the main button, Enter's)
+    // keeps the game and the offer; "Yes" throws it away.
+    struct OfferCase {
+        const char* way;
+        std::vector<const char*> presses;  // "new", "main" or "Enter"
+        bool saved;
+    };
+    const OfferCase offerCases[] = {
+        {"New game, No", {"new", "main"}, true},
+        {"New game, Enter", {"new", "Enter"}, true},
+        {"New game, Escape", {"new", "Escape"}, true},
+        {"New game, Yes", {"new", "new"}, false},
+    };
+    for (const OfferCase& c : offerCases) {
+        SCOPED_TRACE(c.way);
+        ASSERT_TRUE(fs::exists(SaveFile()));
+        offer = OpenMenu();
+        ASSERT_TRUE(offer && offer->offered());
+        const std::string question = OfferText(offer);
+        for (const char* press : c.presses) {
+            if (std::string(press) == "new") Click(offer->newGameButton.get());
+            if (std::string(press) == "main") Click(offer->resumeButton.get());
+            if (std::string(press) == "Enter") input->PressKey(engine::KeyCode::Return);
+            if (std::string(press) == "Escape") input->PressKey(engine::KeyCode::Escape);
+            Step(2);
+            if (offer->confirming()) {
+                EXPECT_EQ(OfferText(offer), "Start again? The game in progress will be lost.");
+                EXPECT_EQ(Label(offer->resumeButton.get()), "No") << "the main button keeps the game";
+                EXPECT_EQ(Label(offer->newGameButton.get()), "Yes");
+                EXPECT_TRUE(fs::exists(SaveFile())) << "lost before the answer";
+            }
+        }
+        EXPECT_EQ(fs::exists(SaveFile()), c.saved);
+        EXPECT_EQ(Shown(offer->panel.get()), c.saved);
+        if (c.saved) {
+            EXPECT_FALSE(offer->confirming());
+            EXPECT_EQ(OfferText(offer), question) << "back to the offer";
+            EXPECT_EQ(Label(offer->resumeButton.get()), "Resume");
+            EXPECT_TRUE(kavrin::Adventure::instance() == nullptr) << "the answer resumed the game";
+        }
+        Kill();
+    }
     offer = OpenMenu();
     ASSERT_NE(offer, nullptr);
     EXPECT_FALSE(Shown(offer->panel.get())) << "nothing to offer";
+}
+
+// A kill costs at most five seconds of play, whatever the frames: the game
+// is written at least every few seconds of real time, and the idle loop
+// wakes for it (not only at the countdown's next second).
+TEST_F(ResumeTest, NoMoreThanFiveSecondsBetweenWritesWhilePlaying) {
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    double last = engine::Time::monotonic, largest = 0;
+    std::string lastText = ReadAll(SaveFile());
+    auto frame = [&](double dt) {
+        backend.Step(static_cast<float>(dt));
+        const std::string text = ReadAll(SaveFile());
+        if (text == lastText) return;
+        largest = std::max(largest, engine::Time::monotonic - last);
+        last = engine::Time::monotonic;
+        lastText = text;
+    };
+    // The desktop loop on the bare screen: one frame just after the moment
+    // the screen said it next changes, at most a second apart.
+    auto idle = [&](double seconds) {
+        engine::Engine::Get().TakeNextChange();
+        for (double t = 0; t < seconds;) {
+            const double next = std::min(1.0, engine::Engine::Get().TakeNextChange()) + 0.002;
+            frame(next);
+            t += next;
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // A change in the middle of a second (the keypad opened and closed),
+        // written at once, then the idle loop.
+        for (int i = 0; i < 7 + 5 * round; ++i) frame(0.05);
+        Click(adv->ui.buttonHint.get());
+        for (int i = 0; i < 30; ++i) frame(0.2);  // the low rate of an open panel
+        adv->ui.numberInput->gameObject()->SetActive(false);
+        frame(0.05);
+        idle(25);
+    }
+    EXPECT_GT(largest, 0);
+    EXPECT_LE(largest, 5.0) << "a kill could cost more than five seconds";
 }
 
 TEST_F(ResumeTest, TheOfferNamesTheAdventureAndTheTimeInThePlayersLanguage) {
