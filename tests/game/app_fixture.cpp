@@ -59,6 +59,27 @@ void Child::Kill() {
     _pid = -1;
 }
 
+int Child::Wait(double seconds) {
+    if (_pid <= 0) return -1;
+    for (double t = 0; t <= seconds; t += 0.05) {
+        int status = 0;
+        if (waitpid(_pid, &status, WNOHANG) == _pid) {
+            _pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        Sleep(0.05);
+    }
+    return -1;
+}
+
+int Child::SignalAndWait(int sig, double seconds) {
+    if (_pid <= 0) return -1;
+    kill(_pid, sig);
+    const int status = Wait(seconds);
+    if (status < 0) Kill();
+    return status;
+}
+
 Child::~Child() {
     if (_pid <= 0) return;
     kill(_pid, SIGTERM);

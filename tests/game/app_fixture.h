@@ -26,6 +26,12 @@ public:
     bool Running();
     // Ends it at once, as the system does (no chance to save or tidy up).
     void Kill();
+    // Sends `sig` and waits up to `seconds` for the end: its exit status,
+    // or -1 when it did not end (it is then killed).
+    int SignalAndWait(int sig, double seconds);
+    // Waits up to `seconds` for it to end by itself: its exit status or -1.
+    int Wait(double seconds);
+    pid_t pid() const { return _pid; }
     ~Child();
 
 private:
