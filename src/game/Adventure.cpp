@@ -353,13 +353,13 @@ void Adventure::UpdateTime() {
         ui.timerText->text = TimeToString(_time);
         if (_timerAlertRemaining > 0) {
             ui.timerText->color = ui.timerAlertColor;
-            _timerAlertRemaining -= dt;
+            _timerAlertRemaining = std::max(0.0f, _timerAlertRemaining - static_cast<float>(dt));
         } else {
             ui.timerText->color = ui.timerColor;
         }
         if (_time < 360) ui.timerText->color = ui.timerAlertColor;
     } else if (_timerAlertRemaining > 0) {
-        _timerAlertRemaining -= dt;
+        _timerAlertRemaining = std::max(0.0f, _timerAlertRemaining - static_cast<float>(dt));
     }
     if (_time <= 0 && !_timeOver) {
         TimeOverReached();
@@ -481,7 +481,7 @@ void Adventure::UpdateButtons() {
 void Adventure::OnButtonPenalty() {
     SoundBank::Play("beep");
     ++_penaltyCount;
-    _timerAlertRemaining = 3;
+    _timerAlertRemaining = kTimerAlertSeconds;
     _time -= static_cast<float>(cfg->penaltyTime) * 60;
     if (_penaltyCount == 1 && _timerMode == TimerMode::Normal && _alertDialog)
         _alertDialog->Show(MinutesLostText(cfg->penaltyTime));
@@ -489,7 +489,7 @@ void Adventure::OnButtonPenalty() {
 
 void Adventure::CodePenalty(float, int penaltyTime) {
     ++_codePenaltyCount;
-    _timerAlertRemaining = 3;
+    _timerAlertRemaining = kTimerAlertSeconds;
     if (penaltyTime == -1) penaltyTime = cfg->wrongCodePenaltyTime;
     _time -= static_cast<float>(penaltyTime) * 60;
 }

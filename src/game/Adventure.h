@@ -79,6 +79,9 @@ public:
     static std::shared_ptr<AdventureCfg> Config;
     static std::string Language;
 
+    // A penalty colours the countdown for this long.
+    static constexpr float kTimerAlertSeconds = 3;
+
     // ---- tuning (set by the scene builder) ----
     int highFps = 30;
     int lowFps = 5;

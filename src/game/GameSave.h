@@ -32,11 +32,20 @@ bool Write(const std::string& name, const std::string& text);
 std::optional<std::string> Read(const std::string& name);
 }  // namespace save_store
 
+struct AdventureCfg;
+
+// What became of a save that cannot be used.
+enum class SaveAside {
+    Kept,    // copied beside it under another name, the save itself removed
+    Failed,  // the data folder could not take it: it stays where it is
+};
+
 // What the menu shows of a save it may offer.
 struct SavedGame {
     std::string adventure;  // the adventure's folder under GameData/
     double timeLeft = 0;    // seconds; below zero in overtime
     std::string text;       // the whole save, handed to the game screen
+    SaveAside aside = SaveAside::Kept;  // when it was set aside
 };
 
 class GameSave {
@@ -48,15 +57,25 @@ public:
     static constexpr double kCheckInterval = 0.25;  // how often a change is looked for
     static const char* const kFileName;           // "game-save.json"
     static constexpr size_t kMaxBytes = 4u * 1024 * 1024;  // a save is a few kilobytes
+    static constexpr int kSetAsideCopies = 10;  // the newest saves set aside that are kept
+    using Aside = SaveAside;
 
     // ---- the menu ----
     enum class Found { None, Usable, SetAside };
     // Reads the save. Usable: `out` says what it is. SetAside: it could not
-    // be used and is now beside the save under another name (logged).
+    // be used and is now beside the save under another name (logged; `out`
+    // says whether that worked).
     static Found Inspect(SavedGame& out);
-    // Sets the save aside with a log line giving `reason` (the menu does this
-    // when the adventure is no longer offered).
-    static void SetAside(const std::string& text, const std::string& reason);
+    // Why a usable save cannot be this adventure's game (every field within
+    // what the adventure can hold), or an empty text when it can.
+    static std::string Fits(const SavedGame& game, AdventureCfg& cfg);
+    // Sets the save aside with a log line giving `reason` and what was done
+    // (the menu does this when the adventure is no longer offered). Only the
+    // newest kSetAsideCopies copies are kept; a copy that cannot be written
+    // leaves the save where it is.
+    static Aside SetAside(const std::string& text, const std::string& reason);
+    // What the players are told of a save that could not be resumed.
+    static std::string UnusableText(Aside aside);
     // The players chose to resume: the next game screen for that adventure
     // starts from it.
     static void Resume(const SavedGame& game);

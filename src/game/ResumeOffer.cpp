@@ -36,10 +36,19 @@ engine::Sequence ResumeOffer::coStart() {
     if (found == GameSave::Found::Usable && menu)
         for (const Menu::AdventureButton& a : menu->adventures)
             if (a.adventureID == _game.adventure && a.cfg) entry = &a;
+    GameSave::Aside aside = _game.aside;
     if (found == GameSave::Found::Usable && !entry)
-        GameSave::SetAside(_game.text, "the adventure \"" + _game.adventure + "\" is not offered");
+        aside = GameSave::SetAside(_game.text, "the adventure \"" + _game.adventure + "\" is not offered");
+    // A save whose fields this adventure cannot hold is never offered: it
+    // would only start a fresh game.
+    if (entry) {
+        if (std::string problem = GameSave::Fits(_game, *entry->cfg); !problem.empty()) {
+            aside = GameSave::SetAside(_game.text, problem);
+            entry = nullptr;
+        }
+    }
     if (!entry) {
-        ShowMessage(Text("resume_unusable", "The saved game could not be resumed: it was set aside."), false);
+        ShowMessage(GameSave::UnusableText(aside), false);
         co_return;
     }
     const std::string title = entry->titleText ? entry->titleText->text : _game.adventure;

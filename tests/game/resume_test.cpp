@@ -466,43 +466,147 @@ TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {
     }
 }
 
-TEST_F(ResumeTest, ASaveThatDoesNotFitTheAdventureLeavesAFreshGame) {
-    // Saves whose parts cannot be what the game holds: the menu offers
-    // them (their frame is right), the game screen sets them aside.
+// Saves that are sound files but hold what this adventure's game cannot
+// (a fifth machine, a countdown off any clock, a speed the game never
+// offers): never offered, set aside at the menu with a line saying what is
+// wrong and a message for the players.
+TEST_F(ResumeTest, EveryFieldOfASaveIsHeldToWhatTheAdventureCanHold) {
     ASSERT_NE(OpenGame("Tuto", true), nullptr);
     RunFor(1);
     Kill();
     const nlohmann::json good = nlohmann::json::parse(ReadAll(SaveFile()));
+    using J = nlohmann::json;
     struct Case {
         const char* what;
-        const char* part;  // under "state"
-        nlohmann::json value;
-        const char* logged;
+        const char* part;   // under "state", or "clock/…"
+        J value;
+        const char* logged;  // empty: the save is fine
     };
     const Case cases[] = {
         {"a fifth machine", "machinesOpened", "00000", "another number of machines"},
+        {"a record's state that is not a bit", "codesUsed", std::string(good["state"]["codesUsed"]).replace(0, 1, "7"), "not 0 or 1"},
         {"a count beyond any int", "pauseCount", 1e300, "not a whole number"},
         {"a count out of range", "penaltyCount", 1LL << 40, "out of range"},
+        {"a negative count", "machineErrorCount", -3, "the machine error count is out of range"},
+        {"more hints than the adventure has", "requestedHintCount", 99, "the hint count is out of range"},
         {"a time that is a text", "eventTime", "soon", "not a number"},
         {"a machine it lacks", "open", {{"keypad", -1}, {"hint", -1}, {"hintList", false}, {"event", -1}, {"machine", 7}},
          "a record the adventure lacks"},
+        {"the countdown far in overtime", "clock/time", -1e9, "out of range"},
+        {"the countdown far above its start", "clock/time", 9.99e8, "out of range"},
+        {"the countdown above any time the adventure gives", "clock/time", 1800 + 600 + 1, "the countdown is out of range"},
+        {"a day of overtime", "clock/time", -86400, ""},
+        {"a negative playing time", "clock/elapsed", -5e8, "the playing time is out of range"},
+        {"an alert colour for an hour", "clock/alert", 3600, "alert colour is out of range"},
+        {"a stopped countdown", "timeFactor", 0, "the countdown's speed is out of range"},
+        {"a countdown running backwards", "timeFactor", -1000, "the countdown's speed is out of range"},
+        {"a racing countdown", "timeFactor", 1000000, "the countdown's speed is out of range"},
+        {"a speed the game offers", "timeFactor", 8, ""},
+        {"a countdown mode that is none", "timerMode", 99, "the countdown's mode is out of range"},
+        {"a reminder the adventure lacks", "hiddenObjectNumber", 7, "the reminder's number is out of range"},
+        {"an event number nothing schedules", "eventNumber", 4711, "the event's number is out of range"},
+        {"a reminder due in a thousand years", "hiddenObjectTime", 3.2e7, "the reminder's due time is out of range"},
+        {"a lamp code's mark of 2", "flagCode", 2, "the lamp code's mark is out of range"},
+        {"a music outside the sounds", "music", "../../../etc/passwd", "not the name of a music"},
+        {"a hint list naming a card without a hint", "hintList", {{"labels", {"?", "977", "?", "?", "?", "?"}}, {"next", 0}, {"has", true}},
+         "which the adventure lacks"},
+        {"a hint list's next slot beyond it", "hintList", {{"labels", {"?", "?", "?", "?", "?", "?"}}, {"next", 6}, {"has", false}},
+         "next slot is out of range"},
+        {"a keypad mode that is none", "open", {{"keypad", 5}, {"hint", -1}, {"hintList", false}, {"event", -1}, {"machine", -1}},
+         "the keypad's mode is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         nlohmann::json doc = good;
-        doc["state"][c.part] = c.value;
-        doc["clock"]["time"] = 100.0;
+        const std::string part = c.part;
+        if (part.rfind("clock/", 0) == 0)
+            doc["clock"][part.substr(6)] = c.value;
+        else
+            doc["state"][part] = c.value;
         gametest::WriteFile(SaveFile(), doc.dump());
-        kavrin::ResumeOffer* offer = OpenMenu();
-        ASSERT_TRUE(offer && offer->offered()) << "the file itself is sound";
         engine::LogCapture log;
-        ASSERT_NE(Resume(offer), nullptr);
-        EXPECT_EQ(log.Count(c.logged), 1);
-        EXPECT_EQ(Timer(), "30:00") << "the game starts afresh";
-        EXPECT_FALSE(adv->started());
-        EXPECT_FALSE(fs::exists(SaveFile()));
+        kavrin::ResumeOffer* offer = OpenMenu();
+        ASSERT_NE(offer, nullptr);
+        if (std::string(c.logged).empty()) {
+            EXPECT_TRUE(offer->offered()) << "a sound save was refused";
+            EXPECT_EQ(log.Count("The saved game cannot be resumed"), 0);
+            ASSERT_NE(Resume(offer), nullptr);
+            EXPECT_TRUE(adv->started());
+        } else {
+            EXPECT_FALSE(offer->offered());
+            EXPECT_TRUE(Shown(offer->panel.get()));
+            EXPECT_EQ(OfferText(offer), "The saved game could not be resumed. It was set aside.");
+            EXPECT_EQ(log.Count("The saved game cannot be resumed: it does not fit the adventure ("), 1);
+            EXPECT_EQ(log.Count(c.logged), 1);
+            EXPECT_FALSE(fs::exists(SaveFile()));
+        }
         Kill();
+        fs::remove(SaveFile());
     }
+}
+
+// A save that turns out not to fit only when the game screen puts it back
+// (its adventure changed between the offer and the game): a fresh game
+// starts, and the players are told why.
+TEST_F(ResumeTest, ASaveRefusedByTheGameScreenSaysSo) {
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    RunFor(1);
+    Kill();
+    nlohmann::json doc = nlohmann::json::parse(ReadAll(SaveFile()));
+    doc["state"]["timeFactor"] = 0;
+    kavrin::SavedGame game;
+    game.adventure = "Tuto";
+    game.text = doc.dump();
+    engine::LogCapture log;
+    GameSave::Resume(game);
+    ASSERT_NE(OpenGame("Tuto", false), nullptr);
+    EXPECT_FALSE(adv->started()) << "the game starts afresh";
+    EXPECT_EQ(Timer(), "30:00");
+    ASSERT_TRUE(AlertShown()) << "the players are not told";
+    EXPECT_EQ(AlertMessage(), "The saved game could not be resumed. It was set aside.");
+    EXPECT_EQ(log.Count("the countdown's speed is out of range"), 1);
+}
+
+// Setting aside keeps the newest copies and drops the oldest; where the data
+// folder cannot take a copy, the save stays where it is, the log says so and
+// the players are told it could not be set aside.
+TEST_F(ResumeTest, SettingAsideKeepsTheNewestCopiesAndNeverLosesTheSave) {
+    const std::string aside = (data / GameSave::kFileName).string() + ".set-aside";
+    for (int i = 0; i < GameSave::kSetAsideCopies + 3; ++i) {
+        gametest::WriteFile(SaveFile(), "{\"broken\": " + std::to_string(i));
+        kavrin::SavedGame game;
+        ASSERT_EQ(GameSave::Inspect(game), GameSave::Found::SetAside);
+        EXPECT_EQ(game.aside, kavrin::SaveAside::Kept);
+    }
+    std::vector<int> kept;  // the numbers the copies hold
+    for (const auto& e : fs::directory_iterator(data)) {
+        if (e.path().string().rfind(aside, 0) != 0) continue;
+        const std::string text = ReadAll(e.path());
+        kept.push_back(std::stoi(text.substr(text.find(':') + 1)));
+    }
+    std::sort(kept.begin(), kept.end());
+    const int copies = static_cast<int>(kept.size());
+    ASSERT_FALSE(kept.empty());
+    const std::string newest = "{\"broken\": " + std::to_string(kept.back());
+    const std::string oldest = "{\"broken\": " + std::to_string(kept.front());
+    EXPECT_EQ(copies, GameSave::kSetAsideCopies);
+    EXPECT_EQ(newest, "{\"broken\": " + std::to_string(GameSave::kSetAsideCopies + 2)) << "the newest copy was not kept";
+    EXPECT_EQ(oldest, "{\"broken\": 3") << "the oldest copies were not the ones dropped";
+
+    // The next copy's name cannot be written (a folder stands in the way of
+    // its temporary file, as a read-only data folder would refuse it).
+    const std::string next = aside + "." + std::to_string(GameSave::kSetAsideCopies + 3);
+    fs::create_directories(next + ".tmp");
+    gametest::WriteFile(SaveFile(), "{\"broken\": \"again\"");
+    engine::LogCapture log;
+    kavrin::ResumeOffer* offer = OpenMenu();
+    ASSERT_TRUE(offer && !offer->offered());
+    EXPECT_EQ(OfferText(offer),
+              "The saved game could not be resumed, nor set aside: the data folder cannot be written. It stays as it is.");
+    EXPECT_EQ(log.Count("could not be set aside as game-save.json.set-aside." + std::to_string(GameSave::kSetAsideCopies + 3) +
+                        " and stays as game-save.json"), 1);
+    EXPECT_EQ(log.Count("it is kept as"), 0) << "the log claims a copy that is not there";
+    EXPECT_EQ(ReadAll(SaveFile()), "{\"broken\": \"again\"") << "the save was lost";
 }
 
 TEST_F(ResumeTest, AnOpenEndEventAndItsFinalCountdownComeBackAsTheyWere) {

@@ -597,7 +597,8 @@ int SdlBackend::Run() {
                 break;
             }
         }
-        if (QuitSignalled()) break;
+        // A quit signal still gets this frame: what the program writes as it
+        // ends (the game's countdown) is then up to the moment.
         int code = 0;
         if (LoopStep(code)) return code;
     }
