@@ -482,22 +482,30 @@ void Adventure::OnButtonPenalty() {
     SoundBank::Play("beep");
     ++_penaltyCount;
     _timerAlertRemaining = kTimerAlertSeconds;
-    _time -= static_cast<float>(cfg->penaltyTime) * 60;
+    _time -= cfg->penaltyTime * 60.0;
+    _minutesLost.penalties += cfg->penaltyTime;
     if (_penaltyCount == 1 && _timerMode == TimerMode::Normal && _alertDialog)
         _alertDialog->Show(MinutesLostText(cfg->penaltyTime));
 }
 
-void Adventure::CodePenalty(float, int penaltyTime) {
+void Adventure::CodePenalty(float, int penaltyTime, bool trap) {
     ++_codePenaltyCount;
     _timerAlertRemaining = kTimerAlertSeconds;
     if (penaltyTime == -1) penaltyTime = cfg->wrongCodePenaltyTime;
-    _time -= static_cast<float>(penaltyTime) * 60;
+    _time -= penaltyTime * 60.0;
+    if (trap) {
+        ++_trapCount;
+        _minutesLost.traps += penaltyTime;
+    } else {
+        _minutesLost.wrongCodes += penaltyTime;
+    }
 }
 
 engine::Coroutine Adventure::MachineError(bool showDialog, bool playSound, int minutesLost) {
     if (playSound) SoundBank::Play("beep");
     ++_machineErrorCount;
-    _time -= static_cast<float>(minutesLost) * 60;
+    _time -= minutesLost * 60.0;
+    _minutesLost.machines += minutesLost;
     if (_timerMode != TimerMode::Normal || !showDialog || !_alertDialog) return {};
     _alertDialog->Show(MinutesLostText(minutesLost));
     return StartCoroutine(coWaitAlertClosed().Named("Adventure.coWaitAlertClosed"));

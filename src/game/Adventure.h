@@ -114,7 +114,9 @@ public:
     void EnableTimer(bool isOn);
     void EnableMusic(bool isOn);
     void EnableAutomaticHiddenObjects(bool isAuto);
-    void CodePenalty(float alertDuration, int penaltyTime);
+    // A wrong code (or, with `trap`, a trap code) takes `penaltyTime`
+    // minutes (-1: the adventure's wrong-code penalty).
+    void CodePenalty(float alertDuration, int penaltyTime, bool trap = false);
     // Running wait that ends when the alert is closed; an empty handle when
     // no dialog was shown.
     engine::Coroutine MachineError(bool showDialog, bool playSound, int minutesLost);
@@ -155,7 +157,13 @@ public:
     int pauseCount() const { return _pauseCount; }
     int penaltyCount() const { return _penaltyCount; }
     void setPenaltyCount(int n) { _penaltyCount = n; }
-    int codePenaltyCount() const { return _codePenaltyCount; }
+    int codePenaltyCount() const { return _codePenaltyCount; }  // wrong codes and traps
+    int trapCount() const { return _trapCount; }
+    // Minutes the countdown lost, by what took them: the score lists each.
+    struct MinutesLost {
+        int wrongCodes = 0, traps = 0, penalties = 0, machines = 0;
+    };
+    const MinutesLost& minutesLost() const { return _minutesLost; }
     int requestedHintCount() const { return _requestedHintCount; }
     void setRequestedHintCount(int n) { _requestedHintCount = n; }
     int machineErrorCount() const { return _machineErrorCount; }
@@ -288,6 +296,8 @@ private:
     std::unique_ptr<engine::JsonNode> _localeNode;
     int _penaltyCount = 0;
     int _codePenaltyCount = 0;
+    int _trapCount = 0;
+    MinutesLost _minutesLost;
     int _requestedHintCount = 0;
     int _machineErrorCount = 0;
     std::set<std::string> _flags;

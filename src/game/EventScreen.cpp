@@ -53,7 +53,7 @@ void EventScreen::ShowEvent(EventCfg* ev, bool vibrate) {
             ShowCard(ev);
             // The final countdown replaces whatever time was left.
             if (adv) {
-                adv->setTime(static_cast<float>(ev->extraNumber) * 60.0f);
+                adv->setTime(ev->extraNumber * 60.0);
                 adv->setTimerMode(TimerMode::ForceEnd);
             }
             break;

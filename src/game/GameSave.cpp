@@ -165,7 +165,7 @@ int Int(const json& v) {
 double Real(const json& v) {
     if (!v.is_number()) throw std::runtime_error("a time is not a number");
     const double d = v.get<double>();
-    // Far beyond any countdown: the float fields of the game could not hold it.
+    // Far beyond any countdown (each field has its own range besides).
     if (!std::isfinite(d) || std::fabs(d) > 1e9) throw std::runtime_error("a time is out of range");
     return d;
 }
@@ -196,15 +196,20 @@ json GameSaveAccess::StateOf(const Adventure& a) {
     s["codePenaltyCount"] = a._codePenaltyCount;
     s["requestedHintCount"] = a._requestedHintCount;
     s["machineErrorCount"] = a._machineErrorCount;
+    s["trapCount"] = a._trapCount;
+    s["minutesLost"] = {{"wrongCodes", a._minutesLost.wrongCodes},
+                        {"traps", a._minutesLost.traps},
+                        {"penalties", a._minutesLost.penalties},
+                        {"machines", a._minutesLost.machines}};
     s["timerMode"] = static_cast<int>(a._timerMode);
     s["timeOver"] = a._timeOver;
     s["timeFactor"] = a._timeFactor;
     s["hiddenObjectNumber"] = a._hiddenObjectNumber;
-    s["hiddenObjectTime"] = static_cast<double>(a._hiddenObjectTime);
+    s["hiddenObjectTime"] = a._hiddenObjectTime;
     s["event"] = IndexOf(cfg.events, a._event);
     s["lastEvent"] = IndexOf(cfg.events, a._lastEvent);
     s["eventNumber"] = a._eventNumber;
-    s["eventTime"] = static_cast<double>(a._eventTime);
+    s["eventTime"] = a._eventTime;
     s["flags"] = a._flags;
     s["strings"] = a._strings;
     // The result card remembers whether the lamp code was taken (what the
@@ -247,8 +252,8 @@ std::string GameSaveAccess::SaveText(const Adventure& a, const json& state) {
     doc["adventure"] = a.adventureName;
     doc["id"] = a.cfg->ID;
     doc["content"] = a._saveContentHash;
-    doc["clock"] = {{"time", static_cast<double>(a._time)},
-                    {"elapsed", static_cast<double>(a._elapsedTime)},
+    doc["clock"] = {{"time", a._time},
+                    {"elapsed", a._elapsedTime},
                     {"alert", static_cast<double>(a._timerAlertRemaining)}};
     doc["state"] = state;
     return doc.dump(1);
@@ -474,6 +479,8 @@ struct SavedState {
     bool hasHint = false;
     double time = 0, elapsed = 0, alert = 0;
     int pauses = 0, penalties = 0, codePenalties = 0, hints = 0, machineErrors = 0;
+    int traps = 0;
+    Adventure::MinutesLost lost;
     bool timeOver = false;
     int timeFactor = 1, timerMode = 0, objectNumber = 1, eventNumber = 0;
     double objectTime = 0, eventTime = 0;
@@ -535,6 +542,21 @@ SavedState::SavedState(AdventureCfg& cfg, const json& doc) {
     codePenalties = IntWithin(s.at("codePenaltyCount"), 0, kMaxCount, "the code penalty count");
     hints = IntWithin(s.at("requestedHintCount"), 0, cfg.hints ? static_cast<int>(cfg.hints->size()) : 0, "the hint count");
     machineErrors = IntWithin(s.at("machineErrorCount"), 0, kMaxCount, "the machine error count");
+    // The minutes by what took them; a save written before they were kept
+    // gets them from the counts, as its score was reckoned then.
+    traps = s.contains("trapCount") ? IntWithin(s.at("trapCount"), 0, codePenalties, "the trap count") : 0;
+    if (s.contains("minutesLost")) {
+        const json& m = s.at("minutesLost");
+        const int most = kMaxCount;
+        lost.wrongCodes = IntWithin(m.at("wrongCodes"), -most, most, "the minutes wrong codes took");
+        lost.traps = IntWithin(m.at("traps"), -most, most, "the minutes traps took");
+        lost.penalties = IntWithin(m.at("penalties"), -most, most, "the minutes the penalty button took");
+        lost.machines = IntWithin(m.at("machines"), -most, most, "the minutes machines took");
+    } else {
+        lost.wrongCodes = codePenalties * cfg.wrongCodePenaltyTime;
+        lost.penalties = penalties * cfg.penaltyTime;
+        lost.machines = machineErrors;
+    }
     timeOver = s.at("timeOver");
     timeFactor = Int(s.at("timeFactor"));
     if (!TimeDebugger::Offered(timeFactor)) OutOfRange("the countdown's speed", timeFactor);
@@ -645,6 +667,8 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     a._codePenaltyCount = v.codePenalties;
     a._requestedHintCount = v.hints;
     a._machineErrorCount = v.machineErrors;
+    a._trapCount = v.traps;
+    a._minutesLost = v.lost;
     a._timeOver = v.timeOver;
     a._timeFactor = v.timeFactor;
     a._hiddenObjectNumber = v.objectNumber;

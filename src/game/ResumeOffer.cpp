@@ -52,7 +52,7 @@ engine::Sequence ResumeOffer::coStart() {
         co_return;
     }
     const std::string title = entry->titleText ? entry->titleText->text : _game.adventure;
-    const std::string left = Adventure::TimeToString(static_cast<float>(_game.timeLeft));
+    const std::string left = Adventure::TimeToString(_game.timeLeft);
     const std::string text = _game.timeLeft >= 0
                                  ? Format(Text("resume_offer", "Resume {0}?\n{1} left"), {title, left})
                                  : Format(Text("resume_offer_overtime", "Resume {0}?\n{1} of overtime"), {title, left});

@@ -54,7 +54,7 @@ const char* kGlobalTable = R"({"language": "English", "localizations": {
   "dont_touch": "Do not touch.", "code_wrong": "Wrong code.", "score": "Score",
   "replay_sound": "Play it again?", "take_card": "Take this card", "take_cards": "Take these cards",
   "hint_number": "Hint for card {0}", "hidden_object": "Something is hidden!",
-  "nothing_to_report": "Nothing to report."
+  "nothing_to_report": "Nothing to report.", "score_minute": "min"
 }})";
 
 const char* kAdventureTable = R"({"language": "English", "localizations": {
