@@ -88,6 +88,12 @@ kavrin::Adventure* ScreenTest::StartGame(bool play) {
     return adv;
 }
 
+std::string ScreenTest::ReadAdventureTable() const { return kAdventureTable; }
+
+void ScreenTest::WriteAdventureTable(const std::string& text) const {
+    gametest::WriteFile(content / "GameData/Bruv/Locale/English/locale.json", text);
+}
+
 void ScreenTest::TypeCode(const std::string& digits) { Type(adv->ui.buttonCode.get(), digits); }
 
 void ScreenTest::Answer(int choice) {
