@@ -263,6 +263,7 @@ void Adventure::FindPanels() {
 
 void Adventure::Update() {
     UpdateDisplayRate();
+    _autoPanel.Step(Now(), PlayerPanels());
     if (_playing && !_endCode) {
         UpdateTime();
         // On the bare game screen nothing moves by itself but the countdown
@@ -290,7 +291,14 @@ double Adventure::SecondsToNextSecond(double time) {
 bool Adventure::FreeForAutoPanel() const {
     auto open = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
     if (PanelOpen() || open(_alertDialog.get()) || open(_soundAlert.get())) return false;
-    return !(_machineHost && _machineHost->OpenMachineCfg());
+    if (_machineHost && _machineHost->OpenMachineCfg()) return false;
+    // Nor in the middle of a press or a burst of keys: it waits for a quiet moment.
+    const double quiet = Now() - _lastTouchTime;
+    if (quiet < AutoPanel::kGrace) {
+        engine::Engine::Get().NextChangeIn(AutoPanel::kGrace - quiet);
+        return false;
+    }
+    return true;
 }
 
 bool Adventure::PanelOpen() const {
@@ -384,15 +392,39 @@ void Adventure::DeliverDue() {
     if (_timeOverPending) first = _timeOverAt, which = 0;
     if (objectDue && _hiddenObjectTime < first) first = _hiddenObjectTime, which = 1;
     if (eventDue && _eventTime < first) first = _eventTime, which = 2;
+    engine::GameObject* opened = nullptr;
     if (which == 0) {
         _timeOverPending = false;
+        const bool card = _timeOverCode != nullptr;
         TimeOver();
+        opened = card ? (_codeScreen ? _codeScreen->gameObject() : nullptr)
+                      : (_alertDialog ? _alertDialog->gameObject() : nullptr);
     } else if (which == 1) {
         if (HiddenObjectCfg* obj = cfg->GetHiddenObject(_hiddenObjectNumber)) ShowHiddenObject(obj, true);
+        opened = _alertDialog ? _alertDialog->gameObject() : nullptr;
     } else if (which == 2) {
         if (_eventScreen) _eventScreen->ShowEvent(_event, true);
         _eventTime = 0;
+        opened = _eventScreen ? _eventScreen->gameObject() : nullptr;
     }
+    if (opened && opened->activeInHierarchy()) _autoPanel.Opened(opened, Now());
+}
+
+// The panels the players open themselves: one opened while something that
+// came by itself is up goes in front of it.
+std::vector<engine::GameObject*> Adventure::PlayerPanels() const {
+    std::vector<engine::GameObject*> panels;
+    auto add = [&panels](const engine::Component* c) {
+        if (c) panels.push_back(c->gameObject());
+    };
+    add(ui.numberInput.get());
+    add(_codeScreen.get());
+    add(_hintScreen.get());
+    add(_hintList.get());
+    add(_choiceDialog.get());
+    add(_victoryScreen.get());
+    add(_machineHost.get());
+    return panels;
 }
 
 // What the countdown's zero shows is decided when it is reached (an End

@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "engine/input/KeyCode.h"
+#include "game/AutoPanel.h"
 
 namespace engine {
 class AudioClip;
@@ -232,6 +233,7 @@ private:
     bool HiddenObjectDue() const;
     bool EventDue() const;
     bool FreeForAutoPanel() const;
+    std::vector<engine::GameObject*> PlayerPanels() const;
     void DeliverDue();
     void TimeOverReached();
     void TimeOver();
@@ -240,7 +242,7 @@ private:
     std::string _saveContentHash;  // the configuration file the save belongs to
 
     engine::Coroutine _startSequence;
-    float _lastTouchTime = 0;
+    double _lastTouchTime = 0;  // the monotonic clock at the last touch, press or key
     bool _highFps = false;
     bool _animating = false;  // something on the game screen moves by itself
     bool _forceHighFps = false;
@@ -281,6 +283,7 @@ private:
     double _timeOverAt = 0;
     CodeCfg* _timeOverCode = nullptr;  // the End event's code it shows
     bool _timeOverAlert = false;       // or the countdown's alert
+    AutoPanel _autoPanel;              // what opened by itself, while it is up
 
     engine::Ref<engine::AudioSource> _audio;
     // Snapshots belong to their mixer; the mixer is kept alive here.

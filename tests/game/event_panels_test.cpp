@@ -165,6 +165,7 @@ TEST_F(EventPanelsTest, EndEventStartsTheFinalCountdownAndTimeOverShowsItsCode) 
     ASSERT_TRUE(RunUntil([&] { return Shown(events()); }, 2));
     EXPECT_EQ(adv->timerMode(), kavrin::TimerMode::ForceEnd);
     EXPECT_NEAR(adv->time(), 180, 0.2);
+    RunFor(0.35f);  // it opened by itself: it takes presses after a moment
 
     kavrin::CodeScreen* card = events()->GetComponentInChildren<kavrin::CodeScreen>(true);
     Click(card->takeButtons[0].get());
