@@ -6,7 +6,10 @@
 
 #include "Deck.h"
 #include "JsonPositions.h"
+#include "MachineChecks.h"
+#include "RecordSchema.h"
 #include "SolvabilityWalk.h"
+#include "StepGraph.h"
 
 namespace kavrin::tools {
 
@@ -243,6 +246,110 @@ private:
                 _file.Warning(_report, Entry("events", i),
                               "event " + std::to_string(events[i].number) + " never happens: nothing schedules it with a delay or shows it");
         Discards(w);
+        if (w.endReached) Paths();
+    }
+
+    // Traps (a penalty, a wrong door, "too early", a Flag trap) are there to
+    // be fallen into, not needed: they and the cards that only show them are
+    // off every way on purpose.
+    bool Trap(const CodeCfg& c) const {
+        return c.type == CodeType::Penal || c.type == CodeType::Error || c.type == CodeType::Early ||
+               c.type == CodeType::Flag;
+    }
+
+    bool TrapNumber(int number) const {
+        bool any = false;
+        for (const CodeCfg& c : Items(_cfg.codes)) {
+            if (BaseCode(c.number) != number) continue;
+            if (!Trap(c)) return false;
+            any = true;
+        }
+        return any;
+    }
+
+    bool TrapCard(const DeckCard& card) const {
+        if (card.reveals.empty()) return false;
+        for (const DeckReveal& r : card.reveals)
+            if (r.kind != DeckReveal::Kind::Code || !TrapNumber(r.number)) return false;
+        return true;
+    }
+
+    // The shortest way to an End, and what lies on no way at all.
+    void Paths() {
+        const CriticalPath path = ShortestWay(_cfg, _deck, _catalog);
+        _report.Note(SummaryLine(_cfg.ID, _deck, path));
+        const StepGraph graph(_cfg, _deck, _catalog);
+        const StepGraph::Nodes reached = graph.Reach();
+        const StepGraph::Nodes on = graph.OnSomeWay(graph.End(), reached);
+        auto offTheWay = [&](StepGraph::Kind kind, int key) {
+            const int node = graph.Find(kind, key);
+            return node >= 0 && reached[static_cast<size_t>(node)] && !on[static_cast<size_t>(node)];
+        };
+        for (const DeckCard& c : _deck.cards)
+            if (!c.start && !TrapCard(c) && offTheWay(StepGraph::Kind::Card, c.number))
+                _deckFile.Warning(_report, c.pointer, "card " + std::to_string(c.number) +
+                                                          " is never needed: no way to an End goes through it");
+        const auto& codes = Items(_cfg.codes);
+        for (size_t i = 0; i < codes.size(); ++i)
+            if (!Trap(codes[i]) && offTheWay(StepGraph::Kind::Code, static_cast<int>(i)))
+                _file.Warning(_report, Entry("codes", i), "code " + std::to_string(codes[i].number) +
+                                                              " is never needed: no way to an End goes through it");
+        PuzzleHints();
+        EndNeeds();
+    }
+
+    // A group stuck on a puzzle asks for a nudge, then for the method, then
+    // for the answer: every puzzle card has all three.
+    void PuzzleHints() {
+        for (const DeckCard& c : _deck.cards) {
+            if (!c.HoldsPuzzle()) continue;
+            const std::string n = std::to_string(c.number);
+            const HintCfg* first = nullptr;
+            const HintCfg* second = nullptr;
+            for (const HintCfg& h : Items(_cfg.hints))
+                if (h.number == c.number) {
+                    if (!first) first = &h;
+                    second = &h;
+                }
+            bool answer = false;
+            for (const AnswerCfg& a : Items(_cfg.answers)) answer = answer || a.hintNumber == c.number;
+            std::string lacks;
+            if (!first) {
+                lacks = "there is no hint " + n;
+            } else {
+                const bool levels = first->hasMoreHint && second != first, solved = first->hasSolution && answer;
+                if (levels && solved) continue;
+                lacks = "hint " + n + " has " + (levels ? "no answer" : solved ? "one level only" : "one level and no answer");
+            }
+            _deckFile.Warning(_report, c.pointer, "card " + n + " holds a puzzle, but " + lacks +
+                                                      ": a group stuck on it needs two hint levels and the answer");
+        }
+    }
+
+    // The ending tells of what the group went through: its shortest way must too.
+    void EndNeeds() {
+        const auto& codes = Items(_cfg.codes);
+        for (const DeckCard& card : _deck.cards)
+            for (const DeckReveal& r : card.reveals) {
+                if (r.needs.empty()) continue;
+                const std::string at = JsonPositions::Child(r.pointer, "needs");
+                std::optional<size_t> end;
+                for (size_t i = 0; i < codes.size() && !end; ++i)
+                    if (codes[i].number == r.number && codes[i].type == CodeType::End) end = i;
+                if (!end) {
+                    _deckFile.Warning(_report, at, "card " + std::to_string(card.number) + ": code " +
+                                                       std::to_string(r.number) +
+                                                       " is no End code: \"needs\" is read only on an End code");
+                    continue;
+                }
+                const CriticalPath path = ShortestWay(_cfg, _deck, _catalog, end);
+                if (!path.found) continue;  // told already: the End cannot be reached
+                for (int n : r.needs)
+                    if (!path.cards.count(n))
+                        _deckFile.Error(_report, at, "the shortest way to End code " + std::to_string(r.number) +
+                                                         " leaves out card " + std::to_string(n) +
+                                                         ", which its ending tells of");
+            }
     }
 
     // Whether what a reveal shows leads anywhere: a card, a machine, or a code
@@ -330,6 +437,19 @@ void CheckDeck(const AdventureCfg& cfg, const fs::path& adventureFolder, const S
     std::optional<Deck> deck = LoadDeck(path, path.lexically_normal().string(), report);
     if (!deck) return;
     DeckCheck(cfg, *deck, file, catalog, report).Run(adventureFolder);
+}
+
+std::string ShortestWaySummary(const fs::path& adventureFolder, const fs::path& contentRoot) {
+    Report ignored;  // the faults are check's to tell
+    const std::string id = adventureFolder.filename().string();
+    auto file = SourceFile::Load(adventureFolder / (id + ".json"), id, ignored, contentRoot);
+    AdventureCfg cfg;
+    if (!file || !file->root() || !file->Bind(AdventureSchema(), &cfg, ignored)) return {};
+    MachineCatalog catalog;
+    CheckMachineForms(adventureFolder, contentRoot, id, catalog, ignored);
+    std::optional<Deck> deck = LoadDeck(DeckFile(adventureFolder), id, ignored);
+    if (!deck || deck->cards.empty()) return {};
+    return SummaryLine(cfg.ID, *deck, ShortestWay(cfg, *deck, catalog));
 }
 
 }  // namespace kavrin::tools
