@@ -182,20 +182,41 @@ TEST_F(DeckTest, BrokenDecksNameTheCauseAtItsLine) {
         {"UnreachableEnd",
          {"Deck/deck.json:2: error: no End code can be reached from the starting cards: the adventure cannot be won",
           "Deck/deck.json:5: error: card 3 can never be reached: no starting card, code, machine or event leads to it",
-          "UnreachableEnd.json:7: error: code 20 can never be found: the cards that show it are never reached, or what "
-          "must come before it never happens"}},
+          "UnreachableEnd.json:7: error: code 20 can never be found: card 2 shows it only beside card 3, which never "
+          "comes to hand: its digits are never all there"}},
         {"OrphanCard",
          {"Deck/deck.json:4: error: card 9 can never be reached: no starting card, code, machine or event leads to it"}},
+        // The rules of a fair game, one fault each.
+        {"EndNeeds",
+         {"Deck/deck.json:4: error: the shortest way to End code 7934 leaves out card 3, which its ending tells of"}},
+        {"ChanceCode",  // 1234 opens a step; the trap 0007 is there to be typed
+         {"ChanceCode.json:6: warning: code 1234 can be typed by chance (a run of digits): a group could open its step "
+          "before any card shows it"}},
+        {"DateRule",
+         {"DateRule.json:7: warning: in adventure 7 today's date typed as a code becomes 8471: a group could open its "
+          "step before the cards that show it are in hand"}},
+        {"DialWrong",
+         {"DialWrong.json:6: error: one wrong answer to the questions of code 2468 leaves no way to an End: the game "
+          "asks them once, and its second version is the only way on"}},
+        {"DialAnswers",
+         {"DialAnswers.json:7: error: the group can meet the questions of code 2468 before it holds card 3, which "
+          "answers them: a question with no answer in hand is a guess"}},
+        {"DigitsApart",
+         {"Deck/deck.json:4: error: card 2 shows code 7934 beside card 3, but code 3145 takes one of them away before "
+          "all can be in hand: its digits never come together"}},
+        {"LateReminder",
+         {"Deck/deck.json:3: warning: hidden object 2, the reminder of the number hidden in card 1, is armed only once "
+          "that number has been used: it comes too late to help"}},
         {"TwoWays",
          {"Deck/deck.json:4: warning: card 2 holds a puzzle, but there is no hint 2: a group stuck on it needs two hint "
           "levels and the answer",
           "Deck/deck.json:8: warning: card 6 is never needed: no way to an End goes through it",
           "TwoWays.json:8: warning: code 40 is never needed: no way to an End goes through it"}},
-        {"UnrevealedCode", {"UnrevealedCode.json:7: error: code 30 can never be found: no card reveals it"}},
-        // Typing 10 first throws card 1 away before its code 20 was read.
+        {"UnrevealedCode", {"UnrevealedCode.json:7: error: code 6382 can never be found: no card reveals it"}},
+        // Typing 3145 first throws card 1 away before its code 5271 was read.
         {"DiscardHazard",
-         {"DiscardHazard.json:6: warning: code 10 discards card 1, and the players can get there before they use its "
-          "code 20, which no other card shows"}},
+         {"DiscardHazard.json:6: warning: code 3145 discards card 1, and the players can get there before they use its "
+          "code 5271, which no other card shows"}},
         {"References",
          {"Deck/deck.json:4: error: card 1 leads to card 55, which is not in the deck",
           "Deck/deck.json:4: error: card 1 shows code 99, which the adventure does not have: typing it costs a wrong code",

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Deck.h"
+#include "FairnessRules.h"
 #include "JsonPositions.h"
 #include "MachineChecks.h"
 #include "RecordSchema.h"
@@ -163,10 +164,12 @@ private:
                         break;
                     }
                 }
-                for (int w : r.with)
-                    if (!InDeck(w))
-                        _deckFile.Error(_report, JsonPositions::Child(r.pointer, "with"),
-                                        label + ": card " + std::to_string(w) + " in \"with\" is not in the deck");
+                for (const auto& [member, list] : {std::pair<const char*, const std::vector<int>*>{"with", &r.with},
+                                                   {"needs", &r.needs}, {"answers", &r.answers}})
+                    for (int w : *list)
+                        if (!InDeck(w))
+                            _deckFile.Error(_report, JsonPositions::Child(r.pointer, member),
+                                            label + ": card " + std::to_string(w) + " in \"" + member + "\" is not in the deck");
                 if (r.hiddenObject != 0) {
                     bool found = false;
                     for (const HiddenObjectCfg& h : Items(_cfg.hiddenObjects)) found = found || h.number == r.hiddenObject;
@@ -202,6 +205,36 @@ private:
         return false;
     }
 
+    // Why entry i of the codes is never shown, when the entry itself says:
+    // a number given twice, or digits that never come together.
+    std::string Unshown(size_t i, const WalkResult& w) const {
+        const auto& codes = Items(_cfg.codes);
+        size_t first = i, last = i;
+        for (size_t j = 0; j < codes.size(); ++j)
+            if (codes[j].number == codes[i].number) {
+                first = std::min(first, j);
+                last = j;
+            }
+        if (i != first) {
+            if (codes[first].type == CodeType::Dial && i == last)
+                return "it is the second version of a Dial code, and its questions can never be answered (" +
+                       std::string(w.codeShown[first] ? "the cards that answer them never come" : "the Dial code is never found") + ")";
+            return "an earlier entry has the same number, and the game only ever shows that one";
+        }
+        const int base = BaseCode(codes[i].number);
+        for (const DeckCard& c : _deck.cards) {
+            if (!w.cards.count(c.number)) continue;
+            for (const DeckReveal& r : c.reveals) {
+                if (r.kind != DeckReveal::Kind::Code || r.number != base) continue;
+                for (int with : r.with)
+                    if (!w.cards.count(with))
+                        return "card " + std::to_string(c.number) + " shows it only beside card " + std::to_string(with) +
+                               ", which never comes to hand: its digits are never all there";
+            }
+        }
+        return {};
+    }
+
     void Solvability() {
         if (_deck.cards.empty()) return;
         WalkResult w = Walk(_cfg, _deck, _catalog);
@@ -218,13 +251,16 @@ private:
         for (size_t i = 0; i < codes.size(); ++i) {
             if (w.codeShown[i]) continue;
             const int n = codes[i].number, base = BaseCode(n);
-            std::string why;
-            if (!Revealed(DeckReveal::Kind::Code, base) && !w.codesSeen.count(base))
+            std::string why = Unshown(i, w);
+            if (!why.empty()) {
+                // the entry itself says why
+            } else if (!Revealed(DeckReveal::Kind::Code, base) && !w.codesSeen.count(base)) {
                 why = "no card reveals it";
-            else if (!w.typing)
+            } else if (!w.typing) {
                 why = "the adventure has no Code button and no machine takes codes";
-            else
+            } else {
                 why = "the cards that show it are never reached, or what must come before it never happens";
+            }
             std::string name = n == base ? std::to_string(n) : std::to_string(n) + " (a version of " + std::to_string(base) + ")";
             _file.Error(_report, Entry("codes", i), "code " + name + " can never be found: " + why);
         }
@@ -296,6 +332,7 @@ private:
                                                               " is never needed: no way to an End goes through it");
         PuzzleHints();
         EndNeeds();
+        CheckFairness(_cfg, _deck, _file, _catalog, _report);
     }
 
     // A group stuck on a puzzle asks for a nudge, then for the method, then
