@@ -128,7 +128,7 @@ void Adventure::Awake() {
         engine::Ref<Adventure> self(this);
         _settings->onMusicChanged = [self](bool on) { if (self) self->EnableMusic(on); };
         _settings->onTimerChanged = [self](bool on) { if (self) self->EnableTimer(on); };
-        _settings->onHiddenAutoChanged = [self](bool on) { if (self) self->EnableAutomaticHiddenObjects(on); };
+        _settings->onHiddenAutoChanged = [self](bool on) { if (self) self->OnHiddenAutoPreference(on); };
     }
 }
 
@@ -189,6 +189,9 @@ engine::Sequence Adventure::coStart() {
     GameLabel::RefreshAll(gameObject());
     UpdateFonts(nullptr);
     UpdateButtons();
+    // The hidden-object mode before the first frame: the label says from
+    // the start what this game will do.
+    HiddenObjectSetup();
     GameSave::Restore(*this);  // a game the players chose to resume, paused
 
     engine::Coroutine fade = SceneFader::FadeIn(1.0f);
@@ -196,7 +199,6 @@ engine::Sequence Adventure::coStart() {
 
     _forceHighFps = false;
     engine::Screen::sleepTimeout = -1;
-    co_yield coHiddenObjectSetup();
 }
 
 void Adventure::AdaptCanvasScaler() {
@@ -247,6 +249,7 @@ void Adventure::LoadAdventure() {
     }
     // The adventure's own look over the built-in one (kept when it has none).
     if (auto* skins = GetComponentInChildren<SkinManager>(true)) skins->LoadSkin(cfg->skinName);
+    _reminderTargets.Load(_path);
 }
 
 void Adventure::FindPanels() {
@@ -384,7 +387,12 @@ void Adventure::UpdateTime() {
 // open, then comes one at a time in the order it fell due, so a long gap
 // (the phone locked for a while) brings each of them once, in order.
 void Adventure::DeliverDue() {
-    const bool objectDue = HiddenObjectDue(), eventDue = EventDue();
+    bool objectDue = HiddenObjectDue();
+    if (objectDue && _reminderTargets.Used(_hiddenObjectNumber, *cfg)) {
+        DropUsedReminders();
+        objectDue = HiddenObjectDue();
+    }
+    const bool eventDue = EventDue();
     if (!_timeOverPending && !objectDue && !eventDue) return;
     if (!FreeForAutoPanel()) return;
     double first = 1e300;
@@ -747,22 +755,47 @@ void Adventure::OnButtonMusic(bool musicOn) {
 
 // ---------------------------------------------------------------- hidden objects and events
 
-engine::Sequence Adventure::coHiddenObjectSetup() {
+void Adventure::HiddenObjectSetup() {
     if (cfg->hiddenObjectMode != HiddenObjectMode::UserDefined) {
         EnableAutomaticHiddenObjects(cfg->hiddenObjectMode == HiddenObjectMode::Auto);
         if (_settings) _settings->EnableHiddenControl(false);
     } else {
         EnableAutomaticHiddenObjects(Settings::IsHiddenAuto());
     }
-    co_return;
+}
+
+// The players' switch counts only where the adventure leaves the choice to
+// them (it is locked otherwise, but the settings apply it at their start).
+void Adventure::OnHiddenAutoPreference(bool on) {
+    if (cfg && cfg->hiddenObjectMode != HiddenObjectMode::UserDefined) return;
+    EnableAutomaticHiddenObjects(on);
 }
 
 void Adventure::EnableAutomaticHiddenObjects(bool isAuto) {
     // An adventure that fixes the mode locks the switch in the settings, so
     // its own mode is what counts; otherwise the players' switch decides.
     _hiddenAuto = isAuto;
-    if (ui.autoText) ui.autoText->SetEnabled(isAuto);
+    UpdateHiddenLabel();
     UpdateButtons();
+}
+
+// The label under the countdown says what this game does with hidden
+// numbers: tells of them by itself, or waits for the Hidden button. An
+// adventure without reminders shows none.
+void Adventure::UpdateHiddenLabel() {
+    if (!ui.autoText) return;
+    const bool any = cfg && cfg->hiddenObjects && !cfg->hiddenObjects->empty();
+    const std::string key = _hiddenAuto ? "ui_hidden_auto_explained" : "ui_hidden_manual_explained";
+    const std::string fallbackKey = _hiddenAuto ? "ui_auto_hidden" : "";
+    const std::string fallback = fallbackKey.empty() ? std::string() : Tr(fallbackKey);
+    std::string text = Tr(key);
+    if (text.empty()) text = fallback;
+    if (auto* label = ui.autoText->GetComponent<GameLabel>()) {
+        label->key = key;
+        label->fallback = fallback;
+    }
+    ui.autoText->text = text;
+    ui.autoText->SetEnabled(any && !text.empty());
 }
 
 void Adventure::SetNextHiddenObject(int objectNumber) {
@@ -801,17 +834,42 @@ void Adventure::HiddenObjectFound(int objectNumber) {
     }
 }
 
+// A reminder whose number the players have already used tells them nothing:
+// it is settled without a word (and the next one of its chain armed).
+void Adventure::DropUsedReminders() {
+    for (int guard = 0; guard < 100 && _hiddenObjectNumber > 0; ++guard) {
+        const int n = _hiddenObjectNumber;
+        if (!cfg->GetHiddenObject(n) || !_reminderTargets.Used(n, *cfg)) return;
+        engine::Log::Info("Hidden object " + std::to_string(n) + " needs no reminder: what it points at is used");
+        HiddenObjectFound(n);
+        if (_hiddenObjectNumber == n) return;
+    }
+}
+
+std::string Adventure::ReminderText(const HiddenObjectCfg& obj, bool automatic) const {
+    std::string text = obj.GetMessage().value_or("");
+    if (automatic) text = Tr("hidden_object") + "\n\n" + text;
+    // What to do with the number once found; most hidden numbers are cards.
+    const ReminderTargets::Target* t = _reminderTargets.Of(obj.number);
+    const char* key = !t || t->kind == ReminderTargets::Kind::Card ? "hidden_object_take"
+                      : t->kind == ReminderTargets::Kind::Code    ? "hidden_object_code"
+                                                                  : "hidden_object_machine";
+    const std::string action = Tr(key);
+    if (!action.empty()) text += "\n\n" + action;
+    return text;
+}
+
 void Adventure::ShowHiddenObject(HiddenObjectCfg* obj, bool automatic) {
     if (!obj) return;
     SoundBank::Play("xilo");
     if (_hintList) _hintList->AddHiddenObject(obj);
-    const std::string text = obj->GetMessage().value_or("");
-    if (_alertDialog) _alertDialog->Show(automatic ? Tr("hidden_object") + "\n\n" + text : text);
+    if (_alertDialog) _alertDialog->Show(ReminderText(*obj, automatic));
     HiddenObjectFound(_hiddenObjectNumber);
     SetInteractable(ui.buttonHintList, true);
 }
 
 void Adventure::OnButtonHiddenObject() {
+    DropUsedReminders();
     HiddenObjectCfg* obj = _hiddenObjectNumber > 0 ? cfg->GetHiddenObject(_hiddenObjectNumber) : nullptr;
     if (obj)
         ShowHiddenObject(obj, false);

@@ -15,6 +15,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/input/KeyCode.h"
 #include "game/AutoPanel.h"
+#include "game/ReminderTargets.h"
 
 namespace engine {
 class AudioClip;
@@ -115,6 +116,7 @@ public:
     void EnableTimer(bool isOn);
     void EnableMusic(bool isOn);
     void EnableAutomaticHiddenObjects(bool isAuto);
+    void OnHiddenAutoPreference(bool on);
     // A wrong code (or, with `trap`, a trap code) takes `penaltyTime`
     // minutes (-1: the adventure's wrong-code penalty).
     void CodePenalty(float alertDuration, int penaltyTime, bool trap = false);
@@ -147,6 +149,11 @@ public:
     void SetNextHiddenObject(int objectNumber);
     void HiddenObjectFound(int objectNumber);
     void ShowHiddenObject(HiddenObjectCfg* obj, bool automatic);
+    // What a reminder's alert says: that something is hidden (when it came by
+    // itself), where, and what to do with the number once found.
+    std::string ReminderText(const HiddenObjectCfg& obj, bool automatic) const;
+    // What each reminder points at (from the adventure's deck).
+    const ReminderTargets& reminderTargets() const { return _reminderTargets; }
     void SetNextEvent(int eventNumber);
 
     // ---- read access ----
@@ -223,7 +230,8 @@ private:
     engine::Sequence coMusic(std::shared_ptr<engine::AudioClip> clip, MusicType type);
     engine::Sequence coSound(std::shared_ptr<engine::AudioClip> clip, bool pauseMusic);
     engine::Sequence coWaitAlertClosed();
-    engine::Sequence coHiddenObjectSetup();
+    void HiddenObjectSetup();
+    void UpdateHiddenLabel();
     void LoadAdventure();
     void FindPanels();
     void AdaptCanvasScaler();
@@ -231,6 +239,7 @@ private:
     void UpdateDisplayRate();
     bool PanelOpen() const;
     bool HiddenObjectDue() const;
+    void DropUsedReminders();
     bool EventDue() const;
     bool FreeForAutoPanel() const;
     std::vector<engine::GameObject*> PlayerPanels() const;
@@ -284,6 +293,7 @@ private:
     CodeCfg* _timeOverCode = nullptr;  // the End event's code it shows
     bool _timeOverAlert = false;       // or the countdown's alert
     AutoPanel _autoPanel;              // what opened by itself, while it is up
+    ReminderTargets _reminderTargets;
 
     engine::Ref<engine::AudioSource> _audio;
     // Snapshots belong to their mixer; the mixer is kept alive here.
