@@ -29,6 +29,7 @@
 #include "game/AlertDialog.h"
 #include "game/ChoiceDialog.h"
 #include "game/CodeScreen.h"
+#include "game/EventList.h"
 #include "game/EventScreen.h"
 #include "game/GameLabel.h"
 #include "game/GameSave.h"
@@ -513,7 +514,14 @@ void Adventure::UpdateButtons() {
     SetInteractable(ui.buttonMachine, _playing);
     SetInteractable(ui.buttonHidden,
                     _playing && !_hiddenAuto && cfg && cfg->GetHiddenObject(_hiddenObjectNumber) != nullptr);
-    SetInteractable(ui.buttonHintList, _playing && _hintList && _hintList->HasHint());
+    RefreshHintListButton();
+}
+
+// The list opens once there is something in it: a hint asked, a reminder
+// shown, or an event card seen (read again from there).
+void Adventure::RefreshHintListButton() {
+    const bool something = (_hintList && _hintList->HasHint()) || (cfg && !EventList::Seen(*cfg).empty());
+    SetInteractable(ui.buttonHintList, _playing && something);
 }
 
 // ---------------------------------------------------------------- penalties

@@ -155,6 +155,8 @@ public:
     // What each reminder points at (from the adventure's deck).
     const ReminderTargets& reminderTargets() const { return _reminderTargets; }
     void SetNextEvent(int eventNumber);
+    // The hint list's button follows what the list holds.
+    void RefreshHintListButton();
 
     // ---- read access ----
     double time() const { return _time; }

@@ -328,6 +328,10 @@ void CodeScreen::ShowEvent(EventCfg* evt) {
     if (Adventure* a = adventure(); a && !evt->soundName.empty()) a->PlaySound(evt->soundName, true);
 }
 
+void CodeScreen::ShowEventAgain(const EventCfg* evt) {
+    if (evt) ShowMessageCard(evt->GetMessage().value_or(""), evt->cardsToTake, evt->cardsToDiscard);
+}
+
 void CodeScreen::OnQuit() {
     Adventure* a = adventure();
     if (_endCode && a) a->ShowVictoryScreen();

@@ -59,6 +59,7 @@ void EventScreen::ShowEvent(EventCfg* ev, bool vibrate) {
             break;
     }
     if (adv && !ev->musicName.empty()) adv->PlayMusic(ev->musicName, ev->musicType);
+    if (adv) adv->RefreshHintListButton();  // its card can be read again from there
 }
 
 void EventScreen::ShowCard(EventCfg* ev) {

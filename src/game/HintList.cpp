@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
 #include "game/AlertDialog.h"
+#include "game/EventList.h"
 #include "game/HintScreen.h"
 #include "game/PanelText.h"
 #include "game/ReminderTargets.h"
@@ -29,6 +30,11 @@ void HintList::Start() {
         int index = static_cast<int>(i);
         buttons[i].button->onClick.AddListener([this, index] { OnButtonHint(index); });
     }
+}
+
+// Its way to the event cards seen shows once there is one.
+void HintList::OnEnable() {
+    if (eventList) eventList->Refresh();
 }
 
 // The slots start with the labels the scene gave them ("?").

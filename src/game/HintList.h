@@ -17,6 +17,7 @@ class Button;
 namespace kavrin {
 
 class Adventure;
+class EventList;
 struct HiddenObjectCfg;
 
 struct HintButton {
@@ -27,8 +28,10 @@ struct HintButton {
 class HintList : public engine::Behaviour {
 public:
     std::vector<HintButton> buttons;
+    engine::Ref<EventList> eventList;  // the event cards seen, opened from here
 
     void Start() override;
+    void OnEnable() override;
     void AddHint(int number);
     void AddHiddenObject(const HiddenObjectCfg* obj);
     bool HasHint() const { return _hasHint; }
