@@ -25,7 +25,7 @@ engine::GameObject* BuildEventList(engine::GameObject* parent) {
     MakeCaption(root, "Title", "ui_events_seen", "Events seen", 64, Place::Anchored({0.5f, 1}, {980, 100}, {0, -230}), kAccent);
 
     // Between the title and the way back.
-    engine::ScrollRect* scroll = MakeScrollList(root, "Entries", 24, Place{{0, 0}, {1, 1}, {0.5f, 0}, {0, 240}, {-140, -570}});
+    engine::ScrollRect* scroll = MakeScrollList(root, "Entries", 24, Place{{0, 0}, {1, 1}, {0.5f, 0}, {0, 240}, {-140, -620}});
     for (int i = 0; i < kRows; ++i) {
         const int index = i;
         engine::Button* b = MakeButton(scroll->content->gameObject(), "Entry" + std::to_string(i), "-",
