@@ -2,6 +2,7 @@
 
 #include "content/AdventureCfg.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/KeyScope.h"
 #include "engine/ui/Text.h"
 #include "frontend/Menu.h"
 #include "frontend/SceneFader.h"
@@ -106,6 +107,9 @@ void ResumeOffer::OnNewGame() {
             messageText->text = Text("resume_new_game_question", "Start again? The game in progress will be lost.");
         Label(resumeButton, Text("no", "No"));
         Label(newGameButton, Text("yes", "Yes"));
+        // The keyboard's ring was on the button that now says "Yes": it goes
+        // to "No", so that Enter never throws the game away.
+        if (engine::KeyScope::focused()) engine::KeyScope::SetFocus(resumeButton.get());
         return;
     }
     _confirming = false;

@@ -348,4 +348,57 @@ TEST_F(XProgram, KeyboardPlaysTheTutorialFromTheMenuToItsEndCode) {
     EXPECT_TRUE(app.Running());
 }
 
+// Leaving with the keyboard and the mouse, as players do: Enter on the quit
+// question stays in the game; "Yes" leaves it kept, and the menu offers it;
+// "New game" there asks first, Enter answers "No" (the main button) and goes
+// back to the offer, and Enter again resumes the game, paused; only "Yes"
+// to the question throws it away.
+TEST_F(XProgram, LeavingKeepsTheGameAndANewGameIsAskedFirst) {
+    ASSERT_TRUE(Launch({"--scene", "Adventure", "--adventure", "Tuto"}));
+    StartGame();
+    const fs::path save = Work() / "data/game-save.json";
+    for (int i = 0; i < 20 && !fs::exists(save); ++i) Sleep(0.1);
+    ASSERT_TRUE(fs::exists(save)) << "no save once the game runs";
+
+    Key("Escape");
+    ASSERT_TRUE(WaitForFront("GameCanvas/ChoiceDialog", 6)) << Log();
+    size_t mark = Mark();
+    Key("Return");
+    ASSERT_TRUE(WaitFor("UI press GameCanvas/ChoiceDialog/Dialog/Choice2", 4, mark)) << "Enter did not answer No: " << Since(mark);
+    ASSERT_TRUE(WaitForFront("GameCanvas", 6)) << "still asked";
+
+    Key("Escape");
+    ASSERT_TRUE(WaitForFront("GameCanvas/ChoiceDialog", 6));
+    ASSERT_TRUE(FocusOn("ChoiceDialog/Dialog/Choice1")) << Log();
+    ASSERT_TRUE(PressFocused("ChoiceDialog/Dialog/Choice1")) << Log();
+    ASSERT_TRUE(WaitForFront("MenuCanvas/ResumeOffer/Panel", 10)) << "no offer after leaving: " << Log();
+    EXPECT_TRUE(fs::exists(save)) << "leaving threw the game away";
+
+    ASSERT_TRUE(FocusOn("ResumeOffer/Panel/Box/NewGame")) << Log();
+    ASSERT_TRUE(PressFocused("ResumeOffer/Panel/Box/NewGame")) << Log();
+    EXPECT_TRUE(fs::exists(save)) << "lost before the answer";
+    mark = Mark();
+    Key("Return");  // the question's main button: No
+    ASSERT_TRUE(WaitFor("UI press MenuCanvas/ResumeOffer/Panel/Box/Resume", 4, mark)) << Since(mark);
+    EXPECT_TRUE(fs::exists(save)) << "Enter threw the game away";
+    mark = Mark();
+    Key("Return");  // back at the offer: Resume
+    ASSERT_TRUE(WaitFor("Resumed the saved game of Tuto", 10, mark)) << Since(mark);
+    ASSERT_TRUE(WaitForFront("GameCanvas", 10));
+
+    // Leave again and start afresh: "New game", then "Yes".
+    Key("Escape");
+    ASSERT_TRUE(WaitForFront("GameCanvas/ChoiceDialog", 6));
+    ASSERT_TRUE(FocusOn("ChoiceDialog/Dialog/Choice1"));
+    ASSERT_TRUE(PressFocused("ChoiceDialog/Dialog/Choice1"));
+    ASSERT_TRUE(WaitForFront("MenuCanvas/ResumeOffer/Panel", 10)) << Log();
+    ASSERT_TRUE(FocusOn("ResumeOffer/Panel/Box/NewGame"));
+    ASSERT_TRUE(PressFocused("ResumeOffer/Panel/Box/NewGame"));
+    ASSERT_TRUE(FocusOn("ResumeOffer/Panel/Box/NewGame"));
+    ASSERT_TRUE(PressFocused("ResumeOffer/Panel/Box/NewGame"));  // "Yes"
+    for (int i = 0; i < 20 && fs::exists(save); ++i) Sleep(0.1);
+    EXPECT_FALSE(fs::exists(save)) << "the game is still kept after Yes";
+    ASSERT_TRUE(WaitForFront("MenuCanvas", 6)) << "the offer is still up";
+}
+
 }  // namespace
