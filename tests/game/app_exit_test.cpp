@@ -51,13 +51,8 @@ class AppExit : public ::testing::TestWithParam<Way> {};
 
 TEST_P(AppExit, TheGameIsWrittenAsItWasBeforeTheProgramEnds) {
     const Way& way = GetParam();
-    const char* bin = std::getenv("KAVRIN_BINARY_DIR");
-    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
-    if (!bin || !src) GTEST_SKIP() << "KAVRIN_BINARY_DIR and KAVRIN_SOURCE_DIR are set by CTest";
-    const fs::path program = fs::path(bin) / "src/app/kavrin";
-    if (!fs::exists(program)) GTEST_SKIP() << "the program is not built: " << program;
-    if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool"))
-        GTEST_SKIP() << "needs Xvfb and xdotool";
+    fs::path program, repo;
+    if (std::string why = FindProgram(program, repo, {"/usr/bin/Xvfb", "/usr/bin/xdotool"}); !why.empty()) GTEST_SKIP() << why;
     if (way.signal == 0 && !fs::exists("/usr/bin/openbox")) GTEST_SKIP() << "needs a window manager (openbox) to close the window";
 
     ScratchFolder scratch(fs::temp_directory_path() /
@@ -79,8 +74,8 @@ TEST_P(AppExit, TheGameIsWrittenAsItWasBeforeTheProgramEnds) {
     };
 
     const fs::path log = work / "program.log";
-    ASSERT_TRUE(app.Start({program.string(), "--content", (fs::path(src) / "assets/content").string(), "--resources",
-                           (fs::path(src) / "assets/resources").string(), "--mute", "--size", "540x960", "--data",
+    ASSERT_TRUE(app.Start({program.string(), "--content", (repo / "assets/content").string(), "--resources",
+                           (repo / "assets/resources").string(), "--mute", "--size", "540x960", "--data",
                            (work / "data").string(), "--scene", "Adventure", "--adventure", "Tuto"},
                           env, -1, log.string()));
     bool window = false;

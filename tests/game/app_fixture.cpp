@@ -20,6 +20,18 @@ namespace apptest {
 
 void Sleep(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
+std::string FindProgram(fs::path& program, fs::path& repo, const std::vector<std::string>& tools) {
+    const char* bin = std::getenv("KAVRIN_BINARY_DIR");
+    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
+    if (!bin || !src) return "KAVRIN_BINARY_DIR and KAVRIN_SOURCE_DIR are set by CTest";
+    program = fs::path(bin) / "src/app/kavrin";
+    repo = src;
+    if (!fs::exists(program)) return "the program is not built: " + program.string();
+    for (const std::string& tool : tools)
+        if (!fs::exists(tool)) return "needs " + tool;
+    return {};
+}
+
 bool Child::Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int closeFd,
                   const std::string& output) {
     std::vector<char*> argv;

@@ -16,6 +16,11 @@ namespace fs = std::filesystem;
 
 void Sleep(double seconds);
 
+// The built program and the source tree, as CTest tells them, and the tools
+// a test needs (absolute paths): an empty text when all are there, else why
+// the test is skipped.
+std::string FindProgram(fs::path& program, fs::path& repo, const std::vector<std::string>& tools = {});
+
 // A child process that is ended when the test ends; `closeFd` is closed in
 // the child. The child's own settings replace inherited ones of the same name.
 class Child {

@@ -27,14 +27,8 @@ constexpr int kWidth = 450, kHeight = 800;
 class XProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin = std::getenv("KAVRIN_BINARY_DIR");
-        const char* src = std::getenv("KAVRIN_SOURCE_DIR");
-        if (!bin || !src) GTEST_SKIP() << "KAVRIN_BINARY_DIR and KAVRIN_SOURCE_DIR are set by CTest";
-        program = fs::path(bin) / "src/app/kavrin";
-        repo = src;
-        if (!fs::exists(program)) GTEST_SKIP() << "the program is not built: " << program;
-        if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool") || !fs::exists("/usr/bin/import"))
-            GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
+        if (std::string why = FindProgram(program, repo, {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import"}); !why.empty())
+            GTEST_SKIP() << why;
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         scratch = std::make_unique<ScratchFolder>(fs::temp_directory_path() /
                                                   ("kavrin-x-" + std::to_string(getpid()) + "-" + name));
