@@ -203,6 +203,8 @@ json GameSaveAccess::StateOf(const Adventure& a) {
                         {"machines", a._minutesLost.machines}};
     s["timerMode"] = static_cast<int>(a._timerMode);
     s["timeOver"] = a._timeOver;
+    // The countdown's zero reached but not shown yet (something was open).
+    s["timeOverPending"] = a._timeOverPending;
     s["timeFactor"] = a._timeFactor;
     s["hiddenObjectNumber"] = a._hiddenObjectNumber;
     s["hiddenObjectTime"] = a._hiddenObjectTime;
@@ -481,7 +483,7 @@ struct SavedState {
     int pauses = 0, penalties = 0, codePenalties = 0, hints = 0, machineErrors = 0;
     int traps = 0;
     Adventure::MinutesLost lost;
-    bool timeOver = false;
+    bool timeOver = false, timeOverPending = false;
     int timeFactor = 1, timerMode = 0, objectNumber = 1, eventNumber = 0;
     double objectTime = 0, eventTime = 0;
     std::set<std::string> flags;
@@ -558,6 +560,7 @@ SavedState::SavedState(AdventureCfg& cfg, const json& doc) {
         lost.machines = machineErrors;
     }
     timeOver = s.at("timeOver");
+    timeOverPending = timeOver && s.contains("timeOverPending") && s.at("timeOverPending").get<bool>();
     timeFactor = Int(s.at("timeFactor"));
     if (!TimeDebugger::Offered(timeFactor)) OutOfRange("the countdown's speed", timeFactor);
     timerMode = IntWithin(s.at("timerMode"), static_cast<int>(TimerMode::Normal), static_cast<int>(TimerMode::ForceEnd),
@@ -683,6 +686,11 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     // The final countdown of an End event stays one; otherwise the players'
     // countdown switch decides, as at every start.
     if (v.timerMode == static_cast<int>(TimerMode::ForceEnd)) a._timerMode = TimerMode::ForceEnd;
+    // What the countdown's zero shows, still to come once play goes on.
+    if (v.timeOverPending) {
+        a.TimeOverReached();
+        a._timeOverAt = v.elapsed;
+    }
 
     a._musicOn = v.musicOn;
     // The music plays on under the muted snapshot, as it does while paused.

@@ -337,6 +337,29 @@ TEST_F(ResumeTest, NoMoreThanFiveSecondsBetweenWritesWhilePlaying) {
     EXPECT_LE(largest, 5.0) << "a kill could cost more than five seconds";
 }
 
+// The countdown reached zero while the keypad was open, then the app was
+// killed: the resumed game still has that to show once the keypad closes.
+TEST_F(ResumeTest, ATimeOverStillToShowComesBackWithTheGame) {
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    Click(adv->ui.buttonCode.get());
+    Step();
+    adv->setTime(0.5);
+    RunFor(6);
+    ASSERT_TRUE(adv->timeOver());
+    ASSERT_FALSE(AlertShown()) << "the time over opened over the keypad";
+    Kill();
+    kavrin::ResumeOffer* offer = OpenMenu();
+    ASSERT_TRUE(offer && offer->offered());
+    ASSERT_NE(Resume(offer), nullptr);
+    ASSERT_TRUE(Shown(adv->ui.numberInput.get())) << "the keypad is open again";
+    adv->ui.numberInput->gameObject()->SetActive(false);
+    Step();
+    EXPECT_FALSE(AlertShown()) << "shown before play goes on";
+    Click(adv->ui.buttonPlay.get());
+    ASSERT_TRUE(RunUntil([this] { return AlertShown(); }, 2)) << "the time over was lost";
+    EXPECT_EQ(AlertMessage(), kavrin::Tr("countdown_reached_zero"));
+}
+
 TEST_F(ResumeTest, TheOfferNamesTheAdventureAndTheTimeInThePlayersLanguage) {
     ASSERT_NE(OpenGame("Tuto", true), nullptr);
     RunFor(1);
