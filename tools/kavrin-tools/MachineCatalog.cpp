@@ -22,7 +22,8 @@ std::vector<MachineTemplateInfo> BuildBuiltIn() {
     std::vector<MachineTemplateInfo> t;
     // Ostravel.
     t.push_back(Entry("Machine_Ostravel_3", "MachineOstravel_3",
-                      {.hintButtons = 1, .labelKeys = {"ui_machine_3_title"}}, {.solutionIndices = {0}}));
+                      {.hintButtons = 1, .labelKeys = {"ui_machine_3_title", "ui_machine_3_text"}},
+                      {.solutionIndices = {0}}));
     t.push_back(Entry("Machine_Ostravel_39", "MachineOstravel_39",
                       {.labelKeys = {"ui_machine_39_title", "ui_machine_39_text"},
                        .sounds = {"step_1", "step_2", "step_3"}},
@@ -30,8 +31,12 @@ std::vector<MachineTemplateInfo> BuildBuiltIn() {
     t.push_back(Entry("Machine_Ostravel_60", "MachineOstravel_60",
                       {.labelKeys = {"ui_machine_60_title", "ui_machine_60_code", "ui_machine_60_step_1",
                                      "ui_machine_60_step_2", "ui_machine_60_step_3", "ui_next"},
-                       .sounds = {"key", "tuto_hello", "vosk_signal", "event_whistle"},
+                       .sounds = {"key", "ostravel_knocks_1", "ostravel_knocks_2", "ostravel_knocks_3"},
                        .music = {"Jupiter"}},
+                      {.solutionIndices = {0}}));
+    // The adit's branches: the sluice's lever machine with the chalked tunnels.
+    t.push_back(Entry("Machine_Ostravel_65", "MachineOstravel_3",
+                      {.hintButtons = 1, .labelKeys = {"ui_machine_65_title", "ui_machine_65_text"}},
                       {.solutionIndices = {0}}));
     t.push_back(Entry("Machine_Ostravel_81", "MachineOstravel_81",
                       {.hintButtons = 2, .labelKeys = {"ui_machine_81_title"}, .sounds = {"key"}},
