@@ -151,8 +151,9 @@ struct MachineCard {
 // Every machine card of the sample adventures.
 const std::vector<MachineCard>& SampleMachines() {
     static const std::vector<MachineCard> list = {
-        {"Tuto", "1"},      {"Tuto", "21"},     {"Ostravel", "3"},  {"Ostravel", "39"}, {"Ostravel", "60"},
-        {"Ostravel", "81"}, {"Ostravel", "99"}, {"Vosk", "41"},     {"Vosk", "48"},     {"Vosk", "53"},
+        {"Tuto", "1"},      {"Tuto", "21"},     {"Ostravel", "3"},  {"Ostravel", "39"}, {"Ostravel", "46"},
+        {"Ostravel", "53"}, {"Ostravel", "60"}, {"Ostravel", "65"}, {"Ostravel", "81"}, {"Ostravel", "84"},
+        {"Ostravel", "87"}, {"Ostravel", "99"}, {"Vosk", "41"},     {"Vosk", "48"},     {"Vosk", "53"},
         {"Vosk", "72"},     {"Vosk", "95"},     {"Talmor", "88"},   {"Talmor", "92"},   {"Talmor", "99"},
         {"Bruvane", "12"},  {"Bruvane", "14"},
     };

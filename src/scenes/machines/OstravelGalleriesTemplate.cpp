@@ -112,11 +112,11 @@ engine::Color Shade(engine::Color c, float k) { return {c.r * k, c.g * k, c.b * 
 // Chalk letters of five by seven squares, row by row from the top.
 const char* Glyph(char letter) {
     switch (letter) {
-    case 'A': return ".###.#...##...######...##...##...#";
-    case 'B': return "####.#...##...#####.#...##...#####.";
-    case 'C': return ".#####....#....#....#....#.....####";
-    case 'D': return "####.#...##...##...##...##...#####.";
-    case 'E': return "######....#....####.#....#....#####";
+    case 'A': return ".###." "#...#" "#...#" "#####" "#...#" "#...#" "#...#";
+    case 'B': return "####." "#...#" "#...#" "####." "#...#" "#...#" "####.";
+    case 'C': return ".####" "#...." "#...." "#...." "#...." "#...." ".####";
+    case 'D': return "####." "#...#" "#...#" "#...#" "#...#" "#...#" "####.";
+    case 'E': return "#####" "#...." "#...." "####." "#...." "#...." "#####";
     default: return "";
     }
 }
@@ -144,7 +144,7 @@ void ChalkLetter(MeshBuilder& m, char letter, Vector3 wallCentre, Vector3 into) 
 void Drips(MeshBuilder& m, Vector3 centre, Vector3 into) {
     const Vector3 across{into.z, 0, -into.x};
     const engine::Color water{0.45f, 0.62f, 0.78f, 1};
-    for (float k : {-0.3f, -0.05f, 0.22f}) {
+    for (float k : {-0.42f, -0.3f, 0.36f}) {  // along the side walls, clear of the chalk letter
         const Vector3 p = centre + across * k + into * (0.1f + 0.1f * k);
         const Vector3 w = across * 0.01f;
         m.Quad(p - w + Vector3(0, kCeiling - 0.35f, 0), p + w + Vector3(0, kCeiling - 0.35f, 0),
