@@ -16,7 +16,7 @@ struct SampleAdventure {
 
 inline constexpr SampleAdventure kSampleAdventures[] = {
     {"Tuto", false, true},
-    {"Ostravel", false, false},
+    {"Ostravel", true, false},
     {"Vosk", false, false},
     {"Talmor", false, false},
     {"Bruvane", false, false},
