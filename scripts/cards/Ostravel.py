@@ -894,21 +894,6 @@ def ost_gate(d, it, c, img):
                       stroke_fill=(0, 0, 0))
 
 
-DRAWERS_EXTRA = {
-    "ostravel-hand-gear": ost_hand_gear, "ostravel-rockfall": ost_rockfall, "ostravel-cage": ost_cage,
-    "ostravel-water": ost_water, "ostravel-sluice": ost_sluice, "ostravel-pipes": ost_pipes,
-    "ostravel-satchel": ost_satchel, "ostravel-crank": ost_crank, "ostravel-tag": ost_tag,
-    "ostravel-roster": ost_roster, "ostravel-door-sign": ost_door_sign, "ostravel-office": ost_office,
-    "ostravel-plan": ost_plan, "ostravel-notebook": ost_notebook, "ostravel-gallery-mouth": ost_gallery_mouth,
-    "ostravel-case": ost_case, "ostravel-stones": ost_stones, "ostravel-phonograph": ost_phonograph,
-    "ostravel-refuge": ost_refuge, "ostravel-letter": ost_letter, "ostravel-ladder": ost_ladder,
-    "ostravel-board": ost_board, "ostravel-lamp": ost_lamp, "ostravel-signals": ost_signals,
-    "ostravel-symbol-door": ost_symbol_door, "ostravel-firing-box": ost_firing_box, "ostravel-notice": ost_notice,
-    "ostravel-store": ost_store, "ostravel-lockers": ost_lockers, "ostravel-logbook": ost_logbook,
-    "ostravel-pumps": ost_pumps, "ostravel-pump-panel": ost_pump_panel, "ostravel-manual": ost_manual,
-    "ostravel-gauges": ost_gauges, "ostravel-pump-log": ost_pump_log, "ostravel-tin": ost_tin,
-    "ostravel-lever-frame": ost_lever_frame, "ostravel-points-levers": ost_points_levers,
-    "ostravel-track": ost_track, "ostravel-hut": ost_hut, "ostravel-weighbridge": ost_weighbridge,
-    "ostravel-newspaper": ost_newspaper, "ostravel-tunnels": ost_tunnels, "ostravel-plaque": ost_plaque,
-    "ostravel-gate": ost_gate,
-}
+# Each drawer ost_NAME draws the item "ostravel-NAME" (underscores as dashes).
+DRAWERS_EXTRA = {"ostravel-" + k[4:].replace("_", "-"): v for k, v in list(globals().items())
+                 if k.startswith("ost_") and callable(v)}
