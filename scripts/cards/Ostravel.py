@@ -97,6 +97,14 @@ def ost_cage(d, it, c, img):
         d.line([(xx, y + 110), (xx + 4 * (k % 2), y - 50 + k * 3)], fill=(100, 102, 108), width=4)
     d.line([(x - 92, y + 110), (x + 92, y + 110)], fill=(60, 60, 64), width=12)
     _ost_rocks(d, (x - 10, y - 80), 220, 70, 3)
+    if it.get("corner", True):
+        for k in range(2):  # the pipe gallery's pipes, and the cart in the corner
+            d.line([(x + 200, y - 140 + k * 24), (x + 420, y - 140 + k * 24)], fill=(110, 114, 120), width=10)
+        cx, cy = x + 300, y + 70
+        d.polygon([(cx - 56, cy - 24), (cx + 56, cy - 24), (cx + 44, cy + 16), (cx - 44, cy + 16)], fill=(110, 60, 40),
+                  outline=(40, 20, 10))
+        d.ellipse([cx - 40, cy + 4, cx - 12, cy + 32], fill=(70, 48, 36), outline=_OST_INK)
+        d.ellipse([cx + 12, cy + 4, cx + 40, cy + 32], fill=(70, 48, 36), outline=_OST_INK)
 
 
 def ost_water(d, it, c, img):
@@ -188,6 +196,8 @@ def ost_satchel(d, it, c, img):
     if s > 0.7:  # open: the roster's corner and the key's ring show
         d.polygon([(x - 70, y - 70), (x - 10, y - 90), (x, y - 40), (x - 60, y - 30)], fill=_OST_PAPER, outline=_OST_INK)
         d.ellipse([x + 40, y - 100, x + 76, y - 64], outline=(150, 150, 156), width=6)
+        d.line([(x - 4, y - 50), (x + 24, y - 120)], fill=(90, 92, 98), width=10)
+        d.rounded_rectangle([x + 14, y - 150, x + 36, y - 112], radius=8, fill=_OST_WOOD, outline=_OST_INK, width=2)
 
 
 def ost_crank(d, it, c, img):
@@ -272,6 +282,12 @@ def ost_office(d, it, c, img):
     d.line([(x + 80, y + 10), (x + 80, y - 60)], fill=_OST_IRON, width=5)
     d.pieslice([x + 50, y - 90, x + 110, y - 30], 180, 360, fill=(120, 190, 120), outline=_OST_INK)
     d.rectangle([x - 120, y - 4, x - 20, y + 12], fill=_OST_PAPER, outline=_OST_INK)
+    d.ellipse([x - 30, y + 70, x + 30, y + 90], fill=_OST_WOOD, outline=_OST_INK)
+    for dx in (-22, 0, 22):
+        d.line([(x + dx * 0.8, y + 86), (x + dx, y + 150)], fill=(80, 52, 30), width=5)
+    d.rectangle([x - 300, y - 40, x - 230, y + 150], fill=(96, 64, 40), outline=_OST_INK, width=2)
+    for k in range(5):
+        d.line([(x - 296, y - 4 + k * 30), (x - 234, y - 4 + k * 30)], fill=_OST_INK, width=2)
 
 
 def _ost_grid(name):
@@ -359,6 +375,9 @@ def ost_gallery_mouth(d, it, c, img):
 
 def ost_case(d, it, c, img):
     x, y = c
+    d.rectangle([0, y + 120, SIZE[0], SIZE[1]], fill=(10, 14, 20))
+    for k in range(3):
+        d.arc([60 + k * 190, y + 140 + k * 12, 200 + k * 190, y + 156 + k * 12], 200, 340, fill=(60, 80, 100), width=2)
     # The open lid, engraved with the sevens, above the velvet and its instruments.
     d.polygon([(x - 190, y - 20), (x + 190, y - 20), (x + 160, y - 160), (x - 160, y - 160)], fill=(110, 70, 40),
               outline=_OST_INK)
@@ -484,15 +503,24 @@ def ost_board(d, it, c, img):
         d.ellipse([x - 32, y0 + 158, x + 32, y0 + 222], fill=_OST_BRASS, outline=(90, 70, 30), width=3)
         _ost_text(d, (x, y0 + 190), token, 28)
     if not photo:
-        _ost_lamp(d, (x0 + 50 + len(board) * 86 - 12, y0 + 250), 0.9)
+        _ost_lamp(d, (x0 + 442, y0 + 262), 0.9)
     # The door of the lamp room and its nail.
+    # The carved door at the back, under the signal board.
     dx = 540
-    d.rectangle([dx, 40, dx + 100, 400], fill=(96, 64, 40), outline=_OST_INK, width=3)
-    d.ellipse([dx + 10, 210, dx + 22, 222], fill=_OST_BRASS)
-    d.line([(dx - 24, 150), (dx - 10, 150)], fill=(50, 50, 54), width=5)
+    d.rectangle([dx - 6, 10, dx + 106, 92], fill=_OST_PAPER, outline=_OST_INK, width=2)
+    d.rectangle([dx + 6, 24, dx + 30, 40], fill=(80, 82, 88))
+    d.line([(dx + 18, 40), (dx + 18, 78)], fill=_OST_WOOD, width=5)
+    _ost_text(d, (dx + 66, 36), "5", 22)
+    _ost_text(d, (dx + 66, 70), "1", 22)
+    d.rectangle([dx, 110, dx + 100, 400], fill=(120, 112, 100), outline=_OST_INK, width=3)
+    for i in range(len(board)):
+        _ost_symbol(img, i, (dx + 50, 136 + i * 44), 32, (70, 64, 56))
+    d.ellipse([dx + 10, 280, dx + 22, 292], fill=_OST_BRASS)
+    # The nail low on the door, where the shot-firer hung his token that morning.
+    d.line([(dx + 50, 346), (dx + 50, 356)], fill=(50, 50, 54), width=5)
     if photo:
-        d.ellipse([dx - 50, 158, dx + 6, 214], fill=_OST_BRASS, outline=(90, 70, 30), width=3)
-        _ost_text(d, (dx - 22, 186), nail, 26)
+        d.ellipse([dx + 26, 352, dx + 74, 400], fill=_OST_BRASS, outline=(90, 70, 30), width=3)
+        _ost_text(d, (dx + 50, 376), nail, 22)
     if photo:  # an old print: sepia, a white border
         sep = img.convert("L").point(lambda v: int(v * 0.85 + 20))
         tinted = Image.merge("RGB", (sep.point(lambda v: min(255, int(v * 1.08))), sep,
@@ -587,6 +615,14 @@ def ost_store(d, it, c, img):
     # The mark the flood left on the wall, at the height of the clock.
     d.line([(480, 150), (SIZE[0], 150)], fill=(60, 80, 96), width=6)
     d.rectangle([480, 153, SIZE[0], 420], fill=(70, 66, 60))
+    for k in range(3):  # the shot-firers' lockers along the wall
+        lx = 494 + k * 54
+        d.rectangle([lx, 200, lx + 48, 400], fill=(90, 104, 96), outline=_OST_INK, width=2)
+        d.rectangle([lx + 10, 240, lx + 38, 256], fill=_OST_BRASS)
+    d.rectangle([150, 30, 300, 120], fill=(244, 238, 224), outline=_OST_INK, width=3)
+    d.rectangle([162, 42, 288, 108], fill=(150, 130, 100))
+    for k in range(4):
+        d.ellipse([170 + k * 30, 70, 186 + k * 30, 86], fill=(200, 180, 130))
 
 
 def ost_lockers(d, it, c, img):
