@@ -15,6 +15,8 @@
 #include "content/AdventureCfg.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/json/JsonNode.h"
 #include "engine/json/JsonReader.h"
 #include "engine/ui/Button.h"
@@ -40,7 +42,8 @@ const char* kOstravel = R"({"ID": "Ostravel", "number": 2, "maxTime": 3600, "tot
   "hints": [{"number": 3}, {"number": 65}, {"number": 81}, {"number": 99, "hasMoreHint": true}, {"number": 99}],
   "answers": [{"hintNumber": 3}, {"hintNumber": 65}, {"hintNumber": 81}, {"hintNumber": 99}],
   "machines": [{"number": 3, "message": "machine_3", "cardsToTake": "40", "cardsToDiscard": "3"},
-               {"number": 60, "solutions": "61"}, {"number": 65, "message": "machine_65", "cardsToTake": "64,99"},
+               {"number": 39, "solutions": "52"}, {"number": 60, "solutions": "61"},
+               {"number": 65, "message": "machine_65", "cardsToTake": "64,99"},
                {"number": 81, "solutions": "87"}, {"number": 99}]})";
 
 const char* kTexts = R"("code_1": "The mine is behind you.", "machine_3": "The tunnel drains away.",
@@ -457,6 +460,57 @@ TEST_F(Phonograph, TheTappedDigitsPlayItsOwnMusic) {
     EXPECT_EQ(SolutionText(), "61");
     EXPECT_EQ(adv->currentMusicName(), "Jupiter");
     EXPECT_TRUE(adv->audioSource()->isPlaying());
+}
+
+}  // namespace
+}  // namespace machinetest
+
+namespace machinetest {
+namespace {
+
+// A machine whose data file is missing or broken opens an empty screen,
+// says why in the log, and lets the players leave: the game goes on.
+class OstravelBrokenData : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        // The real resources, but for the machines' data.
+        resources = content.parent_path() / "resources";
+        const auto real = gametest::SourceRoot() / "assets/resources";
+        std::filesystem::create_directories(resources / "MachineData");
+        for (const auto& entry : std::filesystem::directory_iterator(real))
+            if (entry.path().filename() != "MachineData")
+                std::filesystem::create_directory_symlink(entry.path(), resources / entry.path().filename());
+        gametest::WriteFile(resources / "MachineData/Machine_Ostravel_39.json", R"({"map": ["#.#", "#S"])");
+        gametest::WriteFile(resources / "MachineData/Machine_Ostravel_81.json", "[1, 2]");
+        gametest::WriteFile(resources / "MachineData/Machine_Ostravel_3.json", R"({"levers": ["1", "2"], "pipes": "x"})");
+        engine::Resources::SetRoot(resources.string());
+        StartGame("Ostravel", kOstravel, kTexts);
+    }
+    std::filesystem::path resources;
+};
+
+TEST_F(OstravelBrokenData, MachinesWithoutTheirDataOpenEmptyAndLetThePlayersLeave) {
+    struct Case { int machine; const char* logged; const char* press; };
+    for (Case c : {Case{39, "MachineData/Machine_Ostravel_39", nullptr}, Case{81, "MachineData/Machine_Ostravel_81", nullptr},
+                   Case{99, "cannot load machine data : MachineData/Machine_Ostravel_99", "Ok"},
+                   Case{60, "cannot load machine data : MachineData/Machine_Ostravel_60", nullptr},
+                   Case{3, "", "Lever1"}, Case{65, "", nullptr}}) {
+        SCOPED_TRACE(c.machine);
+        engine::LogCapture log;
+        OpenMachine(c.machine);
+        ASSERT_TRUE(MachineOpen());
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
+        if (c.press && Control(c.press)) Click(c.press);
+        RunFor(1.5f);
+        if (AlertShown()) CloseAlert();
+        EXPECT_FALSE(SolutionShown());
+        Click("Quit");
+        Step();
+        EXPECT_FALSE(MachineOpen());
+    }
 }
 
 }  // namespace
