@@ -497,25 +497,27 @@ def draw_radiolist(d, it, c, img):
 
 
 def draw_radio(d, it, c, img):
-    """The radio as the machine builds it: its band switches and channel dials."""
+    """The radio as the machine builds it: its band switches in a row along the
+    top, the channel dials under them, each with its step key."""
     m = bruvane_machine(it["machine"])
     x, y = c
-    d.rounded_rectangle([x - 280, y - 170, x + 280, y + 170], radius=20, fill=(70, 60, 50), outline=INK, width=4)
-    d.rectangle([x - 250, y - 150, x + 250, y - 80], fill=(220, 200, 140), outline=INK, width=3)
-    for k in range(0, 500, 25):
-        d.line([(x - 240 + k, y - 100), (x - 240 + k, y - 88 if k % 50 else y - 80)], fill=INK, width=2)
+    d.rounded_rectangle([x - 290, y - 190, x + 290, y + 190], radius=20, fill=(70, 60, 50), outline=INK, width=4)
     toggles = m.get("toggles", [])
+    n = len(toggles)
     for i, t in enumerate(toggles):
-        tx = x - 200 + i * 110
-        d.rounded_rectangle([tx - 26, y - 50, tx + 26, y + 50], radius=18, fill=(30, 30, 34), outline=(200, 200, 200), width=3)
-        d.ellipse([tx - 20, y + 4, tx + 20, y + 44], fill=COLOURS["grey"])
-        bv_text(d, (tx, y + 80), t.get("caption", str(i + 1)), 36, fill=COLOURS["white"], stroke=2, stroke_fill=INK)
-    for i, _ in enumerate(m.get("labels", [])):
-        lx = x + 80 + i * 130
-        d.rounded_rectangle([lx - 52, y - 50, lx + 52, y + 30], radius=10, fill=(16, 24, 18), outline=(200, 200, 200), width=3)
-        bv_text(d, (lx, y - 10), "0", 52, fill=(120, 240, 140), face="DejaVuSansMono-Bold.ttf")
-        d.ellipse([lx - 26, y + 60, lx + 26, y + 112], fill=(40, 40, 44), outline=(200, 200, 200), width=3)
-        bv_text(d, (lx, y + 86), "+", 36, fill=COLOURS["white"])
+        tx = x + int((i - (n - 1) / 2) * 150)
+        d.rounded_rectangle([tx - 24, y - 170, tx + 24, y - 80], radius=16, fill=(30, 30, 34), outline=(200, 200, 200), width=3)
+        d.ellipse([tx - 18, y - 122, tx + 18, y - 86], fill=COLOURS["grey"])
+        bv_text(d, (tx + 52, y - 124), t.get("caption", str(i + 1)), 36, fill=COLOURS["white"], stroke=2, stroke_fill=INK)
+    labels = m.get("labels", [])
+    k = len(labels)
+    for i, label in enumerate(labels):
+        lx = x + int((i - (k - 1) / 2) * 190)
+        d.rounded_rectangle([lx - 70, y - 56, lx + 70, y + 40], radius=10, fill=(16, 24, 18), outline=(200, 200, 200), width=3)
+        bv_text(d, (lx, y - 8), label.get("resetValue", "0"), 60, fill=(120, 240, 140), face="DejaVuSansMono-Bold.ttf")
+        d.rounded_rectangle([lx - 70, y + 60, lx + 70, y + 150], radius=10, fill=(40, 40, 44), outline=(200, 200, 200), width=3)
+        step = label.get("increment", 1)
+        bv_text(d, (lx, y + 105), ("+" if step >= 0 else "") + str(step), 40, fill=COLOURS["white"])
 
 
 def draw_transcript(d, it, c, img):
@@ -892,20 +894,23 @@ def draw_crane(d, it, c, img):
 
 
 def draw_levers(d, it, c, img):
-    """The crane's levers, as many and as labelled as the machine has them."""
+    """The crane's levers, as many, as labelled and as placed as the machine
+    has them: up to three in a row, more in rows of two."""
     m = bruvane_machine(it["machine"])
     toggles = m.get("toggles", [])
     n = len(toggles)
-    gap = 74
-    x0 = c[0] - (n - 1) * gap // 2
-    d.rounded_rectangle([x0 - 50, c[1] - 110, x0 + (n - 1) * gap + 50, c[1] + 110], radius=14, fill=(60, 60, 66),
-                        outline=INK, width=3)
+    cols = n if n <= 3 else 2
+    rows = (n + cols - 1) // cols
+    gx, gy = 96, 120
+    d.rounded_rectangle([c[0] - cols * gx // 2 - 20, c[1] - rows * gy // 2 - 20, c[0] + cols * gx // 2 + 20,
+                         c[1] + rows * gy // 2 + 10], radius=14, fill=(60, 60, 66), outline=INK, width=3)
     for i, t in enumerate(toggles):
-        x = x0 + i * gap
-        d.rectangle([x - 24, c[1] + 40, x + 24, c[1] + 60], fill=(30, 30, 30))
-        d.line([(x, c[1] + 44), (x, c[1] - 40)], fill=(122, 70, 44), width=12)
-        d.ellipse([x - 17, c[1] - 64, x + 17, c[1] - 30], fill=COLOURS["red"], outline=INK, width=2)
-        bv_text(d, (x, c[1] + 88), t.get("caption", str(i + 1)), 32, fill=COLOURS["white"], stroke=2, stroke_fill=INK)
+        x = c[0] + int((i % cols - (cols - 1) / 2) * gx)
+        y = c[1] + int((i // cols - (rows - 1) / 2) * gy) - 14
+        d.rectangle([x - 30, y + 16, x + 10, y + 30], fill=(30, 30, 30))
+        d.line([(x - 10, y + 20), (x - 10, y - 36)], fill=(122, 70, 44), width=10)
+        d.ellipse([x - 24, y - 54, x + 4, y - 26], fill=COLOURS["red"], outline=INK, width=2)
+        bv_text(d, (x + 28, y + 6), t.get("caption", str(i + 1)), 32, fill=COLOURS["white"], stroke=2, stroke_fill=INK)
 
 
 DRAWERS_EXTRA = {

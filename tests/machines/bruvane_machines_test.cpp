@@ -13,6 +13,7 @@
 #include "content/ContentFiles.h"
 #include "content/MachineForm.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/Adventure.h"
@@ -82,6 +83,14 @@ TEST_F(BruvaneMachines, CraneBuiltFromItsFileAndDrawnFromIt) {
         EXPECT_EQ(lever->GetComponentInChildren<engine::Text>(true)->text, (*form.toggles)[i].caption);
     }
     EXPECT_EQ(Object("Lever" + std::to_string(form.toggles->size() + 1)), nullptr) << "no lever the card does not draw";
+    // Four levers stand in two rows of two, as the card draws them.
+    ASSERT_EQ(form.toggles->size(), 4u);
+    auto at = [this](int i) { return Object("Lever" + std::to_string(i))->GetComponent<engine::RectTransform>()->anchoredPosition; };
+    EXPECT_EQ(at(1).y, at(2).y);
+    EXPECT_EQ(at(3).y, at(4).y);
+    EXPECT_GT(at(1).y, at(3).y);
+    EXPECT_EQ(at(1).x, at(3).x);
+    EXPECT_LT(at(1).x, at(2).x);
 }
 
 TEST_F(BruvaneMachines, CraneWantsTheAlbasDockAndSaysWhenAnotherIsPulled) {
