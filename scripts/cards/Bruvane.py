@@ -412,7 +412,8 @@ def draw_logbook(d, it, c, img):
     d.rectangle([x - 244, y - 156, x - 6, y + 156], fill=(244, 236, 214))
     d.rectangle([x + 6, y - 156, x + 244, y + 156], fill=(244, 236, 214))
     # The entries: a time, then a line of handwriting.
-    for k, t in enumerate(["23:40", "00:40", ""]):
+    # The two times of the night and the gangway number's first half.
+    for k, t in enumerate(["23:40", "00:40", "51.."]):
         yy = y - 110 + k * 100
         if t:
             bv_text(d, (x - 180, yy), t, 28, fill=(40, 40, 90), anchor="mm")
@@ -527,7 +528,8 @@ def draw_transcript(d, it, c, img):
     for k in range(6):
         yy = y - 60 + k * 36
         d.line([(x - 220, yy), (x + 210 - (k % 3) * 50, yy)], fill=(40, 40, 90), width=3)
-    bv_text(d, (x + 150, y + 130), "77", 44, fill=(40, 40, 90))
+    bv_text(d, (x + 90, y + 130), "..73", 40, fill=(40, 40, 90))
+    bv_text(d, (x + 190, y + 130), "77", 40, fill=(40, 40, 90))
 
 
 def draw_blotter(d, it, c, img):
