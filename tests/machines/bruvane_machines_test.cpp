@@ -18,6 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/Adventure.h"
 #include "game/CodeScreen.h"
+#include "game/EventScreen.h"
 #include "machine_fixture.h"
 #include "machines/MachineForms.h"
 #include "machines/MachineScreen.h"
@@ -51,6 +52,14 @@ const engine::JsonNode* ArtItem(const engine::JsonNode* card, const std::string&
 }
 
 std::string Str(const engine::JsonNode* n) { return n ? n->Text() : std::string(); }
+
+engine::GameObject* FindNamed(engine::GameObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->name == name) return root;
+    for (auto& c : root->children())
+        if (auto* g = FindNamed(c.get(), name)) return g;
+    return nullptr;
+}
 
 class BruvaneMachines : public MachineTest {
 protected:
@@ -134,6 +143,38 @@ TEST_F(BruvaneMachines, CraneWantsTheAlbasDockAndSaysWhenAnotherIsPulled) {
     EXPECT_EQ(adv->eventNumber(), 96) << "the engine starts";
 }
 
+// The crane starts the engine: five minutes, and at 00:00 the game itself
+// shows what card 98 says it will (0096, the Alba gets away).
+TEST_F(BruvaneMachines, TheCraneStartsTheFinalCountdownThatEndsTheGameByItself) {
+    EndTheTimedStory();
+    OpenMachine(12);
+    Click("Lever3");
+    Click("Ok");
+    ASSERT_TRUE(SolutionShown());
+    Click("SolutionOk");
+    // The event's card, on the event screen over the game.
+    kavrin::CodeScreen* eventCard = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        eventCard = adv->eventScreen() ? adv->eventScreen()->GetComponentInChildren<kavrin::CodeScreen>(true) : nullptr;
+        return eventCard && Shown(eventCard->gameObject());
+    }, 10)) << "the engine's event card";
+    EXPECT_NE(eventCard->messageText->text.find("The engine roars!"), std::string::npos) << eventCard->messageText->text;
+    EXPECT_NEAR(adv->time(), 5 * 60, 5);
+    engine::GameObject* close = FindNamed(eventCard->gameObject(), "Close");
+    ASSERT_NE(close, nullptr);
+    Click(close->GetComponent<engine::Button>());
+    Step();
+    // The crane armed the engine room's reminder: it comes first.
+    ASSERT_TRUE(RunUntil([this] { return AlertShown(); }, 30));
+    EXPECT_NE(AlertMessage().find("engine room on card 99"), std::string::npos) << AlertMessage();
+    CloseAlert();
+    RunFor(5 * 60 - 40);
+    EXPECT_EQ(adv->endCode(), nullptr) << "not before the five minutes are up";
+    ASSERT_TRUE(RunUntil([this] { return CardShown() && CardMessage().find("the smugglers of Bruvane got away") != std::string::npos; }, 40))
+        << CardMessage();
+    EXPECT_EQ(adv->endCode(), adv->cfg->GetCode(96, false));
+}
+
 TEST_F(BruvaneMachines, RadioBuiltFromItsFileAndTunedByTheCards) {
     const kavrin::MachineFormCfg form = Form("Machine_Bruvane_14");
     ASSERT_TRUE(form.toggles && form.labels);
@@ -206,13 +247,6 @@ protected:
         for (const auto& b : buttons)
             if (b && Shown(b->gameObject())) out.push_back(Label(b.get()));
         return out;
-    }
-    static engine::GameObject* FindNamed(engine::GameObject* root, const std::string& name) {
-        if (!root) return nullptr;
-        if (root->name == name) return root;
-        for (auto& c : root->children())
-            if (auto* g = FindNamed(c.get(), name)) return g;
-        return nullptr;
     }
 };
 
