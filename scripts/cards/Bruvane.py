@@ -195,18 +195,21 @@ def draw_officedoor(d, it, c, img):
     bv_symbol(d, "anchor", (x, y - 146), 18)
 
 
-def draw_wheellock(d, it, c, img):
-    wheels = it["wheels"]
-    n = len(wheels)
+def bv_padlock(d, c, n):
+    """A padlock with n wheels; gives the centre of each wheel."""
     w = 70 * n + 40
     d.rounded_rectangle([c[0] - w // 2, c[1] - 90, c[0] + w // 2, c[1] + 70], radius=24, fill=(80, 80, 86),
                         outline=INK, width=4)
     d.arc([c[0] - 70, c[1] - 170, c[0] + 70, c[1] - 30], 180, 360, fill=(150, 150, 156), width=16)
-    for i, wh in enumerate(wheels):
-        x = c[0] - w // 2 + 55 + i * 70
-        d.rounded_rectangle([x - 28, c[1] - 60, x + 28, c[1] + 40], radius=10, fill=colour(wh["colour"]),
-                            outline=INK, width=3)
-        bv_mark(d, wh["mark"], (x, c[1] - 10), 16, fill=COLOURS["white"], outline=INK, width=2)
+    return [(c[0] - w // 2 + 55 + i * 70, c[1] - 10) for i in range(n)]
+
+
+def draw_wheellock(d, it, c, img):
+    """Coloured wheels, each with the mark of its colour."""
+    wheels = it["wheels"]
+    for (x, y), wh in zip(bv_padlock(d, c, len(wheels)), wheels):
+        d.rounded_rectangle([x - 28, y - 50, x + 28, y + 50], radius=10, fill=colour(wh["colour"]), outline=INK, width=3)
+        bv_mark(d, wh["mark"], (x, y), 16, fill=COLOURS["white"], outline=INK, width=2)
 
 
 def draw_warehouse(d, it, c, img):
@@ -565,16 +568,11 @@ def draw_sidedoor(d, it, c, img):
 
 
 def draw_marklock(d, it, c, img):
+    """The dockers' chalk marks on dark wheels."""
     marks = it["marks"]
-    n = len(marks)
-    w = 70 * n + 40
-    d.rounded_rectangle([c[0] - w // 2, c[1] - 90, c[0] + w // 2, c[1] + 70], radius=24, fill=(80, 80, 86),
-                        outline=INK, width=4)
-    d.arc([c[0] - 70, c[1] - 170, c[0] + 70, c[1] - 30], 180, 360, fill=(150, 150, 156), width=16)
-    for i, mark in enumerate(marks):
-        x = c[0] - w // 2 + 55 + i * 70
-        d.rounded_rectangle([x - 28, c[1] - 60, x + 28, c[1] + 40], radius=10, fill=(30, 40, 34), outline=INK, width=3)
-        bv_mark(d, mark, (x, c[1] - 10), 16, fill=CHALK)
+    for (x, y), mark in zip(bv_padlock(d, c, len(marks)), marks):
+        d.rounded_rectangle([x - 28, y - 50, x + 28, y + 50], radius=10, fill=(30, 40, 34), outline=INK, width=3)
+        bv_mark(d, mark, (x, y), 16, fill=CHALK)
 
 
 def draw_stacks(d, it, c, img):

@@ -53,12 +53,10 @@ const engine::JsonNode* ArtItem(const engine::JsonNode* card, const std::string&
 
 std::string Str(const engine::JsonNode* n) { return n ? n->Text() : std::string(); }
 
-engine::GameObject* FindNamed(engine::GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name == name) return root;
-    for (auto& c : root->children())
-        if (auto* g = FindNamed(c.get(), name)) return g;
-    return nullptr;
+// A control under `root` by its path ("Frame/Close").
+engine::Button* ButtonAt(engine::Component* root, const std::string& path) {
+    engine::Transform* t = root ? root->transform()->Find(path) : nullptr;
+    return t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
 }
 
 class BruvaneMachines : public MachineTest {
@@ -160,9 +158,9 @@ TEST_F(BruvaneMachines, TheCraneStartsTheFinalCountdownThatEndsTheGameByItself) 
     }, 10)) << "the engine's event card";
     EXPECT_NE(eventCard->messageText->text.find("The engine roars!"), std::string::npos) << eventCard->messageText->text;
     EXPECT_NEAR(adv->time(), 5 * 60, 5);
-    engine::GameObject* close = FindNamed(eventCard->gameObject(), "Close");
+    engine::Button* close = ButtonAt(eventCard, "Frame/Close");
     ASSERT_NE(close, nullptr);
-    Click(close->GetComponent<engine::Button>());
+    Click(close);
     Step();
     // The crane armed the engine room's reminder: it comes first.
     ASSERT_TRUE(RunUntil([this] { return AlertShown(); }, 30));
@@ -233,13 +231,12 @@ protected:
         ASSERT_NE(StartSample("Bruvane"), nullptr);
     }
     void Code(const std::string& digits) { Type(adv->ui.buttonCode.get(), digits); Step(2); }
-    engine::GameObject* Dialog() const {
-        return FindNamed(adv->codeScreen()->gameObject(), "BruvaneDialog");
-    }
+    // The question dialog, placed on the result card while it asks.
+    engine::Transform* Dialog() const { return adv->codeScreen()->transform()->Find("BruvaneDialog"); }
     void AnswerQuestion(bool left) {
-        engine::GameObject* d = Dialog();
+        engine::Transform* d = Dialog();
         ASSERT_NE(d, nullptr);
-        Click(FindNamed(d, left ? "Left" : "Right")->GetComponent<engine::Button>());
+        Click(ButtonAt(d, left ? "Left" : "Right"));
         Step(2);
     }
     std::vector<std::string> Labels(const std::vector<engine::Ref<engine::Button>>& buttons) const {
