@@ -1,8 +1,13 @@
 // Machines of Talmor: the tower bells and the abbot's journal.
+#include <algorithm>
+#include <string>
+
+#include "engine/ui/RectTransform.h"
 #include "machines/MachineTalmor_92.h"
 #include "machines/MachineTalmor_99.h"
 #include "scenes/Registry.h"
 #include "scenes/machines/MachinePanels.h"
+#include "scenes/machines/TalmorMachineData.h"
 
 namespace kavrin::scenes {
 namespace {
@@ -10,30 +15,60 @@ namespace {
 using namespace machine_look;
 using engine::Ref;
 
-// The tower bells: four bells, a second, a third and a fifth above the lowest; the
-// melody is bell 3, bell 1, bell 2.
+constexpr float kCell = 420;  // one bell's key, at the biggest bell's size
+constexpr float kGap = 60;
+
+// The tower bells: the frame of small bells as their data file hangs them
+// (in rows, each bell with its sign and size), and the hymn they must ring.
 engine::GameObject* BuildTalmor92(engine::Transform* parent) {
     Frame f = MakeFrame(parent, "Machine_Talmor_92", "ui_machine_92_title", "The tower bells");
     auto* m = f.root->AddComponent<MachineTalmor_92>();
     Ref<MachineTalmor_92> mr(m);
-    m->sequence = {2, 0, 1};
+    const talmor::BellsData data = talmor::LoadBells();
+    m->sequence = data.sequence;
+    m->wrongPause = data.wrongPause;
     engine::CanvasGroup* root = MakeGroup(f.body, "Bells", Place::Fill());
     m->buttonsRoot = root;
     auto sound = LoadClip("bell");
-    const float pitches[] = {1.0f, 1.12f, 1.26f, 1.5f};
-    for (int i = 0; i < 4; ++i) {
-        // The low bells hang left; each bell is a big round-ish key.
-        const Place p = Place::Anchored({0.5f, 1}, {420, 420},
-                                        {(i % 2 == 0 ? -230.0f : 230.0f), -60 - static_cast<float>(i / 2) * 480});
-        engine::Button* b = MakeIconKey(root->gameObject(), "Bell" + std::to_string(i + 1), "Icons/bell",
-                                        [mr, i] { if (mr) mr->OnBell(i); }, p, kPanel);
+    const int columns = data.columns;
+    const float rowWidth = static_cast<float>(columns) * kCell + static_cast<float>(columns - 1) * kGap;
+    for (size_t i = 0; i < data.bells.size(); ++i) {
+        const talmor::BellData& bell = data.bells[i];
+        const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+        const engine::Vector2 at{-rowWidth / 2 + kCell / 2 + static_cast<float>(col) * (kCell + kGap),
+                                 -kCell / 2 - 20 - static_cast<float>(row) * (kCell + kGap)};
+        const int n = static_cast<int>(i);
+        // Every key is the same size for the finger; the bell in it is drawn
+        // at its own size, so the biggest (the lowest note) shows as such.
+        engine::Button* b = MakeKey(root->gameObject(), "Bell" + std::to_string(i + 1), "",
+                                    [mr, n] { if (mr) mr->OnBell(n); }, Place::Anchored({0.5f, 1}, {kCell, kCell}, at),
+                                    kPanel);
+        const float inset = kCell * (0.5f - 0.36f * std::clamp(bell.size, 0.3f, 1.0f));
+        MakeImage(b->gameObject(), "Icon", "Icons/bell", Place::Anchored({0.5f, 0.5f}, {kCell - 2 * inset, kCell - 2 * inset}, {0, 20}), kText)
+            ->raycastTarget = false;
+        engine::Text* mark = MakeText(b->gameObject(), "Mark", bell.mark, 64, Place::Anchored({0.5f, 0}, {200, 90}, {0, 8}),
+                                      kAccent);
+        mark->raycastTarget = false;
+        mark->gameObject()->tag = "FixedFont";  // a sign, not a word: no adventure font
         engine::CanvasGroup* glow = MakeGroup(b->gameObject(), "Glow", Place::Fill(-12));
         glow->alpha = 0;
         glow->blocksRaycasts = false;
         glow->transform()->SetAsFirstSibling();
         MakePanel(glow->gameObject(), "Light", Place::Fill(), {1.0f, 0.82f, 0.45f, 0.8f})->raycastTarget = false;
-        m->bells.push_back({sound, pitches[i], glow});
+        m->bells.push_back({sound, bell.pitch, glow});
     }
+    // Under the frame: the answer to a tune that is not the hymn.
+    const int rows = (static_cast<int>(data.bells.size()) + columns - 1) / columns;
+    engine::Image* notice = MakePanel(f.body, "WrongTune",
+                                      Place::Anchored({0.5f, 1}, {rowWidth, 150},
+                                                      {0, -40 - static_cast<float>(rows) * (kCell + kGap)}),
+                                      kDisplay);
+    notice->raycastTarget = false;
+    MakeLabel(notice->gameObject(), "Text", "ui_machine_92_wrong", "That is not the hymn. The bells fall silent.", 48,
+              Place::Fill(16), kAccent)->raycastTarget = false;
+    notice->gameObject()->SetActive(false);
+    m->wrongNotice = notice->gameObject();
+    m->wrongSound = LoadClip("talmor_bells_wrong");
     m->hintButtons = MakeHintButtons(f, 2);
     OnQuit(f, [mr] { if (mr) mr->OnQuit(); });
     return Finish(f);
