@@ -41,3 +41,17 @@ def s_talmor_dead_end(w, dest):
     thud = gen(w, "synth", d, "sine", "140:55", "fade", "l", 0, d, d - 0.02)
     knock = gen(w, "synth", 0.08, "brownnoise", "lowpass", 800, "fade", "l", 0, 0.08, 0.08, "pad", 0, d - 0.08)
     finish(w, mix(w, [(0.7, thud), (0.5, knock)]), dest, ["reverb", 25, "pad", 0, 0.2], peak=-3)
+
+
+def s_talmor_great_bell(w, dest):
+    # The great bell speaks again: four deep strokes of the call, each
+    # ringing into the next, the hum of the bronze under them.
+    L = 9.0
+    parts = []
+    for k, f in enumerate([freq("D3"), freq("A2"), freq("C3"), freq("G2")]):
+        stroke = seq_once(w, "bell", [(f, 6)], 60)
+        pad = gen(w, "synth", k * 1.6, "sine", 1, "vol", 0) if k else None
+        parts.append((0.3, concat(w, [pad, stroke]) if pad else stroke))
+    hum = gen(w, "synth", L, "sine", freq("D2"), "fade", "l", 0.05, L, L - 0.05)
+    parts.append((0.25, hum))
+    finish(w, mix(w, parts), dest, ["trim", 0, L, "reverb", 85], peak=-2)
