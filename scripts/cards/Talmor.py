@@ -400,11 +400,16 @@ def draw_reliquary(d, it, c, img):
         _arch(d, [ax, y - 200, ax + 108, y - 40], (92, 84, 74), outline=STONE_DARK, width=3)
     d.rectangle([x - 190, y - 40, x + 190, y + 150], fill=(132, 120, 100), outline=INK, width=4)
     d.polygon([(x - 210, y - 40), (x, y - 110), (x + 210, y - 40)], fill=(150, 136, 112), outline=INK)
-    for k, (value, label) in enumerate(((303, "I"), (403, "II"))):
+    # Each ring shows its sign, or its back when it is still turned away.
+    for k, (value, label) in enumerate(zip(it["rings"], ("I", "II"))):
         rx = x - 95 + k * 190
         d.ellipse([rx - 80, y - 20, rx + 80, y + 140], fill=(190, 180, 160), outline=INK, width=5)
         d.ellipse([rx - 64, y - 4, rx + 64, y + 124], outline=(120, 110, 96), width=3)
-        numeral(d, (rx, y + 60), 96, value)
+        if value is None:
+            for r in (44, 24):
+                d.ellipse([rx - r, y + 60 - r, rx + r, y + 60 + r], outline=(150, 140, 124), width=3)
+        else:
+            numeral(d, (rx, y + 60), 96, value)
         d.rectangle([rx - 26, y - 60, rx + 26, y - 28], fill=(236, 226, 200), outline=INK, width=2)
         _txt(d, (rx, y - 44), label, 24, face="DejaVuSerif.ttf")
 
