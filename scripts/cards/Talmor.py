@@ -155,8 +155,8 @@ def _door(d, box, fill=WOOD, plate=None, arch=True):
     if plate:
         cx = (x0 + x1) / 2
         py = y0 + r + 18
-        d.rectangle([cx - 50, py, cx + 50, py + 40], fill=(246, 234, 212), outline=INK, width=2)
-        _txt(d, (cx, py + 20), plate, 28)
+        d.rectangle([cx - 54, py, cx + 54, py + 44], fill=(246, 234, 212), outline=INK, width=2)
+        _txt(d, (cx, py + 22), plate, 34)
 
 
 def _bell(d, c, s, fill=BRASS, outline=(90, 60, 20)):
@@ -292,7 +292,7 @@ def draw_sign(d, it, c, img):
               outline=INK)
     d.polygon([(x, y - 100), (x + 34, y - 44), (x - 34, y - 44)], fill=(200, 50, 40), outline=INK)
     _txt(d, (x, y - 62), "!", 36, fill=(250, 250, 250))
-    _txt(d, (x, y - 16), "8000 kg", 28)
+    _txt(d, (x, y - 16), "8000 kg", 34)
     d.polygon([(x - 60, y + 130), (x + 60, y + 130), (x + 40, y + 110), (x - 40, y + 110)], fill=SNOW)
 
 
@@ -410,8 +410,8 @@ def draw_reliquary(d, it, c, img):
                 d.ellipse([rx - r, y + 60 - r, rx + r, y + 60 + r], outline=(150, 140, 124), width=3)
         else:
             numeral(d, (rx, y + 60), 96, value)
-        d.rectangle([rx - 26, y - 60, rx + 26, y - 28], fill=(236, 226, 200), outline=INK, width=2)
-        _txt(d, (rx, y - 44), label, 24, face="DejaVuSerif.ttf")
+        d.rectangle([rx - 30, y - 64, rx + 30, y - 26], fill=(236, 226, 200), outline=INK, width=2)
+        _txt(d, (rx, y - 45), label, 30, face="DejaVuSerif.ttf")
 
 
 def draw_cloister_clock(d, it, c, img):
@@ -510,13 +510,13 @@ def draw_fresco(d, it, c, img):
         robe = [(120, 80, 56), (96, 70, 90), (90, 100, 70), (130, 90, 60), (100, 80, 70), (80, 90, 110)][k]
         _monk(d, (mx, y + 40), 1.0, robe=robe)
         # The number on his breast.
-        d.rectangle([mx - 22, y - 18, mx + 22, y + 12], fill=(246, 236, 210), outline=INK, width=2)
-        _txt(d, (mx, y - 3), number, 20, face="DejaVuSerif.ttf")
+        d.rectangle([mx - 27, y - 22, mx + 27, y + 14], fill=(246, 236, 210), outline=INK, width=2)
+        _txt(d, (mx, y - 4), number, 26, face="DejaVuSerif.ttf")
         # What he carries, held before him, and his candle held high in his
         # own hand, close to him, so that nobody takes it for his neighbour's.
         _emblem(d, carries, (mx - 4, y + 56), 1.1)
-        d.line([(mx + 14, y + 4), (mx + 28, y - 30)], fill=_shade(robe, 0.7), width=8)
-        _candle(d, (mx + 28, y - 30), 40, lit, w=10)
+        d.line([(mx + 26, y + 30), (mx + 38, y - 26)], fill=_shade(robe, 0.7), width=8)
+        _candle(d, (mx + 38, y - 26), 40, lit, w=10)
 
 
 def draw_candle_crown(d, it, c, img):
@@ -529,8 +529,8 @@ def draw_candle_crown(d, it, c, img):
     for k, r in enumerate(roman):
         cx = x - 175 + k * 70
         _candle(d, (cx, y - 10), 70, False, w=22)
-        d.rectangle([cx - 22, y + 44, cx + 22, y + 84], fill=(246, 236, 210), outline=INK, width=2)
-        _txt(d, (cx, y + 64), r, 22, face="DejaVuSerif.ttf")
+        d.rectangle([cx - 28, y + 42, cx + 28, y + 86], fill=(246, 236, 210), outline=INK, width=2)
+        _txt(d, (cx, y + 64), r, 27, face="DejaVuSerif.ttf")
 
 
 def draw_sacristy(d, it, c, img):
@@ -570,14 +570,14 @@ def draw_library(d, it, c, img):
         top = 36 + row * 124
         d.rectangle([50, top + 108, 610, top + 118], fill=WOOD)
         # The shelf's number on its edge, at the left.
-        d.rectangle([56, top + 30, 100, top + 70], fill=(236, 226, 200), outline=INK, width=2)
-        _txt(d, (78, top + 50), ["I", "II", "III"][row], 20, face="DejaVuSerif.ttf")
+        d.rectangle([52, top + 30, 112, top + 72], fill=(236, 226, 200), outline=INK, width=2)
+        _txt(d, (82, top + 51), ["I", "II", "III"][row], 28, face="DejaVuSerif.ttf")
         for k, number in enumerate(books):
             bx = 124 + k * 122
             col = [(120, 30, 30), (40, 70, 110), (60, 100, 50), (130, 90, 40)][(row + k) % 4]
             d.rectangle([bx, top + 4, bx + 108, top + 108], fill=col, outline=INK, width=2)
-            d.rectangle([bx + 8, top + 36, bx + 100, top + 72], fill=(240, 226, 190), outline=INK, width=2)
-            _txt(d, (bx + 54, top + 54), number, 26, face="DejaVuSansMono-Bold.ttf")
+            d.rectangle([bx + 4, top + 34, bx + 104, top + 76], fill=(240, 226, 190), outline=INK, width=2)
+            _txt(d, (bx + 54, top + 55), number, 31, face="DejaVuSansMono-Bold.ttf")
 
 
 def draw_catalogue(d, it, c, img):
@@ -823,10 +823,10 @@ def draw_hatch(d, it, c, img):
         lx = x - 225 + k * 150
         _ladder(d, lx, -10, y + 150, w=54)
         # At its foot: the ladder's numeral, and the number plate nailed above it.
-        d.rectangle([lx - 44, y + 66, lx + 44, y + 104], fill=(236, 226, 200), outline=INK, width=2)
-        _txt(d, (lx, y + 85), plate, 24, face="DejaVuSansMono-Bold.ttf")
-        d.ellipse([lx - 24, y + 156, lx + 24, y + 200], fill=(236, 226, 200), outline=INK, width=2)
-        _txt(d, (lx, y + 178), roman, 20, face="DejaVuSerif.ttf")
+        d.rectangle([lx - 52, y + 62, lx + 52, y + 108], fill=(236, 226, 200), outline=INK, width=2)
+        _txt(d, (lx, y + 85), plate, 31, face="DejaVuSansMono-Bold.ttf")
+        d.ellipse([lx - 30, y + 152, lx + 30, y + 204], fill=(236, 226, 200), outline=INK, width=2)
+        _txt(d, (lx, y + 178), roman, 27, face="DejaVuSerif.ttf")
 
 
 def draw_great_bell(d, it, c, img):
@@ -938,39 +938,38 @@ def draw_oil_jar(d, it, c, img):
 
 
 def draw_tower_map(d, it, c, img):
-    """The tower in cross-section: the ringers' room, the small bells, the
-    hatch with its four ladders, and the great bell at the top."""
+    """The tower in cross-section, as the ringers drew it: the hatch floor
+    with its four ladders I to IV; one climbs through to the great bell, the
+    others stop under the beams. At the foot, the low window and its number."""
     x, y = c
-    d.rectangle([x - 300, y - 190, x + 300, y + 190], fill=(246, 236, 206), outline=(120, 90, 60), width=3)
     ink = (70, 50, 40)
-    d.line([(x - 200, y + 170), (x - 200, y - 150), (x, y - 186), (x + 200, y - 150), (x + 200, y + 170)], fill=ink,
-           width=4)
-    floors = [y + 120, y + 30, y - 40, y - 110]
-    for fy in floors:
-        d.line([(x - 200, fy), (x + 200, fy)], fill=ink, width=3)
-    _bell(d, (x, y - 136), 0.5, fill=(246, 236, 206), outline=ink)
-    for k in range(4):
-        _bell(d, (x - 96 + k * 64, y + 6), 0.2, fill=(246, 236, 206), outline=ink)
-    # The four ladders from the hatch floor; only the one marked reaches the bell.
+    paper = (246, 236, 206)
+    d.rectangle([x - 310, y - 200, x + 310, y + 200], fill=paper, outline=(120, 90, 60), width=3)
+    d.line([(x - 220, y + 190), (x - 220, y - 140), (x, y - 196), (x + 220, y - 140), (x + 220, y + 190)], fill=ink,
+           width=5)
+    bell_floor, beams, hatch = y - 70, y - 10, y + 100
+    d.line([(x - 220, bell_floor), (x + 220, bell_floor)], fill=ink, width=4)
+    d.line([(x - 220, hatch), (x + 220, hatch)], fill=ink, width=4)
+    _bell(d, (x, y - 124), 0.7, fill=paper, outline=ink)
     roman = ["I", "II", "III", "IV"]
-    tops = {"I": floors[2] + 4, "II": floors[3], "III": floors[2] + 4, "IV": floors[2] + 20}
-    for k, r in enumerate(roman):
-        lx = x - 120 + k * 80
-        top = tops[r] if r != it["reaches"] else floors[3]
-        if r != it["reaches"]:
-            top = floors[2] + (12 if k % 2 else 4)
-        _ladder(d, lx, top, floors[1], w=18, fill=ink)
-        _txt(d, (lx, floors[1] + 16), r, 18, fill=ink, face="DejaVuSerif.ttf")
-    # Where the others lead: nowhere but a beam.
-    d.line([(x - 180, floors[2] + 2), (x + 180, floors[2] + 2)], fill=ink, width=6)
-    hole = x - 120 + roman.index(it["reaches"]) * 80
-    d.rectangle([hole - 16, floors[2] - 4, hole + 16, floors[2] + 8], fill=(246, 236, 206))
-    d.line([(hole, floors[2] - 2), (hole, floors[2] + 6)], fill=(246, 236, 206), width=1)
-    _ladder(d, hole, floors[3], floors[2] + 8, w=18, fill=ink)
-    # The low window of the ringers' room, with its number.
-    d.rectangle([x + 210, y + 120, x + 240, y + 160], fill=(200, 220, 236), outline=ink, width=3)
-    d.rectangle([x + 212, y + 80, x + 292, y + 112], fill=(236, 226, 200), outline=ink, width=2)
-    _txt(d, (x + 252, y + 96), it["window"], 20, fill=ink, face="DejaVuSansMono-Bold.ttf")
+    xs = [x - 150 + k * 100 for k in range(4)]
+    # The beams under the bell chamber: a gap only above the ladder that goes on.
+    through = roman.index(it["reaches"])
+    for k, lx in enumerate(xs):
+        if k == through:
+            _ladder(d, lx, bell_floor - 2, hatch, w=30, fill=ink)
+        else:
+            _ladder(d, lx, beams + 8, hatch, w=30, fill=ink)
+    d.line([(x - 220, beams), (xs[through] - 26, beams)], fill=ink, width=10)
+    d.line([(xs[through] + 26, beams), (x + 220, beams)], fill=ink, width=10)
+    d.rectangle([xs[through] - 22, bell_floor - 6, xs[through] + 22, bell_floor + 6], fill=paper)
+    for k, lx in enumerate(xs):
+        d.ellipse([lx - 26, hatch + 12, lx + 26, hatch + 58], fill=paper, outline=ink, width=2)
+        _txt(d, (lx, hatch + 35), roman[k], 27, fill=ink, face="DejaVuSerif.ttf")
+    # The low window of the ringers' room, with its number beside it.
+    d.rectangle([x + 224, y + 132, x + 250, y + 180], fill=(200, 220, 236), outline=ink, width=3)
+    d.rectangle([x + 226, y + 70, x + 304, y + 118], fill=(236, 226, 200), outline=ink, width=2)
+    _txt(d, (x + 265, y + 94), it["window"], 26, fill=ink, face="DejaVuSansMono-Bold.ttf")
 
 
 def draw_abbot_cell(d, it, c, img):
