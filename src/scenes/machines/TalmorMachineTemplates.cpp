@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "machines/MachineTalmor_92.h"
 #include "machines/MachineTalmor_99.h"
 #include "scenes/Registry.h"
@@ -35,8 +37,9 @@ engine::GameObject* BuildTalmor92(engine::Transform* parent) {
     for (size_t i = 0; i < data.bells.size(); ++i) {
         const talmor::BellData& bell = data.bells[i];
         const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+        // Anchored at its top edge: x is the key's middle, y its top.
         const engine::Vector2 at{-rowWidth / 2 + kCell / 2 + static_cast<float>(col) * (kCell + kGap),
-                                 -kCell / 2 - 20 - static_cast<float>(row) * (kCell + kGap)};
+                                 -20 - static_cast<float>(row) * (kCell + kGap)};
         const int n = static_cast<int>(i);
         // Every key is the same size for the finger; the bell in it is drawn
         // at its own size, so the biggest (the lowest note) shows as such.
@@ -44,10 +47,11 @@ engine::GameObject* BuildTalmor92(engine::Transform* parent) {
                                     [mr, n] { if (mr) mr->OnBell(n); }, Place::Anchored({0.5f, 1}, {kCell, kCell}, at),
                                     kPanel);
         const float inset = kCell * (0.5f - 0.36f * std::clamp(bell.size, 0.3f, 1.0f));
-        MakeImage(b->gameObject(), "Icon", "Icons/bell", Place::Anchored({0.5f, 0.5f}, {kCell - 2 * inset, kCell - 2 * inset}, {0, 20}), kText)
+        MakeImage(b->gameObject(), "Icon", "Icons/bell",
+                  Place::Anchored({0.5f, 0.5f}, {kCell - 2 * inset, kCell - 2 * inset}, {0, 40}), kText)
             ->raycastTarget = false;
-        engine::Text* mark = MakeText(b->gameObject(), "Mark", bell.mark, 64, Place::Anchored({0.5f, 0}, {200, 90}, {0, 8}),
-                                      kAccent);
+        engine::Text* mark = MakeText(b->gameObject(), "Mark", bell.mark, 96,
+                                      Place::Anchored({0.5f, 0}, {240, 120}, {0, 0}), kAccent);
         mark->raycastTarget = false;
         mark->gameObject()->tag = "FixedFont";  // a sign, not a word: no adventure font
         engine::CanvasGroup* glow = MakeGroup(b->gameObject(), "Glow", Place::Fill(-12));
@@ -61,7 +65,7 @@ engine::GameObject* BuildTalmor92(engine::Transform* parent) {
     const int rows = (static_cast<int>(data.bells.size()) + columns - 1) / columns;
     engine::Image* notice = MakePanel(f.body, "WrongTune",
                                       Place::Anchored({0.5f, 1}, {rowWidth, 150},
-                                                      {0, -40 - static_cast<float>(rows) * (kCell + kGap)}),
+                                                      {0, -20 - static_cast<float>(rows) * (kCell + kGap)}),
                                       kDisplay);
     notice->raycastTarget = false;
     MakeLabel(notice->gameObject(), "Text", "ui_machine_92_wrong", "That is not the hymn. The bells fall silent.", 48,
@@ -74,14 +78,22 @@ engine::GameObject* BuildTalmor92(engine::Transform* parent) {
     return Finish(f);
 }
 
-// The abbot's journal: one page of text, chosen when it opens.
+// The abbot's journal: one page of his hand, chosen when it opens, in a
+// leather binding with a ribbon to keep the place.
 engine::GameObject* BuildTalmor99(engine::Transform* parent) {
     Frame f = MakeFrame(parent, "Machine_Talmor_99", "ui_machine_99_title", "The abbot's journal");
     auto* m = f.root->AddComponent<MachineTalmor_99>();
     Ref<MachineTalmor_99> mr(m);
-    engine::Image* page = MakePanel(f.body, "Page", Place::Fill(30), {0.86f, 0.78f, 0.62f, 1});
-    m->message = MakeText(page->gameObject(), "Message", "", 60, Place::Fill(60), {0.16f, 0.10f, 0.06f, 1},
-                          engine::TextAnchor::MiddleCenter);
+    MakePanel(f.body, "Binding", Place::Fill(10), {0.36f, 0.16f, 0.10f, 1})->raycastTarget = false;
+    engine::Image* page = MakePanel(f.body, "Page", Place::Fill(34), {0.93f, 0.87f, 0.72f, 1});
+    page->raycastTarget = false;
+    // The ribbon that keeps the place, over the page's top edge.
+    MakePanel(f.body, "Ribbon", Place::Anchored({1, 1}, {34, 220}, {-120, 0}), {0.62f, 0.12f, 0.12f, 1})
+        ->raycastTarget = false;
+    m->message = MakeText(page->gameObject(), "Message", "", 60, Place::Fill(70), {0.20f, 0.12f, 0.07f, 1},
+                          engine::TextAnchor::MiddleLeft);
+    m->message->font = engine::Font::Load("Fonts/DejaVuSerif");
+    m->message->gameObject()->tag = "FixedFont";  // his hand, whatever the adventure's font
     m->message->resizeTextForBestFit = true;
     m->message->resizeTextMinSize = 30;
     m->message->resizeTextMaxSize = 60;
