@@ -237,6 +237,14 @@ def _vegetable(d, kind, c, s):
             d.line([(x + dx * s, y + 26 * s), (x + dx * 1.6 * s, y + 34 * s)], fill=(150, 110, 70), width=2)
 
 
+def _dials(d, c, kinds, step, r, picture):
+    """A row of round dials of a lock, each showing its picture."""
+    for k, kind in enumerate(kinds):
+        dx = c[0] + (k - (len(kinds) - 1) / 2) * step
+        d.ellipse([dx - r, c[1] - r, dx + r, c[1] + r], fill=(236, 226, 200), outline=INK, width=3)
+        picture(kind, (dx, c[1]))
+
+
 def _ladder(d, x, top, bottom, w=40, fill=WOOD, rungs=True):
     d.line([(x - w / 2, top), (x - w / 2, bottom)], fill=fill, width=6)
     d.line([(x + w / 2, top), (x + w / 2, bottom)], fill=fill, width=6)
@@ -905,10 +913,7 @@ def draw_kitchen_door(d, it, c, img):
     x, y = c
     _door(d, [x - 200, y - 200, x + 200, y + 210], (130, 90, 50), arch=False)
     d.rectangle([x - 180, y - 40, x + 180, y + 110], fill=(70, 60, 50), outline=INK, width=3)
-    for k, veg in enumerate(it["wheels"]):
-        wx = x - 132 + k * 88
-        d.ellipse([wx - 40, y - 10, wx + 40, y + 70], fill=(236, 226, 200), outline=INK, width=3)
-        _vegetable(d, veg, (wx, y + 32), 0.62)
+    _dials(d, (x, y + 30), it["wheels"], 88, 40, lambda kind, at: _vegetable(d, kind, at, 0.62))
 
 
 def draw_kitchen(d, it, c, img):
@@ -999,10 +1004,7 @@ def draw_chest(d, it, c, img):
     d.rectangle([x - 220, y - 110, x + 220, y - 60], fill=(130, 86, 50), outline=INK, width=3)
     for bx in (x - 200, x + 200):
         d.rectangle([bx - 8, y - 110, bx + 8, y + 130], fill=IRON)
-    for k, kind in enumerate(it["dials"]):
-        dx = x - 150 + k * 100
-        d.ellipse([dx - 42, y - 20, dx + 42, y + 64], fill=(236, 226, 200), outline=INK, width=3)
-        _emblem(d, kind, (dx, y + 22), 1.2)
+    _dials(d, (x, y + 22), it["dials"], 100, 42, lambda kind, at: _emblem(d, kind, at, 1.2))
 
 
 def draw_clock_key(d, it, c, img):

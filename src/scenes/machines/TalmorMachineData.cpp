@@ -6,6 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/json/JsonReader.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "scenes/machines/MachinePanels.h"
 
 namespace kavrin::scenes::talmor {
 
@@ -39,6 +42,18 @@ std::string TextOr(const engine::JsonNode& obj, const char* name) {
 }
 
 }  // namespace
+
+engine::GameObject* MakeNotice(engine::GameObject* parent, const std::string& name, const Place& place,
+                               engine::Color background, const std::string& key, const std::string& fallback,
+                               int fontSize) {
+    engine::Image* panel = MakePanel(parent, name, place, background);
+    panel->raycastTarget = false;
+    machine_look::MakeLabel(panel->gameObject(), "Text", key, fallback, fontSize, Place::Fill(18),
+                            machine_look::kAccent)
+        ->raycastTarget = false;
+    panel->gameObject()->SetActive(false);
+    return panel->gameObject();
+}
 
 MazeData LoadMaze(const std::string& resource) {
     MazeData m;

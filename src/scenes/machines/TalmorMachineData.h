@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "scenes/Builder.h"
+
 namespace kavrin::scenes::talmor {
+
+// A word a machine says when an attempt goes wrong: a panel with one line
+// of the adventure's text, hidden until the machine shows it.
+engine::GameObject* MakeNotice(engine::GameObject* parent, const std::string& name, const Place& place,
+                               engine::Color background, const std::string& key, const std::string& fallback,
+                               int fontSize);
 
 struct MazeCrossing {
     std::string name;

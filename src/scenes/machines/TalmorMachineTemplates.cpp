@@ -63,15 +63,9 @@ engine::GameObject* BuildTalmor92(engine::Transform* parent) {
     }
     // Under the frame: the answer to a tune that is not the hymn.
     const int rows = (static_cast<int>(data.bells.size()) + columns - 1) / columns;
-    engine::Image* notice = MakePanel(f.body, "WrongTune",
-                                      Place::Anchored({0.5f, 1}, {rowWidth, 150},
-                                                      {0, -20 - static_cast<float>(rows) * (kCell + kGap)}),
-                                      kDisplay);
-    notice->raycastTarget = false;
-    MakeLabel(notice->gameObject(), "Text", "ui_machine_92_wrong", "That is not the hymn. The bells fall silent.", 48,
-              Place::Fill(16), kAccent)->raycastTarget = false;
-    notice->gameObject()->SetActive(false);
-    m->wrongNotice = notice->gameObject();
+    const Place under = Place::Anchored({0.5f, 1}, {rowWidth, 150}, {0, -20 - static_cast<float>(rows) * (kCell + kGap)});
+    m->wrongNotice = talmor::MakeNotice(f.body, "WrongTune", under, kDisplay, "ui_machine_92_wrong",
+                                        "That is not the hymn. The bells fall silent.", 48);
     m->wrongSound = LoadClip("talmor_bells_wrong");
     m->hintButtons = MakeHintButtons(f, 2);
     OnQuit(f, [mr] { if (mr) mr->OnQuit(); });

@@ -145,12 +145,8 @@ engine::GameObject* BuildTalmor88(engine::Transform* parent) {
 
     // Said over the black when the pilgrim walks into a dead end, and kept
     // until it walks again, so that a dead end is never a silent reset.
-    engine::Image* notice = MakePanel(f.body, "DeadEnd", Place::Anchored({0.5f, 1}, {820, 200}, {0, -370}), kPanel);
-    notice->raycastTarget = false;
-    MakeLabel(notice->gameObject(), "Text", "ui_machine_88_dead_end", "A dead end: back to the entrance.", 56,
-              Place::Fill(20), kAccent)->raycastTarget = false;
-    notice->gameObject()->SetActive(false);
-    m->deadEndNotice = notice->gameObject();
+    m->deadEndNotice = talmor::MakeNotice(f.body, "DeadEnd", Place::Anchored({0.5f, 1}, {820, 200}, {0, -370}), kPanel,
+                                          "ui_machine_88_dead_end", "A dead end: back to the entrance.", 56);
     m->deadEndSound = LoadClip("talmor_dead_end");
 
     m->hintButtons = MakeHintButtons(f, 3);
