@@ -806,21 +806,23 @@ def draw_hymn(d, it, c, img):
 
 def draw_tower_stair(d, it, c, img):
     x, y = c
-    for k in range(9):
-        a = k * 0.7
-        sx = x + _m.cos(a) * (120 + k * 8)
-        sy = y + 180 - k * 42
-        d.polygon([(x, sy), (sx, sy - 10), (sx + 30, sy + 18)], fill=STONE, outline=STONE_DARK)
-    d.rectangle([x - 14, 0, x + 14, SIZE[1]], fill=STONE_DARK)
+    # The newel in the middle, the steps winding round it up into the dark.
+    d.rectangle([x - 130, 0, x + 130, SIZE[1]], fill=(70, 64, 58))
+    for k in range(8):
+        sy = SIZE[1] - 30 - k * 48
+        left = k % 2 == 0
+        x0, x1 = (x - 124, x - 10) if left else (x + 10, x + 124)
+        d.polygon([(x0, sy), (x1, sy - 18), (x1, sy), (x0, sy + 14)], fill=STONE, outline=STONE_DARK)
+    d.rectangle([x - 12, 0, x + 12, SIZE[1]], fill=STONE_DARK)
     # The frame of the small bells, halfway up.
-    d.rectangle([x + 120, y - 170, x + 300, y - 40], outline=WOOD_DARK, width=8)
+    d.rectangle([x + 160, y - 170, x + 310, y - 30], fill=(60, 50, 44), outline=WOOD_DARK, width=8)
     for k in range(2):
         for j in range(2):
-            _bell(d, (x + 165 + k * 90, y - 134 + j * 62), 0.3)
+            _bell(d, (x + 200 + k * 72, y - 130 + j * 64), 0.3)
     # The slit window with snow blowing in.
-    d.rectangle([x - 260, y - 120, x - 230, y + 40], fill=(160, 180, 200), outline=INK, width=3)
+    d.rectangle([x - 250, y - 120, x - 220, y + 40], fill=(160, 180, 200), outline=INK, width=3)
     for k in range(6):
-        d.ellipse([x - 220 + k * 14, y - 90 + k * 20, x - 214 + k * 14, y - 84 + k * 20], fill=SNOW)
+        d.ellipse([x - 210 + k * 12, y - 90 + k * 20, x - 204 + k * 12, y - 84 + k * 20], fill=SNOW)
 
 
 def draw_hatch(d, it, c, img):
@@ -990,11 +992,12 @@ def draw_abbot_cell(d, it, c, img):
     d.rectangle([380, 300, 640, 360], fill=(120, 100, 80), outline=INK, width=3)
     d.rectangle([390, 280, 450, 304], fill=(236, 230, 220))
     # A broad frame: the abbot had it gilded all round.
-    d.rectangle([400, 14, 590, 262], fill=(200, 150, 60), outline=(120, 80, 20), width=4)
-    d.rectangle([412, 26, 578, 250], outline=(226, 182, 90), width=3)
-    d.rectangle([448, 62, 542, 210], fill=(70, 60, 60), outline=(120, 80, 20), width=3)
-    _monk(d, (495, 166), 0.8, robe=(60, 50, 70))
-    d.arc([474, 80, 516, 122], 200, 340, fill=BRASS, width=4)
+    # A broad frame, broadest at the foot where a nameplate would sit.
+    d.rectangle([400, 12, 590, 282], fill=(200, 150, 60), outline=(120, 80, 20), width=4)
+    d.rectangle([412, 24, 578, 270], outline=(226, 182, 90), width=3)
+    d.rectangle([448, 60, 542, 196], fill=(70, 60, 60), outline=(120, 80, 20), width=3)
+    _monk(d, (495, 156), 0.72, robe=(60, 50, 70))
+    d.arc([476, 80, 514, 118], 200, 340, fill=BRASS, width=4)
 
 
 def draw_chest(d, it, c, img):

@@ -1,5 +1,6 @@
 #include "scenes/machines/TalmorMachineData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
