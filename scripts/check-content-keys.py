@@ -42,6 +42,9 @@ SOUNDS = {"bruvane_radio", "bruvane_door", "bruvane_alarm", "bruvane_letter",
           "vosk_signal", "event_whistle", "step_1", "step_2", "step_3", "toggle", "key",
           "ping", "scrape_1", "scrape_2", "scrape_3", "bell", "click_1", "click_2", "beep",
           "chime", "xilo", "boom"} | MUSIC
+# Bruvane's own sounds and music (scripts/sounds/Bruvane.py).
+MUSIC |= {"bruvane_warehouse"}
+SOUNDS |= {"bruvane_drawer", "bruvane_chimes", "bruvane_warehouse"}
 FONTS = {"DejaVuSans", "DejaVuSans-Bold", "DejaVuSansMono-Bold", "DejaVuSerif"}
 
 # What the machine templates carry: card-hint buttons, and records or keys they read.
