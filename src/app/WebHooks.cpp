@@ -22,6 +22,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #ifdef KAVRIN_WITH_PLATFORM
+#include "platform/NativeMessages.h"
+#include "platform/ShareBridge.h"
 #include "platform/SpeechDecoder.h"
 #endif
 
@@ -123,7 +125,27 @@ EMSCRIPTEN_KEEPALIVE void kavrin_web_orientation(double alpha, double beta, doub
         engine::Quaternion(static_cast<float>(-w), static_cast<float>(x), static_cast<float>(y), static_cast<float>(-z)));
 }
 
+// A tap the page held back while the adventures' sounds were loading, given
+// to the app once they are in: `x`, `y` in page coordinates (CSS pixels from
+// the top left). `down`: the finger touches (1) or lifts (0); the page sends
+// the lift a frame later, as a real finger would.
+EMSCRIPTEN_KEEPALIVE void kavrin_web_tap(double x, double y, int down) {
+    double ratio = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+    const engine::Vector2 at(static_cast<float>(x * ratio), static_cast<float>(engine::Screen::height - y * ratio));
+    if (down)
+        engine::InputFeed::PointerDown(0, at);
+    else
+        engine::InputFeed::PointerUp(0, at);
+}
+
 #ifdef KAVRIN_WITH_PLATFORM
+// How the page's share ended ("shared", "downloaded: NAME", "cancelled" or
+// "not saved: why"), for the screen that asked.
+EMSCRIPTEN_KEEPALIVE void kavrin_web_share_done(const char* objectName, const char* report) {
+    kavrin::platform::NativeMessages::Post(objectName ? objectName : "", kavrin::platform::kSharingDoneMethod,
+                                           report ? report : "not saved: no report");
+}
+
 // The recogniser on a recorded clip (16 kHz mono 16-bit samples): the page's
 // microphone cannot be driven by a test, the decoder and its model can.
 // `phrases`: one expected phrase a line. The phrase heard, "" or "error: ...".
