@@ -106,6 +106,7 @@ void MachineVosk_95::OnSuccess() {
     if (_success) return;
     if (_recognizer) _recognizer->StopRecording();
     _success = true;
+    if (touchAnswers) touchAnswers->SetActive(false);
     if (_screen) _screen->ShowSolution(0, std::string());
     if (_adventure) _adventure->PauseMusic(false);
 }

@@ -98,6 +98,7 @@ TEST_F(Microphone, HearingAPhraseSolvesItOnce) {
 
     Device(msg::kPartialResult, "Bravo Two");
     EXPECT_TRUE(SolutionShown());
+    EXPECT_FALSE(Shown(Object("TouchAnswers"))) << "nothing left to answer";
     EXPECT_EQ(SolutionText(), "96");
     EXPECT_EQ(calls.back(), "stop");
     EXPECT_TRUE(MusicPlaying());
