@@ -72,13 +72,23 @@ export async function typeCode(page, digits) {
 }
 
 // From the menu into a started game of `adventure` (its id: "Tuto", "Vosk"...).
-// A game left running earlier is let go first.
-export async function startGame(page, adventure) {
+// The menu, in whatever language, once taps reach it; a game left running
+// earlier (the offer to resume it) is let go first.
+export async function freshMenu(page) {
   await page.waitForFunction(() => window.Module && Module.kavrinReady, { timeout: 60000 });
   let u = await waitFor(page, 'the menu or the offer to resume', (s) => s.scene === 'Menu' &&
                         s.controls.some((c) => (c.name === 'Adventure_Tuto' || c.name === 'NewGame') && c.reachable));
-  if (u.controls.some((c) => c.name === 'NewGame' && c.reachable)) await tap(page, 'NewGame', u);
-  u = await waitForMenu(page);
+  if (u.controls.some((c) => c.name === 'NewGame' && c.reachable)) {
+    await tap(page, 'NewGame', u);
+    u = await waitFor(page, 'the menu', (s) => s.scene === 'Menu' && s.controls.some((c) => c.name === 'Adventure_Tuto' && c.reachable));
+  }
+  await sleep(300);  // the list settles
+  return ui(page);
+}
+
+// From the menu into a started game of `adventure` (its id: "Tuto", "Vosk"...).
+export async function startGame(page, adventure) {
+  let u = await freshMenu(page);
   await tap(page, 'Adventure_' + adventure, u);
   u = await waitFor(page, 'the game screen', (s) => s.scene === 'Adventure' && s.controls.some((c) => c.name === 'Play' && c.reachable));
   await tap(page, 'Play', u);
@@ -103,7 +113,8 @@ export async function waitFor(page, what, predicate, timeout = 30000) {
     if (predicate(last)) return last;
     await new Promise((r) => setTimeout(r, 100));
   }
-  throw new Error('timed out waiting for ' + what + '; last scene "' + (last && last.scene) + '"\n' +
+  const shown = last ? last.texts.map((t) => t.name + '=' + JSON.stringify(t.text)).slice(0, 40).join(' ') : '';
+  throw new Error('timed out waiting for ' + what + '; last scene "' + (last && last.scene) + '", texts: ' + shown + '\n' +
                   page.appLog.slice(-15).join('\n'));
 }
 

@@ -24,4 +24,7 @@ if [ ! -d "$here/node_modules/puppeteer-core" ]; then
   fi
 fi
 cd "$here"
-exec node --test "${@:-browser.test.mjs}"
+# One file at a time: each drives a browser of its own.
+files=("$@")
+[ ${#files[@]} -gt 0 ] || files=(browser.test.mjs phone.test.mjs microphone.test.mjs)
+exec node --test --test-concurrency=1 "${files[@]}"
