@@ -334,3 +334,48 @@ test('the canvas keeps out of the notch and the rounded corners, and the log kee
     await page.close();
   }
 });
+
+// "mm:ss" in seconds.
+const seconds = (t) => { const [m, s] = t.split(':').map(Number); return m * 60 + s; };
+
+test('the countdown goes on while the page is hidden or frozen: 20 s away cost it 20 s', async () => {
+  const page = await phonePage(browser);
+  try {
+    await page.goto(server.url, { waitUntil: 'load' });
+    await startGame(page, 'Tuto');
+    const cdp = await page.createCDPSession();
+    // How the page goes away, and how it comes back. A locked phone hides
+    // the page, then the browser freezes it (no timer, no frame) until it
+    // is shown again.
+    const hide = async () => {
+      const other = await browser.newPage();
+      await other.bringToFront();
+      return async () => { await page.bringToFront(); await other.close(); };
+    };
+    const away = [
+      ['hidden (another tab in front)', hide],
+      ['hidden and frozen (a locked phone)', async () => {
+        const show = await hide();
+        await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+        return async () => { await cdp.send('Page.setWebLifecycleState', { state: 'active' }); await show(); };
+      }],
+    ];
+    for (const [how, leave] of away) {
+      const timer = async () => seconds((await ui(page)).texts.find((t) => t.name === 'Timer').text);
+      const before = await timer();
+      const wall = Date.now();
+      const back = await leave();
+      if (how.includes('hidden')) assert.equal(await page.evaluate(() => document.visibilityState), 'hidden', how);
+      await sleep(20000);
+      await back();
+      await sleep(1500);
+      const after = await timer();
+      const elapsed = (Date.now() - wall) / 1000;
+      const lost = before - after;
+      assert.ok(lost >= 20 && lost <= elapsed + 1.5, how + ': the countdown lost ' + lost + ' s in ' + elapsed.toFixed(1) + ' s');
+    }
+    assert.deepEqual(page.pageErrors, []);
+  } finally {
+    await page.close();
+  }
+});
