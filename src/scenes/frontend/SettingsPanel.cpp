@@ -64,12 +64,12 @@ public:
 
 void MakeStorageNote(engine::GameObject* dialog, float y) {
     engine::Text* t = look::MakeLocalizedText(dialog, "StorageNote", "ui_storage_not_kept",
-                                              "This browser may clear your saved game and settings.", 30,
+                                              "This browser may clear your saved game and settings.", 34,
                                               Place::Anchored({0.5f, 1}, {780, 90}, {0, -y}), look::kMuted,
                                               engine::TextAnchor::MiddleCenter);
     t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = 24;
-    t->resizeTextMaxSize = 30;
+    t->resizeTextMinSize = 28;
+    t->resizeTextMaxSize = 34;
     auto* note = t->gameObject()->AddComponent<StorageNote>();
     note->label = Ref<Nolvarine::LocalizedTextBase>(t->gameObject()->GetComponent<Nolvarine::LocalizedTextBase>());
 }

@@ -45,8 +45,8 @@ engine::GameObject* BuildVosk95(engine::Transform* parent) {
 
     // Always there while the app listens: a room too noisy to be heard
     // still gets its answer in.
-    engine::Button* touch = MakeButton(f.body, "TouchAnswers", "", [mr] { if (mr) mr->OnTouchAnswers(); },
-                                       Place::Anchored({0.5f, 0}, {760, 130}, {0, 10}));
+    engine::Button* touch = MakeKey(f.body, "TouchAnswers", "", [mr] { if (mr) mr->OnTouchAnswers(); },
+                                    Place::Anchored({0.5f, 0}, {760, 140}, {0, 10}));
     MakeLabel(touch->gameObject(), "Text", "ui_machine_95_touch", "Answer by touch", 48, Place::Fill(10), kText);
     m->touchAnswers = touch->gameObject();
 
