@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launch, phonePage, serve, sleep, tap, ui, waitFor, waitForMenu } from './harness.mjs';
+import { launch, phonePage, serve, siteDir, sleep, tap, ui, waitFor, waitForMenu } from './harness.mjs';
 import { decodePng, meanColour } from './png.mjs';
 
 let server, browser, close, page;
@@ -129,6 +129,9 @@ test('the second visit works with no network, and the speech model is cached onc
   }, { timeout: 30000 });
   const cached = await page.evaluate(async () => (await caches.keys()).length && !!(await caches.match('speech.data')));
   assert.ok(cached, 'the speech model is in the offline cache');
+  // The server sent it compressed; the cache holds it unpacked, whole.
+  const held = await page.evaluate(async () => (await (await caches.match('kavrin.wasm')).arrayBuffer()).byteLength);
+  assert.equal(held, fs.statSync(path.join(siteDir, 'kavrin.wasm')).size, 'the offline program is whole');
 
   await page.setOfflineMode(true);
   try {
