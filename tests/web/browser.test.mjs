@@ -57,8 +57,8 @@ test('the menu shows, a tapped adventure plays and a code typed on the keypad sh
   u = await waitFor(page, 'the typed digits', (s) => s.texts.some((t) => t.name === 'Digits' && t.text === '0012'));
   await tap(page, 'Ok', u);
   u = await waitFor(page, 'the code card', (s) => s.texts.some((t) => t.text === '0012' && t.name === 'Number'));
-  assert.ok(u.texts.some((t) => t.text.includes('Take cards 15 and 16')), 'the card names the cards to take');
-  // The two cards to take are drawn as light cards on the dark card.
+  assert.ok(u.texts.some((t) => t.text.includes('Take card 15.')), 'the card names the card to take');
+  // The card to take is drawn as a light card on the dark card.
   await sleep(600);
   const card = u.controls.find((c) => c.name === 'Take0');
   assert.ok(card, 'a card to take is shown');
