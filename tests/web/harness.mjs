@@ -128,13 +128,20 @@ export async function waitForMenu(page, timeout) {
                  u.texts.some((t) => t.text === 'Tutorial: First Steps'), timeout);
 }
 
-// A finger tap on the control named `name` (it must be the topmost thing there).
+// A finger tap on the control named `name` (it must be the topmost thing
+// there, and on the page: a screen still laying itself out is waited for).
 export async function tap(page, name, state) {
-  const u = state || (await ui(page));
-  const c = u.controls.find((x) => x.name === name && x.reachable);
+  const [w, h] = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
+  const onPage = (x) => x.name === name && x.reachable && x.cx >= 0 && x.cy >= 0 && x.cx < w && x.cy < h;
+  let u = state || (await ui(page));
+  for (const until = Date.now() + 5000; !u.controls.some(onPage) && Date.now() < until;) {
+    await sleep(100);
+    u = await ui(page);
+  }
+  const c = u.controls.find(onPage);
   if (!c) {
-    throw new Error('no tappable "' + name + '" on screen; there are: ' +
-                    u.controls.map((x) => x.name + (x.reachable ? '' : ' (covered)')).join(', '));
+    throw new Error('no tappable "' + name + '" on the page; there are: ' +
+                    u.controls.map((x) => x.name + (x.reachable ? '' : ' (covered)') + ' at ' + Math.round(x.cx) + ',' + Math.round(x.cy)).join(', '));
   }
   await page.touchscreen.tap(c.cx, c.cy);
   return c;

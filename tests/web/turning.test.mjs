@@ -32,7 +32,9 @@ const states = {
   machine: async (page) => {
     await tap(page, 'Machine', await startGame(page, 'Tuto'));
     await typeCode(page, '1');
-    return waitFor(page, 'the machine', (s) => s.controls.some((c) => c.name === 'CardHint0'));
+    // The training machine opens on its instructions.
+    return waitFor(page, 'the machine', (s) => s.texts.some((t) => t.name === 'Instructions') &&
+                   s.controls.some((c) => c.name === 'Ok' && c.reachable));
   },
   'result card': async (page) => {
     await tap(page, 'Code', await startGame(page, 'Tuto'));
