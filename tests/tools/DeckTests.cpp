@@ -210,7 +210,7 @@ TEST_F(DeckTest, BrokenDecksNameTheCauseAtItsLine) {
         {"TwoWays",
          {"Deck/deck.json:4: warning: card 2 holds a puzzle, but there is no hint 2: a group stuck on it needs two hint "
           "levels and the answer",
-          "Deck/deck.json:8: warning: card 6 is never needed: no way to an End goes through it",
+          "Deck/deck.json:8: warning: card 6 reveals nothing and no other card needs it: it leads nowhere",
           "TwoWays.json:8: warning: code 40 is never needed: no way to an End goes through it"}},
         {"UnrevealedCode", {"UnrevealedCode.json:7: error: code 6382 can never be found: no card reveals it"}},
         // Typing 3145 first throws card 1 away before its code 5271 was read.
@@ -442,6 +442,18 @@ TEST_F(DeckPdfTest, OverfullTextsAreReported) {
     options.fontsDir = dir;  // no fonts there
     EXPECT_FALSE(WriteDeckPdf(cards, options, dir / "y.pdf", error));
     EXPECT_NE(error.find("cannot load the font"), std::string::npos);
+}
+
+// The deck refuses to print a card whose text would be cut off, as check
+// does (tests/tools/fixtures/faults: LongText).
+TEST_F(DeckPdfTest, ACardTextThatDoesNotFitIsNotPrinted) {
+    const fs::path dir = TempDir("longtext");
+    const fs::path out = dir / "x.pdf";
+    EXPECT_EQ(RunDeck({{"--out", out.string()}, {"--content", Repo() + "/tests/tools/fixtures/faults"},
+                       {"--resources", Repo() + "/assets/resources"}},
+                      {"LongText"}),
+              1);
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(DeckPdfTest, BadRequestsPrintNothing) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Deck.h"
+#include "DeckTexts.h"
 #include "FairnessRules.h"
 #include "JsonPositions.h"
 #include "MachineChecks.h"
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The table whose card texts every printed deck falls back on.
-constexpr const char* kDeckLocale = "English";
+constexpr const char* kDeckLocale = kDeckFallbackLocale;
 
 template <class T> const std::vector<T>& Items(const Array<T>& a) {
     static const std::vector<T> none;
@@ -205,6 +206,20 @@ private:
         return false;
     }
 
+    // An entry given again after the first of its number that is no Dial
+    // code's second version: the game never shows it, and the adventure's own
+    // rules say so.
+    bool Repeated(size_t i) const {
+        const auto& codes = Items(_cfg.codes);
+        size_t first = i, last = i;
+        for (size_t j = 0; j < codes.size(); ++j)
+            if (codes[j].number == codes[i].number) {
+                first = std::min(first, j);
+                last = j;
+            }
+        return i != first && !(codes[first].type == CodeType::Dial && i == last);
+    }
+
     // Why entry i of the codes is never shown, when the entry itself says:
     // a number given twice, or digits that never come together.
     std::string Unshown(size_t i, const WalkResult& w) const {
@@ -219,7 +234,7 @@ private:
             if (codes[first].type == CodeType::Dial && i == last)
                 return "it is the second version of a Dial code, and its questions can never be answered (" +
                        std::string(w.codeShown[first] ? "the cards that answer them never come" : "the Dial code is never found") + ")";
-            return "an earlier entry has the same number, and the game only ever shows that one";
+            return {};  // a number given again: the adventure's own rules tell
         }
         const int base = BaseCode(codes[i].number);
         for (const DeckCard& c : _deck.cards) {
@@ -249,7 +264,7 @@ private:
                 _deckFile.Error(_report, c.pointer, "card " + std::to_string(c.number) +
                                                         " can never be reached: no starting card, code, machine or event leads to it");
         for (size_t i = 0; i < codes.size(); ++i) {
-            if (w.codeShown[i]) continue;
+            if (w.codeShown[i] || Repeated(i)) continue;
             const int n = codes[i].number, base = BaseCode(n);
             std::string why = Unshown(i, w);
             if (!why.empty()) {
@@ -323,8 +338,10 @@ private:
         };
         for (const DeckCard& c : _deck.cards)
             if (!c.start && !TrapCard(c) && offTheWay(StepGraph::Kind::Card, c.number))
-                _deckFile.Warning(_report, c.pointer, "card " + std::to_string(c.number) +
-                                                          " is never needed: no way to an End goes through it");
+                _deckFile.Warning(_report, c.pointer,
+                                  "card " + std::to_string(c.number) +
+                                      (c.reveals.empty() ? " reveals nothing and no other card needs it: it leads nowhere"
+                                                         : " is never needed: no way to an End goes through it"));
         const auto& codes = Items(_cfg.codes);
         for (size_t i = 0; i < codes.size(); ++i)
             if (!Trap(codes[i]) && offTheWay(StepGraph::Kind::Code, static_cast<int>(i)))
@@ -467,13 +484,42 @@ private:
 
 }  // namespace
 
+// Every card text laid out as the deck prints it, in every language given.
+void TextsFit(const Deck& deck, const fs::path& adventureFolder, const DeckCheckOptions& options, Report& report) {
+    std::map<std::string, std::optional<SourceFile>> tables;  // for the line of each text
+    for (const std::string& locale : options.locales) {
+        Report ignored;  // a broken table is the table check's to tell
+        DeckTexts texts = LoadDeckTexts(deck, adventureFolder, locale, ignored);
+        std::vector<int> overfull;
+        std::string error;
+        if (!OverfullCards(texts.cards, options.fontsDir, overfull, error)) {
+            report.Error(options.fontsDir.lexically_normal().string(), {}, "the card texts cannot be measured: " + error);
+            return;
+        }
+        for (int n : overfull) {
+            const std::string& from = texts.textLocale[n];
+            auto& table = tables[from];
+            const fs::path file = TableFile(adventureFolder, from);
+            if (!table) table = SourceFile::Load(file, file.lexically_normal().string(), ignored);
+            const std::string key = DeckCard::TextKey(n);
+            const std::string message = "the " + from + " text of card " + std::to_string(n) +
+                                        " does not fit on the printed card, even in the smallest type: shorten it";
+            if (table && table->root())
+                table->Error(report, JsonPositions::Child("/localizations", key), message);
+            else
+                report.Error(file.lexically_normal().string(), {}, message);
+        }
+    }
+}
+
 void CheckDeck(const AdventureCfg& cfg, const fs::path& adventureFolder, const SourceFile& file,
-               const MachineCatalog& catalog, Report& report) {
+               const MachineCatalog& catalog, Report& report, const DeckCheckOptions& options) {
     const fs::path path = DeckFile(adventureFolder);
     if (!fs::exists(path)) return;
     std::optional<Deck> deck = LoadDeck(path, path.lexically_normal().string(), report);
     if (!deck) return;
     DeckCheck(cfg, *deck, file, catalog, report).Run(adventureFolder);
+    TextsFit(*deck, adventureFolder, options, report);
 }
 
 std::string ShortestWaySummary(const fs::path& adventureFolder, const fs::path& contentRoot) {
