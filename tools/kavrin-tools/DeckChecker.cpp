@@ -7,6 +7,7 @@
 #include "Deck.h"
 #include "DeckTexts.h"
 #include "FairnessRules.h"
+#include "HiddenNumbers.h"
 #include "JsonPositions.h"
 #include "MachineChecks.h"
 #include "RecordSchema.h"
@@ -54,6 +55,7 @@ public:
     void Run(const fs::path& adventureFolder) {
         ContentCards();
         DeckReveals();
+        HiddenNumbers();
         Texts(adventureFolder / "Locale" / kDeckLocale / "locale.json");
         Solvability();
     }
@@ -130,6 +132,17 @@ private:
                             "hidden object " + std::to_string(objects[i].number) +
                                 ": no card of the deck hides a number for it (a reveal with \"hidden\": " +
                                 std::to_string(objects[i].number) + ")");
+        }
+    }
+
+    // Each hidden number as the picture shows it.
+    void HiddenNumbers() {
+        for (const DeckCard& c : _deck.cards) {
+            if (c.picture.empty()) continue;
+            for (const DeckReveal& r : c.reveals)
+                if (r.hidden)
+                    if (std::string why = HiddenNumberProblem(c, r, _deck.folder / c.picture); !why.empty())
+                        _deckFile.Error(_report, r.pointer, why);
         }
     }
 

@@ -10,6 +10,7 @@
 #include "DeckChecker.h"
 #include "DeckPdf.h"
 #include "DeckTexts.h"
+#include "HiddenNumbers.h"
 #include "engine/core/BundledData.h"
 
 namespace kavrin::tools {
@@ -72,6 +73,19 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
     report.Print(std::cerr);
     if (!deck || report.hasErrors() || deck->cards.empty()) {
         std::cerr << "kavrin-tools deck: the deck of " << adventure << " has errors; nothing printed\n";
+        return 1;
+    }
+    // A hidden number nobody can read once found, or that stands out too little, is refused.
+    int unreadable = 0;
+    for (const DeckCard& c : deck->cards)
+        for (const DeckReveal& r : c.reveals)
+            if (r.hidden && !c.picture.empty())
+                if (std::string why = HiddenNumberProblem(c, r, deck->folder / c.picture); !why.empty()) {
+                    std::cerr << "kavrin-tools deck: " << why << "\n";
+                    ++unreadable;
+                }
+    if (unreadable > 0) {
+        std::cerr << "kavrin-tools deck: the hidden numbers of " << adventure << " break the rule; nothing printed\n";
         return 1;
     }
     // A broken table is told but stops nothing: its texts fall back on English.
