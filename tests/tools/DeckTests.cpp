@@ -137,6 +137,11 @@ TEST_F(DeckTest, WalkFollowsMachinesAndLocks) {
     // Without the training machine, card 27 and with it the End code are out of reach.
     MachineCatalog catalog = Machines("Tuto");
     ASSERT_TRUE(Walk(tuto, *deck, catalog).cards.count(27));
+    // A record naming the training machine in another letter case opens an
+    // empty screen: it gives nothing.
+    AdventureCfg misnamed = tuto;
+    misnamed.machines->front().name = "machine_tuto_1";
+    EXPECT_FALSE(Walk(misnamed, *deck, catalog).cards.count(27));
     tuto.machines->erase(tuto.machines->begin());
     WalkResult w = Walk(tuto, *deck, catalog);
     EXPECT_FALSE(w.cards.count(27));

@@ -223,6 +223,12 @@ private:
     // code's second version: the game never shows it, and the adventure's own
     // rules say so.
     bool Repeated(size_t i) const {
+        const auto [first, last] = FirstAndLast(i);
+        return i != first && !(Items(_cfg.codes)[first].type == CodeType::Dial && i == last);
+    }
+
+    // The first and the last entry of the codes with the number of entry i.
+    std::pair<size_t, size_t> FirstAndLast(size_t i) const {
         const auto& codes = Items(_cfg.codes);
         size_t first = i, last = i;
         for (size_t j = 0; j < codes.size(); ++j)
@@ -230,19 +236,14 @@ private:
                 first = std::min(first, j);
                 last = j;
             }
-        return i != first && !(codes[first].type == CodeType::Dial && i == last);
+        return {first, last};
     }
 
     // Why entry i of the codes is never shown, when the entry itself says:
     // a number given twice, or digits that never come together.
     std::string Unshown(size_t i, const WalkResult& w) const {
         const auto& codes = Items(_cfg.codes);
-        size_t first = i, last = i;
-        for (size_t j = 0; j < codes.size(); ++j)
-            if (codes[j].number == codes[i].number) {
-                first = std::min(first, j);
-                last = j;
-            }
+        const auto [first, last] = FirstAndLast(i);
         if (i != first) {
             if (codes[first].type == CodeType::Dial && i == last)
                 return "it is the second version of a Dial code, and its questions can never be answered (" +
