@@ -133,6 +133,27 @@ TEST_F(HiddenNumberTest, HeightAndContrastAreMeasuredWhereTheNumberIsDrawn) {
     }
 }
 
+// A picture that is no PNG, or claims a size nobody decodes, is told, not read.
+TEST_F(HiddenNumberTest, AnUnreadablePictureIsToldAndNotDecoded) {
+    DeckCard card;
+    card.number = 7;
+    const fs::path broken = _dir / "broken.png", huge = _dir / "huge.png";
+    std::ofstream(broken, std::ios::binary) << "not a picture at all";
+    {
+        // A PNG signature and header claiming 20000 x 20000 pixels, and nothing else.
+        std::ofstream out(huge, std::ios::binary);
+        const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                      0, 0, 0x4e, 0x20, 0, 0, 0x4e, 0x20, 8, 6, 0, 0, 0};
+        out.write(reinterpret_cast<const char*>(head), sizeof head);
+    }
+    for (const fs::path& p : {broken, huge}) {
+        SCOPED_TRACE(p.filename().string());
+        const std::string problem = HiddenNumberProblem(card, At(12), p);
+        EXPECT_NE(problem.find("cannot be read as a PNG"), std::string::npos) << problem;
+    }
+    EXPECT_EQ(HiddenNumberProblem(card, At(12), _dir / "missing.png"), "");  // told as a missing picture
+}
+
 // The picture script draws the tutorial's hidden numbers to the rule.
 TEST_F(HiddenNumberTest, TheTutorialsHiddenNumbersMeetTheRule) {
     Report report;
