@@ -157,7 +157,8 @@ TEST_F(DeckTest, WalkFollowsMachinesAndLocks) {
 
 // Card 4 comes two ways: code 20 of card 2, or card 2 read beside card 3,
 // which takes card 5 and its code 30. The shortest way takes the code.
-// Card 6 and the time bonus 40 lead nowhere; card 7 only shows a trap.
+// Card 6 and the time bonus 40 lead nowhere; card 7 only shows a trap and a
+// sound, which are no steps.
 TEST_F(DeckTest, TheShortestWayTakesTheCheaperWayToACard) {
     AdventureCfg cfg;
     ASSERT_TRUE(Adventure(Fixtures() / "TwoWays", cfg));

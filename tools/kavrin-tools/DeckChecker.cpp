@@ -316,10 +316,11 @@ private:
 
     // Traps (a penalty, a wrong door, "too early", a Flag trap) are there to
     // be fallen into, not needed: they and the cards that only show them are
-    // off every way on purpose.
+    // off every way on purpose. So is a sound code, which the game plays and
+    // can hand nothing out with: what a group hears there is for its ears.
     bool Trap(const CodeCfg& c) const {
         return c.type == CodeType::Penal || c.type == CodeType::Error || c.type == CodeType::Early ||
-               c.type == CodeType::Flag;
+               c.type == CodeType::Flag || c.type == CodeType::Sound;
     }
 
     bool TrapNumber(int number) const {
