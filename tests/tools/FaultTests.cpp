@@ -46,6 +46,7 @@ TEST_F(FaultsTest, EachFaultIsOneExactLine) {
         "GameData/ControlChars/ControlChars.json:7:3: warning: \"\\x1b[2Jcodes\" is no field of AdventureCfg: the app ignores it",
         "GameData/CounterNeverThere/Machines/Counter.json:5:47: error: counter 1: from 0 in steps of 2 it never shows 7: the machine can never be solved",
         "GameData/DialKeys/Locale/English/locale.json:3:3: error: missing key \"bruvane_dialog_2_left\" in English (the text of the dialog of Dial code 2468, DialKeys.json codes[0])",
+        "GameData/EventCards/EventCards.json:8:65: warning: code 4812 is an Event code: typed, it opens its event instead of its own card, so these cards are never shown (give them to the event)",
         "GameData/EventCode/EventCode.json:7:30: warning: Event code 1105 shows event 5, whose closing schedules nothing in place of the timed event waiting then (events 1, 2): typed while one waits, the rest of the timed story never comes",
         "GameData/FewSolutions/FewSolutions.json:7:49: error: machine 12: its template \"Machines/Levers\" can show solution 2 (counting from 0), but \"solutions\" has 2: that ending shows an empty panel",
         "GameData/FormKeyMissing/Locale/English/locale.json:3:3: error: missing key \"ui_titled\" in English (the text of machine 5's template Titled, FormKeyMissing.json machines[0])",

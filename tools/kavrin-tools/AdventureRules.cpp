@@ -92,6 +92,10 @@ private:
             }
             if (c.objectNumber != 0 && !_cfg.GetHiddenObject(c.objectNumber))
                 Error(Member("codes", i, "objectNumber"), who + ": \"objectNumber\" " + std::to_string(c.objectNumber) + " names no hidden object");
+            if (c.type == CodeType::Event && (!c.cardsToTake.empty() || !c.cardsToDiscard.empty()))
+                Warning(Member("codes", i, c.cardsToTake.empty() ? "cardsToDiscard" : "cardsToTake"),
+                        who + " is an Event code: typed, it opens its event instead of its own card, so these cards are "
+                              "never shown (give them to the event)");
             if ((c.type == CodeType::Event || c.eventNumber != 0) && !_cfg.GetEvent(c.eventNumber))
                 Error(Member("codes", i, "eventNumber"), who + ": \"eventNumber\" " + std::to_string(c.eventNumber) + " names no event");
             CardList(Member("codes", i, "cardsToTake"), who, c.cardsToTake);
