@@ -18,7 +18,7 @@ inline constexpr SampleAdventure kSampleAdventures[] = {
     {"Tuto", false, true},
     {"Ostravel", false, false},
     {"Vosk", false, false},
-    {"Talmor", false, false},
+    {"Talmor", true, false},
     {"Bruvane", false, false},
 };
 

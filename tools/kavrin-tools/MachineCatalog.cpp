@@ -46,11 +46,13 @@ std::vector<MachineTemplateInfo> BuildBuiltIn() {
     // Talmor.
     t.push_back(Entry("Machine_Talmor_88", "MachineTalmor_88",
                       {.hintButtons = 3,
-                       .labelKeys = {"ui_machine_88_title", "ui_machine_88_intro", "ui_machine_88_restart", "ui_next"},
-                       .sounds = {"key", "toggle"}},
+                       .labelKeys = {"ui_machine_88_title", "ui_machine_88_intro", "ui_machine_88_restart",
+                                     "ui_machine_88_dead_end", "ui_next"},
+                       .sounds = {"key", "toggle", "talmor_dead_end"}},
                       {.solutionIndices = {0}}));
     t.push_back(Entry("Machine_Talmor_92", "MachineTalmor_92",
-                      {.hintButtons = 2, .labelKeys = {"ui_machine_92_title"}, .sounds = {"bell"}},
+                      {.hintButtons = 2, .labelKeys = {"ui_machine_92_title", "ui_machine_92_wrong"},
+                       .sounds = {"bell", "talmor_bells_wrong"}},
                       {.solutionIndices = {0}}));
     // The abbot's journal tells how far the players have come: it waits for
     // the bells (machine 92) and three codes of the story.
