@@ -22,7 +22,7 @@ constexpr double kPictureWidthMm = 55, kPictureHeightMm = 35;
 // centre: half as high as a number may usefully be, and as wide as its
 // digits; around it, a band of what it is read against.
 constexpr int kHalfHeight = 30;
-constexpr int kHalfWidthPerDigit = 24;
+constexpr int kHalfWidthPerDigit = 20;
 constexpr int kBand = 10;
 // What the digits are read against: the pixels a little way out from them
 // (past the soft edge of their strokes).
@@ -185,7 +185,7 @@ HiddenNumberMeasure MeasureHiddenNumber(const fs::path& file, const DeckReveal& 
     const double a = reveal.tilt * 3.14159265358979 / 180, cosA = std::cos(a), sinA = std::sin(a);
     // The picture script puts the number's centre on the pixel int(at * size).
     const double cx = std::floor(reveal.atX * picture.width()), cy = std::floor(reveal.atY * picture.height());
-    const int halfWidth = static_cast<int>(text.size()) * kHalfWidthPerDigit + 8;
+    const int halfWidth = static_cast<int>(text.size()) * kHalfWidthPerDigit + 4;
     Frame f(halfWidth + kBand, kHalfHeight + kBand);
     std::vector<double> inside;
     for (int v = -f.hh(); v <= f.hh(); ++v)
