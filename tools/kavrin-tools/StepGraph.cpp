@@ -201,7 +201,8 @@ void StepGraph::CodeSteps(const AdventureCfg& cfg, const Deck& deck, const WalkO
                         for (int a : r.answers) needs.push_back(At(Kind::Card, a));
             Way(At(Kind::Question, number), needs);
         }
-        if (GivesCards(c.type)) Take(c.cardsToTake, {node});
+        // Typed, an Event code opens its event instead of its own card.
+        if (GivesCards(c.type) && c.type != CodeType::Event) Take(c.cardsToTake, {node});
         if (c.type == CodeType::Event)
             for (size_t e = 0; e < Items(cfg.events).size(); ++e)
                 if ((*cfg.events)[e].number == c.eventNumber) {
@@ -243,7 +244,11 @@ void StepGraph::MachineSteps(const AdventureCfg& cfg, const MachineCatalog& cata
         }
         for (const std::string& s : r.solutionTexts) Take(s, {node});
         if (r.resultCard) Take(r.cardsToTake, {node});
-        for (const CodeCfg* c : r.codesShown) Show(c->number, {node});
+        for (const CodeCfg* c : r.codesShown) {
+            Show(c->number, {node});
+            // A machine shows the code's own card, whatever its type.
+            if (c->type == CodeType::Event) Take(c->cardsToTake, {node});
+        }
         if (r.anyKnownCode) Way(At(Kind::Typing, 0), {node});
         if (r.eventNumber != 0) Schedule(r.eventNumber, {node});
         if (r.objectNumber != 0) Way(At(Kind::Reminder, r.objectNumber), {node});
