@@ -1,6 +1,7 @@
 #include "MachineCatalog.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace kavrin::tools {
 
@@ -156,6 +157,25 @@ const MachineTemplateInfo* MachineCatalog::Find(const std::string& name) const {
     if (const MachineTemplateInfo* t = FindBuiltIn(name)) return t;
     for (const MachineTemplateInfo& t : _dataForm)
         if (t.name == name) return &t;
+    return nullptr;
+}
+
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+}  // namespace
+
+const MachineTemplateInfo* MachineCatalog::FindOtherCase(const std::string& name) const {
+    if (Find(name)) return nullptr;
+    for (const MachineTemplateInfo& t : BuiltIn())
+        if (SameIgnoringCase(t.name, name)) return &t;
+    for (const MachineTemplateInfo& t : _dataForm)
+        if (SameIgnoringCase(t.name, name)) return &t;
     return nullptr;
 }
 
