@@ -17,7 +17,7 @@ struct SampleAdventure {
 inline constexpr SampleAdventure kSampleAdventures[] = {
     {"Tuto", false, true},
     {"Ostravel", false, false},
-    {"Vosk", false, false},
+    {"Vosk", true, false},
     {"Talmor", false, false},
     {"Bruvane", false, false},
 };
