@@ -28,6 +28,8 @@ namespace {
 // Held on its side, the device's x axis points down: its acceleration there
 // is about -1 g. Below this the view works.
 constexpr float kUpright = -0.7f;
+// The share of the full turning speed a key gives the moment it is pressed.
+constexpr float kKeyStart = 0.35f;
 
 // The x Euler angle of a rotation, in -180..180 degrees (rotation order z, x, y).
 float EulerX(engine::Quaternion q) {
@@ -204,10 +206,13 @@ void MachineVosk_48::FollowArrowKeys() {
     const bool left = engine::Input::GetKey(engine::KeyCode::LeftArrow) && (front || _keyLeft);
     const bool right = engine::Input::GetKey(engine::KeyCode::RightArrow) && (front || _keyRight);
     const bool released = (_keyLeft && !left) || (_keyRight && !right);
+    const bool pressed = (!_keyLeft && left) || (!_keyRight && right);
     if (left != _keyLeft) OnLeft(_keyLeft = left);
     if (right != _keyRight) OnRight(_keyRight = right);
-    // A key let go stops the view where it is: aiming with the keyboard,
-    // the players stop on the mark, not a glide past it.
+    // Aiming with the keyboard: a key moves the view at once (a tap nudges
+    // it) and a key let go stops it where it is, on the mark, not a glide
+    // past it. Held longer, it speeds up as the controls do.
+    if (pressed) _speed = _wantedSpeed * kKeyStart;
     if (released && _wantedSpeed == 0) _speed = 0;
 }
 
