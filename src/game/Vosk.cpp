@@ -44,12 +44,12 @@ CodeCfg* Vosk::ValidateCode(CodeCfg* code, const std::string& typed, std::string
     return code;
 }
 
-// The same result under the typed number, with the text that says it was the
-// date. The log box's own code counts as taken, for the save and the score.
+// The same result under the number the players typed (its text tells of the
+// date). The game's own code counts as taken, for the save.
 CodeCfg* Vosk::DateVersion(CodeCfg& code, int typed) {
     auto c = std::make_unique<CodeCfg>(code);
     c->number = typed;
-    c->SetMessageIDOverride(std::string("code_date"));
+    c->SetMessageIDOverride("code_" + std::to_string(code.number));  // keys go by number
     code.SetUsed(true);
     _substitutes.push_back(std::move(c));
     return _substitutes.back().get();

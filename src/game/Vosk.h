@@ -5,8 +5,8 @@
 // - Code 1 is what the generator shows when it starts: typed on the keypad it
 //   opens nothing (a word says why, no minute is lost), so the generator
 //   cannot be skipped by typing 0001.
-// - Today's date, which the game reads as the log box's 8471, is shown with
-//   the date the players typed and a text that says it was the date.
+// - Today's date, which the game turns into code 8471, is shown under the
+//   date the players typed, not under a number they never typed.
 #include <memory>
 #include <string>
 #include <vector>

@@ -79,7 +79,7 @@ TEST_F(VoskStation, TodaysDateIsShownAsTypedAndOpensNothing) {
         TypeCode(typed);
         ASSERT_TRUE(Shown(card()->gameObject()));
         EXPECT_EQ(card()->numberText->text, typed);
-        EXPECT_EQ(card()->messageText->text, kavrin::Tr("code_date"));
+        EXPECT_EQ(card()->messageText->text, kavrin::Tr("code_8471"));
         EXPECT_EQ(CardsToTake(), 0);
         EXPECT_EQ(adv->codePenaltyCount(), 0);
         EXPECT_TRUE(adv->cfg->GetCode(8471, false)->Used()) << "the game's own code counts as taken";
