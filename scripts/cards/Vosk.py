@@ -244,19 +244,20 @@ def vk_breaker_places(data, c, scale):
 
 
 def vk_breaker(d, x, y, label, w, h, on=False):
+    """A breaker as the panel shows it: its label at the top, its lever below."""
     d.rounded_rectangle([x - w / 2, y - h / 2, x + w / 2, y + h / 2], radius=10, fill=(36, 36, 40), outline=(200, 200, 200),
                         width=3)
-    ky = y - h * 0.12 if on else y + h * 0.12
-    d.rectangle([x - w * 0.22, ky - h * 0.18, x + w * 0.22, ky + h * 0.18], fill=COLOURS["green"] if on else STEEL)
-    text_centered(d, (x, y - h / 2 - 20), label, 30, COLOURS["white"], stroke=2, stroke_fill=INK)
+    text_centered(d, (x, y - h * 0.28), label, 26, COLOURS["white"])
+    ky = y + h * 0.05 if on else y + h * 0.22
+    d.rectangle([x - w * 0.22, ky - h * 0.13, x + w * 0.22, ky + h * 0.13], fill=COLOURS["green"] if on else STEEL)
 
 
 def draw_breakers(d, it, c, img):
     data = machine_data(it["data"])
-    scale = 0.3
+    scale = 0.33
     w, h = data["size"][0] * scale, data["size"][1] * scale
-    d.rounded_rectangle([c[0] - 170, c[1] - 140, c[0] + 170, c[1] + 160], radius=14, fill=(88, 96, 92), outline=INK, width=4)
-    for x, y, label in vk_breaker_places(data, (c[0], c[1] + 20), scale):
+    d.rounded_rectangle([c[0] - 185, c[1] - 150, c[0] + 185, c[1] + 150], radius=14, fill=(88, 96, 92), outline=INK, width=4)
+    for x, y, label in vk_breaker_places(data, c, scale):
         vk_breaker(d, x, y, label, w, h)
 
 
@@ -509,10 +510,12 @@ def draw_bunks(d, it, c, img):
     d.rectangle([40, 300, 300, 340], fill=(170, 170, 166), outline=INK, width=3)
     for x in (80, 150, 230):
         d.polygon([(x, 300), (x + 20, 300), (x + 24, 350), (x + 6, 356)], fill=COLOURS["red"], outline=INK)
-    d.polygon([(520, 290), (630, 290), (610, 410), (540, 410)], fill=(70, 70, 76), outline=INK)
-    d.ellipse([540, 300, 620, 340], fill=(236, 232, 216), outline=INK, width=2)
-    for k in range(4):
-        d.line([(548 + k * 16, 308), (560 + k * 14, 332)], fill=(170, 164, 150), width=2)
+    d.polygon([(500, 300), (640, 300), (620, 416), (520, 416)], fill=(70, 70, 76), outline=INK)
+    # The crumpled paper, sticking out of the bin.
+    d.polygon([(512, 300), (530, 262), (566, 250), (604, 256), (628, 280), (624, 312), (520, 316)],
+              fill=(236, 232, 216), outline=INK)
+    for k in range(5):
+        d.line([(522 + k * 22, 268 + (k % 2) * 8), (532 + k * 20, 306 - (k % 3) * 6)], fill=(196, 190, 176), width=2)
 
 
 def draw_mess(d, it, c, img):
