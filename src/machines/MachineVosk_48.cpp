@@ -118,8 +118,10 @@ void MachineVosk_48::Update() {
 
 // The ping's loudness as bars, for a table where the sound is off.
 void MachineVosk_48::ShowSignal(float d) {
+    // Every bar lit only on target: the last one says "hold it here".
     const int count = static_cast<int>(signalBars.size());
-    const int lit = std::clamp(static_cast<int>(std::lround(sonarCurve.Evaluate(d) * static_cast<float>(count))), 0, count);
+    const int lit = d == 0 ? count
+                           : std::clamp(static_cast<int>(sonarCurve.Evaluate(d) * static_cast<float>(count)), 0, count - 1);
     if (lit == _litBars) return;
     _litBars = lit;
     for (int i = 0; i < count; ++i)

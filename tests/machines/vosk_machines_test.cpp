@@ -559,6 +559,9 @@ TEST_F(Antenna, TheSignalMeterShowsWhatThePingSays) {
     m->panoramic->uvRect.x = m->uvDest + 0.1f;
     Step();
     const int near = m->litBars();
+    m->panoramic->uvRect.x = m->uvDest + m->uvTolerance * 1.5f;
+    Step();
+    EXPECT_LT(m->litBars(), static_cast<int>(m->signalBars.size())) << "close is not yet on target";
     m->panoramic->uvRect.x = m->uvDest;
     Step();
     EXPECT_LE(far, 1);

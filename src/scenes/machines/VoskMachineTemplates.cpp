@@ -288,6 +288,9 @@ engine::GameObject* BuildVosk53(engine::Transform* parent) {
                                       {0.05f, 0.03f, 0.02f, 0.8f});
     solved->raycastTarget = false;
     m->solvedText = MakeText(solved->gameObject(), "Text", "", 52, Place::Fill(12), kAccent);
+    m->solvedText->resizeTextForBestFit = true;
+    m->solvedText->resizeTextMinSize = 30;
+    m->solvedText->resizeTextMaxSize = 52;
     solved->gameObject()->SetActive(false);
     m->solvedPanel = solved->gameObject();
     m->maxTextureSize = 512;
