@@ -108,6 +108,10 @@ def draw_station(d, it, c, img):
     d.line([(580, 96), (624, 70)], fill=DARK_STEEL, width=6)
     d.line([(580, 96), (548, 132)], fill=DARK_STEEL, width=6)
     d.rectangle([0, 336, SIZE[0], SIZE[1]], fill=SNOW)
+    # Above the clouds, the supply plane looking for the station.
+    for k in range(3):
+        vk_cloud(d, 20 + k * 150, 40 - (k % 2) * 10, 200, (150, 166, 190))
+    vk_plane(d, (300, 36), 0.35)
 
 
 def draw_generator(d, it, c, img):
@@ -161,6 +165,11 @@ def draw_padlock(d, it, c, img):
             d.line([(wx - 30, y + 67 + dy), (wx + 30, y + 67 + dy)], fill=(90, 86, 80), width=2)
         text_centered(d, (wx, y + 67), "?", 44, (220, 220, 210))
         vk_symbol(d, kind, (wx, y - 18), 26, COLOURS["white"])
+    # Élise's label, tied to the shackle.
+    d.line([(x + 150, y - 40), (x + 250, y - 120)], fill=INK, width=2)
+    d.polygon([(x + 230, y - 150), (x + 300, y - 160), (x + 310, y - 110), (x + 240, y - 100)], fill=PAPER, outline=INK)
+    for k in range(3):
+        d.line([(x + 244, y - 140 + k * 11), (x + 296, y - 148 + k * 11)], fill=(150, 140, 120), width=2)
 
 
 CREW = {"star": COLOURS["gold"], "triangle": COLOURS["green"], "circle": COLOURS["blue"],
@@ -715,8 +724,18 @@ def vk_hill(u):
         0.02 * math.sin(2 * math.pi * 13 * u + 2)
 
 
+def vk_handwheel(d, c, r):
+    d.ellipse([c[0] - r, c[1] - r, c[0] + r, c[1] + r], outline=(200, 60, 50), width=8)
+    for k in range(6):
+        a = k * math.pi / 3
+        d.line([c, (c[0] + math.cos(a) * r, c[1] + math.sin(a) * r)], fill=(200, 60, 50), width=5)
+    d.ellipse([c[0] - 10, c[1] - 10, c[0] + 10, c[1] + 10], fill=DARK_STEEL, outline=INK)
+    d.line([(c[0] + r * 0.7, c[1] - r * 0.7), (c[0] + r * 0.7 + 14, c[1] - r * 0.7 - 20)], fill=INK, width=8)
+
+
 def draw_horizon(d, it, c, img):
     data = machine_data(it["data"])
+    vk_handwheel(d, (580, 66), 36)
     x0, x1 = 40, 640
     top, bottom = c[1] - 100, c[1] + 60
     w = x1 - x0
