@@ -92,7 +92,8 @@ std::vector<MachineTemplateInfo> BuildBuiltIn() {
                       {.hintButtons = 3,
                        .keys = {"machine_95_speech", "machine_95_wrong_1", "machine_95_wrong_2"},
                        .labelKeys = {"ui_machine_95_title", "ui_machine_95_text", "ui_machine_95_nospeech",
-                                     "ui_machine_95_answer_1", "ui_machine_95_answer_2", "ui_machine_95_answer_3"}},
+                                     "ui_machine_95_answer_1", "ui_machine_95_answer_2", "ui_machine_95_answer_3",
+                                     "ui_machine_95_touch"}},
                       {.solutionIndices = {0}}));
     return t;
 }
