@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ContentChecker.h"
+#include "MachineCatalog.h"
 #include "MessageKeys.h"
 #include "engine/core/Engine.h"
 
@@ -88,7 +89,11 @@ TEST_F(FaultsTest, EachFaultIsOneExactLine) {
 TEST(GlobalKeysTest, CoverEveryLiteralLookupInTheGame) {
     const auto& known = GlobalInterfaceKeys();
     // Keys a machine template asks for are checked through the machine catalogue.
-    const std::vector<std::string> machineKeys = {"machine01_help", "machine_95_speech"};
+    std::vector<std::string> machineKeys = {"machine01_help"};
+    for (const MachineTemplateInfo& t : MachineCatalog::BuiltIn()) {
+        machineKeys.insert(machineKeys.end(), t.needs.keys.begin(), t.needs.keys.end());
+        machineKeys.insert(machineKeys.end(), t.needs.labelKeys.begin(), t.needs.labelKeys.end());
+    }
     int seen = 0;
     for (const char* dir : {"src/game", "src/machines", "src/frontend"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(Repo() + "/" + dir)) {
