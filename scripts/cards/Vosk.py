@@ -521,10 +521,12 @@ def draw_bunks(d, it, c, img):
         d.polygon([(x, 300), (x + 20, 300), (x + 24, 350), (x + 6, 356)], fill=COLOURS["red"], outline=INK)
     d.polygon([(500, 300), (640, 300), (620, 416), (520, 416)], fill=(70, 70, 76), outline=INK)
     # The crumpled paper, sticking out of the bin.
-    d.polygon([(512, 300), (530, 262), (566, 250), (604, 256), (628, 280), (624, 312), (520, 316)],
+    # Large enough that the scribbled number on it has plain paper around it;
+    # the creases keep to the scrap's ends.
+    d.polygon([(496, 318), (504, 250), (540, 228), (600, 226), (644, 246), (650, 300), (640, 330), (506, 334)],
               fill=(236, 232, 216), outline=INK)
-    for k in range(5):
-        d.line([(522 + k * 22, 268 + (k % 2) * 8), (532 + k * 20, 306 - (k % 3) * 6)], fill=(196, 190, 176), width=2)
+    for x0, y0, x1, y1 in ((508, 262, 516, 318), (516, 250, 524, 300), (628, 248, 636, 322), (638, 262, 642, 310)):
+        d.line([(x0, y0), (x1, y1)], fill=(196, 190, 176), width=2)
 
 
 def draw_mess(d, it, c, img):
