@@ -16,9 +16,9 @@ struct SampleAdventure {
 
 inline constexpr SampleAdventure kSampleAdventures[] = {
     {"Tuto", false, true},
-    {"Ostravel", false, false},
-    {"Vosk", false, false},
-    {"Talmor", false, false},
+    {"Ostravel", true, false},
+    {"Vosk", true, false},
+    {"Talmor", true, false},
     {"Bruvane", false, false},
 };
 
