@@ -96,9 +96,10 @@ bool ReminderTargets::CardInHand(int card, const AdventureCfg& cfg, int depth) c
     if (Any(cfg.codes, [&](const CodeCfg& c) { return c.Used() && Lists(c.cardsToTake, card); })) return true;
     if (Any(cfg.machines, [&](const MachineCfg& m) { return m.Succeeded() && Lists(m.cardsToTake, card); })) return true;
     if (Any(cfg.events, [&](const EventCfg& e) { return e.Used() && Lists(e.cardsToTake, card); })) return true;
-    // A card is in hand once what it shows has been used (a few steps deep:
-    // decks are shallow, and a loop in one must not run for ever).
-    if (depth > 3) return false;
+    // The card the hidden number names is in hand once what it shows itself
+    // has been used; no further (a code found by another way, or typed ahead
+    // by someone who knows it, says nothing of this card).
+    if (depth > 1) return false;
     auto it = _reveals.find(card);
     if (it == _reveals.end()) return false;
     for (const Reveal& r : it->second)
