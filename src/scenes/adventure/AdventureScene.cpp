@@ -17,6 +17,7 @@
 #include "scenes/Registry.h"
 #include "scenes/adventure/GamePanels.h"
 #include "scenes/adventure/GameScreen.h"
+#include "scenes/adventure/GameScreenLayout.h"
 #include "scenes/frontend/HandOver.h"
 #include "scenes/frontend/MenuMixer.h"
 #include "scenes/frontend/SettingsPanel.h"
@@ -184,6 +185,8 @@ void BuildAdventureScene(engine::Scene&) {
     }
 
     engine::Canvas* canvas = MakeCanvas("GameCanvas", {1080, 1920}, 0.0f);
+    // A turned phone or a resized window is scaled as a fresh start would be.
+    canvas->GetComponent<engine::CanvasScaler>()->matchFollowsAspect = true;
     engine::GameObject* root = canvas->gameObject();
     // Built asleep: every component wakes once the whole screen is wired.
     root->SetActive(false);
@@ -198,6 +201,7 @@ void BuildAdventureScene(engine::Scene&) {
     adv->ui.timerAlertColor = kAlert;
     AddSkinManager(root);
     BuildMainScreen(root, adv);
+    root->AddComponent<GameScreenLayout>()->adventure = adv;
     // The game screen's keys; every panel in front of it takes its own.
     AddKeys(root, nullptr, nullptr)->onKey = [a = Ref<Adventure>(adv)](engine::KeyCode k) { return a && a->OnKey(k); };
     // The settings sit with the main screen: every panel and dialog of the

@@ -15,6 +15,7 @@
 #include "scenes/Builder.h"
 #include "scenes/adventure/CardFit.h"
 #include "scenes/adventure/GameScreen.h"
+#include "scenes/OrientationLayout.h"
 
 namespace kavrin::scenes {
 
@@ -40,6 +41,9 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, const s
     l->fallback = fallback;
     return t;
 }
+
+// Dialogs on a wide screen: larger, their words readable across a table.
+constexpr float kWideDialog = 1.3f;
 
 // A full-screen dim layer that takes every press, so nothing behind a
 // dialog can be touched by mistake.
@@ -112,6 +116,8 @@ engine::GameObject* BuildKeypad(engine::GameObject* parent) {
     AddKeys(root, ok, close)->onKey = [r = Ref<engine::GameObject>(root)](engine::KeyCode k) {
         return PressNamedKey(r.get(), k);
     };
+    // Wide: the whole keypad larger, as the height allows.
+    OrientationLayout::On(root)->WideScale(card->rectTransform(), 1.25f);
 
     root->SetActive(false);
     return root;
@@ -199,6 +205,8 @@ engine::GameObject* BuildCodeScreen(engine::GameObject* parent) {
     // The end card's way on is its score button; a plain OK beside it would be a second way out.
     fit->hideWhenShown = screen->scoreButton->gameObject();
     fit->hiddenOne = close->gameObject();
+    fit->wideTexts = {screen->messageText->rectTransform(), screen->endText->rectTransform(),
+                      screen->takeText->rectTransform(), screen->discardText->rectTransform()};
 
     root->SetActive(false);
     return root;
@@ -220,6 +228,7 @@ engine::GameObject* BuildAlertDialog(engine::GameObject* parent) {
     engine::Button* ok = TextButton(c, "Ok", "ok", "OK", [a] { if (a) a->OnQuit(); },
                                     Place::Anchored({0.5f, 0}, {420, 140}, {0, 40}));
     AddKeys(root, ok, ok);
+    OrientationLayout::On(root)->WideScale(card->rectTransform(), kWideDialog);
     root->SetActive(false);
     return root;
 }
@@ -247,6 +256,7 @@ engine::GameObject* BuildChoiceDialog(engine::GameObject* parent) {
     keys->onSubmit = keys->onCancel = [first = Ref<engine::Button>(b1), second = Ref<engine::Button>(b2)] {
         if (!engine::KeyScope::Press(second.get())) engine::KeyScope::Press(first.get());
     };
+    OrientationLayout::On(root)->WideScale(card->rectTransform(), kWideDialog);
     root->SetActive(false);
     return root;
 }
@@ -261,6 +271,7 @@ engine::GameObject* BuildErrorDialog(engine::GameObject* parent) {
     engine::Button* ok = TextButton(card->gameObject(), "Ok", "ok", "OK", [d] { if (d) d->OnQuit(); },
                                     Place::Anchored({0.5f, 0}, {420, 140}, {0, 40}));
     AddKeys(root, ok, ok);
+    OrientationLayout::On(root)->WideScale(card->rectTransform(), kWideDialog);
     root->SetActive(false);
     return root;
 }

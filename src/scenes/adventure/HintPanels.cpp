@@ -5,6 +5,7 @@
 #include "scenes/adventure/HintFit.h"
 #include "scenes/adventure/GameScreen.h"
 #include "scenes/adventure/PanelStyle.h"
+#include "scenes/OrientationLayout.h"
 
 namespace kavrin::scenes {
 
@@ -69,6 +70,22 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     fit->message = hs->messageText;
     fit->take = hs->takeText;
     fit->code = hs->codeTitle;
+
+    // Wide: the words take most of the width, and every text grows to be read
+    // across a table (58 units is 24 pixels on a 1280x800 screen).
+    OrientationLayout* wide = OrientationLayout::On(root);
+    wide->Wide(hs->messageText->rectTransform(),
+               Place::Anchored({0.5f, 1}, {1900, hs->messageTextLongHeight}, {0, -340}));
+    wide->Wide(hs->numberText->rectTransform(), Place::Anchored({0.5f, 1}, {1900, 110}, {0, -210}));
+    wide->WideFont(hs->messageText.get(), 66);
+    wide->WideFont(hs->numberText.get(), 90);
+    for (engine::Text* t : {hs->takeText.get(), hs->codeTitle.get(), hs->hintText.get()}) wide->WideFont(t, 62);
+    wide->Wide(hs->takeText->rectTransform(), Place::Anchored({0.5f, 1}, {1900, 80}, {0, -360}));
+    wide->Wide(hs->codeTitle->rectTransform(), Place::Anchored({0.5f, 1}, {1900, 80}, {0, -360}));
+    wide->Wide(hs->hintText->rectTransform(), Place::Anchored({0.5f, 0}, {940, 84}, {0, 470}));
+    for (engine::Button* b : hs->takeButtons) wide->WideFont(ButtonLabel(b), 64);
+    wide->WideFont(hs->solutionText.get(), 58, 44, 58);
+    wide->Wide(hs->solutionText->rectTransform(), Place::Anchored({0.5f, 0}, {216, 66}, {0, 6}));
     root->SetActive(false);
     return root;
 }
@@ -90,6 +107,7 @@ engine::GameObject* BuildHintList(engine::GameObject* parent) {
     engine::Button* close = MakeIconButton(root, "Close", "Icons/back", [list] { list->OnQuit(); },
                                            Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
     AddKeys(root, close, close);
+    OrientationLayout::On(root)->WideScale(dynamic_cast<engine::RectTransform*>(grid->transform()), 1.2f);
     root->SetActive(false);
     return root;
 }

@@ -147,6 +147,7 @@ void BuildMenuScene(engine::Scene&) {
     InstallAdventureHandOver();
 
     engine::Canvas* canvas = MakeCanvas("MenuCanvas");
+    canvas->GetComponent<engine::CanvasScaler>()->matchFollowsAspect = true;
     engine::GameObject* root = canvas->gameObject();
     auto* music = root->AddComponent<engine::AudioSource>();
     music->clip = engine::AudioClip::Load("Sounds/menu_theme");

@@ -7,6 +7,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/GameLabel.h"
 #include "scenes/machines/MachinePanels.h"
+#include "scenes/OrientationLayout.h"
 
 namespace kavrin::scenes::machine_look {
 
@@ -48,14 +49,33 @@ Frame MakeFrame(engine::Transform* parent, const std::string& name, const std::s
     MakePanel(bar, "Edge", Place::Bottom(6), kAccent)->raycastTarget = false;
     MakeIconKey(bar, "Quit", "Icons/back", nullptr, Place::Anchored({0, 1}, {150, 150}, {25, -25}));
     // Between the way out and the host's small countdown at the right end.
-    MakeLabel(bar, "Title", titleKey, titleFallback, 64, Place::Anchored({0.5f, 1}, {700, 124}, {10, -22}), kAccent);
+    engine::Text* title =
+        MakeLabel(bar, "Title", titleKey, titleFallback, 64, Place::Anchored({0.5f, 1}, {700, 124}, {10, -22}), kAccent);
+    engine::Text* text = nullptr;
     if (!textKey.empty() || !textFallback.empty())
         // Under the way out, not beside it: a long line would run into the key.
-        MakeLabel(bar, "Instructions", textKey, textFallback, 40, Place::Anchored({0.5f, 1}, {1000, 76}, {0, -180}), kDim);
+        text = MakeLabel(bar, "Instructions", textKey, textFallback, 40, Place::Anchored({0.5f, 1}, {1000, 76}, {0, -180}), kDim);
 
     // Between the title bar and the row of card-hint buttons.
     Place middle{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -20}, {-40, -520}};
-    f.body = MakeRect(f.root, "Body", middle)->gameObject();
+    engine::RectTransform* middleRect = MakeRect(f.root, "Body", middle);
+    f.body = middleRect->gameObject();
+
+    // Wide: the title and the instructions at the left of the title bar, the
+    // card-hint buttons at its right, so the machine gets the whole height
+    // below, drawn larger (its units are those of the upright screen).
+    OrientationLayout* wide = OrientationLayout::On(f.root);
+    wide->Wide(title->rectTransform(), Place{{0, 1}, {0.5f, 1}, {0, 1}, {200, -18}, {-220, 110}});
+    wide->WideFont(title, 70, 58, 70);
+    title->alignment = engine::TextAnchor::MiddleLeft;
+    if (text) {
+        wide->Wide(text->rectTransform(), Place{{0, 1}, {0.5f, 1}, {0, 1}, {200, -140}, {-220, 100}});
+        wide->WideFont(text, 58, 44, 58);
+        text->alignment = engine::TextAnchor::MiddleLeft;
+    }
+    constexpr float k = kWideMachine;
+    wide->Wide(middleRect, Place{{0.5f - 0.5f / k, 0.5f}, {0.5f + 0.5f / k, 0.5f}, {0.5f, 0.5f}, {0, -130}, {-40 / k, 1620 / k}});
+    wide->WideScale(middleRect, k);
     return f;
 }
 
@@ -125,7 +145,11 @@ std::vector<engine::Ref<engine::Button>> MakeHintButtons(const Frame& f, int cou
     static const char* const keys[] = {"ui_machine_hint", "ui_next_hint", "ui_solution"};
     static const char* const fallbacks[] = {"Hint", "2nd hint", "Answer"};
     std::vector<engine::Ref<engine::Button>> out;
-    engine::GameObject* row = MakeRect(f.root, "HintButtons", Place::Bottom(200))->gameObject();
+    engine::RectTransform* rowRect = MakeRect(f.root, "HintButtons", Place::Bottom(200));
+    engine::GameObject* row = rowRect->gameObject();
+    // Wide: in the right half of the title bar, left of the small countdown.
+    OrientationLayout* wide = OrientationLayout::On(f.root);
+    wide->Wide(rowRect, Place{{0.5f, 1}, {1, 1}, {0.5f, 1}, {-130, -50}, {-260, 170}});
     const float w = 320, gap = 30;
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i) - (static_cast<float>(count) - 1) / 2) * (w + gap);
@@ -135,8 +159,10 @@ std::vector<engine::Ref<engine::Button>> MakeHintButtons(const Frame& f, int cou
         MakeImage(b->gameObject(), "Icon", icons[i], Place::Anchored({0, 0.5f}, {90, 90}, {20, 0}), kText)
             ->raycastTarget = false;
         // The label of the button that gives the next help is lit.
-        MakeLabel(b->gameObject(), "Text", keys[i], fallbacks[i], 44,
-                  Place::Anchored({1, 0.5f}, {200, 120}, {-10, 0}), i == 0 ? kAccent : kDim);
+        engine::Text* label = MakeLabel(b->gameObject(), "Text", keys[i], fallbacks[i], 44,
+                                        Place::Anchored({1, 0.5f}, {200, 120}, {-10, 0}), i == 0 ? kAccent : kDim);
+        wide->WideFont(label, 52, 44, 52);
+        wide->WideScale(dynamic_cast<engine::RectTransform*>(b->transform()), 1.1f);
         out.emplace_back(b);
     }
     return out;

@@ -39,6 +39,9 @@ using palette::kAccent;
 using palette::kDim;
 using palette::kText;
 
+// How much larger a machine's body is drawn on a wide screen.
+inline constexpr float kWideMachine = 1.15f;
+
 // A machine's frame: the body fills the host, a title bar with the quit
 // control (top left) and the title, an optional line of instructions. The
 // root is built inactive so the machine component added to it wakes only
