@@ -147,7 +147,11 @@ const TemplateRegistrar adventureTemplate(kAdventureTemplate, &BuildAdventureIte
 
 engine::Text* MakeTabText(engine::GameObject* parent, const std::string& key, const std::string& fallback,
                           int fontSize, Color color) {
-    engine::Text* text = MakeText(parent, "Text", fallback, fontSize, Place::Fill(), color);
+    engine::Text* text = MakeText(parent, "Text", fallback, fontSize, Place::Fill(8), color);
+    // Long languages ("So wird gespielt") shrink a little rather than touch the edge.
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = std::max(24, fontSize * 3 / 4);
+    text->resizeTextMaxSize = fontSize;
     auto* tab = text->gameObject()->AddComponent<TabText>();
     tab->text = text;
     tab->key = key;

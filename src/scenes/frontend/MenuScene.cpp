@@ -114,7 +114,7 @@ Tabs MakeTabs(engine::GameObject* root, std::vector<Ref<engine::GameObject>> vie
         ButtonLook tabLook;
         tabLook.background = look::kEmber;
         engine::Button* b = MakeButton(bar->gameObject(), std::string("Tab_") + kTabs[i].fallback, "", [select, i] { select(i); },
-                                       Place::Anchored({0, 0.5f}, {336, 96}, {340.0f * static_cast<float>(i), 0}), tabLook);
+                                       Place::Anchored({0, 0.5f}, {330, 96}, {345.0f * static_cast<float>(i), 0}), tabLook);
         buttons->emplace_back(b->GetComponent<engine::Image>());
         labels->emplace_back(MakeTabText(b->gameObject(), kTabs[i].key, kTabs[i].fallback, 40, look::kCream));
     }

@@ -144,25 +144,31 @@ engine::Toggle* MakeSwitch(engine::GameObject* parent, const std::string& name, 
 std::vector<engine::Ref<engine::Button>> MakeHintButtons(const Frame& f, int count) {
     static const char* const keys[] = {"ui_machine_hint", "ui_next_hint", "ui_solution"};
     static const char* const fallbacks[] = {"Hint", "2nd hint", "Answer"};
+    static const char* const icons[] = {"Icons/hint", "Icons/next_hint", "Icons/answer"};
     std::vector<engine::Ref<engine::Button>> out;
     engine::RectTransform* rowRect = MakeRect(f.root, "HintButtons", Place::Bottom(200));
     engine::GameObject* row = rowRect->gameObject();
-    // Wide: in the right half of the title bar, left of the small countdown.
+    // Wide: a column at the right of the machine, beside it rather than under it.
     OrientationLayout* wide = OrientationLayout::On(f.root);
-    wide->Wide(rowRect, Place{{0.5f, 1}, {1, 1}, {0.5f, 1}, {-130, -50}, {-260, 170}});
+    const float wideW = 420, wideH = 150, wideGap = 30;
+    wide->Wide(rowRect, Place{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-40, -130}, {wideW, 3 * wideH + 2 * wideGap}});
     const float w = 320, gap = 30;
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i) - (static_cast<float>(count) - 1) / 2) * (w + gap);
         engine::Button* b = MakeButton(row, "CardHint" + std::to_string(i), "", nullptr,
                                        Place::Anchored({0.5f, 0.5f}, {w, 140}, {x, 0}), KeyLook(kPanel, 44));
-        static const char* const icons[] = {"Icons/hint", "Icons/next_hint", "Icons/answer"};
-        MakeImage(b->gameObject(), "Icon", icons[i], Place::Anchored({0, 0.5f}, {90, 90}, {20, 0}), kText)
-            ->raycastTarget = false;
-        // The label of the button that gives the next help is lit.
+        auto* rt = dynamic_cast<engine::RectTransform*>(b->transform());
+        wide->Wide(rt, Place::Anchored({0.5f, 1}, {wideW, wideH}, {0, -static_cast<float>(i) * (wideH + wideGap)}));
+        engine::Image* icon = MakeImage(b->gameObject(), "Icon", icons[i], Place::Anchored({0, 0.5f}, {76, 76}, {14, 0}), kText);
+        icon->raycastTarget = false;
+        wide->Wide(icon->rectTransform(), Place::Anchored({0, 0.5f}, {90, 90}, {20, 0}));
+        // The label of the button that gives the next help is lit. Two short
+        // lines fit; a word never breaks (the size gives way first).
         engine::Text* label = MakeLabel(b->gameObject(), "Text", keys[i], fallbacks[i], 44,
-                                        Place::Anchored({1, 0.5f}, {200, 120}, {-10, 0}), i == 0 ? kAccent : kDim);
-        wide->WideFont(label, 52, 44, 52);
-        wide->WideScale(dynamic_cast<engine::RectTransform*>(b->transform()), 1.1f);
+                                        Place::Anchored({1, 0.5f}, {216, 124}, {-8, 0}), i == 0 ? kAccent : kDim);
+        label->resizeTextMinSize = 24;
+        wide->Wide(label->rectTransform(), Place::Anchored({1, 0.5f}, {290, 136}, {-10, 0}));
+        wide->WideFont(label, 60, 40, 60);
         out.emplace_back(b);
     }
     return out;

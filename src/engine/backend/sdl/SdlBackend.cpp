@@ -101,6 +101,7 @@ SdlBackend::~SdlBackend() {
     if (Engine::Get().backend() == this) Engine::Get().SetBackend(nullptr);
     if (_audioOpen) AudioSystem::SetDevice(nullptr);
     Font::SetMeasurer(nullptr);
+    Font::SetLineBreaker(nullptr);
     ImageCodec::SetCurrent(nullptr);
     _partial.reset();
     _renderer.reset();
@@ -186,6 +187,14 @@ bool SdlBackend::Init() {
         q.lineSpacing = spacing;
         q.text = text;
         return r->text().Measure(q);
+    });
+    Font::SetLineBreaker([r](const Font& f, const std::string& text, int size, float wrap) {
+        TextRequest q;
+        q.fontFile = f.filePath;
+        q.pixelSize = size;
+        q.wrapWidth = wrap;
+        q.text = text;
+        return r->text().Lines(q);
     });
     Screen::fullScreen = _opt.fullscreen;
     UpdateScreenFacts();
