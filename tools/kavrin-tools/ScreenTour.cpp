@@ -168,7 +168,7 @@ const std::vector<std::string>& OfferedLocales() {
 }
 
 const std::vector<ScreenSize>& GallerySizes() {
-    static const std::vector<ScreenSize> sizes = {{540, 960}, {1280, 800}};
+    static const std::vector<ScreenSize> sizes = {{540, 960}, {1280, 800}, {1366, 768}, {1920, 1080}};
     return sizes;
 }
 

@@ -38,7 +38,7 @@ struct ScreenSize {
     int width, height;
     std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
-const std::vector<ScreenSize>& GallerySizes();  // portrait phone, landscape tablet
+const std::vector<ScreenSize>& GallerySizes();  // a portrait phone, a laptop, a small laptop, a monitor
 
 class ScreenDriver {
 public:

@@ -84,8 +84,8 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     wide->Wide(hs->codeTitle->rectTransform(), Place::Anchored({0.5f, 1}, {1900, 80}, {0, -360}));
     wide->Wide(hs->hintText->rectTransform(), Place::Anchored({0.5f, 0}, {940, 84}, {0, 470}));
     for (engine::Button* b : hs->takeButtons) wide->WideFont(ButtonLabel(b), 64);
-    wide->WideFont(hs->solutionText.get(), 58, 44, 58);
-    wide->Wide(hs->solutionText->rectTransform(), Place::Anchored({0.5f, 0}, {216, 66}, {0, 6}));
+    wide->WideFont(hs->solutionText.get(), 58, 40, 58);
+    wide->Wide(hs->solutionText->rectTransform(), Place::Anchored({0.5f, 0}, {200, 66}, {0, 6}));
     root->SetActive(false);
     return root;
 }

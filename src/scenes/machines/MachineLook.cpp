@@ -65,11 +65,11 @@ Frame MakeFrame(engine::Transform* parent, const std::string& name, const std::s
     // card-hint buttons at its right, so the machine gets the whole height
     // below, drawn larger (its units are those of the upright screen).
     OrientationLayout* wide = OrientationLayout::On(f.root);
-    wide->Wide(title->rectTransform(), Place{{0, 1}, {0.5f, 1}, {0, 1}, {200, -18}, {-220, 110}});
+    wide->Wide(title->rectTransform(), Place{{0, 1}, {1, 1}, {0, 1}, {200, -18}, {-460, 110}});
     wide->WideFont(title, 70, 58, 70);
     title->alignment = engine::TextAnchor::MiddleLeft;
     if (text) {
-        wide->Wide(text->rectTransform(), Place{{0, 1}, {0.5f, 1}, {0, 1}, {200, -140}, {-220, 100}});
+        wide->Wide(text->rectTransform(), Place{{0, 1}, {1, 1}, {0, 1}, {200, -140}, {-460, 104}});
         wide->WideFont(text, 58, 44, 58);
         text->alignment = engine::TextAnchor::MiddleLeft;
     }
