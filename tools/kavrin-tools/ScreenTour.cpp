@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/input/InputFeed.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -133,6 +134,15 @@ Reach Dismiss() {
     };
 }
 Reach Solve() { return [](ScreenDriver& d) { return d.SolveOpenMachine(); }; }
+// The game paused behind whatever is open (as a game resumed after the app was closed).
+Reach Pause() {
+    return [](ScreenDriver& d) {
+        if (!d.adventure()) return std::string("no game screen");
+        d.adventure()->OnButtonPlay(false);
+        d.Wait(0.5f);
+        return std::string();
+    };
+}
 Reach ClickUi(engine::Ref<engine::Button> Adventure::UIElements::*field, std::string what) {
     return [field, what](ScreenDriver& d) {
         Adventure* a = d.adventure();
@@ -204,6 +214,11 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"hint-answer", Steps({tuto, Hint("15"), Press("Level2"), Answer(true), Press("Level3"), Answer(true), Wait(1)})});
     s.push_back({"hint-list", Steps({tuto, Hint("15"), Press("HintScreen/Close"), Hint("12"), Press("HintScreen/Close"),
                                      ClickUi(&UI::buttonHintList, "hint list"), Wait(1)})});
+    // Paused: on the game screen, after a press that does nothing then, on the hint screen and in a machine.
+    s.push_back({"paused", Steps({tuto, ClickUi(&UI::buttonPause, "pause"), Wait(1)})});
+    s.push_back({"paused-pressed", Steps({tuto, ClickUi(&UI::buttonPause, "pause"), Wait(0.5f), Press("Hint"), Wait(0.5f)})});
+    s.push_back({"paused-hint", Steps({tuto, Hint("15"), Wait(1), Pause()})});
+    s.push_back({"paused-machine", Steps({tuto, Machine("21"), Wait(1.5f), Pause()})});
     s.push_back({"dialog-quit", Steps({tuto, ClickUi(&UI::buttonQuit, "quit"), Wait(1)})});
     s.push_back({"dialog-penalty", Steps({tuto, ClickUi(&UI::buttonPenalty, "penalty"), Wait(1)})});
     s.push_back({"dialog-hidden-object", Steps({tuto, Wait(121)})});
@@ -377,6 +392,14 @@ std::string ScreenDriver::Answer(bool first) {
         }
     }
     return "no question on the screen";
+}
+
+void ScreenDriver::Key(int keyCode) {
+    const auto k = static_cast<engine::KeyCode>(keyCode);
+    engine::InputFeed::KeyDown(k);
+    _backend.Step(kFrame);
+    engine::InputFeed::KeyUp(k);
+    _backend.Step(kFrame);
 }
 
 std::string ScreenDriver::DescribeScreen() const {

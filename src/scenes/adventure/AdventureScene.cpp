@@ -18,6 +18,7 @@
 #include "scenes/adventure/GamePanels.h"
 #include "scenes/adventure/GameScreen.h"
 #include "scenes/adventure/GameScreenLayout.h"
+#include "scenes/adventure/PauseLook.h"
 #include "scenes/frontend/HandOver.h"
 #include "scenes/frontend/MenuMixer.h"
 #include "scenes/frontend/SettingsPanel.h"
@@ -156,6 +157,27 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
     MakeImage(ui.buttonPause->gameObject(), "Icon", "Icons/pause", Place::Fill(60), kText)->raycastTarget = false;
     ui.buttonPause->gameObject()->SetActive(false);
 
+    // Paused, the countdown dims under the word; a key or a press that does
+    // nothing then says what to press.
+    auto* pause = root->AddComponent<PauseLook>();
+    pause->dimmed = ui.timerText->gameObject()->AddComponent<engine::CanvasGroup>();
+    pause->over = ui.timerText->rectTransform();
+    pause->play = ui.buttonPlay;
+    engine::RectTransform* words = MakeRect(root, "PauseWords", Place::Anchored({0.5f, 1}, {1060, 360}, {0, -220}));
+    pause->words = words;
+    pause->title = MakeText(words->gameObject(), "Paused", "Paused", 150,
+                            Place{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 30}, {0, 190}}, kAccent);
+    pause->title->resizeTextForBestFit = true;
+    pause->title->resizeTextMinSize = 70;
+    pause->title->resizeTextMaxSize = 150;
+    Caption(pause->title.get(), "ui_paused", "Paused");
+    pause->why = MakeText(words->gameObject(), "Why", "", 50, Place{{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 90}}, kText);
+    pause->why->resizeTextForBestFit = true;
+    pause->why->resizeTextMinSize = 34;
+    pause->why->resizeTextMaxSize = 50;
+    Caption(pause->why.get(), "ui_press_play_to_start", "Press \u25B6 to start the countdown");
+    words->gameObject()->SetActive(false);
+
     ui.buttonCode = ActionButton(root, "Code", "Icons/code", "ui_code", "Code", [a] { if (a) a->OnButtonCode(); },
                                  {-kColumn, kRowTop}, kButtonStrong);
     ui.buttonHint = ActionButton(root, "Hint", "Icons/hint", "ui_hint", "Hint", [a] { if (a) a->OnButtonHint(); },
@@ -173,6 +195,27 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
     ui.noCodeMachinePos = {kColumn / 2, kRowTop};
     ui.noCodeHiddenPos = {-kColumn, kRowBottom};
     ui.noCodeHintListPos = {0, kRowBottom};
+    for (engine::Button* b : {ui.buttonCode.get(), ui.buttonHint.get(), ui.buttonMachine.get(), ui.buttonHidden.get(),
+                              ui.buttonHintList.get(), ui.buttonPenalty.get()})
+        b->gameObject()->AddComponent<PausedPress>();
+}
+
+// The game screen's keys beyond the controller's own: H and M open the hint
+// and machine keypads, C the code one; a digit or one of those while the
+// game waits for play says what to press instead of doing nothing.
+bool OnGameKey(Adventure& a, engine::KeyCode k) {
+    if (a.OnKey(k)) return true;
+    using engine::KeyCode;
+    const bool action = k == KeyCode::H || k == KeyCode::M || k == KeyCode::C;
+    if (!action && engine::KeyDigit(k) < 0) return false;
+    if (!a.playing()) {
+        if (!a.endCode()) PauseLook::Nudge();
+        return true;
+    }
+    if (k == KeyCode::H) a.OnButtonHint();
+    else if (k == KeyCode::M) a.OnButtonMachine();
+    else if (k == KeyCode::C && a.cfg && a.cfg->useCode) a.OnButtonCode();
+    return true;
 }
 
 void BuildAdventureScene(engine::Scene&) {
@@ -203,7 +246,7 @@ void BuildAdventureScene(engine::Scene&) {
     BuildMainScreen(root, adv);
     root->AddComponent<GameScreenLayout>()->adventure = adv;
     // The game screen's keys; every panel in front of it takes its own.
-    AddKeys(root, nullptr, nullptr)->onKey = [a = Ref<Adventure>(adv)](engine::KeyCode k) { return a && a->OnKey(k); };
+    AddKeys(root, nullptr, nullptr)->onKey = [a = Ref<Adventure>(adv)](engine::KeyCode k) { return a && OnGameKey(*a, k); };
     // The settings sit with the main screen: every panel and dialog of the
     // game covers them, so the gear is never pressed through a card.
     SettingsPanelOptions options;

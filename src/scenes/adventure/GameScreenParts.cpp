@@ -15,6 +15,7 @@
 #include "scenes/Builder.h"
 #include "scenes/adventure/CardFit.h"
 #include "scenes/adventure/GameScreen.h"
+#include "scenes/adventure/PauseLook.h"
 #include "scenes/OrientationLayout.h"
 
 namespace kavrin::scenes {
@@ -66,13 +67,25 @@ engine::Button* TextButton(engine::GameObject* parent, const std::string& name, 
 
 }  // namespace
 
-engine::Text* MakeHeaderCountdown(engine::GameObject* parent, const Place& place, int fontSize) {
+engine::Text* MakeHeaderCountdown(engine::GameObject* parent, const Place& place, int fontSize, bool sayPaused) {
     engine::Text* t = MakeText(parent, "HeaderCountdown", "", fontSize, place, kText, engine::TextAnchor::MiddleRight);
     t->font = engine::Font::Load("Fonts/DejaVuSansMono-Bold");
     t->gameObject()->tag = "FixedFont";
     t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     t->SetEnabled(false);
     t->gameObject()->AddComponent<HeaderCountdown>()->text = t;
+    // Paused, the small countdown dims and, where there is room, says so under it.
+    auto* pause = t->gameObject()->AddComponent<HeaderPause>();
+    pause->dimmed = t->gameObject()->AddComponent<engine::CanvasGroup>();
+    if (sayPaused) {
+        Place under = place;
+        under.position.y -= place.size.y;
+        under.size = {std::max(place.size.x, 300.0f), 64};
+        engine::Text* word = Label(parent, "HeaderPaused", "ui_paused", "Paused", 44, under, kAccent,
+                                   engine::TextAnchor::MiddleRight);
+        word->gameObject()->SetActive(false);
+        pause->label = word;
+    }
     return t;
 }
 
@@ -84,7 +97,7 @@ engine::GameObject* BuildKeypad(engine::GameObject* parent) {
     engine::Image* card = MakePanel(root, "Keypad", Place::Center({940, 1340}, {0, -40}), kCard);
     engine::GameObject* c = card->gameObject();
     input->modeText = MakeText(c, "Mode", "Code", 60, Place::Anchored({0.5f, 1}, {700, 110}, {0, -30}), kAccent);
-    MakeHeaderCountdown(c, Place::Anchored({0, 1}, {200, 80}, {34, -46}), 50)->alignment = engine::TextAnchor::MiddleLeft;
+    MakeHeaderCountdown(c, Place::Anchored({0, 1}, {200, 80}, {34, -46}), 50, false)->alignment = engine::TextAnchor::MiddleLeft;
 
     engine::Button* close = MakeButton(c, "Close", "", [in] { if (in) in->OnQuit(); },
                                        Place::Anchored({1, 1}, {130, 130}, {-20, -20}), Look(kKey));
