@@ -176,6 +176,7 @@ void BuildMenuScene(engine::Scene&) {
 
     engine::RectTransform* dialogs = MakeRect(root, "Dialogs");
     BoxView* boxes = BuildBoxView(root, tabArea, dialogs->gameObject());
+    menu->alertDialog = boxes->alertDialog;  // one alert answers "coming soon" in both tabs
     PagedScrollView* howto = BuildHowto(root, tabArea);
     Tabs tabs = MakeTabs(root, {Ref<engine::GameObject>(list->gameObject()), Ref<engine::GameObject>(boxes->gameObject()),
                                 Ref<engine::GameObject>(howto->transform()->parent()->gameObject())});

@@ -96,21 +96,6 @@ engine::CanvasGroup* MakeRow(engine::GameObject* dialog, const std::string& name
     return row;
 }
 
-engine::Text* MakeLinkButton(engine::GameObject* parent, const std::string& name, const std::string& key,
-                             const std::string& fallback, std::function<void()> onClick, const Place& place) {
-    ButtonLook link;
-    link.background = {0, 0, 0, 0};
-    link.labelColor = look::kMuted;
-    link.fontSize = 34;
-    engine::Button* bt = MakeButton(parent, name, "", std::move(onClick), place, link);
-    engine::Text* t = look::MakeLocalizedText(bt->gameObject(), "Text", key, fallback, 34, Place::Fill(8), look::kMuted,
-                                              engine::TextAnchor::MiddleCenter);
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = 28;
-    t->resizeTextMaxSize = 34;
-    return t;
-}
-
 void BuildLanguageList(Settings* s, engine::GameObject* panel) {
     Ref<Settings> settings(s);
     engine::Image* shade = MakePanel(panel, "LanguageSelector", Place::Fill(), look::kDim);
@@ -197,7 +182,7 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     // Where no push service exists (a desktop), a notification switch could
     // only ever show off: the section is left out.
     const bool notifSection = o.notifSection && services::PushServiceAvailable();
-    const float height = 420 + 150.0f * (1 + o.timerSection + o.hiddenSection + notifSection + o.languageSection);
+    const float height = 260 + 150.0f * (1 + o.timerSection + o.hiddenSection + notifSection + o.languageSection);
     engine::Image* dialog = MakePanel(panel, "Dialog", Place::Center({900, height}), look::kEmber);
     engine::GameObject* dlg = dialog->gameObject();
     MakePanel(dlg, "Accent", Place::Top(10), look::kAmber)->raycastTarget = false;
@@ -252,14 +237,6 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
         s->languageSection = row;
         y += 150;
     }
-    // The two links side by side, each a full finger high.
-    MakeLinkButton(dlg, "PrivacyLink", "ui_privacy", "Privacy policy",
-                   [settings] { if (settings) settings->OnPrivacyLink(); },
-                   Place::Anchored({0.5f, 0}, {384, 100}, {-196, 60}));
-    MakeLinkButton(dlg, "TermsLink", "ui_terms", "Terms of use",
-                   [settings] { if (settings) settings->OnTermsOfUseLink(); },
-                   Place::Anchored({0.5f, 0}, {384, 100}, {196, 60}));
-
     if (o.languageSection) BuildLanguageList(s, panel);
     bg->gameObject()->SetActive(false);
     dlg->SetActive(false);
