@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Tooltip.h"
 
 namespace kavrin::scenes {
 
@@ -183,6 +184,13 @@ AudioSource* MakeAudioSource(GameObject* parent, const std::string& name, const 
         if (!src->clip) Log::Warning("Sound not found: " + clipPath);
     }
     return src;
+}
+
+void AddTooltip(engine::Selectable* control, const std::string& key, const std::string& fallback) {
+    if (!control) return;
+    auto* tip = control->gameObject()->AddComponent<engine::Tooltip>();
+    tip->key = key;
+    tip->fallback = fallback;
 }
 
 engine::KeyScope* AddKeys(GameObject* panel, engine::Selectable* submit, engine::Selectable* cancel) {

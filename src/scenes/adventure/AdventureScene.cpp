@@ -127,6 +127,11 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
     ui.buttonMusicOn = BarButton(bar, "MusicOn", "Icons/music_off", [a] { if (a) a->OnButtonMusic(true); }, 176);
     ui.buttonTimerOff = BarButton(bar, "TimerOff", "Icons/timer_on", [a] { if (a) a->OnButtonTimer(false); }, 322);
     ui.buttonTimerOn = BarButton(bar, "TimerOn", "Icons/timer_off", [a] { if (a) a->OnButtonTimer(true); }, 322);
+    AddTooltip(ui.buttonQuit.get(), "ui_tip_quit", "Leave the adventure");
+    AddTooltip(ui.buttonMusicOff.get(), "ui_tip_music_off", "Music off");
+    AddTooltip(ui.buttonMusicOn.get(), "ui_tip_music_on", "Music on");
+    AddTooltip(ui.buttonTimerOff.get(), "ui_tip_timer_off", "Hide the countdown");
+    AddTooltip(ui.buttonTimerOn.get(), "ui_tip_timer_on", "Show the countdown");
     // The title takes the bar between the timer button and the settings
     // button, so a wide screen shows it on fewer lines.
     engine::Text* title = MakeText(bar, "Title", "", 48, Place{{0, 1}, {1, 1}, {0, 1}, {470, -30}, {-650, 140}}, kAccent,
@@ -156,6 +161,8 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
     ui.buttonPause = MakeButton(root, "Pause", "", [a] { if (a) a->OnButtonPlay(false); }, playPlace, Look(kButton));
     MakeImage(ui.buttonPause->gameObject(), "Icon", "Icons/pause", Place::Fill(60), kText)->raycastTarget = false;
     ui.buttonPause->gameObject()->SetActive(false);
+    AddTooltip(ui.buttonPlay.get(), "ui_tip_play", "Play");
+    AddTooltip(ui.buttonPause.get(), "ui_tip_pause", "Pause");
 
     // Paused, the countdown dims under the word; a key or a press that does
     // nothing then says what to press.

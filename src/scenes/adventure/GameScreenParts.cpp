@@ -102,6 +102,7 @@ engine::GameObject* BuildKeypad(engine::GameObject* parent) {
     engine::Button* close = MakeButton(c, "Close", "", [in] { if (in) in->OnQuit(); },
                                        Place::Anchored({1, 1}, {130, 130}, {-20, -20}), Look(kKey));
     MakeImage(close->gameObject(), "Icon", "Icons/back", Place::Fill(24), kText)->raycastTarget = false;
+    AddTooltip(close, "ui_tip_back", "Back");
 
     engine::Image* display = MakePanel(c, "Display", Place::Anchored({0.5f, 1}, {820, 240}, {0, -160}),
                                        {0.05f, 0.035f, 0.025f, 1});
@@ -125,6 +126,8 @@ engine::GameObject* BuildKeypad(engine::GameObject* parent) {
     MakeButton(c, "Key0", "0", [in] { if (in) in->OnNumber(0); }, keyPlace(3, 1), Look(kKey, 96));
     engine::Button* ok = MakeButton(c, "Ok", "", [in] { if (in) in->OnOk(); }, keyPlace(3, 2), Look(kButtonStrong));
     MakeImage(ok->gameObject(), "Icon", "Icons/ok", Place::Center({110, 110}), kText)->raycastTarget = false;
+    AddTooltip(clear, "ui_tip_clear", "Clear");
+    AddTooltip(ok, "ok", "OK");
     // Digits, Backspace, Enter and Escape press the keys of the same name.
     AddKeys(root, ok, close)->onKey = [r = Ref<engine::GameObject>(root)](engine::KeyCode k) {
         return PressNamedKey(r.get(), k);

@@ -123,7 +123,7 @@ engine::GameObject* BuildAdventureItem(engine::Transform* parent) {
     item->trans = rt;
 
     ButtonLook look;
-    look.background = {0, 0, 0, 0};
+    look.background = {1, 1, 1, 0.03f};  // all but clear: the pointer over it makes it glow
     engine::Button* play = MakeButton(go, "Play", "", nullptr, Place::Fill(10), look);
     item->playButton = play;
     engine::GameObject* p = play->gameObject();

@@ -234,6 +234,7 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
         s->buttonLanguage = MakeButton(row->gameObject(), "ButtonLanguage", "",
                                        [settings] { if (settings) settings->OnButtonLanguage(); },
                                        Place::Anchored({1, 0.5f}, {150, 100}, {0, 0}), flagLook);
+        AddTooltip(s->buttonLanguage.get(), "ui_language", "Language");
         s->languageSection = row;
         y += 150;
     }

@@ -103,6 +103,14 @@ engine::Button* MakeIconKey(engine::GameObject* parent, const std::string& name,
     image->raycastTarget = false;
     // Wide keys (clear, validate) keep their icon's shape.
     image->preserveAspect = true;
+    // The words of the picture, for the mouse and the focus ring.
+    struct Words { const char* name; const char* key; const char* fallback; };
+    static const Words words[] = {{"Quit", "ui_tip_back", "Back"},          {"Clear", "ui_tip_clear", "Clear"},
+                                  {"Ok", "ok", "OK"},                        {"Left", "ui_tip_left", "Turn left"},
+                                  {"Right", "ui_tip_right", "Turn right"},   {"Forward", "ui_tip_forward", "Forward"},
+                                  {"Backward", "ui_tip_backward", "Step back"}};
+    for (const Words& w : words)
+        if (name == w.name) AddTooltip(b, w.key, w.fallback);
     return b;
 }
 
