@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -27,6 +28,7 @@ public:
     Ref<GameObject> shownFor;
     Ref<GameObject> resting;  // what the mouse rests on, and since when
     float restingSince = 0;
+    bool pressed = false;     // the mouse pressed what it rests on
     void LateUpdate() override;
 };
 
@@ -77,13 +79,18 @@ void TooltipView::LateUpdate() {
         if (auto* t = f->GetComponent<Tooltip>(); t && t->isActiveAndEnabled()) tip = t;
     if (!tip) {
         Tooltip* under = TooltipAt(EventSystem::MouseOver());
+        // Not for what a panel now covers, nor once pressed (the players know
+        // what it does) until the mouse leaves it.
+        if (under && !KeyScope::IsInFront(under->gameObject())) under = nullptr;
         GameObject* go = under ? under->gameObject() : nullptr;
         if (go != resting.get()) {
             resting = go;
             restingSince = Time::unscaledTime;
+            pressed = false;
         }
-        if (under && Time::unscaledTime - restingSince >= Tooltip::kDelay) tip = under;
-        if (under && !tip) Engine::Get().NextChangeIn(Tooltip::kDelay);
+        if (go && Input::GetMouseButton(0)) pressed = true;
+        if (under && !pressed && Time::unscaledTime - restingSince >= Tooltip::kDelay) tip = under;
+        if (under && !tip && !pressed) Engine::Get().NextChangeIn(Tooltip::kDelay);
     }
     GameObject* target = tip ? tip->gameObject() : nullptr;
     auto* rt = target ? dynamic_cast<RectTransform*>(target->transform()) : nullptr;
@@ -95,9 +102,11 @@ void TooltipView::LateUpdate() {
     shownFor = show ? target : nullptr;
     if (!show) return;
     const std::string words = tip->Words();
-    // Readable on any screen: about 18 px on a laptop, more on a large one.
-    const float scale = std::max(1.0f, std::min(Screen::width, Screen::height) / 800.0f);
-    const int size = static_cast<int>(18 * scale);
+    // Readable on any screen: about 18 px on a laptop, in proportion on a
+    // phone (the sizes the layout check holds texts to, and a little more).
+    const float k = std::min(Screen::width / 540.0f, Screen::height / 960.0f);
+    const float scale = std::max(1.0f, 1.25f * k);
+    const int size = static_cast<int>(std::max(16.0f, 17.5f * k));
     if (text->text != words || text->fontSize != size) {
         text->text = words;
         text->fontSize = size;
