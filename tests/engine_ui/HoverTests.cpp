@@ -88,6 +88,17 @@ TEST_F(HoverTest, APictureButtonSaysItsWordsToTheMouseAndToTheFocusRing) {
     const Rect b = dynamic_cast<RectTransform*>(music->transform())->worldRect();
     EXPECT_LE(r.y + r.height, b.y) << "under the button";
 
+    // Pressed, the players know what it does: no words until the mouse moves on.
+    const Vector2 at = VirtualInput::ScreenCenter(music->gameObject());
+    InputFeed::PointerDown(kMousePointer, at, 0);
+    backend.Step();
+    InputFeed::PointerUp(kMousePointer, at, 0);
+    backend.RunFor(1);
+    EXPECT_EQ(Tooltip::ShownWords(), "");
+    MouseTo(at + Vector2{10, 0});
+    backend.RunFor(0.5f);
+    EXPECT_EQ(Tooltip::ShownWords(), "Music off");
+
     MouseTo(VirtualInput::ScreenCenter(other->gameObject()));
     backend.RunFor(0.5f);
     EXPECT_EQ(Tooltip::ShownWords(), "") << "a button with its own words needs none";

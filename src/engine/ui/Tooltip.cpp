@@ -28,7 +28,8 @@ public:
     Ref<GameObject> shownFor;
     Ref<GameObject> resting;  // what the mouse rests on, and since when
     float restingSince = 0;
-    bool pressed = false;     // the mouse pressed what it rests on
+    bool pressed = false;     // the mouse pressed what it rests on, there
+    Vector2 pressedAt{0, 0};
     void LateUpdate() override;
 };
 
@@ -86,9 +87,17 @@ void TooltipView::LateUpdate() {
         if (go != resting.get()) {
             resting = go;
             restingSince = Time::unscaledTime;
-            pressed = false;
         }
-        if (go && Input::GetMouseButton(0)) pressed = true;
+        // A press keeps the words away until the mouse moves on, even when
+        // its button goes and comes back meanwhile (a picture being taken).
+        const Vector2 mouse{Input::mousePosition()};
+        if (go && Input::GetMouseButton(0)) {
+            pressed = true;
+            pressedAt = mouse;
+        } else if (pressed && glm::length(mouse - pressedAt) > 3) {
+            pressed = false;
+            restingSince = Time::unscaledTime;
+        }
         if (under && !pressed && Time::unscaledTime - restingSince >= Tooltip::kDelay) tip = under;
         if (under && !tip && !pressed) Engine::Get().NextChangeIn(Tooltip::kDelay);
     }
