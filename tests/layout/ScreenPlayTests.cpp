@@ -14,6 +14,10 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Scene.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/ui/KeyScope.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -126,6 +130,30 @@ TEST_F(ScreenPlay, HAndMOpenTheHintAndMachineKeypads) {
     }
 }
 
+// The focus ring comes back where it was once a panel opened from it closes.
+TEST_F(ScreenPlay, TheRingComesBackWhereItWasAfterAPanel) {
+    Tutorial(true);
+    engine::Selectable* hint = nullptr;
+    for (int i = 0; i < 20 && !hint; ++i) {
+        driver.Key(static_cast<int>(KeyCode::Tab));
+        engine::Selectable* f = engine::KeyScope::focused();
+        if (f && f == game()->ui.buttonHint.get()) hint = f;
+    }
+    ASSERT_TRUE(hint) << "Tab never reached the hint button";
+    driver.Key(static_cast<int>(KeyCode::Return));  // the hint keypad
+    driver.Wait(0.5f);
+    ASSERT_TRUE(game()->ui.numberInput->gameObject()->activeInHierarchy());
+    for (KeyCode k : {KeyCode::Alpha1, KeyCode::Alpha5, KeyCode::Return}) driver.Key(static_cast<int>(k));
+    driver.Wait(1);
+    ASSERT_EQ(TextOf("HintScreen/Number"), "Hint for card 15");
+    driver.Key(static_cast<int>(KeyCode::Tab));  // the ring moves onto the hint screen
+    ASSERT_NE(engine::KeyScope::focused(), hint);
+    driver.Key(static_cast<int>(KeyCode::Escape));  // back from the hint
+    driver.Wait(1);
+    EXPECT_EQ(engine::KeyScope::focused(), hint);
+    EXPECT_TRUE(engine::KeyScope::RingShown());
+}
+
 TEST_F(ScreenPlay, APausedGameInsideAMachineIsCoveredUntilPlayed) {
     Tutorial(true);
     ASSERT_EQ(driver.Keypad("machine", "21"), "");
@@ -154,5 +182,72 @@ TEST_F(ScreenPlay, TheHintScreenSaysPausedUnderItsCountdown) {
     ASSERT_TRUE(group);
     EXPECT_LT(group->alpha, 0.5f);
 }
+
+}  // namespace
+
+namespace {
+
+using kavrin::tools::ScreenSize;
+
+struct TabCase {
+    ScreenSize size;
+};
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.size.Name(); }
+
+class TabStops : public ::testing::TestWithParam<TabCase> {};
+
+engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b) {
+    const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool Under(const engine::GameObject* top, const engine::GameObject* control) {
+    for (const engine::GameObject* g = top; g; g = g->parentObject())
+        if (g == control) return true;
+    return false;
+}
+
+// Tab through every state of every screen: each stop is a control the
+// players see, not covered, its ring whole on the screen.
+TEST_P(TabStops, EveryStopIsAVisibleControlWithItsRingOnScreen) {
+    kavrin::tools::UseRealTextMeasure();
+    const ScreenSize size = GetParam().size;
+    engine::HeadlessBackend backend{size.width, size.height};
+    ScreenDriver driver(backend, Source() / "assets/content", Source() / "assets/resources");
+    const engine::Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+    for (const auto& state : kavrin::tools::ListScreenStates()) {
+        ASSERT_EQ(driver.Enter(state, "English", size), "") << state.name;
+        std::map<const engine::Selectable*, int> seen;
+        for (int i = 0; i < 60; ++i) {
+            driver.Key(static_cast<int>(KeyCode::Tab));
+            engine::Selectable* f = engine::KeyScope::focused();
+            if (!f) break;  // nothing to focus on this screen
+            if (seen[f]++) break;  // round once
+            const std::string where = state.name + ": " + kavrin::tools::PathOf(f->gameObject());
+            engine::Canvas::ForceUpdateCanvases();
+            EXPECT_TRUE(engine::KeyScope::RingShown()) << where;
+            auto* rt = dynamic_cast<engine::RectTransform*>(f->transform());
+            ASSERT_TRUE(rt) << where;
+            const engine::Rect r = rt->worldRect();
+            const engine::Rect v = Intersect(r, screen);
+            EXPECT_GE(v.width * v.height, 0.5f * r.width * r.height) << where << " is mostly off the screen";
+            engine::GameObject* top = engine::VirtualInput::TopmostAt({v.x + v.width / 2, v.y + v.height / 2});
+            EXPECT_TRUE(Under(top, f->gameObject())) << where << " is covered by " << (top ? kavrin::tools::PathOf(top) : "nothing");
+            if (engine::GameObject* ring = engine::GameObject::Find("FocusRing"))
+                for (int b = 0; b < ring->transform()->childCount(); ++b) {
+                    auto* bar = dynamic_cast<engine::RectTransform*>(ring->transform()->GetChild(b));
+                    const engine::Rect br = bar->worldRect();
+                    EXPECT_TRUE(br.xMin() >= -0.5f && br.yMin() >= -0.5f && br.xMax() <= screen.width + 0.5f &&
+                                br.yMax() <= screen.height + 0.5f)
+                        << where << ": its ring leaves the screen";
+                }
+        }
+    }
+    driver.Leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TabStops, ::testing::Values(TabCase{{540, 960}}, TabCase{{1280, 800}}),
+                         [](const auto& i) { return i.param.size.Name(); });
 
 }  // namespace
