@@ -138,5 +138,8 @@ engine::KeyScope* AddKeys(GameObject* panel, engine::Selectable* submit, engine:
 // or "Close"; arrows press "Left", "Right", "Forward" (up) and "Backward"
 // (down). True when a button took the key.
 bool PressNamedKey(GameObject* root, engine::KeyCode key);
+// True when a button of that key's name is on the screen but cannot be
+// pressed this moment (a walk or a turn is under way).
+bool NamedKeyBusy(GameObject* root, engine::KeyCode key);
 
 }  // namespace kavrin::scenes

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
 #include "game/NumberInput.h"
+#include "machines/MachineOstravel_39.h"
 
 namespace fs = std::filesystem;
 using engine::KeyCode;
@@ -154,6 +155,28 @@ TEST_F(ScreenPlay, TheRingComesBackWhereItWasAfterAPanel) {
     EXPECT_TRUE(engine::KeyScope::RingShown());
 }
 
+// Walking the galleries: a turn pressed while a step is under way is taken
+// once the step ends, not lost.
+TEST_F(ScreenPlay, KeysPressedDuringAWalkWaitTheirTurn) {
+    auto walk = [this](bool turnDuringTheStep) {
+        kavrin::tools::ScreenState state{"galleries", [](ScreenDriver& d) { return d.OpenGame("Ostravel", true); }};
+        EXPECT_EQ(driver.Enter(state, "English", {540, 960}), "");
+        EXPECT_EQ(driver.Keypad("machine", "39"), "");
+        driver.Wait(1.5f);
+        auto* m = game()->GetComponentInChildren<kavrin::MachineOstravel_39>(false);
+        EXPECT_TRUE(m && m->player());
+        if (!m || !m->player()) return engine::Vector3{0, 0, 0};
+        const int start = m->waypoint();
+        driver.Key(static_cast<int>(KeyCode::UpArrow));
+        if (turnDuringTheStep) driver.Key(static_cast<int>(KeyCode::LeftArrow));  // the step has just begun
+        driver.Wait(6);
+        EXPECT_NE(m->waypoint(), start) << "the step was not taken";
+        return m->player()->forward();
+    };
+    const engine::Vector3 straight = walk(false), turned = walk(true);
+    EXPECT_GT(glm::length(turned - straight), 0.5f) << "the turn pressed during the step was lost";
+}
+
 TEST_F(ScreenPlay, APausedGameInsideAMachineIsCoveredUntilPlayed) {
     Tutorial(true);
     ASSERT_EQ(driver.Keypad("machine", "21"), "");
@@ -249,5 +272,33 @@ TEST_P(TabStops, EveryStopIsAVisibleControlWithItsRingOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, TabStops, ::testing::Values(TabCase{{540, 960}}, TabCase{{1280, 800}}),
                          [](const auto& i) { return i.param.size.Name(); });
+
+}  // namespace
+
+namespace {
+
+// The language list opens with the language in use in its view, the last
+// of the list too.
+TEST(LanguageList, OpensWithTheLanguageInUseInView) {
+    kavrin::tools::UseRealTextMeasure();
+    engine::HeadlessBackend backend{540, 960};
+    ScreenDriver driver(backend, Source() / "assets/content", Source() / "assets/resources");
+    kavrin::tools::ScreenState state;
+    for (auto& s : kavrin::tools::ListScreenStates())
+        if (s.name == "menu-languages") state = s;
+    ASSERT_TRUE(state.reach);
+    for (const char* locale : {"English", "ChineseT", "Russian"}) {
+        ASSERT_EQ(driver.Enter(state, locale, {540, 960}), "") << locale;
+        engine::Canvas::ForceUpdateCanvases();
+        engine::GameObject* scroll = engine::GameObject::Find("LanguageScroll");
+        ASSERT_TRUE(scroll) << locale;
+        auto* button = dynamic_cast<engine::RectTransform*>(scroll->transform()->Find(std::string("Content/") + locale));
+        ASSERT_TRUE(button) << locale;
+        const engine::Rect v = dynamic_cast<engine::RectTransform*>(scroll->transform())->worldRect();
+        const engine::Rect r = button->worldRect();
+        EXPECT_TRUE(r.y >= v.y - 1 && r.y + r.height <= v.y + v.height + 1) << locale << " is not in the list's view";
+    }
+    driver.Leave();
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "machines/MachineScreen.h"
 #include "scenes/adventure/GameScreen.h"
 #include "scenes/machines/MachinePanels.h"
+#include "scenes/machines/MachineKeyQueue.h"
 #include "game/Adventure.h"
 #include "scenes/adventure/PauseLook.h"
 #include "scenes/OrientationLayout.h"
@@ -35,8 +36,11 @@ engine::GameObject* BuildMachineScreen(engine::GameObject* parent) {
     screen->machineRoot = MakeRect(root, "MachineRoot", Place::Fill());
     // A machine's keys: digits, letters, Backspace, Enter, Escape and the
     // arrows press its keys of the same name (its quit control, its moves).
-    AddKeys(root, nullptr, nullptr)->onKey = [r = engine::Ref<engine::GameObject>(screen->machineRoot->gameObject())](
-                                                 engine::KeyCode k) { return PressNamedKey(r.get(), k); };
+    auto* queue = root->AddComponent<MachineKeyQueue>();
+    queue->machineRoot = screen->machineRoot->gameObject();
+    AddKeys(root, nullptr, nullptr)->onKey = [q = engine::Ref<MachineKeyQueue>(queue)](engine::KeyCode k) {
+        return q && q->OnKey(k);
+    };
     // Over every machine's title bar, at its right end.
     MakeHeaderCountdown(root, Place::Anchored({1, 1}, {170, 64}, {-14, -24}), 48, false);
     // A machine whose success is a card to take shows it on its own result card.
