@@ -65,7 +65,11 @@ void PagedScrollView::OnEnable() {
             go->SetActive(isDot);
             if (!isDot) continue;
             auto* image = go->GetComponent<engine::Image>();
-            _dots.emplace_back(image);
+            // A dot may be a larger target with its disc inside: the disc takes the colour.
+            engine::Image* disc = image;
+            if (engine::Transform* d = go->transform()->Find("Disc"))
+                if (auto* inner = d->gameObject()->GetComponent<engine::Image>()) disc = inner;
+            _dots.emplace_back(disc);
             if (image) image->raycastTarget = true;
             auto* dot = go->GetComponent<PageDot>();
             if (!dot) dot = go->AddComponent<PageDot>();
@@ -152,7 +156,8 @@ engine::Sequence PagedScrollView::coDrag(int pointerId) {
     const float x = rowX();
     if (std::fabs(deltaX) > 1) {
         _nextPageIndex = pageIndex - static_cast<int>(Sign(deltaX));  // a flick
-    } else if (std::fabs(x - here) > _pageWidth / 2) {
+    } else if (std::fabs(x - here) > _pageWidth / 3) {
+        // A third of a page is a turn, however slowly it was dragged.
         _nextPageIndex = pageIndex - static_cast<int>(Sign(x - here));
     } else {
         _nextPageIndex = pageIndex;

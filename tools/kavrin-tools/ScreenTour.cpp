@@ -23,6 +23,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
+#include "frontend/PagedScrollView.h"
 #include "game/NumberInput.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
@@ -124,6 +125,21 @@ Reach ScrollToEnd(std::string name) {
     };
 }
 
+// Turns "how to play" to a page, as a press on its dot does.
+Reach HowtoPage(int index) {
+    return [index](ScreenDriver& d) {
+        engine::Scene* sc = engine::SceneManager::GetActiveScene();
+        PagedScrollView* view = nullptr;
+        if (sc)
+            for (const auto& r : sc->rootObjects())
+                if (!view) view = r->GetComponentInChildren<PagedScrollView>(false);
+        if (!view) return std::string("no pages shown");
+        view->GoToPage(index);
+        d.Wait(1.5f);
+        return std::string();
+    };
+}
+
 // Closes the hidden-object reminder when one is open.
 Reach Dismiss() {
     return [](ScreenDriver& d) {
@@ -191,6 +207,8 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"menu-boxes-end", Steps({Menu(), Press("Tab_Boxes"), Wait(1), ScrollToEnd("Boxes/Viewport")})});
     s.push_back({"menu-box-open", Steps({Menu(), Press("Tab_Boxes"), Wait(1), Press("Box_BOX_ONE/Card"), Wait(2)})});
     s.push_back({"menu-howto", Steps({Menu(), Press("Tab_How to play"), Wait(1)})});
+    for (int page = 2; page <= 6; ++page)
+        s.push_back({"menu-howto-" + std::to_string(page), Steps({Menu(), Press("Tab_How to play"), Wait(1), HowtoPage(page - 1)})});
     s.push_back({"menu-settings", Steps({Menu(), Press("ButtonSettings"), Wait(1)})});
     s.push_back({"menu-languages", Steps({Menu(), Press("ButtonSettings"), Wait(1), Press("ButtonLanguage"), Wait(1)})});
     // A game left running (its save stays in the data folder): the offer to resume it.
