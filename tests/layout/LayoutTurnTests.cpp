@@ -20,6 +20,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/input/VirtualInput.h"
 
 namespace fs = std::filesystem;
 using kavrin::tools::ScreenSize;
@@ -46,6 +48,13 @@ std::map<std::string, engine::Rect> Controls() {
                     out[path] = rt->worldRect();
                 }
     return out;
+}
+
+// Is `top` the element itself or a panel it sits on (not a shade drawn over it)?
+bool Covers(const engine::GameObject* top, const engine::GameObject* text) {
+    for (const engine::GameObject* g = text->parentObject(); g; g = g->parentObject())
+        if (g == top) return true;
+    return false;
 }
 
 std::string Box(const engine::Rect& r) {
@@ -116,5 +125,42 @@ const Turn kTurns[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Layout, ScreenTurns, ::testing::ValuesIn(kTurns), [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// On a laptop's 1280x800 screen the words of the hint, result card, victory
+// and machine screens read across a table: 24 px and more.
+TEST(WideScreens, TheirWordsAreLargeEnoughToReadAcrossATable) {
+    kavrin::tools::UseRealTextMeasure();
+    const ScreenSize size{1280, 800};
+    engine::HeadlessBackend backend{size.width, size.height};
+    kavrin::tools::ScreenDriver driver(backend, Source() / "assets/content", Source() / "assets/resources");
+    auto wanted = [](const std::string& name) {
+        for (const char* prefix : {"hint-first", "hint-second", "hint-answer", "card-", "victory"})
+            if (name.rfind(prefix, 0) == 0) return true;
+        return name.find("-machine-") != std::string::npos && name.find("-start") != std::string::npos;
+    };
+    for (const auto& state : kavrin::tools::ListScreenStates()) {
+        if (!wanted(state.name)) continue;
+        ASSERT_EQ(driver.Enter(state, "English", size), "") << state.name;
+        engine::Canvas::ForceUpdateCanvases();
+        for (engine::Canvas* c : engine::Canvas::RootCanvasesInOrder())
+            for (engine::Text* t : c->GetComponentsInChildren<engine::Text>(false)) {
+                if (!t->IsVisible() || t->text.empty()) continue;
+                const std::string path = kavrin::tools::PathOf(t->gameObject());
+                // What the open panel shows, not the game screen dimmed under it.
+                if (path.rfind("GameCanvas/", 0) == 0 && path.find('/', 11) == std::string::npos) continue;
+                engine::RectTransform* rt = t->rectTransform();
+                const float scale = rt->rect().width > 0 ? rt->worldRect().width / rt->rect().width : 0;
+                const float px = t->EffectiveFontSize() * scale;
+                if (engine::GameObject* top = engine::VirtualInput::TopmostAt(engine::Vector2(rt->worldCenter())))
+                    if (top != t->gameObject() && !Covers(top, t->gameObject())) continue;  // under a shade
+                EXPECT_GE(px, 23.5f) << state.name << ": " << path << " \"" << t->text.substr(0, 30) << "\"";
+            }
+    }
+    driver.Leave();
+}
 
 }  // namespace

@@ -15,7 +15,7 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     engine::Image* bg = MakePanel(parent, "HintScreen", Place::Fill(), kBackdrop);
     GameObject* root = bg->gameObject();
     auto* hs = root->AddComponent<HintScreen>();
-    MakeHeaderCountdown(root, Place::Anchored({1, 1}, {260, 90}, {-36, -50}));
+    engine::Text* clock = MakeHeaderCountdown(root, Place::Anchored({1, 1}, {260, 90}, {-36, -50}));
 
     MakeImage(root, "Icon", "Icons/hint", Place::Anchored({0.5f, 1}, {150, 150}, {0, -50}), kAccent)->raycastTarget = false;
     hs->numberText = MakeText(root, "Number", "", 76, Place::Anchored({0.5f, 1}, {980, 110}, {0, -210}), kAccent);
@@ -74,6 +74,8 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     // Wide: the words take most of the width, and every text grows to be read
     // across a table (58 units is 24 pixels on a 1280x800 screen).
     OrientationLayout* wide = OrientationLayout::On(root);
+    wide->WideFont(clock, 60);
+    wide->WideScale(dynamic_cast<engine::RectTransform*>(grid->transform()), 1.15f);
     wide->Wide(hs->messageText->rectTransform(),
                Place::Anchored({0.5f, 1}, {1900, hs->messageTextLongHeight}, {0, -340}));
     wide->Wide(hs->numberText->rectTransform(), Place::Anchored({0.5f, 1}, {1900, 110}, {0, -210}));
@@ -94,7 +96,7 @@ engine::GameObject* BuildHintList(engine::GameObject* parent) {
     engine::Image* bg = MakePanel(parent, "HintList", Place::Fill(), kBackdrop);
     GameObject* root = bg->gameObject();
     auto* list = root->AddComponent<HintList>();
-    MakeHeaderCountdown(root, Place::Anchored({1, 1}, {260, 90}, {-36, -50}));
+    engine::Text* listClock = MakeHeaderCountdown(root, Place::Anchored({1, 1}, {260, 90}, {-36, -50}));
 
     MakeImage(root, "Icon", "Icons/hint_list", Place::Anchored({0.5f, 1}, {150, 150}, {0, -60}), kAccent)->raycastTarget = false;
     MakeCaption(root, "Title", "ui_hint_list", "Hints asked", 64, Place::Anchored({0.5f, 1}, {980, 100}, {0, -230}), kAccent);
@@ -108,6 +110,7 @@ engine::GameObject* BuildHintList(engine::GameObject* parent) {
                                            Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
     AddKeys(root, close, close);
     OrientationLayout::On(root)->WideScale(dynamic_cast<engine::RectTransform*>(grid->transform()), 1.2f);
+    OrientationLayout::On(root)->WideFont(listClock, 60);
     root->SetActive(false);
     return root;
 }

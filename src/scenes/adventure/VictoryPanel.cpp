@@ -64,7 +64,7 @@ engine::GameObject* BuildVictoryScreen(engine::GameObject* parent) {
     vs->shareInfoText->resizeTextMaxSize = 40;
     engine::Button* folder = MakeButton(bar->gameObject(), "OpenFolder", "", [vs] { vs->OnOpenFolder(); },
                                         Place::Anchored({0.5f, 0}, {560, 92}, {0, 8}), Look(40));
-    MakeCaption(folder->gameObject(), "Text", "ui_open_folder", "Open the folder", 40, Place::Fill(10), kText);
+    engine::Text* folderText = MakeCaption(folder->gameObject(), "Text", "ui_open_folder", "Open the folder", 40, Place::Fill(10), kText);
     folder->gameObject()->SetActive(false);
     vs->openFolderButton = folder->gameObject();
 
@@ -90,6 +90,8 @@ engine::GameObject* BuildVictoryScreen(engine::GameObject* parent) {
     }
     wide->Wide(bar, Place{{right - 0.2f, 0}, {right + 0.2f, 0}, {0.5f, 0}, {0, 80}, {0, 380}});
     wide->WideScale(bar, 1.2f);
+    wide->WideFont(vs->shareInfoText.get(), 50, 44, 50);
+    wide->WideFont(folderText, 50);
     root->SetActive(false);
     return root;
 }

@@ -145,7 +145,14 @@ engine::Toggle* MakeSwitch(engine::GameObject* parent, const std::string& name, 
     t->targetGraphic = bg;
     t->graphic = mark;
     t->SetIsOnWithoutNotify(false);
-    MakeText(root->gameObject(), "Label", caption, 48, Place::Anchored({0.5f, 0}, {place.size.x, 64}), kText);
+    engine::Text* label = MakeText(root->gameObject(), "Label", caption, 48, Place::Anchored({0.5f, 0}, {place.size.x, 64}), kText);
+    // Wide, the machine's shape makes its captions a little larger still, to read across a table.
+    for (engine::GameObject* g = parent; g; g = g->parentObject())
+        if (auto* wide = g->GetComponent<OrientationLayout>()) {
+            wide->WideFont(label, 52);
+            wide->Wide(label->rectTransform(), Place::Anchored({0.5f, 0}, {place.size.x, 64}, {0, 6}));
+            break;
+        }
     return t;
 }
 

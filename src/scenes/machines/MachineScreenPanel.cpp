@@ -42,7 +42,9 @@ engine::GameObject* BuildMachineScreen(engine::GameObject* parent) {
         return q && q->OnKey(k);
     };
     // Over every machine's title bar, at its right end.
-    MakeHeaderCountdown(root, Place::Anchored({1, 1}, {170, 64}, {-14, -24}), 48, false);
+    engine::Text* clock = MakeHeaderCountdown(root, Place::Anchored({1, 1}, {170, 64}, {-14, -24}), 48, false);
+    OrientationLayout::On(root)->Wide(clock->rectTransform(), Place::Anchored({1, 1}, {240, 80}, {-20, -24}));
+    OrientationLayout::On(root)->WideFont(clock, 60);
     // A machine whose success is a card to take shows it on its own result card.
     BuildCodeScreen(root);
 
