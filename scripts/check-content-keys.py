@@ -38,15 +38,18 @@ MUSIC = {"menu_theme", "tuto_theme", "bruvane_theme", "bruvane_chase", "bruvane_
          "talmor_theme", "ostravel_theme", "ostravel_tension", "vosk_theme", "ad0_victory",
          "Jupiter", "Mars_2", "Mercure", "QX_VOSK_Radio_1"}
 SOUNDS = {"bruvane_radio", "bruvane_door", "bruvane_alarm", "bruvane_letter",
-          "bruvane_clock", "talmor_gong", "talmor_wind", "tuto_hello", "ostravel_steps",
+          "bruvane_clock", "talmor_gong", "talmor_wind", "tuto_hello", "ostravel_rockfall", "ostravel_knocks_1", "ostravel_knocks_2", "ostravel_knocks_3",
           "vosk_signal", "event_whistle", "step_1", "step_2", "step_3", "toggle", "key",
           "ping", "scrape_1", "scrape_2", "scrape_3", "bell", "click_1", "click_2", "beep",
           "chime", "xilo", "boom"} | MUSIC
+# Bruvane's own sounds and music (scripts/sounds/Bruvane.py).
+MUSIC |= {"bruvane_warehouse"}
+SOUNDS |= {"bruvane_drawer", "bruvane_chimes", "bruvane_warehouse"}
 FONTS = {"DejaVuSans", "DejaVuSans-Bold", "DejaVuSansMono-Bold", "DejaVuSerif"}
 
 # What the machine templates carry: card-hint buttons, and records or keys they read.
 HINT_BUTTONS = {
-    "Machine_Ostravel_3": 1, "Machine_Ostravel_81": 2, "Machine_Ostravel_99": 3,
+    "Machine_Ostravel_3": 1, "Machine_Ostravel_65": 1, "Machine_Ostravel_81": 2, "Machine_Ostravel_99": 3,
     "Machine_Vosk_41": 2, "Machine_Vosk_53": 3, "Machine_Vosk_72": 2, "Machine_Vosk_95": 3,
     "Machine_Talmor_88": 3, "Machine_Talmor_92": 2, "Machine_Talmor_99": 1,
 }

@@ -56,7 +56,9 @@ namespace {
 
 engine::Ref<Adventure> g_instance;
 
-double Now() { return engine::Time::realtimeSinceStartupAsDouble; }
+// The countdown follows the monotonic clock: a locked phone, a hidden page or
+// a stalled process costs the players the time that really passed.
+double Now() { return engine::Time::monotonic; }
 
 void SetShown(const engine::Ref<engine::Button>& b, bool shown) {
     if (b) b->gameObject()->SetActive(shown);
@@ -275,6 +277,14 @@ double Adventure::SecondsToNextSecond(double time) {
     return 1.0 - part;          // -0.4 shows 00 until -1
 }
 
+// Nothing the players work on is open: no keypad, card, machine, dialog,
+// list or panel of any kind.
+bool Adventure::FreeForAutoPanel() const {
+    auto open = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+    if (PanelOpen() || open(_alertDialog.get()) || open(_soundAlert.get())) return false;
+    return !(_machineHost && _machineHost->OpenMachineCfg());
+}
+
 bool Adventure::PanelOpen() const {
     auto open = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
     return open(ui.numberInput.get()) || open(_codeScreen.get()) || open(_choiceDialog.get()) ||
@@ -343,23 +353,64 @@ void Adventure::UpdateTime() {
     } else if (_timerAlertRemaining > 0) {
         _timerAlertRemaining -= dt;
     }
-    if (_time <= 0 && !_timeOver) TimeOver();
-    CheckHiddenObject();
-    CheckEvent();
+    if (_time <= 0 && !_timeOver) {
+        TimeOverReached();
+        // Within this frame's step: where the countdown crossed zero, so a
+        // long gap (a locked phone) still puts it in order with what else fell due.
+        _timeOverAt = _elapsedTime + _time;
+    }
+    DeliverDue();
     _lastTimeUpdate = now;
 }
 
-void Adventure::TimeOver() {
-    _timeOver = true;
-    if (_lastEvent && _lastEvent->type == EventCfg::EventType::End) {
-        CodeCfg* code = cfg->GetCode(_lastEvent->number, false);
-        if (code && _codeScreen) _codeScreen->ShowCode(code);
-        return;
+// What comes by itself (the countdown's zero, a reminder, a timed event)
+// never opens over what the players are doing: it waits until nothing is
+// open, then comes one at a time in the order it fell due, so a long gap
+// (the phone locked for a while) brings each of them once, in order.
+void Adventure::DeliverDue() {
+    const bool objectDue = HiddenObjectDue(), eventDue = EventDue();
+    if (!_timeOverPending && !objectDue && !eventDue) return;
+    if (!FreeForAutoPanel()) return;
+    double first = 1e300;
+    int which = -1;  // 0 time over, 1 reminder, 2 event
+    if (_timeOverPending) first = _timeOverAt, which = 0;
+    if (objectDue && _hiddenObjectTime < first) first = _hiddenObjectTime, which = 1;
+    if (eventDue && _eventTime < first) first = _eventTime, which = 2;
+    if (which == 0) {
+        _timeOverPending = false;
+        TimeOver();
+    } else if (which == 1) {
+        if (HiddenObjectCfg* obj = cfg->GetHiddenObject(_hiddenObjectNumber)) ShowHiddenObject(obj, true);
+    } else if (which == 2) {
+        if (_eventScreen) _eventScreen->ShowEvent(_event, true);
+        _eventTime = 0;
     }
-    if (_timerMode == TimerMode::Normal) {
+}
+
+// What the countdown's zero shows is decided when it is reached (an End
+// event still on screen then is not yet the one that ended the story), and
+// shown once nothing is open.
+void Adventure::TimeOverReached() {
+    _timeOver = true;
+    _timeOverPending = true;
+    _timeOverCode = nullptr;
+    _timeOverAlert = false;
+    if (_lastEvent && _lastEvent->type == EventCfg::EventType::End)
+        _timeOverCode = cfg->GetCode(_lastEvent->number, false);
+    else
+        _timeOverAlert = _timerMode == TimerMode::Normal;
+    if (!_timeOverCode && !_timeOverAlert) _timeOverPending = false;
+}
+
+void Adventure::TimeOver() {
+    if (_timeOverCode) {
+        if (_codeScreen) _codeScreen->ShowCode(_timeOverCode);
+    } else if (_timeOverAlert) {
         SoundBank::Play("boom");
         if (_alertDialog) _alertDialog->Show(Tr("countdown_reached_zero"));
     }
+    _timeOverCode = nullptr;
+    _timeOverAlert = false;
 }
 
 void Adventure::OnButtonPlay(bool play) {
@@ -672,12 +723,12 @@ void Adventure::SetNextHiddenObject(int objectNumber) {
     if (obj->Used()) return;
     obj->SetUsed(true);
     if (!_hiddenAuto) SetInteractable(ui.buttonHidden, true);
-    _hiddenObjectTime = obj->time != 0 ? _elapsedTime + static_cast<float>(obj->time) : 0;
+    _hiddenObjectTime = obj->time != 0 ? _elapsedTime + obj->time : 0;
 }
 
-void Adventure::CheckHiddenObject() {
-    if (!_hiddenAuto || _hiddenObjectNumber == 0 || _hiddenObjectTime == 0 || _hiddenObjectTime > _elapsedTime) return;
-    if (HiddenObjectCfg* obj = cfg->GetHiddenObject(_hiddenObjectNumber)) ShowHiddenObject(obj, true);
+bool Adventure::HiddenObjectDue() const {
+    if (!_hiddenAuto || _hiddenObjectNumber == 0 || _hiddenObjectTime == 0 || _hiddenObjectTime > _elapsedTime) return false;
+    return cfg->GetHiddenObject(_hiddenObjectNumber) != nullptr;
 }
 
 void Adventure::HiddenObjectFound(int objectNumber) {
@@ -718,13 +769,9 @@ void Adventure::SetNextEvent(int eventNumber) {
     if (_event) _lastEvent = _event;
     _eventNumber = eventNumber;
     _event = cfg->GetEvent(eventNumber);
-    if (_event) _eventTime = _event->time != 0 ? _elapsedTime + static_cast<float>(_event->time) : 0;
+    if (_event) _eventTime = _event->time != 0 ? _elapsedTime + _event->time : 0;
 }
 
-void Adventure::CheckEvent() {
-    if (!_event || _eventTime == 0 || _eventTime > _elapsedTime) return;
-    if (_eventScreen) _eventScreen->ShowEvent(_event, true);
-    _eventTime = 0;
-}
+bool Adventure::EventDue() const { return _event && _eventTime != 0 && _eventTime <= _elapsedTime; }
 
 }  // namespace kavrin

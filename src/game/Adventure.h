@@ -170,10 +170,10 @@ public:
     const CodeCfg* endCode() const { return _endCode; }
     void setEndCode(const CodeCfg* code) { _endCode = code; }
     int hiddenObjectNumber() const { return _hiddenObjectNumber; }
-    float hiddenObjectTime() const { return _hiddenObjectTime; }
+    double hiddenObjectTime() const { return _hiddenObjectTime; }
     EventCfg* currentEvent() const { return _event; }
     EventCfg* lastEvent() const { return _lastEvent; }
-    float eventTime() const { return _eventTime; }
+    double eventTime() const { return _eventTime; }
     const std::string& currentMusicName() const { return _currentMusicName; }
     const std::string& oldMusicName() const { return _oldMusicName; }
     const std::string& path() const { return _path; }
@@ -216,8 +216,11 @@ private:
     void UpdateButtons();
     void UpdateDisplayRate();
     bool PanelOpen() const;
-    void CheckHiddenObject();
-    void CheckEvent();
+    bool HiddenObjectDue() const;
+    bool EventDue() const;
+    bool FreeForAutoPanel() const;
+    void DeliverDue();
+    void TimeOverReached();
     void TimeOver();
 
     friend struct GameSaveAccess;  // the saved game reads and puts back these fields
@@ -252,12 +255,19 @@ private:
     engine::Ref<SoundAlert> _soundAlert;
     engine::Ref<VictoryScreen> _victoryScreen;
 
+    // Due times in seconds of playing time, in double like the clock itself.
     int _hiddenObjectNumber = 1;
-    float _hiddenObjectTime = 0;
+    double _hiddenObjectTime = 0;
     EventCfg* _event = nullptr;
     EventCfg* _lastEvent = nullptr;
     int _eventNumber = 0;
-    float _eventTime = 0;
+    double _eventTime = 0;
+    // The countdown reached zero at this playing time; what that shows waits
+    // like a reminder or an event (see DeliverDue).
+    bool _timeOverPending = false;
+    double _timeOverAt = 0;
+    CodeCfg* _timeOverCode = nullptr;  // the End event's code it shows
+    bool _timeOverAlert = false;       // or the countdown's alert
 
     engine::Ref<engine::AudioSource> _audio;
     // Snapshots belong to their mixer; the mixer is kept alive here.

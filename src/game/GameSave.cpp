@@ -100,7 +100,8 @@ SaveState& State() {
     return s;
 }
 
-double Now() { return engine::Time::realtimeSinceStartup; }
+// Real seconds, a stalled or suspended process included, as the countdown counts them.
+double Now() { return engine::Time::monotonic; }
 
 std::string Hex64(uint64_t v) {
     char buf[17];

@@ -176,7 +176,7 @@ void VictoryScreen::AndroidSharingDone(const std::string& message) {
     _sharingDone = true;
     // The desktop keeps the picture in a folder: say which, in words, with a
     // way to open it, rather than a bare path.
-    static const std::string kSaved = "saved: ", kNotSaved = "not saved";
+    static const std::string kSaved = "saved: ", kNotSaved = "not saved", kDownloaded = "downloaded: ";
     std::string shown = message;
     _savedFolder.clear();
     if (message.rfind(kSaved, 0) == 0) {
@@ -186,6 +186,13 @@ void VictoryScreen::AndroidSharingDone(const std::string& message) {
         shown = panel_text::Format(panel_text::Lookup("share_saved"), name.empty() ? _savedFolder : name);
     } else if (message.rfind(kNotSaved, 0) == 0) {
         shown = panel_text::Lookup("share_failed");
+    } else if (message == "shared") {
+        // The browser's share sheet took it: there is no folder to speak of.
+        shown = panel_text::Lookup("share_sent");
+    } else if (message.rfind(kDownloaded, 0) == 0) {
+        shown = panel_text::Format(panel_text::Lookup("share_downloaded"), message.substr(kDownloaded.size()));
+    } else if (message == "cancelled") {
+        shown.clear();  // the players closed the share sheet themselves
     }
     if (shareInfoText) shareInfoText->text = shown;
     if (openFolderButton) openFolderButton->SetActive(!_savedFolder.empty());

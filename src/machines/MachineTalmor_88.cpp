@@ -100,12 +100,18 @@ void MachineTalmor_88::UpdateControls() {
         SetInteractable(_controls.get(), true);
         return;
     }
-    StartReset(true);
+    StartReset(true, true);
 }
 
 void MachineTalmor_88::StartMove() { _move = StartCoroutine(coMoveForward().Named("MachineTalmor_88.coMoveForward")); }
 
-void MachineTalmor_88::StartReset(bool fade) { _reset = StartCoroutine(coReset(fade).Named("MachineTalmor_88.coReset")); }
+void MachineTalmor_88::StartReset(bool fade, bool deadEnd) {
+    _reset = StartCoroutine(coReset(fade, deadEnd).Named("MachineTalmor_88.coReset"));
+}
+
+void MachineTalmor_88::ShowDeadEnd(bool shown) {
+    if (deadEndNotice) deadEndNotice->SetActive(shown);
+}
 
 engine::Sequence MachineTalmor_88::coMoveForward() {
     SetInteractable(_controls.get(), false);
@@ -141,8 +147,10 @@ engine::Sequence MachineTalmor_88::coTurnLeft() {
     if (ComputeDest()) StartMove();
 }
 
-engine::Sequence MachineTalmor_88::coReset(bool fade) {
+engine::Sequence MachineTalmor_88::coReset(bool fade, bool deadEnd) {
     SetInteractable(_controls.get(), false);
+    ShowDeadEnd(deadEnd);
+    if (deadEnd) PlayClip(deadEndSound);
     engine::Ref<engine::CanvasGroup> cover = fadeScreen;
     if (fade && cover) {
         cover->gameObject()->SetActive(true);
@@ -156,6 +164,7 @@ engine::Sequence MachineTalmor_88::coReset(bool fade) {
         cover->gameObject()->SetActive(false);
     }
     co_yield engine::WaitForSeconds(1.0f);
+    ShowDeadEnd(false);
     if (ComputeDest()) StartMove();
 }
 
@@ -163,7 +172,7 @@ engine::Sequence MachineTalmor_88::coIntroOut() {
     engine::Ref<engine::CanvasGroup> panel = intro;
     if (panel) co_yield Fade(panel.get(), 1, 0);
     if (panel) panel->gameObject()->SetActive(false);
-    StartReset(false);
+    StartReset(false, false);
 }
 
 void MachineTalmor_88::OnIntroNext() {
@@ -189,7 +198,7 @@ void MachineTalmor_88::OnClear() {
     // away from the entrance once the fade had put it back there.
     StopCoroutine(_move);
     StopCoroutine(_reset);
-    StartReset(true);
+    StartReset(true, false);
 }
 
 void MachineTalmor_88::OnQuit() { Quit(); }

@@ -2,8 +2,9 @@
 // The cloister maze: a marker walks a maze drawn flat on the panel. The
 // players can only send it forward to the next crossing or turn it left;
 // every move runs on by itself to the next crossing. A crossing with no way
-// ahead and none to the left is a dead end: the screen fades and the marker
-// starts again at the entrance. Reaching the exit solves the machine.
+// ahead and none to the left is a dead end: a thud and a word say so, the
+// screen fades and the marker starts again at the entrance. Reaching the
+// exit solves the machine.
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     engine::Ref<engine::CanvasGroup> fadeScreen;
     std::shared_ptr<engine::AudioClip> nextSound;
     std::shared_ptr<engine::AudioClip> directionSound;
+    // Shown, with its sound, from a dead end until the marker walks again.
+    engine::Ref<engine::GameObject> deadEndNotice;
+    std::shared_ptr<engine::AudioClip> deadEndSound;
     std::vector<engine::Ref<engine::Button>> hintButtons;
 
     void Awake() override;
@@ -65,11 +69,12 @@ private:
     int IndexOf(const engine::Transform* t) const;
     void PlaceMarker(engine::Vector2 at);
     void StartMove();
-    void StartReset(bool fade);
+    void StartReset(bool fade, bool deadEnd = false);
+    void ShowDeadEnd(bool shown);
 
     engine::Sequence coMoveForward();
     engine::Sequence coTurnLeft();
-    engine::Sequence coReset(bool fade);
+    engine::Sequence coReset(bool fade, bool deadEnd);
     engine::Sequence coIntroOut();
 
     engine::Ref<engine::CanvasGroup> _controls;

@@ -36,10 +36,29 @@ void MachineTalmor_92::OnBell(int index) {
     StartCoroutine(Nolvarine::Globals::coSequence(std::move(glow)).Named("MachineTalmor_92.glow"));
     if (_audio && _audio->clip) Nolvarine::Globals::PlaySoundInstance(_audio.get());
 
+    // A new touch is part of a new tune: the last verdict goes.
+    if (wrongNotice) wrongNotice->SetActive(false);
+    StopCoroutine(_watch);
     _indices.push_back(index);
-    if (_indices.size() < sequence.size() || sequence.empty()) return;
-    if (std::equal(sequence.begin(), sequence.end(), _indices.end() - static_cast<long>(sequence.size())))
+    if (_solved || sequence.empty()) return;
+    if (_indices.size() >= sequence.size() &&
+        std::equal(sequence.begin(), sequence.end(), _indices.end() - static_cast<long>(sequence.size()))) {
+        _solved = true;
         StartCoroutine(coSuccess().Named("MachineTalmor_92.coSuccess"));
+        return;
+    }
+    // The tune is judged once the bell has died away and the players pause.
+    const float ring = bell.sound && bell.pitch > 0 ? bell.sound->length / bell.pitch : 0;
+    _watch = StartCoroutine(coWatchTune(ring + wrongPause).Named("MachineTalmor_92.coWatchTune"));
+}
+
+engine::Sequence MachineTalmor_92::coWatchTune(float wait) {
+    co_yield engine::WaitForSeconds(wait);
+    // Fewer touches than the hymn has notes is trying the bells out, not a tune.
+    if (_indices.size() < sequence.size()) co_return;
+    _indices.clear();
+    PlayClip(wrongSound);
+    if (wrongNotice) wrongNotice->SetActive(true);
 }
 
 engine::Sequence MachineTalmor_92::coSuccess() {

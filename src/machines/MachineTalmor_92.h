@@ -1,7 +1,9 @@
 #pragma once
 // The tower bells: each touch rings one bell and makes it glow for the
-// length of its sound; the last touches forming the melody solve the machine.
-// Wrong touches cost nothing: the players simply play on.
+// length of its sound; the last touches forming the hymn solve the machine.
+// A tune that is not the hymn (at least as many bells as the hymn has notes,
+// then a pause) is answered by a jarring sound and a word, and the next
+// touches start a fresh tune. Wrong tunes cost no time.
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,10 @@ public:
     std::vector<int> sequence;  // the melody, by bell index
     engine::Ref<engine::CanvasGroup> buttonsRoot;
     std::vector<engine::Ref<engine::Button>> hintButtons;
+    // The answer to a wrong tune: said after `wrongPause` seconds of silence.
+    engine::Ref<engine::GameObject> wrongNotice;
+    std::shared_ptr<engine::AudioClip> wrongSound;
+    float wrongPause = 2.5f;
 
     void Start() override;
     void OnBell(int index);
@@ -36,7 +42,10 @@ public:
 
 private:
     engine::Sequence coSuccess();
+    engine::Sequence coWatchTune(float wait);
     std::vector<int> _indices;
+    engine::Coroutine _watch;  // waits for the pause that ends a tune
+    bool _solved = false;
 };
 
 }  // namespace kavrin

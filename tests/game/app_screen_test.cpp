@@ -69,7 +69,7 @@ TEST(AppScreen, TheKeyboardPlaysAndTypesACodeThatShowsItsCard) {
     };
     // The countdown's cream digits across the top: the game screen is up.
     auto countdownShown = [](const Picture& p) { return p.Count(30, 95, 420, 230, 250, 237, 214) > 1500; };
-    // The card's number "1111" in the amber accent, at the top of a card as tall as its text and cards.
+    // The card's number "4693" in the amber accent, at the top of a card as tall as its text and cards.
     auto cardShown = [](const Picture& p) { return p.Count(90, 200, 360, 290, 245, 178, 82) > 600; };
 
     Picture before, after;
@@ -80,7 +80,7 @@ TEST(AppScreen, TheKeyboardPlaysAndTypesACodeThatShowsItsCard) {
     EXPECT_FALSE(cardShown(before));
     x.Key("space");
     Sleep(0.5);
-    for (const char* k : {"1", "1", "1", "1", "Return"}) x.Key(k);
+    for (const char* k : {"4", "6", "9", "3", "Return"}) x.Key(k);
     EXPECT_TRUE(waitFor(after, "after", 15, cardShown)) << "no result card: " << (work / "after.png");
 
     if (!HasFailure()) fs::remove_all(work);

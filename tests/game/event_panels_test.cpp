@@ -4,6 +4,7 @@
 #include "shared_panels_fixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -172,11 +173,48 @@ TEST_F(EventPanelsTest, EndEventStartsTheFinalCountdownAndTimeOverShowsItsCode) 
     EXPECT_EQ(adv->lastEvent(), adv->cfg->GetEvent(9));
 
     RunFor(185);
-    // Time over: the code numbered like the closed End event.
+    // The reminder that fell due meanwhile is still up: the time over waits
+    // for it rather than opening over it.
     kavrin::CodeScreen* codes = adv->codeScreen();
+    ASSERT_TRUE(AlertShown());
+    EXPECT_FALSE(Shown(codes));
+    CloseAlert();
+    Step(2);
+    // Time over: the code numbered like the closed End event.
     ASSERT_TRUE(Shown(codes));
     auto* shown = codes->endText ? codes->endText.get() : codes->messageText.get();
     EXPECT_EQ(shown->text, "Too late.");
+}
+
+// The phone locked, the page hidden or the process stopped for a while: the
+// countdown counts every second of it, and what fell due meanwhile comes
+// once each, in the order it fell due, when the screen is back.
+TEST_F(EventPanelsTest, AGapCountsInFullAndWhatFellDueInItComesOnceInOrder) {
+    ASSERT_TRUE(StartGame());
+    RunFor(10);
+    adv->SetNextEvent(2);  // the story sound, due 60 s from now; reminder 1 is due at 120 s
+    const double time0 = adv->time(), elapsed0 = adv->elapsedTime();
+    const double frames0 = engine::Time::realtimeSinceStartupAsDouble;
+    backend.Stall(200);
+    EXPECT_NEAR(adv->time(), time0 - 200, 0.05) << "the countdown skipped part of the gap";
+    EXPECT_NEAR(adv->elapsedTime(), elapsed0 + 200, 0.05);
+    EXPECT_EQ(adv->ui.timerText->text, kavrin::Adventure::TimeToString(adv->time()));
+    EXPECT_LT(engine::Time::realtimeSinceStartupAsDouble - frames0, 0.3) << "animations replayed the gap";
+
+    // The event fell due first: it comes alone; the reminder waits for it.
+    EXPECT_TRUE(Shown(events()));
+    EXPECT_EQ(events()->Event(), adv->cfg->GetEvent(2));
+    EXPECT_FALSE(AlertShown());
+    ASSERT_TRUE(RunUntil([&] { return !Shown(events()); }, 30)) << "the story sound never ended";
+    Step(2);
+    ASSERT_TRUE(AlertShown());
+    EXPECT_EQ(AlertMessage(), "Something is hidden!\n\nLook closely at card 12.");
+    CloseAlert();
+    RunFor(5);
+    EXPECT_FALSE(AlertShown()) << "the reminder came twice";
+    EXPECT_FALSE(Shown(events())) << "the event came twice";
+    EXPECT_EQ(adv->hintList()->Label(0), "o1");
+    EXPECT_EQ(adv->hintList()->Label(1), "?");
 }
 
 TEST_F(EventPanelsTest, SoundAlertReturnsToItsPlaceAndMovesOnRequest) {

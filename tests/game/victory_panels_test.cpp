@@ -246,6 +246,25 @@ TEST_F(VictoryPanelsTest, TheFolderButtonOpensOnlyARealFolder) {
     EXPECT_FALSE(Shown(victory()->openFolderButton.get()));
 }
 
+// The browser's share sheet or its download leaves no folder behind: the
+// players hear what happened, and no folder button shows.
+TEST_F(VictoryPanelsTest, TheBrowsersReportsAreSaidWithoutAFolder) {
+    ASSERT_TRUE(StartGame());
+    victory()->Show(5);
+    Step();
+    const std::pair<const char*, const char*> reports[] = {
+        {"shared", "The picture was shared."},
+        {"downloaded: kavrin-2027-01-03_10-00-00.jpg", "The picture was downloaded as kavrin-2027-01-03_10-00-00.jpg."},
+        {"cancelled", ""},
+        {"not saved: this page cannot share", "The picture could not be saved."},
+    };
+    for (const auto& [report, said] : reports) {
+        victory()->AndroidSharingDone(report);
+        EXPECT_EQ(victory()->shareInfoText->text, said) << report;
+        EXPECT_FALSE(Shown(victory()->openFolderButton.get())) << report;
+    }
+}
+
 TEST_F(VictoryPanelsTest, QuitAsksFirstAndNoStaysOnTheScreen) {
     ASSERT_TRUE(StartGame());
     victory()->Show(5);

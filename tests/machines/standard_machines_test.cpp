@@ -1,6 +1,6 @@
-// The tutorial's switch-and-counter machine and code keypad, and Bruvane's
-// lever panels, as the sample adventures describe them in their Machines
-// folders, registered at the start of the game and played on its screen.
+// The tutorial's switch-and-counter machine and code keypad, as the sample
+// describes them in its Machines folder, registered at the start of the game
+// and played on its screen (Bruvane's machines: bruvane_machines_test.cpp).
 #include <gtest/gtest.h>
 
 #include "content/AdventureCfg.h"
@@ -19,11 +19,6 @@ namespace {
 const char* kTuto = R"({"ID": "Tuto", "number": 90, "maxTime": 1800, "totalTime": 1800,
   "codes": [{"number": 12, "type": "Code", "cardsToTake": "15,16"}],
   "machines": [{"number": 1, "solutions": "27"}, {"number": 21}]})";
-
-const char* kBruvane = R"({"ID": "Bruvane", "number": 5, "maxTime": 3000, "totalTime": 3000,
-  "hiddenObjects": [{"number": 1, "hintName": "o1", "time": 0}, {"number": 4, "hintName": "o4", "time": 30}],
-  "machines": [{"number": 12, "name": "ToggleSolutions_Bruvane12", "solutions": "17,18,19", "objectNumber": 4},
-               {"number": 14, "message": "machine_14", "cardsToTake": "15"}]})";
 
 class TutoMachines : public MachineTest {
 protected:
@@ -135,47 +130,6 @@ TEST_F(TutoMachines, KeypadOpensAKnownCodeAndClosesItself) {
     EXPECT_TRUE(CardShown());
     EXPECT_EQ(CardMessage(), "The door opens.");
     EXPECT_FALSE(adv->cfg->GetMachine(21)->Succeeded()) << "the keypad machine is never marked solved";
-}
-
-class BruvaneMachines : public MachineTest {
-protected:
-    void SetUp() override {
-        MachineTest::SetUp();
-        CopySampleMachines("Bruvane");
-        StartGame("Bruvane", kBruvane, R"("machine_14": "The radio crackles.")");
-    }
-};
-
-TEST_F(BruvaneMachines, FirstLeverThatNamesAnEndingWins) {
-    OpenMachine(12);
-    ASSERT_TRUE(MachineOpen());
-    EXPECT_FALSE(Toggle("Lever1")->isOn()) << "the levers open as the template sets them";
-
-    Click("Lever1");  // selects nothing
-    Click("Ok");
-    EXPECT_TRUE(AlertShown());
-    EXPECT_FALSE(Toggle("Lever1")->isOn());
-    CloseAlert();
-
-    Click("Lever1");
-    Click("Lever4");
-    Click("Ok");
-    EXPECT_TRUE(SolutionShown());
-    EXPECT_EQ(SolutionText(), "19");
-    EXPECT_EQ(adv->hiddenObjectNumber(), 4);
-}
-
-TEST_F(BruvaneMachines, RadioIgnoresAWrongSettingAndShowsItsMessage) {
-    OpenMachine(14);
-    ASSERT_TRUE(MachineOpen());
-    Click("Ok");
-    EXPECT_FALSE(AlertShown());
-    EXPECT_EQ(adv->machineErrorCount(), 0);
-    Click("Lever2");
-    Click("Ok");
-    EXPECT_TRUE(HostCardShown());
-    EXPECT_EQ(HostCardMessage(), "The radio crackles.");
-    EXPECT_TRUE(adv->cfg->GetMachine(14)->Succeeded());
 }
 
 }  // namespace

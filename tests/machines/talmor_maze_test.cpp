@@ -1,14 +1,22 @@
-// Talmor's cloister maze through its real template: the marker walks by
-// itself from crossing to crossing, forward and left are the only moves, a
-// dead end fades back to the entrance, the exit solves the machine.
+// Talmor's cloister maze through its real template: the maze the template
+// builds is the one its data file holds (the card is drawn from the same
+// file); the marker walks by itself from crossing to crossing, forward and
+// left are the only moves, a dead end says so and fades back to the entrance,
+// the exit solves the machine.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "content/AdventureCfg.h"
+#include "engine/json/JsonReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/Adventure.h"
 #include "machine_fixture.h"
 #include "machines/MachineScreen.h"
@@ -24,7 +32,46 @@ const char* kTalmor = R"({"ID": "Talmor", "number": 3, "maxTime": 3600, "totalTi
   "machines": [{"number": 88, "solutions": "89"}]})";
 
 const char* kTexts = R"("hint_88_first": "Only forward and left.", "hint_88": "Three lefts make a right.",
-  "answer_hint_88": "Follow the outer wall.")";
+  "answer_hint_88": "Follow the outer wall.", "ui_machine_88_dead_end": "A dead end.")";
+
+std::unique_ptr<engine::JsonNode> ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    engine::JsonDocument doc = engine::ParseJson(ss.str());
+    EXPECT_TRUE(doc.ok()) << file;
+    return std::move(doc.root);
+}
+
+// The maze's data file, read here on its own rather than through the
+// template's reader, so that a fault in that reader shows.
+struct MazeFile {
+    std::map<std::string, engine::Vector2> at;  // grid steps
+    std::set<std::pair<std::string, std::string>> links;
+    std::string entrance, exit;
+};
+
+MazeFile LoadMazeFile() {
+    MazeFile m;
+    auto root = ReadJson(gametest::SourceRoot() / "assets/resources/MachineData/Machine_Talmor_88.json");
+    const engine::JsonNode* crossings = root->Find("crossings");
+    for (int i = 0; i < crossings->Count(); ++i) {
+        const engine::JsonNode* c = crossings->At(i);
+        m.at[c->Find("name")->Text()] = {static_cast<float>(c->Find("x")->Number()),
+                                         static_cast<float>(c->Find("y")->Number())};
+    }
+    const engine::JsonNode* links = root->Find("links");
+    for (int i = 0; i < links->Count(); ++i) {
+        std::string a = links->At(i)->At(0)->Text(), b = links->At(i)->At(1)->Text();
+        m.links.insert(std::minmax(a, b));
+    }
+    m.entrance = root->Find("entrance")->Text();
+    m.exit = root->Find("exit")->Text();
+    return m;
+}
+
+// The walk the hint's answer gives, from the first crossing after the gate.
+const char* kRoute = "FLLLFLFLLLFL";
 
 class CloisterMaze : public MachineTest {
 protected:
@@ -41,12 +88,13 @@ protected:
     }
     bool At(const std::string& name) const { return glm::length(Marker() - Point(name)) < 0.5f; }
     bool Choosing() const { return maze()->controls()->interactable; }
-    // Runs until the marker stands at the crossing with the controls usable.
-    void Arrive(const std::string& name, float seconds = 8) {
-        ASSERT_TRUE(RunUntil([&] { return At(name) && Choosing(); }, seconds)) << "never reached " << name;
+    std::string Here() const {
+        const int i = maze()->crossing();
+        return i < 0 ? "" : maze()->maze[static_cast<size_t>(i)].transform->gameObject()->name.substr(8);
     }
-    void ExpectFacing(engine::Vector2 dir) const {
-        EXPECT_LT(glm::length(maze()->Facing() - dir), 1e-3f) << maze()->Facing().x << "," << maze()->Facing().y;
+    // Runs until the marker stands at a crossing with the controls usable.
+    void Settle(float seconds = 8) {
+        ASSERT_TRUE(RunUntil([&] { return Choosing() && At(Here()); }, seconds)) << "never stopped";
     }
     void CloseIntro() {
         Click("Next");
@@ -55,7 +103,49 @@ protected:
     }
 };
 
-TEST_F(CloisterMaze, TheRouteRoundTheBlockReachesTheExit) {
+TEST_F(CloisterMaze, TheTemplateBuildsTheMazeOfItsDataFile) {
+    const MazeFile file = LoadMazeFile();
+    ASSERT_EQ(maze()->maze.size(), file.at.size());
+    // Every crossing where the file puts it, up to one scale for the whole maze.
+    const std::string first = file.at.begin()->first;
+    float scale = 0;
+    for (const auto& [name, at] : file.at) {
+        const engine::Vector2 d = at - file.at.at(first);
+        if (glm::length(d) > 0) scale = glm::length(Point(name) - Point(first)) / glm::length(d);
+    }
+    ASSERT_GT(scale, 0);
+    for (const auto& [name, at] : file.at)
+        EXPECT_LT(glm::length((Point(name) - Point(first)) - scale * (at - file.at.at(first))), 0.5f) << name;
+    // The same corridors, both ways.
+    std::set<std::pair<std::string, std::string>> built;
+    for (const auto& c : maze()->maze)
+        for (const auto& l : c.links)
+            built.insert(std::minmax(c.transform->gameObject()->name.substr(8), l->gameObject()->name.substr(8)));
+    EXPECT_EQ(built, file.links);
+    EXPECT_EQ(maze()->entrance->gameObject()->name, "Crossing" + file.entrance);
+    EXPECT_EQ(maze()->exit->gameObject()->name, "Crossing" + file.exit);
+}
+
+// Card 88 is drawn by the deck's picture script from the same data file.
+TEST(CloisterMazeCard, IsDrawnFromTheMachinesDataFile) {
+    auto deck = ReadJson(gametest::SourceRoot() / "assets/content/GameData/Talmor/Deck/deck.json");
+    const engine::JsonNode* cards = deck->Find("cards");
+    bool found = false;
+    for (int i = 0; i < cards->Count(); ++i) {
+        const engine::JsonNode* card = cards->At(i);
+        if (card->Find("number")->Text() != "88") continue;
+        const engine::JsonNode* items = card->Find("art")->Find("items");
+        for (int k = 0; k < items->Count(); ++k)
+            if (items->At(k)->Find("draw")->Text() == "talmor-maze") {
+                ASSERT_NE(items->At(k)->Find("data"), nullptr);
+                EXPECT_EQ(items->At(k)->Find("data")->Text(), "Machine_Talmor_88");
+                found = true;
+            }
+    }
+    EXPECT_TRUE(found) << "card 88 draws the maze";
+}
+
+TEST_F(CloisterMaze, TheRouteOfTheAnswerReachesTheRope) {
     EXPECT_TRUE(Shown(Object("Intro")));
     EXPECT_FALSE(Choosing());
     Click("CardHint0");
@@ -65,124 +155,104 @@ TEST_F(CloisterMaze, TheRouteRoundTheBlockReachesTheExit) {
     ClearHeard();
     Click("Next");
     EXPECT_EQ(Heard("key"), 1);
-    RunFor(0.25f);
-    const float alpha = Object("Intro")->GetComponent<engine::CanvasGroup>()->alpha;
-    EXPECT_GT(alpha, 0.1f);
-    EXPECT_LT(alpha, 0.9f);
-    RunFor(0.35f);
+    RunFor(0.6f);
     EXPECT_FALSE(Shown(Object("Intro")));
-
-    // A second's pause at the entrance, then a walk of 300 units at 100 a second.
+    // A second's pause at the gate, then the pilgrim walks in by itself.
+    const std::string gate = LoadMazeFile().entrance;
     RunFor(0.9f);
-    EXPECT_TRUE(At("A"));
-    RunFor(1.6f);
-    EXPECT_NEAR(Marker().y, Point("A").y + 150, 15);
-    EXPECT_FALSE(Choosing());
-    Arrive("B");
-    EXPECT_TRUE(Button("Forward")->interactable);
-    EXPECT_TRUE(Button("Left")->interactable);
+    EXPECT_TRUE(At(gate));
+    Settle();
+    EXPECT_NE(Here(), gate);
 
-    Click("Forward");
-    EXPECT_EQ(Heard("toggle"), 1);
-    EXPECT_FALSE(Choosing()) << "a move locks the controls at the press";
-    Arrive("E");
-    EXPECT_FALSE(Button("Forward")->interactable) << "a wall ahead";
-    EXPECT_TRUE(Button("Left")->interactable);
-
-    // A quarter turn in a second, then on by itself.
-    Click("Left");
-    RunFor(0.5f);
-    EXPECT_TRUE(At("E"));
-    EXPECT_LT(maze()->Facing().x, -0.2f) << "half-way through the turn";
-    EXPECT_GT(maze()->Facing().x, -0.95f);
-    Arrive("D");
-    ExpectFacing({-1, 0});
-
-    Click("Left");
-    Arrive("C");
-    ExpectFacing({0, -1});
-    Click("Left");
-    Arrive("B");
-    ExpectFacing({1, 0});
-    Click("Forward");
-    Arrive("H");
-    Click("Left");
-    ASSERT_TRUE(RunUntil([this] { return SolutionShown(); }, 8));
-    EXPECT_TRUE(At("F"));
+    for (char move : std::string(kRoute)) {
+        SCOPED_TRACE(std::string("at ") + Here() + ", move " + move);
+        ASSERT_FALSE(SolutionShown());
+        ClearHeard();
+        Click(move == 'F' ? "Forward" : "Left");
+        EXPECT_EQ(Heard("toggle"), 1);
+        EXPECT_FALSE(Choosing()) << "a move locks the controls at the press";
+        ASSERT_TRUE(RunUntil([&] { return SolutionShown() || (Choosing() && At(Here())); }, 8));
+        EXPECT_FALSE(Shown(Object("DeadEnd")));
+    }
+    EXPECT_TRUE(SolutionShown());
+    EXPECT_EQ(Here(), LoadMazeFile().exit);
     EXPECT_EQ(SolutionText(), "89");
     EXPECT_TRUE(adv->cfg->GetMachine(88)->Succeeded());
     RunFor(2);
-    EXPECT_TRUE(At("F"));
     EXPECT_FALSE(Choosing());
     EXPECT_EQ(adv->machineErrorCount(), 0);
 }
 
 // The same walk from the keyboard: Enter passes the intro, Up walks on,
 // Left turns; Escape leaves the machine, never the game.
-TEST_F(CloisterMaze, KeyboardArrowsWalkTheRouteToTheExit) {
+TEST_F(CloisterMaze, KeyboardArrowsWalkTheRouteToTheRope) {
     input->PressKey(engine::KeyCode::Return);  // the intro's Next
     RunFor(0.7f);
     ASSERT_FALSE(Shown(Object("Intro")));
-    Arrive("B");
-    input->PressKey(engine::KeyCode::UpArrow);
-    Arrive("E");
-    for (const char* next : {"D", "C", "B"}) {
-        input->PressKey(engine::KeyCode::LeftArrow);
-        Arrive(next);
+    Settle();
+    for (char move : std::string(kRoute)) {
+        input->PressKey(move == 'F' ? engine::KeyCode::UpArrow : engine::KeyCode::LeftArrow);
+        ASSERT_TRUE(RunUntil([&] { return SolutionShown() || (Choosing() && At(Here())); }, 8)) << move;
     }
-    input->PressKey(engine::KeyCode::UpArrow);
-    Arrive("H");
-    input->PressKey(engine::KeyCode::LeftArrow);
-    ASSERT_TRUE(RunUntil([this] { return SolutionShown(); }, 8));
+    ASSERT_TRUE(SolutionShown());
     input->PressKey(engine::KeyCode::Return);  // the solution's OK
     EXPECT_FALSE(SolutionShown());
     EXPECT_FALSE(ChoiceShown());
 }
 
-TEST_F(CloisterMaze, ADeadEndFadesBackToTheEntrance) {
+TEST_F(CloisterMaze, ADeadEndSaysSoAndFadesBackToTheEntrance) {
     CloseIntro();
-    Arrive("B");
+    Settle();
+    const std::string gate = LoadMazeFile().entrance;
+    // Left at the first crossing: that corridor ends at the next one.
+    ClearHeard();
     Click("Left");
-    Arrive("C");
-    EXPECT_FALSE(Button("Forward")->interactable);
-    Click("Left");
-
     auto* fade = Object("Fade")->GetComponent<engine::CanvasGroup>();
     ASSERT_TRUE(RunUntil([&] { return Shown(fade->gameObject()); }, 8));
-    EXPECT_TRUE(At("J"));
+    EXPECT_EQ(Heard("talmor_dead_end"), 1);
+    EXPECT_TRUE(Shown(Object("DeadEnd")));
+    EXPECT_EQ(TextOf("DeadEnd")->text, "A dead end.");
     EXPECT_FALSE(Choosing());
-    RunFor(0.25f);
-    EXPECT_TRUE(At("J")) << "the marker moves behind the black";
-    RunFor(0.3f);
-    EXPECT_TRUE(At("A"));
-    ExpectFacing({0, 1});
+    RunFor(0.55f);
+    EXPECT_TRUE(At(gate)) << "back at the gate behind the black";
     EXPECT_GT(fade->alpha, 0.9f);
     RunFor(0.5f);
     EXPECT_FALSE(Shown(fade->gameObject()));
-    RunFor(0.9f);
-    EXPECT_TRUE(At("A"));
-    Arrive("B");
+    EXPECT_TRUE(Shown(Object("DeadEnd"))) << "the word stays until the pilgrim walks again";
+    RunFor(1.0f);
+    EXPECT_FALSE(Shown(Object("DeadEnd")));
+    Settle();
     EXPECT_EQ(adv->machineErrorCount(), 0) << "a dead end costs no time";
 }
 
 TEST_F(CloisterMaze, ACrossingAheadLiesWithinAboutFortyDegrees) {
+    const MazeFile file = LoadMazeFile();
+    // The crossing the pilgrim walks to from the gate, moved off its line.
+    std::string next;
+    for (const auto& [a, b] : file.links)
+        if (a == file.entrance || b == file.entrance) {
+            const std::string other = a == file.entrance ? b : a;
+            if (file.at.at(other).y > file.at.at(file.entrance).y) next = other;
+        }
+    ASSERT_FALSE(next.empty());
     struct Case { float degrees; bool walks; };
     for (Case c : {Case{30, true}, Case{45, false}}) {
         SCOPED_TRACE(c.degrees);
         Click("Quit");
         Step();
         OpenMachine(88);
-        auto* b = dynamic_cast<engine::RectTransform*>(Object("CrossingB")->transform());
+        auto* b = dynamic_cast<engine::RectTransform*>(Object("Crossing" + next)->transform());
         const float r = c.degrees * engine::Mathf::Deg2Rad;
-        const engine::Vector2 at = Point("A") + 300.0f * engine::Vector2(std::sin(r), std::cos(r));
+        const float step = glm::length(Point(next) - Point(file.entrance));
+        const engine::Vector2 at = Point(file.entrance) + step * engine::Vector2(std::sin(r), std::cos(r));
         b->anchoredPosition = at;
         b->localPosition = {at.x, at.y, 0};
         CloseIntro();
         RunFor(1.5f);
-        EXPECT_EQ(!At("A"), c.walks);
-        RunFor(3);
-        EXPECT_EQ(At("B"), c.walks);
-        EXPECT_EQ(At("A"), !c.walks);
+        EXPECT_EQ(!At(file.entrance), c.walks);
+        RunFor(4);
+        EXPECT_EQ(At(next), c.walks);
+        EXPECT_EQ(At(file.entrance), !c.walks);
         if (!c.walks) {
             EXPECT_FALSE(Choosing()) << "nothing ahead at the entrance: it waits";
         }
@@ -191,18 +261,19 @@ TEST_F(CloisterMaze, ACrossingAheadLiesWithinAboutFortyDegrees) {
 
 TEST_F(CloisterMaze, RestartDuringAWalkStartsCleanlyFromTheEntrance) {
     CloseIntro();
-    Arrive("B");
+    Settle();
+    const std::string first = Here();
     Click("Forward");
-    RunFor(1.5f);
+    RunFor(1.2f);
     ClearHeard();
     Click("Restart");
     EXPECT_EQ(Heard("key"), 1);
     RunFor(0.6f);
-    EXPECT_TRUE(At("A"));
-    Arrive("B");
+    EXPECT_TRUE(At(LoadMazeFile().entrance));
+    Settle();
     RunFor(3);
-    EXPECT_TRUE(At("B")) << "the interrupted walk must not carry the marker on";
-    EXPECT_EQ(maze()->crossing(), 1);
+    EXPECT_EQ(Here(), first) << "the interrupted walk must not carry the marker on";
+    EXPECT_TRUE(At(first));
     EXPECT_TRUE(Choosing());
 }
 

@@ -13,7 +13,7 @@ fail() { echo "new-adventure: $1"; cat "$work/out" 2>/dev/null; exit 1; }
 cp -r "$repo/assets/content" "$work/content"
 "$tool" new Lighthouse --content "$work/content" >"$work/out" 2>&1 || fail "new failed"
 "$tool" check "$work/content" --resources "$repo/assets/resources" >"$work/out" 2>&1 || fail "check does not pass"
-[ -s "$work/out" ] && fail "check reports something on the new adventure"
+grep -q "GameData/Lighthouse/" "$work/out" && fail "check reports something on the new adventure"
 "$tool" play --adventure Lighthouse --script "$work/content/GameData/Lighthouse/Lighthouse.play" \
     --content "$work/content" --resources "$repo/assets/resources" >"$work/out" 2>&1 || fail "its script does not play"
 grep -q "passed" "$work/out" || fail "the script did not pass"

@@ -104,6 +104,9 @@ private:
                     _file.Warning(_report, where, label + ": no picture file " + card.picture +
                                                       " beside the deck; the card prints with an empty frame");
                 }
+            } else if (name == "puzzle") {
+                if (v.type() != engine::JsonNode::Type::Bool) _file.Error(_report, where, label + ": \"puzzle\" is true or false");
+                else card.puzzle = v.Text() == "true";
             } else if (name == "reveals") {
                 if (!v.IsArray()) { _file.Error(_report, where, label + ": \"reveals\" is an array"); continue; }
                 for (int r = 0; r < v.Count(); ++r) Reveal(*v.At(r), JsonPositions::Child(where, r), label, card);
@@ -112,6 +115,18 @@ private:
             }
         }
         return true;
+    }
+
+    // A list of card numbers such as [48, 95].
+    void CardNumbers(const engine::JsonNode& v, const std::string& where, const std::string& what, std::vector<int>& out) {
+        if (!v.IsArray()) {
+            _file.Error(_report, where, what + " is a list of card numbers such as [48, 95]");
+            return;
+        }
+        for (int k = 0; k < v.Count(); ++k) {
+            int n = 0;
+            if (Number(v.At(k), JsonPositions::Child(where, k), what + " entry", n)) out.push_back(n);
+        }
     }
 
     void Reveal(const engine::JsonNode& node, const std::string& at, const std::string& label, DeckCard& card) {
@@ -147,6 +162,11 @@ private:
                 for (const CardListEntry& e : ParseCardList(v.Text(), &bad)) r.with.push_back(e.number);
                 for (const std::string& b : bad)
                     _file.Error(_report, where, label + ": \"" + b + "\" in \"with\" is no card number");
+            } else if (name == "plain") {
+                if (v.type() != engine::JsonNode::Type::Bool) _file.Error(_report, where, label + ": \"plain\" is true or false");
+                else r.plain = v.Text() == "true";
+            } else if (name == "needs" || name == "answers") {
+                CardNumbers(v, where, label + ": \"" + name + "\"", name == "needs" ? r.needs : r.answers);
             } else if (name == "hidden") {
                 if (v.type() == engine::JsonNode::Type::Bool) {
                     r.hidden = v.Text() == "true";
@@ -164,6 +184,10 @@ private:
         }
         if (r.hidden && r.kind != DeckReveal::Kind::Card && r.kind != DeckReveal::Kind::Code)
             _file.Error(_report, at, label + ": only a card or a code number can be hidden in the picture");
+        for (const char* member : {"needs", "answers"})
+            if (node.Find(member) && r.kind != DeckReveal::Kind::Code)
+                _file.Error(_report, JsonPositions::Child(at, member),
+                            label + ": \"" + member + "\" belongs on the reveal of a code");
         card.reveals.push_back(std::move(r));
     }
 
@@ -176,6 +200,18 @@ private:
 
 std::string DeckCard::TitleKey(int number) { return "card_" + std::to_string(number) + "_title"; }
 std::string DeckCard::TextKey(int number) { return "card_" + std::to_string(number) + "_text"; }
+
+bool DeckCard::HoldsPuzzle() const {
+    if (puzzle) return *puzzle;
+    bool any = false, allPlain = true;
+    for (const DeckReveal& r : reveals) {
+        if (r.kind == DeckReveal::Kind::Machine) return true;
+        if (r.kind != DeckReveal::Kind::Code && !r.hidden) continue;
+        any = true;
+        allPlain = allPlain && r.plain;
+    }
+    return any && !allPlain;
+}
 
 const DeckCard* Deck::Find(int number) const {
     for (const DeckCard& c : cards)

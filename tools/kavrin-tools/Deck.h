@@ -21,6 +21,9 @@ struct DeckReveal {
     std::vector<int> with;  // other cards the players need beside this one
     bool hidden = false;    // drawn small into the picture
     int hiddenObject = 0;   // the reminder that points at it; 0: none
+    bool plain = false;     // printed in plain sight: nothing to work out
+    std::vector<int> needs;    // End code: the cards its ending tells of
+    std::vector<int> answers;  // Dial code: the cards that answer its questions
     std::string pointer;    // in deck.json
 };
 
@@ -30,7 +33,13 @@ struct DeckCard {
     bool start = false;
     std::string picture;  // beside deck.json
     std::vector<DeckReveal> reveals;
+    std::optional<bool> puzzle;  // as the deck says; absent: from the reveals
     std::string pointer;
+
+    // Whether the group has to work something out from the card: a code or
+    // a machine it shows, or a number hidden in its picture, unless every
+    // such number is printed in plain sight. A machine is always a puzzle.
+    bool HoldsPuzzle() const;
 
     static std::string TitleKey(int number);  // "card_{n}_title"
     static std::string TextKey(int number);   // "card_{n}_text"

@@ -5,8 +5,12 @@
 #include <map>
 
 #include "Deck.h"
+#include "FairnessRules.h"
 #include "JsonPositions.h"
+#include "MachineChecks.h"
+#include "RecordSchema.h"
 #include "SolvabilityWalk.h"
+#include "StepGraph.h"
 
 namespace kavrin::tools {
 
@@ -160,10 +164,12 @@ private:
                         break;
                     }
                 }
-                for (int w : r.with)
-                    if (!InDeck(w))
-                        _deckFile.Error(_report, JsonPositions::Child(r.pointer, "with"),
-                                        label + ": card " + std::to_string(w) + " in \"with\" is not in the deck");
+                for (const auto& [member, list] : {std::pair<const char*, const std::vector<int>*>{"with", &r.with},
+                                                   {"needs", &r.needs}, {"answers", &r.answers}})
+                    for (int w : *list)
+                        if (!InDeck(w))
+                            _deckFile.Error(_report, JsonPositions::Child(r.pointer, member),
+                                            label + ": card " + std::to_string(w) + " in \"" + member + "\" is not in the deck");
                 if (r.hiddenObject != 0) {
                     bool found = false;
                     for (const HiddenObjectCfg& h : Items(_cfg.hiddenObjects)) found = found || h.number == r.hiddenObject;
@@ -199,6 +205,36 @@ private:
         return false;
     }
 
+    // Why entry i of the codes is never shown, when the entry itself says:
+    // a number given twice, or digits that never come together.
+    std::string Unshown(size_t i, const WalkResult& w) const {
+        const auto& codes = Items(_cfg.codes);
+        size_t first = i, last = i;
+        for (size_t j = 0; j < codes.size(); ++j)
+            if (codes[j].number == codes[i].number) {
+                first = std::min(first, j);
+                last = j;
+            }
+        if (i != first) {
+            if (codes[first].type == CodeType::Dial && i == last)
+                return "it is the second version of a Dial code, and its questions can never be answered (" +
+                       std::string(w.codeShown[first] ? "the cards that answer them never come" : "the Dial code is never found") + ")";
+            return "an earlier entry has the same number, and the game only ever shows that one";
+        }
+        const int base = BaseCode(codes[i].number);
+        for (const DeckCard& c : _deck.cards) {
+            if (!w.cards.count(c.number)) continue;
+            for (const DeckReveal& r : c.reveals) {
+                if (r.kind != DeckReveal::Kind::Code || r.number != base) continue;
+                for (int with : r.with)
+                    if (!w.cards.count(with))
+                        return "card " + std::to_string(c.number) + " shows it only beside card " + std::to_string(with) +
+                               ", which never comes to hand: its digits are never all there";
+            }
+        }
+        return {};
+    }
+
     void Solvability() {
         if (_deck.cards.empty()) return;
         WalkResult w = Walk(_cfg, _deck, _catalog);
@@ -215,13 +251,16 @@ private:
         for (size_t i = 0; i < codes.size(); ++i) {
             if (w.codeShown[i]) continue;
             const int n = codes[i].number, base = BaseCode(n);
-            std::string why;
-            if (!Revealed(DeckReveal::Kind::Code, base) && !w.codesSeen.count(base))
+            std::string why = Unshown(i, w);
+            if (!why.empty()) {
+                // the entry itself says why
+            } else if (!Revealed(DeckReveal::Kind::Code, base) && !w.codesSeen.count(base)) {
                 why = "no card reveals it";
-            else if (!w.typing)
+            } else if (!w.typing) {
                 why = "the adventure has no Code button and no machine takes codes";
-            else
+            } else {
                 why = "the cards that show it are never reached, or what must come before it never happens";
+            }
             std::string name = n == base ? std::to_string(n) : std::to_string(n) + " (a version of " + std::to_string(base) + ")";
             _file.Error(_report, Entry("codes", i), "code " + name + " can never be found: " + why);
         }
@@ -243,6 +282,111 @@ private:
                 _file.Warning(_report, Entry("events", i),
                               "event " + std::to_string(events[i].number) + " never happens: nothing schedules it with a delay or shows it");
         Discards(w);
+        if (w.endReached) Paths();
+    }
+
+    // Traps (a penalty, a wrong door, "too early", a Flag trap) are there to
+    // be fallen into, not needed: they and the cards that only show them are
+    // off every way on purpose.
+    bool Trap(const CodeCfg& c) const {
+        return c.type == CodeType::Penal || c.type == CodeType::Error || c.type == CodeType::Early ||
+               c.type == CodeType::Flag;
+    }
+
+    bool TrapNumber(int number) const {
+        bool any = false;
+        for (const CodeCfg& c : Items(_cfg.codes)) {
+            if (BaseCode(c.number) != number) continue;
+            if (!Trap(c)) return false;
+            any = true;
+        }
+        return any;
+    }
+
+    bool TrapCard(const DeckCard& card) const {
+        if (card.reveals.empty()) return false;
+        for (const DeckReveal& r : card.reveals)
+            if (r.kind != DeckReveal::Kind::Code || !TrapNumber(r.number)) return false;
+        return true;
+    }
+
+    // The shortest way to an End, and what lies on no way at all.
+    void Paths() {
+        const CriticalPath path = ShortestWay(_cfg, _deck, _catalog);
+        _report.Note(SummaryLine(_cfg.ID, _deck, path));
+        const StepGraph graph(_cfg, _deck, _catalog);
+        const StepGraph::Nodes reached = graph.Reach();
+        const StepGraph::Nodes on = graph.OnSomeWay(graph.End(), reached);
+        auto offTheWay = [&](StepGraph::Kind kind, int key) {
+            const int node = graph.Find(kind, key);
+            return node >= 0 && reached[static_cast<size_t>(node)] && !on[static_cast<size_t>(node)];
+        };
+        for (const DeckCard& c : _deck.cards)
+            if (!c.start && !TrapCard(c) && offTheWay(StepGraph::Kind::Card, c.number))
+                _deckFile.Warning(_report, c.pointer, "card " + std::to_string(c.number) +
+                                                          " is never needed: no way to an End goes through it");
+        const auto& codes = Items(_cfg.codes);
+        for (size_t i = 0; i < codes.size(); ++i)
+            if (!Trap(codes[i]) && offTheWay(StepGraph::Kind::Code, static_cast<int>(i)))
+                _file.Warning(_report, Entry("codes", i), "code " + std::to_string(codes[i].number) +
+                                                              " is never needed: no way to an End goes through it");
+        PuzzleHints();
+        EndNeeds();
+        CheckFairness(_cfg, _deck, _file, _catalog, _report);
+    }
+
+    // A group stuck on a puzzle asks for a nudge, then for the method, then
+    // for the answer: every puzzle card has all three.
+    void PuzzleHints() {
+        for (const DeckCard& c : _deck.cards) {
+            if (!c.HoldsPuzzle()) continue;
+            const std::string n = std::to_string(c.number);
+            const HintCfg* first = nullptr;
+            const HintCfg* second = nullptr;
+            for (const HintCfg& h : Items(_cfg.hints))
+                if (h.number == c.number) {
+                    if (!first) first = &h;
+                    second = &h;
+                }
+            bool answer = false;
+            for (const AnswerCfg& a : Items(_cfg.answers)) answer = answer || a.hintNumber == c.number;
+            std::string lacks;
+            if (!first) {
+                lacks = "there is no hint " + n;
+            } else {
+                const bool levels = first->hasMoreHint && second != first, solved = first->hasSolution && answer;
+                if (levels && solved) continue;
+                lacks = "hint " + n + " has " + (levels ? "no answer" : solved ? "one level only" : "one level and no answer");
+            }
+            _deckFile.Warning(_report, c.pointer, "card " + n + " holds a puzzle, but " + lacks +
+                                                      ": a group stuck on it needs two hint levels and the answer");
+        }
+    }
+
+    // The ending tells of what the group went through: its shortest way must too.
+    void EndNeeds() {
+        const auto& codes = Items(_cfg.codes);
+        for (const DeckCard& card : _deck.cards)
+            for (const DeckReveal& r : card.reveals) {
+                if (r.needs.empty()) continue;
+                const std::string at = JsonPositions::Child(r.pointer, "needs");
+                std::optional<size_t> end;
+                for (size_t i = 0; i < codes.size() && !end; ++i)
+                    if (codes[i].number == r.number && codes[i].type == CodeType::End) end = i;
+                if (!end) {
+                    _deckFile.Warning(_report, at, "card " + std::to_string(card.number) + ": code " +
+                                                       std::to_string(r.number) +
+                                                       " is no End code: \"needs\" is read only on an End code");
+                    continue;
+                }
+                const CriticalPath path = ShortestWay(_cfg, _deck, _catalog, end);
+                if (!path.found) continue;  // told already: the End cannot be reached
+                for (int n : r.needs)
+                    if (!path.cards.count(n))
+                        _deckFile.Error(_report, at, "the shortest way to End code " + std::to_string(r.number) +
+                                                         " leaves out card " + std::to_string(n) +
+                                                         ", which its ending tells of");
+            }
     }
 
     // Whether what a reveal shows leads anywhere: a card, a machine, or a code
@@ -330,6 +474,19 @@ void CheckDeck(const AdventureCfg& cfg, const fs::path& adventureFolder, const S
     std::optional<Deck> deck = LoadDeck(path, path.lexically_normal().string(), report);
     if (!deck) return;
     DeckCheck(cfg, *deck, file, catalog, report).Run(adventureFolder);
+}
+
+std::string ShortestWaySummary(const fs::path& adventureFolder, const fs::path& contentRoot) {
+    Report ignored;  // the faults are check's to tell
+    const std::string id = adventureFolder.filename().string();
+    auto file = SourceFile::Load(adventureFolder / (id + ".json"), id, ignored, contentRoot);
+    AdventureCfg cfg;
+    if (!file || !file->root() || !file->Bind(AdventureSchema(), &cfg, ignored)) return {};
+    MachineCatalog catalog;
+    CheckMachineForms(adventureFolder, contentRoot, id, catalog, ignored);
+    std::optional<Deck> deck = LoadDeck(DeckFile(adventureFolder), id, ignored);
+    if (!deck || deck->cards.empty()) return {};
+    return SummaryLine(cfg.ID, *deck, ShortestWay(cfg, *deck, catalog));
 }
 
 }  // namespace kavrin::tools

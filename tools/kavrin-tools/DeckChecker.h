@@ -3,6 +3,7 @@
 // content names, the texts of the cards, and the solvability walk from the
 // starting cards to the End code. An adventure without a deck is left alone.
 #include <filesystem>
+#include <string>
 
 #include "Diagnostics.h"
 #include "MachineCatalog.h"
@@ -16,5 +17,10 @@ namespace kavrin::tools {
 // plus the adventure's own data-form machines).
 void CheckDeck(const AdventureCfg& cfg, const std::filesystem::path& adventureFolder, const SourceFile& file,
                const MachineCatalog& catalog, Report& report);
+
+// The line `check` prints for the deck of an adventure folder ("Talmor:
+// shortest way to the End: ..."), read afresh from its files; empty when the
+// adventure or its deck cannot be read.
+std::string ShortestWaySummary(const std::filesystem::path& adventureFolder, const std::filesystem::path& contentRoot);
 
 }  // namespace kavrin::tools

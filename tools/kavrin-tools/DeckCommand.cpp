@@ -7,6 +7,7 @@
 #include <map>
 
 #include "Deck.h"
+#include "DeckChecker.h"
 #include "DeckPdf.h"
 #include "engine/core/BundledData.h"
 
@@ -130,6 +131,8 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
                   << " does not fit on the card even in the smallest type; its end is cut off\n";
     const size_t pages = (cards.size() + DeckLayout::kPerPage - 1) / DeckLayout::kPerPage * 2;
     std::cout << out << ": " << cards.size() << (cards.size() == 1 ? " card" : " cards") << " on " << pages << " pages (" << paper->name << ")\n";
+    if (std::string summary = ShortestWaySummary(folder, gameData.parent_path().empty() ? fs::path(".") : gameData.parent_path()); !summary.empty())
+        std::cout << EscapeControls(summary) << "\n";
     return 0;
 }
 

@@ -66,4 +66,8 @@ void Report::Print(std::ostream& out) const {
     for (const Diagnostic& d : Sorted()) out << d.ToString() << '\n';
 }
 
+void Report::PrintNotes(std::ostream& out) const {
+    for (const std::string& n : _notes) out << EscapeControls(n) << '\n';
+}
+
 }  // namespace kavrin::tools

@@ -44,8 +44,15 @@ public:
     std::vector<Diagnostic> Sorted() const;
     void Print(std::ostream& out) const;
 
+    // Facts worth a line of their own, no fault (the shortest way through a
+    // deck), printed after the findings in the order they were added.
+    void Note(const std::string& line) { _notes.push_back(line); }
+    const std::vector<std::string>& notes() const { return _notes; }
+    void PrintNotes(std::ostream& out) const;
+
 private:
     std::vector<Diagnostic> _items;
+    std::vector<std::string> _notes;
 };
 
 }  // namespace kavrin::tools

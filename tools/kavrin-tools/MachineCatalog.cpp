@@ -1,6 +1,7 @@
 #include "MachineCatalog.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace kavrin::tools {
 
@@ -22,7 +23,8 @@ std::vector<MachineTemplateInfo> BuildBuiltIn() {
     std::vector<MachineTemplateInfo> t;
     // Ostravel.
     t.push_back(Entry("Machine_Ostravel_3", "MachineOstravel_3",
-                      {.hintButtons = 1, .labelKeys = {"ui_machine_3_title"}}, {.solutionIndices = {0}}));
+                      {.hintButtons = 1, .labelKeys = {"ui_machine_3_title", "ui_machine_3_text"}},
+                      {.solutionIndices = {0}}));
     t.push_back(Entry("Machine_Ostravel_39", "MachineOstravel_39",
                       {.labelKeys = {"ui_machine_39_title", "ui_machine_39_text"},
                        .sounds = {"step_1", "step_2", "step_3"}},
@@ -30,8 +32,12 @@ std::vector<MachineTemplateInfo> BuildBuiltIn() {
     t.push_back(Entry("Machine_Ostravel_60", "MachineOstravel_60",
                       {.labelKeys = {"ui_machine_60_title", "ui_machine_60_code", "ui_machine_60_step_1",
                                      "ui_machine_60_step_2", "ui_machine_60_step_3", "ui_next"},
-                       .sounds = {"key", "tuto_hello", "vosk_signal", "event_whistle"},
+                       .sounds = {"key", "ostravel_knocks_1", "ostravel_knocks_2", "ostravel_knocks_3"},
                        .music = {"Jupiter"}},
+                      {.solutionIndices = {0}}));
+    // The adit's branches: the sluice's lever machine with the chalked tunnels.
+    t.push_back(Entry("Machine_Ostravel_65", "MachineOstravel_3",
+                      {.hintButtons = 1, .labelKeys = {"ui_machine_65_title", "ui_machine_65_text"}},
                       {.solutionIndices = {0}}));
     t.push_back(Entry("Machine_Ostravel_81", "MachineOstravel_81",
                       {.hintButtons = 2, .labelKeys = {"ui_machine_81_title"}, .sounds = {"key"}},
@@ -45,11 +51,13 @@ std::vector<MachineTemplateInfo> BuildBuiltIn() {
     // Talmor.
     t.push_back(Entry("Machine_Talmor_88", "MachineTalmor_88",
                       {.hintButtons = 3,
-                       .labelKeys = {"ui_machine_88_title", "ui_machine_88_intro", "ui_machine_88_restart", "ui_next"},
-                       .sounds = {"key", "toggle"}},
+                       .labelKeys = {"ui_machine_88_title", "ui_machine_88_intro", "ui_machine_88_restart",
+                                     "ui_machine_88_dead_end", "ui_next"},
+                       .sounds = {"key", "toggle", "talmor_dead_end"}},
                       {.solutionIndices = {0}}));
     t.push_back(Entry("Machine_Talmor_92", "MachineTalmor_92",
-                      {.hintButtons = 2, .labelKeys = {"ui_machine_92_title"}, .sounds = {"bell"}},
+                      {.hintButtons = 2, .labelKeys = {"ui_machine_92_title", "ui_machine_92_wrong"},
+                       .sounds = {"bell", "talmor_bells_wrong"}},
                       {.solutionIndices = {0}}));
     // The abbot's journal tells how far the players have come: it waits for
     // the bells (machine 92) and three codes of the story.
@@ -156,6 +164,25 @@ const MachineTemplateInfo* MachineCatalog::Find(const std::string& name) const {
     if (const MachineTemplateInfo* t = FindBuiltIn(name)) return t;
     for (const MachineTemplateInfo& t : _dataForm)
         if (t.name == name) return &t;
+    return nullptr;
+}
+
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+}  // namespace
+
+const MachineTemplateInfo* MachineCatalog::FindOtherCase(const std::string& name) const {
+    if (Find(name)) return nullptr;
+    for (const MachineTemplateInfo& t : BuiltIn())
+        if (SameIgnoringCase(t.name, name)) return &t;
+    for (const MachineTemplateInfo& t : _dataForm)
+        if (SameIgnoringCase(t.name, name)) return &t;
     return nullptr;
 }
 

@@ -66,6 +66,9 @@ public:
     // data-form machines (which cannot take a built-in name).
     void Add(MachineTemplateInfo info);
     const MachineTemplateInfo* Find(const std::string& name) const;
+    // A template whose name differs from `name` only in letter case: the
+    // game finds no template by such a name, and the machine opens empty.
+    const MachineTemplateInfo* FindOtherCase(const std::string& name) const;
     const std::vector<MachineTemplateInfo>& DataForm() const { return _dataForm; }
 
 private:

@@ -177,8 +177,9 @@ struct MachineCard {
 // Every machine card of the sample adventures.
 const std::vector<MachineCard>& SampleMachines() {
     static const std::vector<MachineCard> list = {
-        {"Tuto", "1"},      {"Tuto", "21"},     {"Ostravel", "3"},  {"Ostravel", "39"}, {"Ostravel", "60"},
-        {"Ostravel", "81"}, {"Ostravel", "99"}, {"Vosk", "41"},     {"Vosk", "48"},     {"Vosk", "53"},
+        {"Tuto", "1"},      {"Tuto", "21"},     {"Ostravel", "3"},  {"Ostravel", "39"}, {"Ostravel", "46"},
+        {"Ostravel", "53"}, {"Ostravel", "60"}, {"Ostravel", "65"}, {"Ostravel", "81"}, {"Ostravel", "84"},
+        {"Ostravel", "87"}, {"Ostravel", "99"}, {"Vosk", "41"},     {"Vosk", "48"},     {"Vosk", "53"},
         {"Vosk", "72"},     {"Vosk", "95"},     {"Talmor", "88"},   {"Talmor", "92"},   {"Talmor", "99"},
         {"Bruvane", "12"},  {"Bruvane", "14"},
     };
@@ -245,25 +246,23 @@ std::vector<ScreenState> ListScreenStates() {
 
     // The cards and events only the bigger sample has.
     const Reach bruvane = Game("Bruvane", true);
-    s.push_back({"card-dial-question", Steps({bruvane, Code("2468"), Wait(1)})});
-    s.push_back({"card-take-discard", Steps({bruvane, Code("2468"), Answer(true), Answer(false), Answer(false), Wait(1)})});
-    s.push_back({"card-reset", Steps({bruvane, Code("5500"), Wait(1)})});
+    s.push_back({"card-dial-question", Steps({bruvane, Code("5173"), Wait(1)})});
+    s.push_back({"card-take-discard", Steps({bruvane, Code("5173"), Answer(true), Answer(false), Answer(false), Wait(1)})});
+    s.push_back({"card-reset", Steps({bruvane, Code("0130"), Wait(1)})});
     s.push_back({"card-extra-time", Steps({bruvane, Code("6600"), Wait(1)})});
     s.push_back({"card-machine", Steps({bruvane, Machine("14"), Wait(1), Solve(), Wait(1)})});
-    // The timed events come one after another, between hidden-object reminders.
-    s.push_back({"event-card", Steps({bruvane, Wait(91), Dismiss(), Wait(30)})});
-    const Reach patrol = Steps({bruvane, Wait(91), Dismiss(), Wait(30), Press("EventScreen/CodeScreen/Frame/TakeCards/Take0"),
-                                Wait(30), Dismiss()});
-    s.push_back({"event-sound", Steps({patrol, Wait(31)})});
-    const Reach clock = Steps({patrol, Wait(40), Dismiss(), Wait(66), Dismiss()});
+    // The timed events come one after another, after the two first reminders.
+    const Reach reminders = Steps({bruvane, Wait(121), Dismiss(), Wait(100), Dismiss()});
+    s.push_back({"event-card", Steps({reminders, Wait(20)})});
+    const Reach patrol = Steps({reminders, Wait(20), Press("EventScreen/CodeScreen/Frame/TakeCards/Take0")});
+    s.push_back({"event-sound", Steps({patrol, Wait(301)})});
+    const Reach clock = Steps({patrol, Wait(660), WaitFor("Event_Bruvane_3/Close", 20)});
     s.push_back({"event-full-screen", clock});
-    // The evening paper ends the timed story twenty seconds after the clock.
-    const Reach paper = Steps({clock, Press("Event_Bruvane_3/Close"), Wait(1), Dismiss(), Wait(20), Dismiss()});
-    s.push_back({"event-picture", Steps({paper, Wait(1.5f)})});
+    // The evening paper, from the captain's chest.
+    s.push_back({"event-picture", Steps({bruvane, Code("5906"), Wait(1.5f)})});
     // The harbour machine opens once the chain of timed events has ended.
-    const Reach calm = Steps({clock, Press("Event_Bruvane_3/Close"), Dismiss(), WaitFor("Bruvane_Newspaper/Close", 60),
-                              Press("Bruvane_Newspaper/Close"), Wait(1), Dismiss()});
-    s.push_back({"event-end", Steps({calm, Machine("12"), Wait(1), Solve(), Wait(1), Press("SolutionOk"), Wait(31)})});
+    const Reach calm = Steps({clock, Press("Event_Bruvane_3/Close"), Wait(1), Dismiss()});
+    s.push_back({"event-end", Steps({calm, Machine("12"), Wait(1), Solve(), Wait(1), Press("SolutionOk"), Wait(4)})});
 
     // Every machine of the samples, at its start and once solved.
     for (const MachineCard& m : SampleMachines()) {

@@ -113,6 +113,7 @@ int Check(Args& args) {
     options.resourcesDir = args.Get("--resources");
     kavrin::tools::Report report = kavrin::tools::CheckContent(options);
     report.Print(std::cout);
+    report.PrintNotes(std::cout);
     std::cout.flush();
     if (report.errorCount() + report.warningCount() > 0)
         std::cerr << report.errorCount() << " error(s), " << report.warningCount() << " warning(s)\n";

@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Internal.h"
@@ -114,8 +115,15 @@ Engine& Engine::Get() {
     return *e;
 }
 
-void Engine::Frame(float realDelta) {
+double Engine::StepOf(double elapsed, double plannedSleep) {
+    if (!std::isfinite(elapsed) || elapsed < 0) return 0;
+    if (!std::isfinite(plannedSleep) || plannedSleep < 0) plannedSleep = 0;
+    return std::min(elapsed, plannedSleep + kLongestStall);
+}
+
+void Engine::Frame(float realDelta, double monotonicDelta) {
     if (!std::isfinite(realDelta) || realDelta < 0) realDelta = 0;
+    if (!std::isfinite(monotonicDelta) || monotonicDelta < 0) monotonicDelta = realDelta;
     using detail::Clocks;
     float scale = std::isfinite(Time::timeScale) && Time::timeScale > 0 ? Time::timeScale : 0;
     double gameDelta = static_cast<double>(realDelta) * scale;
@@ -123,6 +131,7 @@ void Engine::Frame(float realDelta) {
     Clocks::game += gameDelta;
     Clocks::unscaled += realDelta;
     Clocks::real += realDelta;
+    Clocks::monotonic += monotonicDelta;
     Time::deltaTime = static_cast<float>(gameDelta);
     Time::unscaledDeltaTime = realDelta;
     Time::time = static_cast<float>(Clocks::game);
@@ -130,6 +139,7 @@ void Engine::Frame(float realDelta) {
     Time::realtimeSinceStartup = static_cast<float>(Clocks::real);
     Time::timeAsDouble = Clocks::game;
     Time::realtimeSinceStartupAsDouble = Clocks::real;
+    Time::monotonic = Clocks::monotonic;
 
     if (_backend) _backend->PollInput();
 

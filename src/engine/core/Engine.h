@@ -53,8 +53,17 @@ public:
     void SetBackend(Backend* b) { _backend = b; }
     Backend* backend() const { return _backend; }
 
-    // One whole frame; `realDelta` is the real seconds since the last frame.
-    void Frame(float realDelta);
+    // One whole frame; `realDelta` is the real seconds since the last frame
+    // as animations and timed waits see them (a stall capped by StepOf), and
+    // `monotonicDelta` the seconds that really passed (the same when not given).
+    void Frame(float realDelta, double monotonicDelta = -1);
+
+    // What a frame that comes `elapsed` seconds after the last one steps the
+    // frame clocks by: a stall (a suspended process, a hidden page, a machine
+    // that slept) is not replayed in full, a sleep the loop chose itself
+    // (`plannedSleep`) is. The monotonic clock takes the whole of `elapsed`.
+    static double StepOf(double elapsed, double plannedSleep = 0);
+    static constexpr double kLongestStall = 0.25;
 
     // Per-frame hooks run after LateUpdate and before render (audio, mixer transitions, ...).
     int AddSystem(std::function<void()> fn);

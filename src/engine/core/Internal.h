@@ -17,6 +17,7 @@ struct Clocks {
     static double game;
     static double unscaled;
     static double real;
+    static double monotonic;
     static double fixedAccumulator;
 };
 

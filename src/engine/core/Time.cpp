@@ -15,11 +15,13 @@ float Time::fixedTime = 0;
 int Time::frameCount = 0;
 double Time::timeAsDouble = 0;
 double Time::realtimeSinceStartupAsDouble = 0;
+double Time::monotonic = 0;
 
 namespace detail {
 double Clocks::game = 0;
 double Clocks::unscaled = 0;
 double Clocks::real = 0;
+double Clocks::monotonic = 0;
 double Clocks::fixedAccumulator = 0;
 }  // namespace detail
 
@@ -29,8 +31,8 @@ void Time::Reset() {
     fixedDeltaTime = 0.02f;
     fixedTime = 0;
     frameCount = 0;
-    timeAsDouble = realtimeSinceStartupAsDouble = 0;
-    detail::Clocks::game = detail::Clocks::unscaled = detail::Clocks::real = 0;
+    timeAsDouble = realtimeSinceStartupAsDouble = monotonic = 0;
+    detail::Clocks::game = detail::Clocks::unscaled = detail::Clocks::real = detail::Clocks::monotonic = 0;
     detail::Clocks::fixedAccumulator = 0;
 }
 

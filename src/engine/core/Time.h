@@ -12,6 +12,12 @@ struct Time {
     // frames over a long session (a float at an hour has 0.25 ms steps).
     static double timeAsDouble;
     static double realtimeSinceStartupAsDouble;
+    // Seconds of the monotonic clock since start-up: every second that
+    // passed, a stalled or suspended process, a locked phone or a hidden page
+    // included. The frame clocks above skip most of such a gap (animations
+    // must not jump); what must keep real time, like a game's countdown,
+    // follows this one. Virtual on the headless backend, like the others.
+    static double monotonic;
     static float timeScale;            // 1 by default; 0 freezes game time
     static float fixedDeltaTime;       // 0.02 by default
     static float fixedTime;

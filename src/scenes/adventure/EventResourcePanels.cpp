@@ -21,14 +21,14 @@ engine::Button* MakeCloseControl(GameObject* root, const Place& place) {
     return b;
 }
 
-// A platform clock that stopped at the minute the story needs.
+// The harbour clock at twenty to one, the minute the lighthouse goes dark.
 GameObject* BuildStationClockEvent(engine::Transform* parent) {
     GameObject* root = MakePanel(parent ? parent->gameObject() : nullptr, "Event_Bruvane_3", Place::Fill(),
                                  {0.06f, 0.05f, 0.07f, 0.97f})
                            ->gameObject();
     MakePanel(root, "ClockRim", Place::Center({640, 640}, {0, 380}), {0.55f, 0.40f, 0.22f, 1})->raycastTarget = false;
     MakePanel(root, "ClockFace", Place::Center({560, 560}, {0, 380}), {0.93f, 0.88f, 0.76f, 1})->raycastTarget = false;
-    MakeText(root, "ClockHands", "11:47", 150, Place::Center({520, 220}, {0, 380}), {0.16f, 0.11f, 0.07f, 1});
+    MakeText(root, "ClockHands", "00:40", 150, Place::Center({520, 220}, {0, 380}), {0.16f, 0.11f, 0.07f, 1});
     MakeCaption(root, "Text", "event_3", "", 50, Place::Center({940, 600}, {0, -330}), kText,
                 engine::TextAnchor::UpperCenter);
     MakeCloseControl(root, Place::Anchored({0.5f, 0}, {170, 170}, {0, 80}));

@@ -1,6 +1,8 @@
-// The cloister maze of Talmor: a maze carved into the floor, seen from above.
-// The pilgrim can only walk on or turn left, so every right turn is three
-// left turns round a block; the first left turn leads into a dead end.
+// The cloister maze of Talmor: the pilgrims' maze carved into the floor, seen
+// from above. The pilgrim can only walk on or turn left, so every right turn
+// is three left turns round a block. The crossings and corridors come from
+// the maze's data file, the same one card 88 is drawn from.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -10,6 +12,7 @@
 #include "machines/MachineTalmor_88.h"
 #include "scenes/Registry.h"
 #include "scenes/machines/MachinePanels.h"
+#include "scenes/machines/TalmorMachineData.h"
 
 namespace kavrin::scenes {
 namespace {
@@ -17,62 +20,81 @@ namespace {
 using namespace machine_look;
 using engine::Ref;
 
-constexpr float kUnit = 300;      // one step of the maze's grid, in panel units
-constexpr float kCorridor = 120;  // width of a corridor
+constexpr float kBoard = 920;      // the square the maze is drawn in
+constexpr float kCorridorShare = 0.46f;  // a corridor's width, in grid steps
 
-struct Place2 {
-    const char* name;
-    float x, y;  // in grid steps from the maze's centre
-};
+// The grid step that fits the maze on the board, at most the file's own.
+float FitUnit(const talmor::MazeData& data) {
+    float w = 0, h = 0;
+    for (const auto& a : data.crossings)
+        for (const auto& b : data.crossings) {
+            w = std::max(w, std::fabs(a.x - b.x));
+            h = std::max(h, std::fabs(a.y - b.y));
+        }
+    const float span = std::max({w, h, 1.0f}) + kCorridorShare + 0.3f;
+    return std::min(data.unit, kBoard / span);
+}
 
-// The entrance at the bottom, the exit in the far corner; J is the dead end.
-const Place2 kCrossings[] = {{"A", 0, -1}, {"B", 0, 0}, {"C", -1, 0}, {"D", -1, 1},
-                             {"E", 0, 1},  {"F", 1, 1}, {"H", 1, 0},  {"J", -1, -1}};
-const char* const kLinks[][2] = {{"A", "B"}, {"B", "C"}, {"B", "E"}, {"B", "H"}, {"C", "D"},
-                                 {"C", "J"}, {"D", "E"}, {"H", "F"}};
-
-engine::Vector2 At(const Place2& p) { return {p.x * kUnit, p.y * kUnit}; }
+// The maze's centre, so that it sits in the middle of the board.
+engine::Vector2 Middle(const talmor::MazeData& data) {
+    if (data.crossings.empty()) return {0, 0};
+    float x0 = data.crossings[0].x, x1 = x0, y0 = data.crossings[0].y, y1 = y0;
+    for (const auto& c : data.crossings) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    return {(x0 + x1) / 2, (y0 + y1) / 2};
+}
 
 // A crossing: an invisible point whose local position is its anchored one.
-engine::RectTransform* MakePoint(engine::GameObject* maze, const Place2& p) {
-    engine::RectTransform* rt = MakeRect(maze, std::string("Crossing") + p.name, Place::Center({10, 10}, At(p)));
-    const engine::Vector2 at = At(p);
+engine::RectTransform* MakePoint(engine::GameObject* maze, const std::string& name, engine::Vector2 at) {
+    engine::RectTransform* rt = MakeRect(maze, "Crossing" + name, Place::Center({10, 10}, at));
     rt->localPosition = {at.x, at.y, 0};
     return rt;
 }
 
 // The floor of a corridor between two crossings of one row or column.
-void MakeCorridor(engine::GameObject* floor, engine::Vector2 a, engine::Vector2 b) {
+void MakeCorridor(engine::GameObject* floor, engine::Vector2 a, engine::Vector2 b, float width) {
     const engine::Vector2 mid = (a + b) * 0.5f;
-    const engine::Vector2 size{std::fabs(b.x - a.x) + kCorridor, std::fabs(b.y - a.y) + kCorridor};
+    const engine::Vector2 size{std::fabs(b.x - a.x) + width, std::fabs(b.y - a.y) + width};
     MakePanel(floor, "Corridor", Place::Center(size, mid), kKey)->raycastTarget = false;
 }
 
-void BuildMaze(MachineTalmor_88* m, engine::GameObject* board) {
-    engine::GameObject* maze = MakeRect(board, "Maze", Place::Center({800, 800}))->gameObject();
+void BuildMaze(MachineTalmor_88* m, engine::GameObject* board, const talmor::MazeData& data) {
+    engine::GameObject* maze = MakeRect(board, "Maze", Place::Center({kBoard, kBoard}))->gameObject();
     engine::GameObject* floor = MakeRect(maze, "Floor", Place::Fill())->gameObject();
+    const float unit = FitUnit(data), corridor = unit * kCorridorShare;
+    const engine::Vector2 middle = Middle(data);
     std::map<std::string, engine::Transform*> points;
     std::map<std::string, size_t> index;
-    for (const Place2& p : kCrossings) {
-        points[p.name] = MakePoint(maze, p);
-        index[p.name] = m->maze.size();
-        m->maze.push_back({points[p.name], {}});
+    for (const talmor::MazeCrossing& c : data.crossings) {
+        if (points.count(c.name)) continue;  // a name given twice is one crossing
+        points[c.name] = MakePoint(maze, c.name, {(c.x - middle.x) * unit, (c.y - middle.y) * unit});
+        index[c.name] = m->maze.size();
+        m->maze.push_back({points[c.name], {}});
     }
-    for (const auto& link : kLinks) {
-        m->maze[index[link[0]]].links.emplace_back(points[link[1]]);
-        m->maze[index[link[1]]].links.emplace_back(points[link[0]]);
-        MakeCorridor(floor, engine::Vector2(points[link[0]]->localPosition),
-                     engine::Vector2(points[link[1]]->localPosition));
+    for (const auto& [a, b] : data.links) {
+        if (!points.count(a) || !points.count(b) || a == b) continue;
+        m->maze[index[a]].links.emplace_back(points[b]);
+        m->maze[index[b]].links.emplace_back(points[a]);
+        MakeCorridor(floor, engine::Vector2(points[a]->localPosition), engine::Vector2(points[b]->localPosition),
+                     corridor);
     }
-    m->entrance = points["A"];
-    m->exit = points["F"];
-    const engine::Vector2 gate = engine::Vector2(points["F"]->localPosition);
-    MakePanel(floor, "Exit", Place::Center({kCorridor, kCorridor}, gate), kStrong)->raycastTarget = false;
-    MakePanel(floor, "Entrance", Place::Center({kCorridor, 24}, At(kCrossings[0]) - engine::Vector2(0, kCorridor / 2)),
-              kDim)->raycastTarget = false;
+    if (points.count(data.entrance)) {
+        m->entrance = points[data.entrance];
+        const engine::Vector2 gate = engine::Vector2(points[data.entrance]->localPosition);
+        MakePanel(floor, "Entrance", Place::Center({corridor, 24}, gate - engine::Vector2(0, corridor / 2)), kDim)
+            ->raycastTarget = false;
+    }
+    if (points.count(data.exit)) {
+        m->exit = points[data.exit];
+        MakePanel(floor, "Exit", Place::Center({corridor, corridor}, engine::Vector2(points[data.exit]->localPosition)),
+                  kStrong)->raycastTarget = false;
+    }
 
     // The pilgrim: an arrow pointing the way it faces (up when unturned).
-    engine::RectTransform* player = MakeRect(maze, "Player", Place::Center({96, 96}));
+    const float marker = corridor * 0.8f;
+    engine::RectTransform* player = MakeRect(maze, "Player", Place::Center({marker, marker}));
     engine::Image* arrow = MakeImage(player->gameObject(), "Arrow", "Icons/play", Place::Fill(), kAccent);
     arrow->raycastTarget = false;
     arrow->transform()->localRotation = glm::angleAxis(engine::Mathf::PI / 2, engine::Vector3(0, 0, 1));
@@ -83,12 +105,13 @@ engine::GameObject* BuildTalmor88(engine::Transform* parent) {
     Frame f = MakeFrame(parent, "Machine_Talmor_88", "ui_machine_88_title", "The cloister maze");
     auto* m = f.root->AddComponent<MachineTalmor_88>();
     Ref<MachineTalmor_88> mr(m);
-    m->forwardSpeed = 100;
-    m->rotationDuration = 1;
+    const talmor::MazeData data = talmor::LoadMaze();
+    m->forwardSpeed = data.forwardSpeed;
+    m->rotationDuration = data.rotationDuration;
 
-    const Place boardPlace = Place::Anchored({0.5f, 1}, {920, 920}, {0, -10});
+    const Place boardPlace = Place::Anchored({0.5f, 1}, {kBoard, kBoard}, {0, -10});
     engine::GameObject* board = MakePanel(f.body, "Board", boardPlace, kDisplay)->gameObject();
-    BuildMaze(m, board);
+    BuildMaze(m, board, data);
 
     // The two moves, and the way back to the entrance beside them (kept out
     // of the moves' group, at its right end, on any screen width).
@@ -119,6 +142,12 @@ engine::GameObject* BuildTalmor88(engine::Transform* parent) {
     fade->alpha = 0;
     fade->gameObject()->SetActive(false);
     m->fadeScreen = fade;
+
+    // Said over the black when the pilgrim walks into a dead end, and kept
+    // until it walks again, so that a dead end is never a silent reset.
+    m->deadEndNotice = talmor::MakeNotice(f.body, "DeadEnd", Place::Anchored({0.5f, 1}, {820, 200}, {0, -370}), kPanel,
+                                          "ui_machine_88_dead_end", "A dead end: back to the entrance.", 56);
+    m->deadEndSound = LoadClip("talmor_dead_end");
 
     m->hintButtons = MakeHintButtons(f, 3);
     m->nextSound = LoadClip("key");

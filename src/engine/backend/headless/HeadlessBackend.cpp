@@ -1,5 +1,7 @@
 #include "HeadlessBackend.h"
 
+#include <algorithm>
+
 namespace engine {
 
 HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight, float dpi) {
@@ -20,6 +22,11 @@ void HeadlessBackend::PollInput() {
 void HeadlessBackend::Render() { ++renderCount; }
 
 void HeadlessBackend::Step(float dt) { Engine::Get().Frame(dt); }
+
+void HeadlessBackend::Stall(double seconds, float dt) {
+    const double elapsed = std::max(0.0, seconds) + dt;
+    Engine::Get().Frame(static_cast<float>(Engine::StepOf(elapsed)), elapsed);
+}
 
 void HeadlessBackend::RunFrames(int frames, float dt) {
     for (int i = 0; i < frames; ++i) Step(dt);

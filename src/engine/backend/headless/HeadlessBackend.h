@@ -21,6 +21,11 @@ public:
     void RunFrames(int frames, float dt = 1.0f / 60.0f);
     // Frames of `dt` until `seconds` of virtual time have passed.
     void RunFor(float seconds, float dt = 1.0f / 60.0f);
+    // The process does not run for `seconds` (a hidden page, a locked phone,
+    // a stopped or suspended process), then one frame of `dt` comes: its
+    // monotonic step holds the whole gap, its frame step is capped as the
+    // desktop loop caps a stall.
+    void Stall(double seconds, float dt = 1.0f / 60.0f);
     // Steps until `pred` holds (true) or `maxSeconds` passed (false).
     bool RunUntil(const std::function<bool()>& pred, float maxSeconds, float dt = 1.0f / 60.0f);
 

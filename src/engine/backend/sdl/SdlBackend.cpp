@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -74,6 +75,17 @@ int MouseButton(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIG
 double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The clock a countdown follows: like Now(), but on Linux it also counts the
+// time the machine spent asleep (a laptop's lid closed mid-game). The
+// browser's clock already counts a hidden page.
+double ElapsedClock() {
+#if defined(__linux__) && !KAVRIN_WEB
+    timespec t{};
+    if (clock_gettime(CLOCK_BOOTTIME, &t) == 0) return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+#endif
+    return Now();
 }
 
 }  // namespace
@@ -566,6 +578,7 @@ const double kLongestSleep = 1.0;
 
 void SdlBackend::StartLoop() {
     _last = Now();
+    _lastElapsedClock = ElapsedClock();
     _activeUntil = _last + kStayActive;
     _screenshotAt = _last + 1.0;  // lets the first sequences settle
     _wantShot = !_opt.screenshot.empty();
@@ -590,14 +603,18 @@ double SdlBackend::FrameInterval() const {
 
 bool SdlBackend::LoopStep(int& exitCode) {
     double now = Now();
-    // A stall is not replayed in full; a sleep the loop chose (up to a
-    // second when the screen said when it next changes) is.
-    const double longest = std::isfinite(_nextChange) ? kLongestSleep + 0.25 : 0.25;
-    float dt = static_cast<float>(std::min(now - _last, longest));
+    // A stall is not replayed in full by animations; a sleep the loop chose
+    // (up to a second when the screen said when it next changes) is. The
+    // monotonic clock gets the whole gap: a countdown counts a locked phone,
+    // a hidden page or a stopped process too.
+    const double clock = ElapsedClock();
+    const double elapsed = std::max(0.0, clock - _lastElapsedClock);
+    _lastElapsedClock = clock;
+    const float dt = static_cast<float>(Engine::StepOf(now - _last, std::isfinite(_nextChange) ? kLongestSleep : 0));
     _last = now;
     _busy = false;
     _drewThis = false;
-    Engine::Get().Frame(dt);
+    Engine::Get().Frame(dt, elapsed);
     _nextChange = Engine::Get().TakeNextChange();
     _drewPrevious = _drewThis;
     if (_busy || Engine::Get().NextWakeDelay() <= 0 || AudioMixer::AnyTransitionRunning()) _activeUntil = now + kStayActive;

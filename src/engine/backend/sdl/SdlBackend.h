@@ -115,6 +115,7 @@ private:
     bool _drewThis = false, _drewPrevious = false;
     float _pointScale = 1;   // drawable pixels per window point
     double _last = 0, _activeUntil = 0, _screenshotAt = 0;
+    double _lastElapsedClock = 0;  // the countdown's clock at the last frame
     double _nextChange = std::numeric_limits<double>::infinity();  // what the last frame said of the next change (Engine::NextChangeIn)
     bool _wantShot = false;
     bool _toldPage = false;  // browser build: the first frame was announced
