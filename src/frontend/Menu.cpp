@@ -153,10 +153,11 @@ engine::Sequence Menu::coStart() {
         services::SetUpOnFirstMenuStart();
         _firstLaunch = false;
         if (engine::Prefs::GetInt("tuto_highlighted", 0) == 0) StartCoroutine(coHighlightTuto(), "coHighlightTuto");
-    } else {
-        // Back from an adventure: the fader still covers the screen.
-        SceneFader::FadeIn(1);
     }
+    // Back from an adventure the fader still covers the screen, also on the
+    // first menu of a process that opened straight on a game (--adventure):
+    // left covered, the menu would stay black.
+    if (SceneFader::Covers()) SceneFader::FadeIn(1);
     StartCoroutine(coMusic(), "coMusic");
     co_return;
 }

@@ -64,11 +64,17 @@ void SceneFader::LoadScene(std::string sceneName, float duration) {
     fader->StartCoroutine(fader->coFadeOut(std::move(sceneName), duration), "coFadeOut");
 }
 
+bool SceneFader::Covers() {
+    SceneFader* f = instance();
+    return f && f->gameObject()->activeSelf() && !(f->_fadingIn.valid() && !f->_fadingIn.IsDone());
+}
+
 engine::Coroutine SceneFader::FadeIn(float duration) {
     SceneFader* fader = GetOrCreate();
     fader->_hidePending = false;
     fader->StopAllCoroutines();
-    return fader->StartCoroutine(fader->coFadeIn(duration), "coFadeIn");
+    fader->_fadingIn = fader->StartCoroutine(fader->coFadeIn(duration), "coFadeIn");
+    return fader->_fadingIn;
 }
 
 void SceneFader::SetAlpha(float a) {

@@ -24,6 +24,8 @@ public:
 
     // The one fader (null until the first LoadScene or FadeIn).
     static SceneFader* instance();
+    // The cover is up and nothing uncovers it yet.
+    static bool Covers();
 
     engine::Ref<engine::CanvasGroup> group;  // the cover; found on the template if not wired
 
@@ -33,6 +35,7 @@ public:
 private:
     void SetAlpha(float a);
     bool _hidePending = false;
+    engine::Coroutine _fadingIn;
     static SceneFader* GetOrCreate();
     engine::Sequence coFadeOut(std::string sceneName, float duration);
     engine::Sequence coFadeIn(float duration);

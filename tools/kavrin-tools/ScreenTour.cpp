@@ -243,6 +243,11 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"dialog-hidden-object", Steps({tuto, Wait(121)})});
     s.push_back({"victory", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4)})});
     s.push_back({"victory-shared", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4), Press("Share"), Wait(3)})});
+    // Every way out of a game, and what it leaves on the screen.
+    s.push_back({"exit-quit-no", Steps({tuto, ClickUi(&UI::buttonQuit, "quit"), Wait(1), Answer(false), Wait(1)})});
+    s.push_back({"exit-quit-yes", Steps({tuto, ClickUi(&UI::buttonQuit, "quit"), Wait(1), Answer(true), Wait(8)})});
+    s.push_back({"exit-victory", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4), Press("VictoryScreen/NotShared/Quit"),
+                                        Wait(1), Answer(true), Wait(4)})});
 
     // The cards and events only the bigger sample has.
     const Reach bruvane = Game("Bruvane", true);
