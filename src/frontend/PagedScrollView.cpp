@@ -17,13 +17,28 @@
 namespace kavrin {
 namespace {
 
-// A click on a dot turns to its page.
-class PageDot : public engine::Behaviour, public engine::IPointerClickHandler {
+// A click on a dot turns to its page; the pointer over it lights it, as
+// over any button.
+class PageDot : public engine::Behaviour, public engine::IPointerClickHandler, public engine::IPointerEnterHandler,
+                public engine::IPointerExitHandler {
 public:
     engine::Ref<PagedScrollView> view;
+    engine::Ref<engine::Image> disc;
     int index = 0;
     void OnPointerClick(engine::PointerEventData& e) override {
         if (e.button == 0 && view) view->GoToPage(index);
+    }
+    void OnPointerEnter(engine::PointerEventData&) override { Light(true); }
+    void OnPointerExit(engine::PointerEventData&) override { Light(false); }
+    void OnDisable() override { Light(false); }
+
+private:
+    void Light(bool on) {
+        if (!disc) return;
+        const float k = on ? 1.5f : 1.0f;
+        if (disc->canvasRendererColor.r == k) return;
+        disc->canvasRendererColor = {k, k, k, 1};
+        disc->SetAllDirty();
     }
 };
 
@@ -74,6 +89,7 @@ void PagedScrollView::OnEnable() {
             auto* dot = go->GetComponent<PageDot>();
             if (!dot) dot = go->AddComponent<PageDot>();
             dot->view = this;
+            dot->disc = disc;
             dot->index = i;
         }
         ColorDots();

@@ -188,8 +188,13 @@ TEST_F(PagedScrollTest, ADotIsAFingerSizedTarget) {
     engine::GameObject* dot = v->dotRoot->GetChild(3)->gameObject();
     const engine::Rect r = dynamic_cast<engine::RectTransform*>(dot->transform())->worldRect();
     EXPECT_GE(std::min(r.width, r.height) / canvas->scaleFactor, 88.0f) << "88 canvas units: 44 px at 540x960";
-    // Pressed well outside its disc, still inside the target.
+    // The mouse over it lights its disc, as over any button.
     const engine::Vector2 c = engine::VirtualInput::ScreenCenter(dot);
+    const engine::Color before = v->dots()[3]->EffectiveColor();
+    engine::InputFeed::PointerMove(engine::kMousePointer, c + engine::Vector2{0, r.height * 0.4f});
+    backend.Step();
+    EXPECT_GT(v->dots()[3]->EffectiveColor().r, before.r * 1.2f);
+    // Pressed well outside its disc, still inside the target.
     input.ClickAt(c + engine::Vector2{0, r.height * 0.4f});
     EXPECT_EQ(v->pageIndex, 3);
     EXPECT_EQ(v->dots()[3]->color, v->dotColorCurrent);
