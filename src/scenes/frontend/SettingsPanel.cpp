@@ -11,6 +11,7 @@
 #include "frontend/Settings.h"
 #include "frontend/ToggleSlider.h"
 #include "scenes/Builder.h"
+#include "scenes/OrientationLayout.h"
 #include "scenes/frontend/FrontLook.h"
 
 #if KAVRIN_WEB
@@ -143,6 +144,7 @@ void BuildLanguageList(Settings* s, engine::GameObject* panel) {
     auto* selector = selectorGo->AddComponent<LanguageSelector>();
 
     engine::Image* frame = MakePanel(selectorGo, "Frame", Place::Center({860, 1400}), look::kEmber);
+    OrientationLayout::On(selectorGo)->WideScale(frame->rectTransform(), 1.25f);
     look::MakeLocalizedText(frame->gameObject(), "Title", "ui_choose_language", "Choose your language", 54,
                             Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-260, 140}}, look::kAmber,
                             engine::TextAnchor::MiddleCenter);
@@ -221,6 +223,8 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     const float height = 260 + kStorageNoteHeight +
                          150.0f * (1 + o.timerSection + o.hiddenSection + notifSection + o.languageSection);
     engine::Image* dialog = MakePanel(panel, "Dialog", Place::Center({900, height}), look::kEmber);
+    // Wide, the dialog grows as the height allows: its words read at arm's length.
+    OrientationLayout::On(panel)->WideScale(dialog->rectTransform(), 1.3f);
     engine::GameObject* dlg = dialog->gameObject();
     MakePanel(dlg, "Accent", Place::Top(10), look::kAmber)->raycastTarget = false;
     look::MakeLocalizedText(dlg, "Title", "ui_settings", "Settings", 60, Place::Top(150, 0, -20), look::kAmber,
