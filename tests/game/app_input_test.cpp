@@ -273,16 +273,19 @@ TEST_F(XProgram, KeyboardSolvesTheAntennaWithTheArrowKeys) {
         const size_t at = log.rfind("UI antenna view ");
         return std::atoi(log.c_str() + at + 16);
     };
+    // The relay mast stands at 120 degrees: on target, the view's left edge
+    // is at 0.21 of a turn (half a quarter-turn view before the mast).
+    constexpr int kTarget = 21;
     bool solved = false;
     for (int round = 0; round < 80 && !solved; ++round) {
-        int d = 67 - view();
+        int d = kTarget - view();
         if (d > 50) d -= 100;
         if (d < -50) d += 100;
         const std::string key = d > 0 ? "Right" : "Left";
         if (std::abs(d) >= 12) Hold(key, 0.5);
         else if (std::abs(d) > 1) Hold(key, 0.12);
         Sleep(0.4);
-        if (std::abs(67 - view()) <= 2) {
+        if (std::abs(kTarget - view()) <= 2) {
             Sleep(2.4);  // two seconds on target
             mark = Mark();
             Key("F12");

@@ -29,6 +29,14 @@ engine::Text* MakeLabel(engine::GameObject* parent, const std::string& name, con
     t->resizeTextForBestFit = true;
     t->resizeTextMinSize = std::max(18, fontSize / 2);
     t->resizeTextMaxSize = fontSize;
+    // Wide, a machine's small captions grow where their box has room, to
+    // read across a table (52 units, drawn 1.15 larger: 25 px on a laptop).
+    if (fontSize < kWideCaption)
+        for (engine::GameObject* g = parent; g; g = g->parentObject())
+            if (auto* wide = g->GetComponent<OrientationLayout>()) {
+                wide->WideFont(t, kWideCaption, t->resizeTextMinSize, kWideCaption);
+                break;
+            }
     if (!key.empty()) {
         auto* l = t->gameObject()->AddComponent<GameLabel>();
         l->key = key;
@@ -65,12 +73,14 @@ Frame MakeFrame(engine::Transform* parent, const std::string& name, const std::s
     // card-hint buttons at its right, so the machine gets the whole height
     // below, drawn larger (its units are those of the upright screen).
     OrientationLayout* wide = OrientationLayout::On(f.root);
+    wide->Wide(dynamic_cast<engine::RectTransform*>(bar->transform()), Place::Top(280));
     wide->Wide(title->rectTransform(), Place{{0, 1}, {1, 1}, {0, 1}, {200, -18}, {-460, 110}});
     wide->WideFont(title, 70, 58, 70);
     title->alignment = engine::TextAnchor::MiddleLeft;
     if (text) {
-        wide->Wide(text->rectTransform(), Place{{0, 1}, {1, 1}, {0, 1}, {200, -140}, {-460, 104}});
-        wide->WideFont(text, 58, 44, 58);
+        // Two lines of words 24 px high on a laptop.
+        wide->Wide(text->rectTransform(), Place{{0, 1}, {1, 1}, {0, 1}, {200, -124}, {-460, 137}});
+        wide->WideFont(text, 58, 57, 58);
         text->alignment = engine::TextAnchor::MiddleLeft;
     }
     constexpr float k = kWideMachine;
