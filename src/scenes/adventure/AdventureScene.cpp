@@ -149,7 +149,7 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
     ui.timerOffImage = MakeImage(root, "TimerOff", "Icons/timer_off", Place::Anchored({0.5f, 1}, {280, 280}, {0, -260}), kDim);
     ui.timerOffImage->raycastTarget = false;
     ui.timerOffImage->SetEnabled(false);
-    ui.autoText = MakeText(root, "AutoText", "AUTO", 40, Place::Anchored({0.5f, 1}, {1000, 70}, {0, -590}), kDim);
+    ui.autoText = MakeText(root, "AutoText", "AUTO", 40, Place::Anchored({0.5f, 1}, {1000, 104}, {0, -588}), kDim);
     ui.autoText->resizeTextForBestFit = true;
     ui.autoText->resizeTextMinSize = 30;
     ui.autoText->resizeTextMaxSize = 40;

@@ -51,7 +51,8 @@ void GameScreenLayout::SetLayout() {
             timer->resizeTextForBestFit = false;
         }
         Put(Rect(ui.timerOffImage), Place::Anchored({0.5f, 1}, {280, 280}, {0, -260}));
-        Put(Rect(ui.autoText), Place::Anchored({0.5f, 1}, {1000, 70}, {0, -590}));
+        // Two lines: the automatic mode says what it does.
+        Put(Rect(ui.autoText), Place::Anchored({0.5f, 1}, {1000, 104}, {0, -588}));
         if (autoText) autoText->resizeTextMaxSize = 40;
         const Place play = Place::Anchored({0.5f, 1}, {320, 320}, {0, -700});
         Put(Rect(ui.buttonPlay), play);
@@ -75,7 +76,7 @@ void GameScreenLayout::SetLayout() {
             timer->fontSize = kWideTimerMax;
         }
         Put(Rect(ui.timerOffImage), At({kLeftColumn, 0.5f}, {420, 420}, {0, 260}));
-        Put(Rect(ui.autoText), Place{{0.02f, 0.5f}, {0.52f, 0.5f}, {0.5f, 0.5f}, {0, -110}, {0, 84}});
+        Put(Rect(ui.autoText), Place{{0.02f, 0.5f}, {0.52f, 0.5f}, {0.5f, 0.5f}, {0, -104}, {0, 124}});
         if (autoText) autoText->resizeTextMaxSize = 58;
         const Place play = At({kLeftColumn, 0.5f}, {360, 360}, {0, -420});
         Put(Rect(ui.buttonPlay), play);

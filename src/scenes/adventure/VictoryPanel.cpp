@@ -81,13 +81,13 @@ engine::GameObject* BuildVictoryScreen(engine::GameObject* parent) {
     wide->Wide(vs->coverImage->rectTransform(), at(left, {900, 900}, {0, -240}));
     wide->Wide(stars, at(left, {900, 160}, {0, -1200}));
     wide->WideScale(stars, 1.2f);
-    float y = -200;
+    float y = -190;
     for (engine::Text* value : {vs->timeText.get(), vs->hintText.get(), vs->codeText.get(), vs->penaltyText.get(),
-                                vs->machineText.get()}) {
+                                vs->machineText.get(), vs->trapText.get()}) {
         auto* row = dynamic_cast<engine::RectTransform*>(value->transform()->parent());
         wide->Wide(row, at(right, {900, 96}, {0, y}));
-        wide->WideScale(row, 1.35f);
-        y -= 150;
+        wide->WideScale(row, 1.3f);
+        y -= 136;
     }
     wide->Wide(bar, Place{{right - 0.2f, 0}, {right + 0.2f, 0}, {0.5f, 0}, {0, 80}, {0, 380}});
     wide->WideScale(bar, 1.2f);
