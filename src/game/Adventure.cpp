@@ -185,8 +185,12 @@ engine::Sequence Adventure::coStart() {
             go->transform()->SetSiblingIndex(ui.numberInput->transform()->GetSiblingIndex());
     }
 
-    _time = cfg->maxTime;
-    if (ui.timerText) ui.timerText->text = TimeToString(_time);
+    // The time this table chose last time for this adventure (a resumed
+    // game brings its own).
+    _timeMode = time_mode::Stored(cfg->ID);
+    _timeCues = time_mode::StoredCues(cfg->ID);
+    _time = ScaledSeconds(cfg->maxTime / 60.0);
+    RefreshCountdown();
     GameLabel::RefreshAll(gameObject());
     UpdateFonts(nullptr);
     UpdateButtons();
@@ -273,7 +277,10 @@ void Adventure::Update() {
         // On the bare game screen nothing moves by itself but the countdown
         // (a touch wakes the loop anyway): it may sleep until the next second.
         if (!_animating && !PanelOpen() && !(_machineHost && _machineHost->OpenMachineCfg()) && _timeFactor > 0) {
-            double next = SecondsToNextSecond(_time) / _timeFactor;
+            // A clock that counts up shows another number as the next second begins.
+            const double shown = ShownTime();
+            double next = (_timeMode == TimeMode::Untimed ? 1.0 - (shown - std::floor(shown)) : SecondsToNextSecond(shown)) /
+                          _timeFactor;
             if (_timerAlertRemaining > 0) next = std::min(next, static_cast<double>(_timerAlertRemaining) / _timeFactor);
             engine::Engine::Get().NextChangeIn(std::min(next, GameSave::NextWriteIn(*this)));
         }
@@ -356,23 +363,48 @@ std::string Adventure::TimeToString(double time) {
     return buf;
 }
 
+double Adventure::ShownTime() const {
+    if (_timeMode != TimeMode::Untimed) return _time;
+    const double lost = _minutesLost.wrongCodes + _minutesLost.traps + _minutesLost.penalties + _minutesLost.machines;
+    return std::max(0.0, _elapsedTime + lost * 60.0);
+}
+
+// The colour tells that time was taken and that little is left; the mark
+// beside it says how much was taken, for those who do not see the colour.
+void Adventure::RefreshCountdown() {
+    const bool alert = _timerAlertRemaining > 0;
+    if (ui.timerText) {
+        ui.timerText->text = TimeToString(ShownTime());
+        const bool short_ = _timeMode != TimeMode::Untimed && _time < 360;
+        ui.timerText->color = alert || short_ ? ui.timerAlertColor : ui.timerColor;
+    }
+    if (ui.penaltyText) {
+        const bool shown = alert && _penaltyShown > 0;
+        if (shown) {
+            // A penalty adds to the time used when the clock counts up.
+            const char* sign = _timeMode == TimeMode::Untimed ? "+" : "\u2212";
+            const long long s = std::llround(_penaltyShown);
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%lld:%02lld", s / 60, s % 60);
+            ui.penaltyText->text = sign + std::string(buf);
+        }
+        if (ui.penaltyText->enabled() != shown) ui.penaltyText->SetEnabled(shown);
+    }
+    if (ui.autoText) {
+        const bool note = _autoTextWanted && !(ui.penaltyText && ui.penaltyText->enabled());
+        if (ui.autoText->enabled() != note) ui.autoText->SetEnabled(note);
+    }
+    if (!alert) _penaltyShown = 0;
+}
+
 void Adventure::UpdateTime() {
     const double now = Now();
     const double dt = (now - _lastTimeUpdate) * _timeFactor;
-    _time -= dt;
+    // Without a time limit only the time used moves.
+    if (_timeMode != TimeMode::Untimed) _time -= dt;
     _elapsedTime += dt;
-    if (ui.timerText) {
-        ui.timerText->text = TimeToString(_time);
-        if (_timerAlertRemaining > 0) {
-            ui.timerText->color = ui.timerAlertColor;
-            _timerAlertRemaining = std::max(0.0f, _timerAlertRemaining - static_cast<float>(dt));
-        } else {
-            ui.timerText->color = ui.timerColor;
-        }
-        if (_time < 360) ui.timerText->color = ui.timerAlertColor;
-    } else if (_timerAlertRemaining > 0) {
-        _timerAlertRemaining = std::max(0.0f, _timerAlertRemaining - static_cast<float>(dt));
-    }
+    if (_timerAlertRemaining > 0) _timerAlertRemaining = std::max(0.0f, _timerAlertRemaining - static_cast<float>(dt));
+    RefreshCountdown();
     if (_time <= 0 && !_timeOver) {
         TimeOverReached();
         // Within this frame's step: where the countdown crossed zero, so a
@@ -487,7 +519,7 @@ void Adventure::OnButtonPlay(bool play) {
 void Adventure::StartGame() {
     platform::ReportGameStart(cfg->ID, Nolvarine::LocaleGlobals::locale(), Settings::IsHiddenAuto());
     _started = true;
-    _time = cfg->maxTime;
+    _time = ScaledSeconds(cfg->maxTime / 60.0);
     PlayMusic(cfg->musicFilename, MusicType::Loop);
     if (cfg->GetHiddenObject(_hiddenObjectNumber))
         SetNextHiddenObject(_hiddenObjectNumber);
@@ -526,36 +558,46 @@ void Adventure::RefreshHintListButton() {
 
 // ---------------------------------------------------------------- penalties
 
+// Minutes off the countdown, as many of the mode's minutes; the countdown
+// takes the alert colour and the mark says how much went.
+void Adventure::TakeTime(int minutes) {
+    _timerAlertRemaining = kTimerAlertSeconds;
+    const double seconds = ScaledSeconds(minutes);
+    if (_timeMode != TimeMode::Untimed) _time -= seconds;
+    _penaltyShown += seconds;
+}
+
 void Adventure::OnButtonPenalty() {
     SoundBank::Play("beep");
     ++_penaltyCount;
-    _timerAlertRemaining = kTimerAlertSeconds;
-    _time -= cfg->penaltyTime * 60.0;
+    TakeTime(cfg->penaltyTime);
     _minutesLost.penalties += cfg->penaltyTime;
+    RefreshCountdown();
     if (_penaltyCount == 1 && _timerMode == TimerMode::Normal && _alertDialog)
-        _alertDialog->Show(MinutesLostText(cfg->penaltyTime));
+        _alertDialog->Show(MinutesLostText(ScaledMinutes(cfg->penaltyTime)));
 }
 
 void Adventure::CodePenalty(float, int penaltyTime, bool trap) {
     ++_codePenaltyCount;
-    _timerAlertRemaining = kTimerAlertSeconds;
     if (penaltyTime == -1) penaltyTime = cfg->wrongCodePenaltyTime;
-    _time -= penaltyTime * 60.0;
+    TakeTime(penaltyTime);
     if (trap) {
         ++_trapCount;
         _minutesLost.traps += penaltyTime;
     } else {
         _minutesLost.wrongCodes += penaltyTime;
     }
+    RefreshCountdown();
 }
 
 engine::Coroutine Adventure::MachineError(bool showDialog, bool playSound, int minutesLost) {
     if (playSound) SoundBank::Play("beep");
     ++_machineErrorCount;
-    _time -= minutesLost * 60.0;
+    if (_timeMode != TimeMode::Untimed) _time -= ScaledSeconds(minutesLost);
     _minutesLost.machines += minutesLost;
+    RefreshCountdown();
     if (_timerMode != TimerMode::Normal || !showDialog || !_alertDialog) return {};
-    _alertDialog->Show(MinutesLostText(minutesLost));
+    _alertDialog->Show(MinutesLostText(ScaledMinutes(minutesLost)));
     return StartCoroutine(coWaitAlertClosed().Named("Adventure.coWaitAlertClosed"));
 }
 
@@ -598,6 +640,41 @@ void Adventure::EnableTimer(bool isOn) {
     SetShown(ui.buttonTimerOff, isOn);
     if (ui.timerText) ui.timerText->SetEnabled(isOn);
     if (ui.timerOffImage) ui.timerOffImage->SetEnabled(!isOn);
+}
+
+void Adventure::SetTimeMode(TimeMode mode) {
+    if (_started) return;  // a game's time is the one it started with
+    _timeMode = mode;
+    _timeCues = time_mode::CuesByDefault(mode);
+    if (cfg) time_mode::Store(cfg->ID, mode);
+    _time = ScaledSeconds(cfg ? cfg->maxTime / 60.0 : 0);
+    RefreshCountdown();
+}
+
+void Adventure::SetTimeCues(bool on) {
+    _timeCues = on && time_mode::CuesOffered(_timeMode);
+    if (cfg && !_started) time_mode::StoreCues(cfg->ID, _timeCues);
+}
+
+void Adventure::RestartCountdown(int minutes) {
+    if (_timeMode == TimeMode::Untimed) return;
+    _time = ScaledSeconds(minutes);
+    RefreshCountdown();
+}
+
+void Adventure::AddCountdownMinutes(int minutes) {
+    if (_timeMode == TimeMode::Untimed) return;
+    _time += ScaledSeconds(minutes);
+    RefreshCountdown();
+}
+
+// The story's last minutes replace whatever time was left. Without a time
+// limit the story ends only when the players end it.
+void Adventure::StartFinalCountdown(int minutes) {
+    if (_timeMode == TimeMode::Untimed) return;
+    _time = ScaledSeconds(minutes);
+    _timerMode = TimerMode::ForceEnd;
+    RefreshCountdown();
 }
 
 void Adventure::OnButtonCode() {
@@ -803,7 +880,8 @@ void Adventure::UpdateHiddenLabel() {
         label->fallback = fallback;
     }
     ui.autoText->text = text;
-    ui.autoText->SetEnabled(any && !text.empty());
+    _autoTextWanted = any && !text.empty();
+    ui.autoText->SetEnabled(_autoTextWanted && !(ui.penaltyText && ui.penaltyText->enabled()));
 }
 
 void Adventure::SetNextHiddenObject(int objectNumber) {

@@ -16,6 +16,7 @@
 #include "engine/input/KeyCode.h"
 #include "game/AutoPanel.h"
 #include "game/ReminderTargets.h"
+#include "game/TimeMode.h"
 
 namespace engine {
 class AudioClip;
@@ -66,6 +67,8 @@ public:
         engine::Ref<engine::Button> buttonCode;
         engine::Ref<engine::Button> buttonHidden;
         engine::Ref<engine::Text> autoText;
+        // "−3:00" in the note's place while a penalty colours the countdown.
+        engine::Ref<engine::Text> penaltyText;
         engine::Ref<engine::Button> buttonMachine;
         engine::Ref<engine::Button> buttonHintList;
         // Where the buttons go in an adventure without codes (local positions).
@@ -135,6 +138,28 @@ public:
     static double SecondsToNextSecond(double time);
     void StartGame();
     void UpdateTime();
+
+    // ---- the table's time ----
+    TimeMode timeMode() const { return _timeMode; }
+    // Before the first press of play (the game's time is fixed from then
+    // on); remembered for this adventure. Choosing a mode sets its cues.
+    void SetTimeMode(TimeMode mode);
+    bool timeCues() const { return _timeCues; }
+    void SetTimeCues(bool on);
+    // Countdown seconds for `minutes` of the adventure's own time.
+    double ScaledSeconds(double minutes) const { return minutes * 60.0 * time_mode::Scale(_timeMode); }
+    // Minutes as the table lost them (the mode's own minutes).
+    double ScaledMinutes(double minutes) const { return minutes * time_mode::Scale(_timeMode); }
+    // What the countdown shows: the time left, or without a time limit the
+    // time used (the playing time and every penalty).
+    double ShownTime() const;
+    // A restart of the countdown at `minutes`, `minutes` more, a story's
+    // final countdown of `minutes`: none of them exists without a time limit.
+    void RestartCountdown(int minutes);
+    void AddCountdownMinutes(int minutes);
+    void StartFinalCountdown(int minutes);
+    // The countdown's text, colour and penalty mark as they stand now.
+    void RefreshCountdown();
 
     // ---- music and sounds ----
     void PlayMusic(std::string musicName, MusicType type);
@@ -248,6 +273,7 @@ private:
     void DeliverDue();
     void TimeOverReached();
     void TimeOver();
+    void TakeTime(int minutes);
 
     friend struct GameSaveAccess;  // the saved game reads and puts back these fields
     std::string _saveContentHash;  // the configuration file the save belongs to
@@ -318,6 +344,10 @@ private:
     std::set<std::string> _flags;
     std::map<std::string, std::string> _strings;
     int _timeFactor = 1;
+    TimeMode _timeMode = TimeMode::Standard;
+    bool _timeCues = false;
+    double _penaltyShown = 0;  // seconds the penalty mark beside the countdown shows
+    bool _autoTextWanted = false;  // the note under the countdown has something to say
     bool _hiddenAuto = true;  // reminders show by themselves
     std::shared_ptr<engine::Font> _font;
     std::shared_ptr<engine::Font> _timerFont;

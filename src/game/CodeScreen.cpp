@@ -131,10 +131,10 @@ void CodeScreen::ShowCodeOnce(CodeCfg* code, int depth) {
         }
         break;
     case CodeType::Reset:
-        if (!used && a) a->setTime(code->extraNumber * 60.0);
+        if (!used && a) a->RestartCountdown(code->extraNumber);
         break;
     case CodeType::Extra:
-        if (!used && a) a->setTime(a->time() + code->extraNumber * 60.0);
+        if (!used && a) a->AddCountdownMinutes(code->extraNumber);
         break;
     case CodeType::Dial:
         if (!used) {
@@ -299,7 +299,7 @@ void CodeScreen::WrongCode(std::string numberStr) {
     if (messageText) {
         messageText->SetEnabled(true);
         std::string text = Tr("code_wrong");
-        if (a && a->timerMode() == TimerMode::Normal) text += "\n" + MinutesLostText(a->cfg->wrongCodePenaltyTime);
+        if (a && a->timerMode() == TimerMode::Normal) text += "\n" + MinutesLostText(a->ScaledMinutes(a->cfg->wrongCodePenaltyTime));
         messageText->text = text;
     }
     EnableIf(penaltyImage, true);

@@ -52,10 +52,7 @@ void EventScreen::ShowEvent(EventCfg* ev, bool vibrate) {
         case EventCfg::EventType::End:
             ShowCard(ev);
             // The final countdown replaces whatever time was left.
-            if (adv) {
-                adv->setTime(ev->extraNumber * 60.0);
-                adv->setTimerMode(TimerMode::ForceEnd);
-            }
+            if (adv) adv->StartFinalCountdown(ev->extraNumber);
             break;
     }
     if (adv && !ev->musicName.empty()) adv->PlayMusic(ev->musicName, ev->musicType);

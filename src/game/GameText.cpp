@@ -1,5 +1,6 @@
 #include "game/GameText.h"
 
+#include "game/TimeMode.h"
 #include "localization/LocalizationManager.h"
 
 namespace kavrin {
@@ -18,9 +19,9 @@ std::string Format(std::string text, std::initializer_list<std::string> args) {
     return text;
 }
 
-std::string MinutesLostText(int minutes) {
+std::string MinutesLostText(double minutes) {
     if (minutes == 1) return Tr("minute_lost");
-    return Format(Tr("minutes_lost"), {std::to_string(minutes)});
+    return Format(Tr("minutes_lost"), {time_mode::MinutesNumber(minutes)});
 }
 
 std::string TrOr(const std::string& key, const std::string& fallbackKey) {

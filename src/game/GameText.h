@@ -11,7 +11,8 @@ std::string Tr(const std::string& key);
 std::string TrOr(const std::string& key, const std::string& fallbackKey);
 // Replaces "{0}", "{1}", ... by the arguments, in order.
 std::string Format(std::string text, std::initializer_list<std::string> args);
-// "minute_lost" for one minute, else "minutes_lost" with the count.
-std::string MinutesLostText(int minutes);
+// "minute_lost" for one minute, else "minutes_lost" with the count (a
+// relaxed game's 1.5 minutes read as the language writes them).
+std::string MinutesLostText(double minutes);
 
 }  // namespace kavrin

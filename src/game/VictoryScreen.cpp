@@ -97,12 +97,15 @@ void VictoryScreen::ComputeScore(int evalBase) {
     Adventure* adv = adventure();
     if (!adv || !adv->cfg) return;
     const AdventureCfg& cfg = *adv->cfg;
-    // Extra time the players never found is taken off their budget.
+    // Extra time the players never found is taken off their budget, which
+    // stretches with the table's time like the countdown. Without a time
+    // limit no star depends on the time.
     double budget = cfg.totalTime;
     if (cfg.codes)
         for (const CodeCfg& c : *cfg.codes)
             if (c.type == CodeType::Extra && !c.Used()) budget -= 60.0 * c.extraNumber;
-    if (cfg.scoreOvertime && adv->elapsedTime() > budget) _eval -= 1;
+    budget *= time_mode::Scale(adv->timeMode());
+    if (cfg.scoreOvertime && adv->timeMode() != TimeMode::Untimed && adv->elapsedTime() > budget) _eval -= 1;
     if (cfg.scoreHints)
         for (int t : *cfg.scoreHints)
             if (adv->requestedHintCount() >= t) _eval -= 1;
@@ -124,8 +127,10 @@ void VictoryScreen::FillStatistics() {
     const int traps = adv->trapCount(), penalties = adv->penaltyCount(), machineErrors = adv->machineErrorCount();
     if (adv->timerMode() == TimerMode::Normal) {
         const std::string m = panel_text::Lookup("score_minute");
-        auto line = [&m](int minutes, int count) {
-            return panel_text::Format("{0} {1} ({2})", std::to_string(minutes), m, std::to_string(count));
+        // In the mode's minutes: what the countdown lost.
+        auto line = [&m, adv](int minutes, int count) {
+            return panel_text::Format("{0} {1} ({2})", time_mode::MinutesNumber(adv->ScaledMinutes(minutes)), m,
+                                      std::to_string(count));
         };
         set(codeText, line(wrongMinutes, wrongCodes));
         set(trapText, line(lost.traps, traps));
@@ -139,6 +144,7 @@ void VictoryScreen::FillStatistics() {
         set(machineText, std::to_string(machineErrors));
     }
     set(timeText, TimeText(adv->elapsedTime()));
+    set(modeText, time_mode::ModeLine(adv->timeMode()));
     set(hintText, std::to_string(adv->requestedHintCount()));
 }
 

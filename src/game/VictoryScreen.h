@@ -24,6 +24,7 @@ public:
     engine::Ref<engine::Image> coverImage;
     engine::Ref<engine::Text> penaltyText, codeText, hintText, machineText, timeText;
     engine::Ref<engine::Text> trapText;  // the minutes trap codes took (optional)
+    engine::Ref<engine::Text> modeText;  // the time the table chose (optional)
     engine::Ref<engine::GameObject> notSharedRoot;
     int maxPictureHeight = 800;
     std::function<int()> OnComputeBaseScore;

@@ -23,6 +23,7 @@ const std::vector<std::string>& GlobalInterfaceKeys() {
         "hint_number", "machine_not_found", "minute_lost", "minutes_lost", "need_4_digits", "no",
         "nothing_to_report", "number_empty", "quit_game", "replay_sound", "score", "score_minute", "share_downloaded",
         "share_failed", "share_saved", "share_sent", "show_more_hint", "show_solution", "special_machine", "take_card", "take_cards", "yes",
+        "ui_mode_line", "decimal_point",
     };
     return keys;
 }

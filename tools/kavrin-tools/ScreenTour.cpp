@@ -221,6 +221,12 @@ std::vector<ScreenState> ListScreenStates() {
         s.push_back({std::string(id) + "-playing", Steps({Game(id, true), Wait(3)})});
     }
 
+    // The table's time: the sheet, and a game without a time limit under way.
+    s.push_back({"time-modes", Steps({Game("Tuto", false), Press("TimeMode"), Wait(0.5f)})});
+    s.push_back({"time-untimed-playing", Steps({Game("Tuto", false), Press("TimeMode"), Wait(0.5f), Press("Mode_Untimed"),
+                                               Press("TimeModeSheet/Sheet/Ok"), Wait(0.5f), ClickUi(&UI::buttonPlay, "play"),
+                                               Wait(3)})});
+
     // The keypad, the result cards, hints and dialogs, on the tutorial.
     const Reach tuto = Game("Tuto", true);
     s.push_back({"keypad", Steps({tuto, ClickUi(&UI::buttonCode, "code"), Wait(0.5f)})});

@@ -154,6 +154,15 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
     ui.autoText->resizeTextMinSize = 30;
     ui.autoText->resizeTextMaxSize = 40;
     Caption(ui.autoText, "ui_auto_hidden", "Hidden objects: automatic");
+    // The minutes a penalty took, in the note's place while the countdown
+    // shows the alert colour: the colour alone would tell only some players.
+    ui.penaltyText = MakeText(root, "PenaltyMark", "", 90, Place::Anchored({0.5f, 1}, {1000, 104}, {0, -588}), kAlert);
+    ui.penaltyText->font = ui.timerText->font;
+    ui.penaltyText->gameObject()->tag = "FixedFont";
+    ui.penaltyText->resizeTextForBestFit = true;
+    ui.penaltyText->resizeTextMinSize = 40;
+    ui.penaltyText->resizeTextMaxSize = 90;
+    ui.penaltyText->SetEnabled(false);
 
     const Place playPlace = Place::Anchored({0.5f, 1}, {320, 320}, {0, -700});
     ui.buttonPlay = MakeButton(root, "Play", "", [a] { if (a) a->OnButtonPlay(true); }, playPlace, Look(kButtonStrong));
@@ -251,7 +260,8 @@ void BuildAdventureScene(engine::Scene&) {
     adv->ui.timerAlertColor = kAlert;
     AddSkinManager(root);
     BuildMainScreen(root, adv);
-    root->AddComponent<GameScreenLayout>()->adventure = adv;
+    auto* layout = root->AddComponent<GameScreenLayout>();
+    layout->adventure = adv;
     // The game screen's keys; every panel in front of it takes its own.
     AddKeys(root, nullptr, nullptr)->onKey = [a = Ref<Adventure>(adv)](engine::KeyCode k) { return a && OnGameKey(*a, k); };
     // The settings sit with the main screen: every panel and dialog of the
@@ -262,6 +272,10 @@ void BuildAdventureScene(engine::Scene&) {
     options.buttonTop = 38;
     options.buttonSize = kBarButton;
     BuildSettingsPanel(root, options);
+    // The table's time, chosen before the first play: its sheet covers the gear.
+    engine::RectTransform* modeButton = nullptr;
+    BuildTimeModeSheet(root, adv, &modeButton);
+    layout->modeButton = modeButton;
 
     adv->ui.numberInput = SkinKeypad(BuildKeypad(root))->GetComponent<NumberInput>();
     SkinResultCard(BuildCodeScreen(root));

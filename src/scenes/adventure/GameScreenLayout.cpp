@@ -53,10 +53,12 @@ void GameScreenLayout::SetLayout() {
         Put(Rect(ui.timerOffImage), Place::Anchored({0.5f, 1}, {280, 280}, {0, -260}));
         // Two lines: the automatic mode says what it does.
         Put(Rect(ui.autoText), Place::Anchored({0.5f, 1}, {1000, 104}, {0, -588}));
+        Put(Rect(ui.penaltyText), Place::Anchored({0.5f, 1}, {1000, 104}, {0, -588}));
         if (autoText) autoText->resizeTextMaxSize = 40;
         const Place play = Place::Anchored({0.5f, 1}, {320, 320}, {0, -700});
         Put(Rect(ui.buttonPlay), play);
         Put(Rect(ui.buttonPause), play);
+        Put(modeButton.get(), Place::Anchored({0.5f, 1}, {660, 110}, {0, -1050}));
         auto bottom = [&](engine::Vector2 pos) { return Place::Anchored({0.5f, 0}, action, pos); };
         Put(Rect(ui.buttonCode), bottom({-kColumn, kRowTop}));
         Put(Rect(ui.buttonHint), bottom(codes ? engine::Vector2{0, kRowTop} : ui.noCodeHintPos));
@@ -77,10 +79,12 @@ void GameScreenLayout::SetLayout() {
         }
         Put(Rect(ui.timerOffImage), At({kLeftColumn, 0.5f}, {420, 420}, {0, 260}));
         Put(Rect(ui.autoText), Place{{0.02f, 0.5f}, {0.52f, 0.5f}, {0.5f, 0.5f}, {0, -104}, {0, 124}});
+        Put(Rect(ui.penaltyText), Place{{0.02f, 0.5f}, {0.52f, 0.5f}, {0.5f, 0.5f}, {0, -104}, {0, 124}});
         if (autoText) autoText->resizeTextMaxSize = 58;
         const Place play = At({kLeftColumn, 0.5f}, {360, 360}, {0, -420});
         Put(Rect(ui.buttonPlay), play);
         Put(Rect(ui.buttonPause), play);
+        Put(modeButton.get(), At({kLeftColumn, 0.5f}, {760, 120}, {0, -700}));
         const float step = kColumn * kWideActions, row = 170 * kWideActions;
         auto right = [&](float x, float y) { return At({kRightColumn, 0.5f}, action, {x, y}); };
         Put(Rect(ui.buttonCode), right(-step, row), kWideActions);
@@ -90,7 +94,7 @@ void GameScreenLayout::SetLayout() {
         Put(Rect(ui.buttonHintList), right(0, -row), kWideActions);
         Put(Rect(ui.buttonPenalty), right(step, -row), kWideActions);
     }
-    for (engine::Text* t : {timer, autoText})
+    for (engine::Text* t : {timer, autoText, ui.penaltyText.get()})
         if (t) t->SetAllDirty();
     engine::Engine::Get().MarkDirty();
 }

@@ -27,8 +27,13 @@ engine::GameObject* BuildVictoryScreen(engine::GameObject* parent) {
     GameObject* root = bg->gameObject();
     auto* vs = root->AddComponent<VictoryScreen>();
 
-    engine::Text* title = MakeCaption(root, "Title", "score", "Score", 80, Place::Anchored({0.5f, 1}, {980, 120}, {0, -60}), kAccent);
-    vs->coverImage = MakeImage(root, "Cover", "", Place::Anchored({0.5f, 1}, {520, 520}, {0, -200}), {1, 1, 1, 1});
+    engine::Text* title = MakeCaption(root, "Title", "score", "Score", 80, Place::Anchored({0.5f, 1}, {980, 110}, {0, -40}), kAccent);
+    // The time the table chose: part of the picture it shares.
+    vs->modeText = MakeText(root, "Mode", "", 44, Place::Anchored({0.5f, 1}, {980, 64}, {0, -148}), kText);
+    vs->modeText->resizeTextForBestFit = true;
+    vs->modeText->resizeTextMinSize = 30;
+    vs->modeText->resizeTextMaxSize = 44;
+    vs->coverImage = MakeImage(root, "Cover", "", Place::Anchored({0.5f, 1}, {500, 500}, {0, -222}), {1, 1, 1, 1});
     vs->coverImage->preserveAspect = true;
 
     engine::RectTransform* stars = MakeRect(root, "Stars", Place::Anchored({0.5f, 1}, {900, 160}, {0, -750}));
@@ -76,9 +81,11 @@ engine::GameObject* BuildVictoryScreen(engine::GameObject* parent) {
     auto at = [](float x, engine::Vector2 size, engine::Vector2 offset) {
         return Place{{x, 1}, {x, 1}, {0.5f, 1}, offset, size};
     };
-    wide->Wide(title->rectTransform(), at(left, {1200, 140}, {0, -70}));
+    wide->Wide(title->rectTransform(), at(left, {1200, 140}, {0, -50}));
     wide->WideFont(title, 96);
-    wide->Wide(vs->coverImage->rectTransform(), at(left, {900, 900}, {0, -240}));
+    wide->Wide(vs->modeText->rectTransform(), at(left, {1200, 84}, {0, -192}));
+    wide->WideFont(vs->modeText.get(), 60, 58, 60);
+    wide->Wide(vs->coverImage->rectTransform(), at(left, {860, 860}, {0, -290}));
     wide->Wide(stars, at(left, {900, 160}, {0, -1200}));
     wide->WideScale(stars, 1.2f);
     float y = -190;
