@@ -18,6 +18,9 @@ struct AppOptions {
     bool mute = false;        // --mute: no audio device
     bool traceUi = false;     // --trace-ui: log every button pressed and key routed (checks, tests)
     int width = 450, height = 800;  // --size WxH
+    // --table-view [ADDRESS:]PORT: the second screen for the table, on from the start
+    std::string tableViewAddress;   // empty: every local network address
+    int tableViewPort = 0;          // 0: not asked for
     bool help = false;
     bool version = false;     // --version
 };
