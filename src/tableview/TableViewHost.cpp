@@ -173,9 +173,14 @@ TableStatus TableViewHost::Status() const {
     // The code rides in the address's fragment: a phone that scans it joins
     // at once, and the fragment never travels in a request.
     s.qrText = _address + "#" + _code;
-    QrMatrix qr = EncodeQr(s.qrText);
-    s.qrSize = qr.size;
-    s.qrModules = std::move(qr.modules);
+    if (_qrFor != s.qrText) {
+        QrMatrix qr = EncodeQr(s.qrText);
+        _qrFor = s.qrText;
+        _qrSize = qr.size;
+        _qrModules = std::move(qr.modules);
+    }
+    s.qrSize = _qrSize;
+    s.qrModules = _qrModules;
     s.viewers = _server->viewers();
     s.everReached = _server->everReached();
     s.upSeconds = Now() - _startedAt;

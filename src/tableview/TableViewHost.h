@@ -66,6 +66,9 @@ private:
     int _generation = 0;
     int _cardCount = 0;
     nlohmann::json _state;
+    mutable std::string _qrFor;  // the QR code is drawn once per address and code
+    mutable int _qrSize = 0;
+    mutable std::vector<uint8_t> _qrModules;
 };
 
 }  // namespace kavrin::tableview
