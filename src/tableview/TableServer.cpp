@@ -86,7 +86,8 @@ public:
         : _impl(impl), _ws(std::move(socket)), _connections(std::move(connections)) {}
     ~ViewerSession() { --*_connections; }
 
-    void Run(http::request<http::empty_body> request) {
+    void Run(http::request<http::empty_body> request, std::string code) {
+        _code = std::move(code);
         websocket::stream_base::timeout t;
         t.handshake_timeout = Ms(_impl.cfg.requestTimeoutSeconds);
         // A screen that vanished (its Wi-Fi gone) is found by the pings.
@@ -112,10 +113,13 @@ public:
         if (_queue.size() == 1) Write();
     }
 
+    // After what is queued (a goodbye) has gone out.
     void Close(websocket::close_code code) {
         if (_closing) return;
         _closing = true;
-        _ws.async_close(code, [self = shared_from_this()](error_code) {});
+        _closeRequested = true;
+        _closeCode = code;
+        if (_queue.empty()) SendClose();
     }
 
     void Cut() {
@@ -130,10 +134,24 @@ private:
         --_impl.pendingViewers;
         if (ec) return;
         _joined = true;
+        std::string current;
+        _impl.Snapshot(&current);
+        if (!SameCode(current, _code)) {
+            // The code changed while this screen was joining with the old one.
+            Send(std::make_shared<const std::string>("{\"t\":\"bye\",\"reason\":\"code\"}"));
+            Close(websocket::close_code::going_away);
+            return;
+        }
         _impl.viewers.push_back(weak_from_this());
         _impl.CountViewers();
         Send(std::make_shared<const std::string>(_impl.StateMessage()));
         Read();
+    }
+
+    void SendClose() {
+        if (_closeSent || _left) return;
+        _closeSent = true;
+        _ws.async_close(_closeCode, [self = shared_from_this()](error_code) { self->Left(); });
     }
 
     void Read() { _ws.async_read(_buffer, beast::bind_front_handler(&ViewerSession::OnRead, shared_from_this())); }
@@ -149,7 +167,6 @@ private:
         while (!_received.empty() && _received.front() < now - 10) _received.pop_front();
         if (static_cast<int>(_received.size()) > _impl.cfg.maxMessagesPerTenSeconds) {
             Close(websocket::close_code::policy_error);
-            Left();
             return;
         }
         Read();
@@ -167,7 +184,10 @@ private:
             return;
         }
         _queue.pop_front();
-        if (!_queue.empty()) Write();
+        if (!_queue.empty())
+            Write();
+        else if (_closeRequested)
+            SendClose();
     }
 
     void Left() {
@@ -180,10 +200,13 @@ private:
     TableServer::Impl& _impl;
     websocket::stream<beast::tcp_stream> _ws;
     std::shared_ptr<int> _connections;
+    std::string _code;  // the code it joined with
     beast::flat_buffer _buffer;
     std::deque<std::shared_ptr<const std::string>> _queue;
     std::deque<double> _received;
     bool _joined = false, _closing = false, _left = false;
+    bool _closeRequested = false, _closeSent = false;
+    websocket::close_code _closeCode = websocket::close_code::normal;
 };
 
 // One HTTP connection: the page and its files, or the way into the feed.
@@ -259,7 +282,7 @@ private:
         _stream.expires_never();
         auto viewer = std::make_shared<ViewerSession>(_impl, _stream.release_socket(), _connections);
         _connections.reset();  // the count moves to the viewer
-        viewer->Run(std::move(req));
+        viewer->Run(std::move(req), code);
     }
 
     void Reply(const std::string& body, const char* type, bool keepAlive, http::status status = http::status::ok) {

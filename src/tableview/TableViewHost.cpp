@@ -128,6 +128,12 @@ bool TableViewHost::Start() {
     }
     _port = _server->port();
     if (!_options.exactPort && first != 0) engine::Prefs::SetInt(kPortPref, _port);
+    // Any free port the first time, the same one after a restart: the
+    // screens that joined find the table again where they left it.
+    if (_options.port == 0) {
+        _options.port = _port;
+        _options.exactPort = true;
+    }
 
     // The address the players type: the bound one, or this machine's address
     // on the local network when it listens on all of them.
