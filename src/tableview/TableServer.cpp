@@ -7,6 +7,8 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -28,6 +30,12 @@ using tcp = net::ip::tcp;
 using beast::error_code;
 
 namespace {
+
+// A program the app starts (a browser for a link, a helper) must not
+// inherit the table view's sockets: it would keep the port after a restart.
+void CloseOnExec(int fd) {
+    if (fd >= 0) fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+}
 
 std::chrono::milliseconds Ms(double seconds) { return std::chrono::milliseconds(static_cast<long long>(seconds * 1000)); }
 
@@ -343,6 +351,7 @@ void TableServer::Impl::Accept() {
     acceptor.async_accept([this](error_code ec, tcp::socket socket) {
         if (ec == net::error::operation_aborted || stopping) return;
         if (!ec) {
+            CloseOnExec(socket.native_handle());
             error_code e1, e2;
             const tcp::endpoint peer = socket.remote_endpoint(e1);
             const tcp::endpoint local = socket.local_endpoint(e2);
@@ -425,6 +434,7 @@ bool TableServer::Start(std::string& error) {
     }
     const tcp::endpoint endpoint(address, _config.port);
     impl->acceptor.open(endpoint.protocol(), ec);
+    if (!ec) CloseOnExec(impl->acceptor.native_handle());
     if (!ec) impl->acceptor.set_option(net::socket_base::reuse_address(true), ec);
     if (!ec) impl->acceptor.bind(endpoint, ec);
     if (!ec) impl->acceptor.listen(net::socket_base::max_listen_connections, ec);

@@ -346,3 +346,20 @@ TEST_F(HostileClients, ANewCodeLetsTheOldScreensGoAndStopSaysGoodbye) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(HostileClients, RestartsOnTheSamePort) {
+    int status = 0;
+    auto ws = Join(kCode, status);
+    ASSERT_NE(ws, nullptr);
+    const unsigned short port = server->port();
+    server->Stop();
+    ServerConfig cfg;
+    cfg.bindAddress = "127.0.0.1";
+    cfg.port = port;
+    TableServer again(cfg, ViewerFiles{}, kCode, [this] { return now.load(); });
+    std::string error;
+    EXPECT_TRUE(again.Start(error)) << error;
+    again.Stop();
+}
+}  // namespace
