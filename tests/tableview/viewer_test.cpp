@@ -108,6 +108,14 @@ public:
         const std::string l = line + "\n";
         if (write(_to, l.data(), l.size()) < 0) return;
     }
+    // The next answer that has `key` (or says what went wrong).
+    json ReadFor(const char* key, double seconds) {
+        const double until = Steady() + seconds;
+        json j;
+        do j = Read(until - Steady());
+        while (!j.contains(key) && !j.contains("error"));
+        return j;
+    }
     json Read(double seconds) {
         const double until = Steady() + seconds;
         while (true) {
@@ -206,7 +214,7 @@ protected:
 
     json Sample() {
         viewers->Send("sample");
-        json s = viewers->Read(10);
+        json s = viewers->ReadFor("pages", 30);
         if (!s.contains("pages") || !s["pages"].is_array() || s["pages"].empty()) {
             ADD_FAILURE() << "the screens did not answer: " << s.dump();
             s["pages"] = json::array({json::object()});
@@ -257,7 +265,7 @@ protected:
         for (auto [w, h] : {std::pair{1920, 1080}, std::pair{390, 844}}) {
             viewers->Send("shot " + std::string(dir) + "/" + name + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png " +
                           std::to_string(w) + " " + std::to_string(h));
-            viewers->Read(60);
+            viewers->ReadFor("ok", 60);
         }
     }
 

@@ -90,7 +90,7 @@
     const pill = $('state');
     pill.className = 'pill';
     if (!connected) {
-      pill.textContent = stopped ? T('tv_waiting') : T('tv_reconnecting');
+      pill.textContent = T('tv_reconnecting');
     } else if (!g) {
       pill.textContent = T('tv_waiting');
     } else if (state.victory) {
@@ -106,6 +106,8 @@
     const clock = $('clock');
     const t = remaining();
     clock.className = '';
+    // Without the host, the count goes on as a best guess, dimmed.
+    if (!connected && c) clock.classList.add('stale');
     let note = '';
     if (!g || t === null) {
       $('time').textContent = '--:--';
