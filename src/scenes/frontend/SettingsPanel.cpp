@@ -321,6 +321,9 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
         tableView->showButton = MakeButton(row->gameObject(), "ShowTableCard", "QR", [tv] { if (tv) tv->OpenCard(); },
                                            Place::Anchored({1, 0.5f}, {110, 96}, {-200, 0}), qrLook);
         tableView->showButton->gameObject()->SetActive(false);
+        // The label makes room for that button (it wraps and shrinks to fit).
+        for (auto* t : row->gameObject()->GetComponentsInChildren<engine::Text>(true))
+            if (t->gameObject()->name == "Label") Apply(t->rectTransform(), Place{{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {-330, 0}});
         y += 150;
     }
     // The two links side by side, each a full finger high.
