@@ -4,7 +4,7 @@
 Writes assets/resources/Sounds/<name>.ogg (mono, 22050 Hz, Vorbis).
 Nothing is sampled from elsewhere: every note is a sox oscillator (sine, square,
 sawtooth, triangle, pluck, noise) shaped by fades and filters; the spoken
-lines (two story voices, the three phonograph voices) come from espeak-ng.
+lines (the story voices) come from espeak-ng.
 
 Music pieces loop without a seam: each layer is rendered exactly one loop long,
 then played twice through its filters and reverb and only the second pass is
@@ -511,36 +511,6 @@ def s_tuto_hello(w, dest):
     speak(w, dest, text, voice="en-us", pitch=55, speed=155, effects=["reverb", 10])
 
 
-def s_ostravel_voice_1(w, dest):
-    phonograph(w, dest, "The first digit is four.", voice="en-gb-scotland", pitch=30, speed=130)
-
-
-def s_ostravel_voice_2(w, dest):
-    phonograph(w, dest, "The second digit is one.", voice="en-gb", pitch=45, speed=135)
-
-
-def s_ostravel_voice_3(w, dest):
-    phonograph(w, dest, "The third digit is seven.", voice="en-us", pitch=25, speed=125)
-
-
-def phonograph(w, dest, text, voice, pitch, speed):
-    """A miner's voice on an old cylinder: a narrow band, a soft hiss and a few
-    crackles, so the digit stays clear but sounds decades old."""
-    raw = w.tmp()
-    run(["espeak-ng", "-v", voice, "-p", str(pitch), "-s", str(speed), "-w", raw, text])
-    v = w.tmp()
-    sox(raw, *FLOAT, v, "rate", SR, "highpass", 300, "lowpass", 3000, "equalizer", 1400, "1.5q", 5,
-        "pad", 0.4, 0.5)
-    n = int(float(subprocess.run(["soxi", "-s", v], capture_output=True, text=True).stdout))
-    parts = [(1.0, v), (0.05, gen(w, "synth", S(n), "pinknoise", "bandpass", 2500, 2000))]
-    # Crackles spread by the golden ratio: irregular to the ear, the same on every run.
-    for k in range(1, 15):
-        at = ((k * 0.6180339887) % 1.0) * (n / SR - 0.01)
-        pop = gen(w, "synth", 0.003, "whitenoise", "lowpass", 5000, "fade", "l", 0, 0.003, 0.002, "pad", "%.3f" % at)
-        parts.append((0.15 + 0.1 * (k % 3), pop))
-    finish(w, mix(w, parts), dest, ["reverb", 8], quality=0)
-
-
 def speak(w, dest, text, voice, pitch, speed, effects):
     raw = w.tmp()
     run(["espeak-ng", "-v", voice, "-p", str(pitch), "-s", str(speed), "-w", raw, text])
@@ -568,19 +538,6 @@ def s_talmor_wind(w, dest):
     b = gen(w, "synth", L, "pinknoise", "bandpass", 1400, 300, "tremolo", 0.23, 90)
     c = gen(w, "synth", L, "brownnoise", "lowpass", 300, "tremolo", 0.15, 50)
     finish(w, mix(w, [(0.4, a), (0.25, b), (0.35, c)]), dest, ["fade", "h", 1.0, L, 1.5, "reverb", 50])
-
-
-def s_ostravel_steps(w, dest):
-    steps = []
-    for i, f in enumerate([80, 74, 82, 76, 79, 73]):
-        d = 0.18
-        thud = mix(w, [(0.6, gen(w, "synth", d, "sine", "%d:%d" % (f * 1.6, f), "fade", "l", 0, d, d)),
-                       (0.4, gen(w, "synth", d, "brownnoise", "lowpass", 700, "fade", "l", 0, d, d))])
-        grit = gen(w, "synth", 0.08, "whitenoise", "bandpass", 2500, 1500, "fade", "l", 0, 0.08, 0.08,
-                   "pad", 0.03, d - 0.11, "vol", 0.25)
-        steps.append(mix(w, [(0.8, thud), (0.2, grit)]))
-        steps.append(silence(w, sec(0.52 + 0.04 * (i % 2))))
-    finish(w, concat(w, steps), dest, ["echo", 0.8, 0.7, 180, 0.35, 330, 0.2, "reverb", 60, "pad", 0, 0.5])
 
 
 def s_vosk_signal(w, dest):

@@ -1,13 +1,19 @@
-// Ostravel's galleries through their real template: the first-person walk,
-// its corridors walked through, its curved and in-place turns, the alcoves,
-// and the curve that carries the quarter turns.
+// Ostravel's galleries through their real template: the walk is built from
+// the same grid the survey plan on the cards is drawn from; its corridors are
+// walked through, its corners turned on the curve, its niches chosen.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "content/AdventureCfg.h"
+#include "engine/json/JsonNode.h"
+#include "engine/json/JsonReader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
@@ -26,6 +32,13 @@ const char* kOstravel = R"({"ID": "Ostravel", "number": 4, "maxTime": 3600, "tot
   "codes": [{"number": 1}], "hints": [{"number": 39}],
   "machines": [{"number": 39, "solutions": "52"}]})";
 
+std::unique_ptr<engine::JsonNode> ReadResource(const std::string& path) {
+    std::ifstream in(gametest::SourceRoot() / "assets/resources" / path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return engine::ParseJson(ss.str()).root;
+}
+
 class Galleries : public MachineTest {
 protected:
     void SetUp() override {
@@ -40,10 +53,11 @@ protected:
         return walk()->root3D->transform()->Find("Waypoint" + name);
     }
     bool At(const std::string& name) const {
-        return glm::length(walk()->player()->localPosition - Point(name)->localPosition) < 0.01f;
+        engine::Transform* p = Point(name);
+        return p && glm::length(walk()->player()->localPosition - p->localPosition) < 0.01f;
     }
     bool Ready() const { return walk()->buttonGroup()->interactable && walk()->buttonGroup()->alpha > 0.999f; }
-    void Arrive(const std::string& name, float seconds = 8) {
+    void Arrive(const std::string& name, float seconds = 12) {
         ASSERT_TRUE(RunUntil([&] { return At(name) && Ready(); }, seconds)) << "never stopped at " << name;
     }
     // The movement buttons shown, in a fixed order.
@@ -88,40 +102,118 @@ TEST_F(Galleries, TheMazeIsSeenThroughItsOwnCameraAndGoesWithTheMachine) {
     EXPECT_TRUE(texture.expired()) << "and so does its picture";
 }
 
-TEST_F(Galleries, ACorridorIsWalkedThroughAndTheRightAlcoveSolves) {
+// What the walk is built of, read from the plan's data file: a boundary
+// waypoint between every two gallery squares that touch, a stop in the shaft,
+// at every dead end and beside every niche, each niche beside exactly one
+// stop, to its side, and the destination niche at the end of the walk.
+TEST_F(Galleries, TheWalkFollowsTheGridThePlanIsDrawnFrom) {
+    auto data = ReadResource("MachineData/Machine_Ostravel_39.json");
+    ASSERT_NE(data, nullptr);
+    const engine::JsonNode* map = data->Find("map");
+    ASSERT_TRUE(map && map->IsArray());
+    using Cell = std::pair<int, int>;
+    std::set<Cell> open;
+    std::map<char, Cell> niches;
+    Cell shaft{0, 0};
+    const int h = map->Count();
+    for (int r = 0; r < h; ++r) {
+        const std::string& row = map->At(r)->Text();
+        for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+            const Cell c{x, h - 1 - r};
+            if (row[x] == '.' || row[x] == 'S') open.insert(c);
+            if (row[x] == 'S') shaft = c;
+            if (row[x] >= 'A' && row[x] <= 'E') niches[row[x]] = c;
+        }
+    }
+    auto place = [&](double x, double z) { return engine::Vector3(static_cast<float>(x - shaft.first), 0, static_cast<float>(z - shaft.second)); };
+    auto pointAt = [&](engine::Vector3 p) -> const kavrin::MachineOstravel_39::Waypoint* {
+        for (const auto& w : walk()->waypoints)
+            if (glm::length(w.transform->localPosition - p) < 1e-4f) return &w;
+        return nullptr;
+    };
+    auto neighbours = [&](Cell c) {
+        int n = 0;
+        for (Cell d : {Cell{0, 1}, Cell{1, 0}, Cell{0, -1}, Cell{-1, 0}}) n += open.count({c.first + d.first, c.second + d.second});
+        return n;
+    };
+    size_t boundaries = 0, stops = 0;
+    for (const Cell& c : open)
+        for (Cell d : {Cell{0, 1}, Cell{1, 0}})
+            if (open.count({c.first + d.first, c.second + d.second})) {
+                ++boundaries;
+                const auto* w = pointAt(place(c.first + d.first * 0.5, c.second + d.second * 0.5));
+                EXPECT_NE(w, nullptr) << "no waypoint between " << c.first << "," << c.second << " and its neighbour";
+            }
+    for (const Cell& c : open) {
+        bool beside = false;
+        for (const auto& [letter, n] : niches) beside |= std::abs(n.first - c.first) + std::abs(n.second - c.second) == 1;
+        if (c != shaft && !beside && neighbours(c) != 1) continue;
+        ++stops;
+        const auto* w = pointAt(place(c.first, c.second));
+        ASSERT_NE(w, nullptr) << "no stop in " << c.first << "," << c.second;
+        EXPECT_EQ(static_cast<int>(w->links.size()), neighbours(c)) << "a stop leads to each of its boundaries";
+    }
+    EXPECT_EQ(walk()->waypoints.size(), boundaries + stops);
+
+    for (const auto& [letter, n] : niches) {
+        SCOPED_TRACE(std::string(1, letter));
+        engine::Transform* cell = walk()->root3D->transform()->Find(std::string("Cell") + letter);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_LT(glm::length(cell->localPosition - place(n.first, n.second)), 1e-4f);
+        int owners = 0;
+        for (const auto& w : walk()->waypoints) {
+            if (w.cell.get() != cell) continue;
+            ++owners;
+            // Beside the stop, never straight ahead of one of its ways out.
+            const engine::Vector3 toNiche = cell->localPosition - w.transform->localPosition;
+            for (const auto& l : w.links)
+                EXPECT_NEAR(glm::dot(glm::normalize(l->localPosition - w.transform->localPosition), toNiche), 0, 1e-4f);
+        }
+        EXPECT_EQ(owners, 1);
+    }
+    const std::string dest = data->Find("destination")->Text();
+    ASSERT_NE(walk()->destPoint, nullptr);
+    EXPECT_EQ(walk()->destPoint->gameObject()->name, "WaypointNiche" + dest);
+}
+
+TEST_F(Galleries, ACorridorIsWalkedThroughAndTheRightNicheSolves) {
     RunFor(0.6f);
     ClearHeard();
     Click("Forward");
     EXPECT_FALSE(walk()->buttonGroup()->interactable) << "a move hides the controls at the press";
     EXPECT_EQ(walk()->buttonGroup()->alpha, 0);
-    ASSERT_TRUE(RunUntil([this] { return At("Corridor"); }, 2));
+    ASSERT_TRUE(RunUntil([this] { return At("Port4_0n"); }, 2));
     RunFor(0.2f);
-    EXPECT_FALSE(At("Corridor")) << "no stop in a corridor";
-    Arrive("Junction");
-    EXPECT_EQ(Keys(), "Left Right");
-    EXPECT_EQ(Steps(), 4) << "each leg of 1.25 s starts with a footstep, and another comes after a second";
+    EXPECT_FALSE(At("Port4_0n")) << "no stop in a corridor";
+    Arrive("Port4_2n");
+    EXPECT_EQ(Keys(), "Forward Left Right") << "the first crossing";
+    EXPECT_GE(Steps(), 3) << "footsteps all the way";
 
-    // A curved quarter turn of two seconds to the diagonal neighbour, then on by itself.
-    Click("Right");
+    // A curved quarter turn of two seconds to the diagonal boundary, then on by itself.
+    Click("Left");
     RunFor(1);
-    const engine::Vector3 p = walk()->player()->localPosition - Point("Junction")->localPosition;
-    EXPECT_GT(p.x, 0.05f);
-    EXPECT_LT(p.x, 0.45f);
+    const engine::Vector3 p = walk()->player()->localPosition - Point("Port4_2n")->localPosition;
+    EXPECT_LT(p.x, -0.05f);
+    EXPECT_GT(p.x, -0.45f);
     EXPECT_GT(p.z, 0.05f);
     EXPECT_LT(p.z, 0.45f);
-    Arrive("EastAlcove");
-    ExpectFacing({1, 0, 0});
-    EXPECT_EQ(Keys(), "Right Backward") << "the alcove on the right, a wall ahead";
+    Arrive("Port1_3e");
+    ExpectFacing({-1, 0, 0});
+    EXPECT_EQ(Keys(), "Left") << "a corner: only the turn";
+    Click("Left");
+    Arrive("NicheC");
+    ExpectFacing({0, 0, -1});
+    EXPECT_EQ(Keys(), "Forward Right") << "the niche on the right, the gallery on ahead";
 
-    // An in-place turn of one second toward the alcove.
+    // An in-place turn of one second toward the niche.
     Click("Right");
     RunFor(0.5f);
-    EXPECT_TRUE(At("EastAlcove"));
+    EXPECT_TRUE(At("NicheC"));
     EXPECT_FALSE(walk()->facingCell());
-    Arrive("EastAlcove", 2);
-    ExpectFacing({0, 0, -1});
+    Arrive("NicheC", 2);
+    ExpectFacing({-1, 0, 0});
     EXPECT_TRUE(walk()->facingCell());
-    EXPECT_EQ(Keys(), "Forward Right");
+    EXPECT_EQ(Keys(), "Forward Left Right");
 
     Click("Forward");
     EXPECT_TRUE(SolutionShown());
@@ -132,17 +224,17 @@ TEST_F(Galleries, ACorridorIsWalkedThroughAndTheRightAlcoveSolves) {
     EXPECT_EQ(adv->machineErrorCount(), 0);
 }
 
-TEST_F(Galleries, AWrongAlcoveCostsAMinuteAndADeadEndOnlyTurnsBack) {
+TEST_F(Galleries, AWrongNicheCostsAMinuteAndADeadEndOnlyTurnsBack) {
     RunFor(0.6f);
     Click("Forward");
-    Arrive("Junction");
-    Click("Left");
-    Arrive("WestAlcove");
-    ExpectFacing({-1, 0, 0});
-    EXPECT_EQ(Keys(), "Forward Right") << "the side toward the alcove, with no way there";
+    Arrive("Port4_2n");
+    Click("Right");
+    Arrive("NicheE");
+    ExpectFacing({1, 0, 0});
+    EXPECT_EQ(Keys(), "Right Backward") << "the niche beside a dead end";
 
     Click("Right");
-    Arrive("WestAlcove", 2);
+    Arrive("NicheE", 2);
     ASSERT_TRUE(walk()->facingCell());
     Click("Forward");
     ASSERT_TRUE(RunUntil([this] { return AlertShown(); }, 2));
@@ -150,35 +242,49 @@ TEST_F(Galleries, AWrongAlcoveCostsAMinuteAndADeadEndOnlyTurnsBack) {
     RunFor(1);
     EXPECT_FALSE(Ready()) << "nothing to press behind the alert";
     CloseAlert();
-    Arrive("WestAlcove", 2);
+    Arrive("NicheE", 2);
     EXPECT_TRUE(walk()->facingCell());
-    ExpectFacing({0, 0, 1});
-    EXPECT_EQ(Keys(), "Forward Left Right");
+    ExpectFacing({0, 0, -1});
+    EXPECT_EQ(Keys(), "Forward Right") << "forward into the niche, right back toward the gallery";
 
-    Click("Left");
-    Arrive("WestAlcove", 2);
-    EXPECT_FALSE(walk()->facingCell());
+    // Back out through the crossing, up to the next one, west past niche A.
+    Click("Right");
+    Arrive("NicheE", 2);
     ExpectFacing({-1, 0, 0});
+    EXPECT_EQ(Keys(), "Forward Left");
     Click("Forward");
-    Arrive("WestEnd");
-    EXPECT_EQ(Keys(), "Backward");
-
+    Arrive("Port4_3e");
+    ExpectFacing({-1, 0, 0});
+    EXPECT_EQ(Keys(), "Forward Left Right");
+    Click("Right");
+    Arrive("Port4_4n");
+    Click("Left");
+    Arrive("NicheA");
+    EXPECT_EQ(Keys(), "Forward Right");
+    Click("Forward");
+    Arrive("End1_5");
+    EXPECT_EQ(Keys(), "Backward") << "a bare dead end";
     Click("Backward");
     RunFor(1.9f);
-    EXPECT_TRUE(At("WestEnd"));
-    Arrive("WestAlcove");
+    EXPECT_TRUE(At("End1_5"));
+    Arrive("NicheA");
     ExpectFacing({1, 0, 0});
-    EXPECT_EQ(Keys(), "Forward Left");
     EXPECT_EQ(adv->machineErrorCount(), 1);
 }
 
 TEST_F(Galleries, ALinkLiesInADirectionWithinFiveDegreesAndTheFirstOneWins) {
     auto& wps = walk()->waypoints;
-    const int junction = 2, westTurn = 3;
-    ASSERT_EQ(wps[junction].transform.get(), Point("Junction"));
-    // A second way out of the junction, 3 degrees further left than the west turn.
+    auto index = [&](const std::string& name) {
+        for (size_t i = 0; i < wps.size(); ++i)
+            if (wps[i].transform.get() == Point(name)) return static_cast<int>(i);
+        return -1;
+    };
+    const int crossing = index("Port4_2n"), westTurn = index("Port3_3e");
+    ASSERT_GE(crossing, 0);
+    ASSERT_GE(westTurn, 0);
+    // A second way out of the crossing, 3 degrees further left than the west turn.
     engine::GameObject* extra = engine::GameObject::Create("WaypointExtra", walk()->root3D->transform());
-    const engine::Vector3 from = Point("Junction")->localPosition;
+    const engine::Vector3 from = Point("Port4_2n")->localPosition;
     const auto dir = [](float degrees) {
         const float r = degrees * engine::Mathf::Deg2Rad;
         return engine::Vector3(std::sin(r), 0, std::cos(r));
@@ -189,18 +295,19 @@ TEST_F(Galleries, ALinkLiesInADirectionWithinFiveDegreesAndTheFirstOneWins) {
 
     struct Case { float degrees; int expected; };
     for (Case c : {Case{-45, westTurn}, Case{-49.9f, westTurn}, Case{-40.1f, westTurn}, Case{-39.9f, -1},
-                   Case{-52, extraIndex}, Case{0, -1}}) {
+                   Case{-52, extraIndex}, Case{20, -1}}) {
         SCOPED_TRACE(c.degrees);
-        wps[junction].links.push_back(extra->transform());
-        EXPECT_EQ(walk()->GetWaypoint(junction, dir(c.degrees)), c.expected);
-        wps[junction].links.pop_back();
+        wps[static_cast<size_t>(crossing)].links.push_back(extra->transform());
+        EXPECT_EQ(walk()->GetWaypoint(crossing, dir(c.degrees)), c.expected);
+        wps[static_cast<size_t>(crossing)].links.pop_back();
     }
     // Both within five degrees: the one listed first decides.
-    wps[junction].links.insert(wps[junction].links.begin(), extra->transform());
-    EXPECT_EQ(walk()->GetWaypoint(junction, dir(-46)), extraIndex);
+    auto& links = wps[static_cast<size_t>(crossing)].links;
+    links.insert(links.begin(), extra->transform());
+    EXPECT_EQ(walk()->GetWaypoint(crossing, dir(-46)), extraIndex);
     // A link that is no waypoint leads nowhere.
     wps.pop_back();
-    EXPECT_EQ(walk()->GetWaypoint(junction, dir(-48)), -1);
+    EXPECT_EQ(walk()->GetWaypoint(crossing, dir(-48)), -1);
 }
 
 TEST_F(Galleries, TheHiddenPanelCanStillFailOrSolve) {

@@ -72,7 +72,7 @@ TEST_P(SampleMachines, OpenAndCloseFromTheKeypad) {
 
 INSTANTIATE_TEST_SUITE_P(Adventures, SampleMachines,
                          ::testing::Values(Sample{"Tuto", {1, 21}, {}},
-                                           Sample{"Ostravel", {3, 39, 60, 81, 99}, {}},
+                                           Sample{"Ostravel", {3, 39, 46, 53, 60, 65, 81, 84, 87, 99}, {}},
                                            Sample{"Vosk", {41, 48, 53, 72, 95}, {}},
                                            Sample{"Talmor", {88, 92, 99}, {}},
                                            Sample{"Bruvane", {14}, {}}),

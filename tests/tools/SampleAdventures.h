@@ -16,8 +16,8 @@ struct SampleAdventure {
 
 inline constexpr SampleAdventure kSampleAdventures[] = {
     {"Tuto", false, true},
-    {"Ostravel", false, false},
-    {"Vosk", false, false},
+    {"Ostravel", true, false},
+    {"Vosk", true, false},
     {"Talmor", true, false},
     {"Bruvane", false, false},
 };

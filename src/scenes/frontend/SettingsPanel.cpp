@@ -12,7 +12,14 @@
 #include "frontend/ToggleSlider.h"
 #include "game/TableViewPanel.h"
 #include "scenes/Builder.h"
+#include "scenes/OrientationLayout.h"
 #include "scenes/frontend/FrontLook.h"
+
+#if KAVRIN_WEB
+#include <emscripten.h>
+
+#include "localization/LocalizedTextBase.h"
+#endif
 
 namespace kavrin::scenes {
 namespace {
@@ -42,6 +49,36 @@ const std::vector<LanguageEntry>& Languages() {
 }
 
 constexpr const char* kChineseFace = "Fonts/NotoSansCJK-Subset";
+
+#if KAVRIN_WEB
+// In the browser the saved game and settings live in the page's storage,
+// which the browser may clear when space runs short unless it granted to
+// keep it: the settings say which, as the page last heard.
+class StorageNote : public engine::Behaviour {
+public:
+    Ref<Nolvarine::LocalizedTextBase> label;
+    void Update() override {
+        const bool kept = EM_ASM_INT({ return Module.kavrinStorageKept === true ? 1 : 0; }) != 0;
+        const char* key = kept ? "ui_storage_kept" : "ui_storage_not_kept";
+        if (label && label->ID() != key) label->SetID(key);
+    }
+};
+
+void MakeStorageNote(engine::GameObject* dialog, float y) {
+    engine::Text* t = look::MakeLocalizedText(dialog, "StorageNote", "ui_storage_not_kept",
+                                              "This browser may clear your saved game and settings.", 34,
+                                              Place::Anchored({0.5f, 1}, {780, 90}, {0, -y}), look::kMuted,
+                                              engine::TextAnchor::MiddleCenter);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 28;
+    t->resizeTextMaxSize = 34;
+    auto* note = t->gameObject()->AddComponent<StorageNote>();
+    note->label = Ref<Nolvarine::LocalizedTextBase>(t->gameObject()->GetComponent<Nolvarine::LocalizedTextBase>());
+}
+constexpr float kStorageNoteHeight = 100;
+#else
+constexpr float kStorageNoteHeight = 0;
+#endif
 
 // An on/off switch: a rounded track, its amber "on" fill, and a knob that
 // jumps from side to side (ToggleSlider).
@@ -97,21 +134,6 @@ engine::CanvasGroup* MakeRow(engine::GameObject* dialog, const std::string& name
     return row;
 }
 
-engine::Text* MakeLinkButton(engine::GameObject* parent, const std::string& name, const std::string& key,
-                             const std::string& fallback, std::function<void()> onClick, const Place& place) {
-    ButtonLook link;
-    link.background = {0, 0, 0, 0};
-    link.labelColor = look::kMuted;
-    link.fontSize = 34;
-    engine::Button* bt = MakeButton(parent, name, "", std::move(onClick), place, link);
-    engine::Text* t = look::MakeLocalizedText(bt->gameObject(), "Text", key, fallback, 34, Place::Fill(8), look::kMuted,
-                                              engine::TextAnchor::MiddleCenter);
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = 28;
-    t->resizeTextMaxSize = 34;
-    return t;
-}
-
 void BuildLanguageList(Settings* s, engine::GameObject* panel) {
     Ref<Settings> settings(s);
     engine::Image* shade = MakePanel(panel, "LanguageSelector", Place::Fill(), look::kDim);
@@ -123,6 +145,7 @@ void BuildLanguageList(Settings* s, engine::GameObject* panel) {
     auto* selector = selectorGo->AddComponent<LanguageSelector>();
 
     engine::Image* frame = MakePanel(selectorGo, "Frame", Place::Center({860, 1400}), look::kEmber);
+    OrientationLayout::On(selectorGo)->WideScale(frame->rectTransform(), 1.25f);
     look::MakeLocalizedText(frame->gameObject(), "Title", "ui_choose_language", "Choose your language", 54,
                             Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-260, 140}}, look::kAmber,
                             engine::TextAnchor::MiddleCenter);
@@ -249,8 +272,11 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     // Where no push service exists (a desktop), a notification switch could
     // only ever show off: the section is left out.
     const bool notifSection = o.notifSection && services::PushServiceAvailable();
-    const float height = 420 + 150.0f * (1 + o.timerSection + o.hiddenSection + notifSection + o.languageSection + o.tableSection);
+    const float height = 260 + kStorageNoteHeight +
+                         150.0f * (1 + o.timerSection + o.hiddenSection + notifSection + o.languageSection + o.tableSection);
     engine::Image* dialog = MakePanel(panel, "Dialog", Place::Center({900, height}), look::kEmber);
+    // Wide, the dialog grows as the height allows: its words read at arm's length.
+    OrientationLayout::On(panel)->WideScale(dialog->rectTransform(), 1.3f);
     engine::GameObject* dlg = dialog->gameObject();
     MakePanel(dlg, "Accent", Place::Top(10), look::kAmber)->raycastTarget = false;
     look::MakeLocalizedText(dlg, "Title", "ui_settings", "Settings", 60, Place::Top(150, 0, -20), look::kAmber,
@@ -301,6 +327,7 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
         s->buttonLanguage = MakeButton(row->gameObject(), "ButtonLanguage", "",
                                        [settings] { if (settings) settings->OnButtonLanguage(); },
                                        Place::Anchored({1, 0.5f}, {150, 100}, {0, 0}), flagLook);
+        AddTooltip(s->buttonLanguage.get(), "ui_language", "Language");
         s->languageSection = row;
         y += 150;
     }
@@ -326,14 +353,9 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
             if (t->gameObject()->name == "Label") Apply(t->rectTransform(), Place{{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {-330, 0}});
         y += 150;
     }
-    // The two links side by side, each a full finger high.
-    MakeLinkButton(dlg, "PrivacyLink", "ui_privacy", "Privacy policy",
-                   [settings] { if (settings) settings->OnPrivacyLink(); },
-                   Place::Anchored({0.5f, 0}, {384, 100}, {-196, 60}));
-    MakeLinkButton(dlg, "TermsLink", "ui_terms", "Terms of use",
-                   [settings] { if (settings) settings->OnTermsOfUseLink(); },
-                   Place::Anchored({0.5f, 0}, {384, 100}, {196, 60}));
-
+#if KAVRIN_WEB
+    MakeStorageNote(dlg, y);
+#endif
     if (o.languageSection) BuildLanguageList(s, panel);
     if (tableView) BuildTableCard(tableView, panel);
     bg->gameObject()->SetActive(false);

@@ -1,14 +1,23 @@
-// The galleries of Ostravel: a few metres of mine below the miners' village,
-// walked in the first person. A corridor from the start leads to a junction;
-// west, past a dark alcove, the gallery ends in a dead end; east, it ends
-// beside the alcove where the miners left a lamp burning.
+// The galleries of Ostravel, walked in the first person. Their grid comes
+// from MachineData/Machine_Ostravel_39.json, the file the survey plan on the
+// cards is drawn from: '.' is gallery, 'S' the shaft where the walk starts,
+// letters the surveyor's niches, '#' rock.
+//
+// Waypoints follow the walker's rules: one on every boundary between two
+// gallery squares (so a corridor is walked through and a corner is a quarter
+// turn to the diagonal boundary), and one in the middle of a square where the
+// walker must stop: the shaft, a dead end, a square beside a niche.
 #include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/json/JsonNode.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -16,6 +25,7 @@
 #include "machines/MachineOstravel_39.h"
 #include "scenes/Registry.h"
 #include "scenes/machines/MachinePanels.h"
+#include "scenes/machines/OstravelMachineData.h"
 
 namespace kavrin::scenes {
 namespace {
@@ -26,18 +36,66 @@ using engine::Vector3;
 
 // The maze's own layer: only the machine's camera draws it.
 constexpr int kMazeLayer = 9;
-constexpr float kFloor = -0.55f;   // eyes at 0, one unit of gallery height
+constexpr float kFloor = -0.55f;  // eyes at 0, one unit of gallery height
 constexpr float kCeiling = 0.45f;
 
-using Cell = std::pair<int, int>;  // x, z of a unit square of open gallery
+using Cell = std::pair<int, int>;  // x (east), z (north) of a square of the grid
+const Cell kSides[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 
-const std::vector<Cell> kOpen = {{0, 0},  {0, 1},  {0, 2},  {0, 3},  {-1, 3}, {-2, 3},
-                                 {-3, 3}, {1, 3},  {2, 3},  {-2, 4}, {2, 2}};
-const Cell kDarkAlcove{-2, 4};
-const Cell kLampAlcove{2, 2};
+Cell Plus(Cell a, Cell d) { return {a.first + d.first, a.second + d.second}; }
 
-// Lit-looking stone with no lights: walls facing north or south a little
-// brighter than the others, darker at the foot, squares alternating.
+struct Grid {
+    std::set<Cell> open;            // gallery squares, the shaft included
+    std::map<char, Cell> niches;    // letter -> its square
+    std::set<char> wet;
+    Cell start{0, 0};
+    char destination = 0;
+
+    bool Open(Cell c) const { return open.count(c) > 0; }
+    std::vector<Cell> Neighbours(Cell c) const {
+        std::vector<Cell> out;
+        for (Cell d : kSides)
+            if (Open(Plus(c, d))) out.push_back(Plus(c, d));
+        return out;
+    }
+    // The niche beside gallery square c, if any.
+    std::optional<std::pair<char, Cell>> NicheBeside(Cell c) const {
+        for (const auto& [letter, n] : niches)
+            for (Cell d : kSides)
+                if (Plus(n, d) == c) return std::make_pair(letter, n);
+        return std::nullopt;
+    }
+};
+
+std::optional<Grid> ReadGrid(const engine::JsonNode* data) {
+    const std::vector<std::string> rows = ostravel::TextsAt(data, "map");
+    if (rows.empty()) return std::nullopt;
+    Grid g;
+    bool started = false;
+    const int h = static_cast<int>(rows.size());
+    for (int r = 0; r < h; ++r) {
+        const std::string& row = rows[static_cast<size_t>(r)];
+        for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+            const Cell c{x, h - 1 - r};  // the first row is the north edge
+            const char ch = row[static_cast<size_t>(x)];
+            if (ch == '.' || ch == 'S') g.open.insert(c);
+            if (ch == 'S') {
+                g.start = c;
+                started = true;
+            }
+            if (ch >= 'A' && ch <= 'Z' && ch != 'S') g.niches[ch] = c;
+        }
+    }
+    const std::string dest = ostravel::TextAt(data, "destination");
+    g.destination = dest.size() == 1 ? dest[0] : 0;
+    for (const std::string& w : ostravel::TextsAt(data, "wet"))
+        if (w.size() == 1) g.wet.insert(w[0]);
+    if (!started || !g.niches.count(g.destination)) return std::nullopt;
+    return g;
+}
+
+// ---------------------------------------------------------------- the rock
+
 struct MeshBuilder {
     engine::Mesh mesh;
     void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, engine::Color bottom, engine::Color top) {
@@ -51,50 +109,113 @@ struct MeshBuilder {
 
 engine::Color Shade(engine::Color c, float k) { return {c.r * k, c.g * k, c.b * k, 1}; }
 
-std::shared_ptr<engine::Mesh> GalleryMesh() {
-    const std::set<Cell> open(kOpen.begin(), kOpen.end());
+// Chalk letters of five by seven squares, row by row from the top.
+const char* Glyph(char letter) {
+    switch (letter) {
+    case 'A': return ".###." "#...#" "#...#" "#####" "#...#" "#...#" "#...#";
+    case 'B': return "####." "#...#" "#...#" "####." "#...#" "#...#" "####.";
+    case 'C': return ".####" "#...." "#...." "#...." "#...." "#...." ".####";
+    case 'D': return "####." "#...#" "#...#" "#...#" "#...#" "#...#" "####.";
+    case 'E': return "#####" "#...." "#...." "####." "#...." "#...." "#####";
+    default: return "";
+    }
+}
+
+// The niche's letter chalked on its back wall, seen from the gallery square
+// `from` (the walker faces `into`).
+void ChalkLetter(MeshBuilder& m, char letter, Vector3 wallCentre, Vector3 into) {
+    const std::string g = Glyph(letter);
+    if (g.size() != 35) return;
+    const Vector3 right{into.z, 0, -into.x};  // a quarter turn clockwise seen from above
+    const Vector3 up{0, 1, 0};
+    const float s = 0.05f;                      // one square of the letter
+    const Vector3 origin = wallCentre - into * 0.02f + up * 0.02f;
+    const engine::Color chalk{0.93f, 0.92f, 0.86f, 1};
+    for (int row = 0; row < 7; ++row)
+        for (int col = 0; col < 5; ++col) {
+            if (g[static_cast<size_t>(row * 5 + col)] != '#') continue;
+            const Vector3 c = origin + right * ((static_cast<float>(col) - 2) * s) + up * ((3 - static_cast<float>(row)) * s);
+            const Vector3 r = right * (s * 0.5f), u = up * (s * 0.5f);
+            m.Quad(c - r - u, c + r - u, c + r + u, c - r + u, chalk, chalk);
+        }
+}
+
+// Water dripping from the roof of a wet niche: thin streaks and a pool.
+void Drips(MeshBuilder& m, Vector3 centre, Vector3 into) {
+    const Vector3 across{into.z, 0, -into.x};
+    const engine::Color water{0.45f, 0.62f, 0.78f, 1};
+    for (float k : {-0.42f, -0.3f, 0.36f}) {  // along the side walls, clear of the chalk letter
+        const Vector3 p = centre + across * k + into * (0.1f + 0.1f * k);
+        const Vector3 w = across * 0.01f;
+        m.Quad(p - w + Vector3(0, kCeiling - 0.35f, 0), p + w + Vector3(0, kCeiling - 0.35f, 0),
+               p + w + Vector3(0, kCeiling - 0.01f, 0), p - w + Vector3(0, kCeiling - 0.01f, 0), water, water);
+    }
+    const Vector3 a = across * 0.35f, b = into * 0.3f;
+    const float y = kFloor + 0.005f;
+    m.Quad(centre - a - b + Vector3(0, y, 0), centre + a - b + Vector3(0, y, 0), centre + a + b + Vector3(0, y, 0),
+           centre - a + b + Vector3(0, y, 0), Shade(water, 0.7f), Shade(water, 0.7f));
+}
+
+Vector3 At(Cell c, Cell origin) {
+    return {static_cast<float>(c.first - origin.first), 0, static_cast<float>(c.second - origin.second)};
+}
+
+std::shared_ptr<engine::Mesh> GalleryMesh(const Grid& g) {
     const engine::Color stone{0.56f, 0.43f, 0.31f, 1};
-    const engine::Color lamplit{0.95f, 0.72f, 0.36f, 1};
     const engine::Color ground{0.30f, 0.22f, 0.15f, 1};
     const engine::Color roof{0.13f, 0.10f, 0.08f, 1};
+    std::set<Cell> space = g.open;
+    for (const auto& [letter, c] : g.niches) space.insert(c);
     MeshBuilder m;
-    for (const Cell& c : kOpen) {
-        const float x = static_cast<float>(c.first), z = static_cast<float>(c.second);
+    for (const Cell& c : space) {
+        const Vector3 p = At(c, g.start);
+        const float x = p.x, z = p.z;
         const float check = (c.first + c.second) % 2 == 0 ? 1.0f : 0.86f;
         m.Quad({x - 0.5f, kFloor, z - 0.5f}, {x + 0.5f, kFloor, z - 0.5f}, {x + 0.5f, kFloor, z + 0.5f},
                {x - 0.5f, kFloor, z + 0.5f}, Shade(ground, check), Shade(ground, check));
         m.Quad({x - 0.5f, kCeiling, z - 0.5f}, {x + 0.5f, kCeiling, z - 0.5f}, {x + 0.5f, kCeiling, z + 0.5f},
                {x - 0.5f, kCeiling, z + 0.5f}, roof, roof);
-        const engine::Color wall = c == kLampAlcove ? lamplit : (c == kDarkAlcove ? Shade(stone, 0.45f) : stone);
-        const int sides[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-        for (const auto& s : sides) {
-            if (open.count({c.first + s[0], c.second + s[1]})) continue;
-            const float nx = static_cast<float>(s[0]) * 0.5f, nz = static_cast<float>(s[1]) * 0.5f;
-            // The wall's two ends, across the side.
-            const Vector3 p{x + nx - nz, 0, z + nz - nx};
-            const Vector3 q{x + nx + nz, 0, z + nz + nx};
-            const float light = (s[1] != 0 ? 1.0f : 0.78f) * check;
-            m.Quad({p.x, kFloor, p.z}, {q.x, kFloor, q.z}, {q.x, kCeiling, q.z}, {p.x, kCeiling, p.z},
+        const bool niche = !g.open.count(c);
+        const engine::Color wall = niche ? Shade(stone, 0.7f) : stone;
+        for (Cell s : kSides) {
+            const Cell n = Plus(c, s);
+            // A niche opens only onto its own gallery square.
+            const bool through = niche ? g.Open(n) : space.count(n) > 0;
+            if (through) continue;
+            const float nx = static_cast<float>(s.first) * 0.5f, nz = static_cast<float>(s.second) * 0.5f;
+            const Vector3 a{x + nx - nz, 0, z + nz - nx};
+            const Vector3 b{x + nx + nz, 0, z + nz + nx};
+            const float light = (s.second != 0 ? 1.0f : 0.78f) * check;
+            m.Quad({a.x, kFloor, a.z}, {b.x, kFloor, b.z}, {b.x, kCeiling, b.z}, {a.x, kCeiling, a.z},
                    Shade(wall, light * 0.55f), Shade(wall, light));
         }
     }
-    // The lamp on the back wall of the right alcove, just off the stone.
-    const float lx = static_cast<float>(kLampAlcove.first), lz = static_cast<float>(kLampAlcove.second) - 0.48f;
-    const engine::Color flame{1.0f, 0.93f, 0.62f, 1};
-    m.Quad({lx - 0.09f, -0.16f, lz}, {lx + 0.09f, -0.16f, lz}, {lx + 0.09f, 0.10f, lz}, {lx - 0.09f, 0.10f, lz},
-           Shade(flame, 0.85f), flame);
+    for (const auto& [letter, c] : g.niches) {
+        for (Cell s : kSides) {
+            const Cell from = Plus(c, s);
+            if (!g.Open(from)) continue;
+            const Vector3 into = At(c, g.start) - At(from, g.start);
+            ChalkLetter(m, letter, At(c, g.start) + into * 0.5f, into);
+            if (g.wet.count(letter)) Drips(m, At(c, g.start), into);
+            break;
+        }
+    }
     auto mesh = std::make_shared<engine::Mesh>(std::move(m.mesh));
     mesh->name = "Galleries";
     mesh->RecalculateBounds();
     return mesh;
 }
 
-engine::Transform* MakePoint(engine::Transform* root, const std::string& name, float x, float z) {
+// ---------------------------------------------------------------- the waypoints
+
+engine::Transform* MakePoint(engine::Transform* root, const std::string& name, Vector3 p) {
     engine::GameObject* go = engine::GameObject::Create(name, root);
     go->layer = kMazeLayer;
-    go->transform()->localPosition = {x, 0, z};
+    go->transform()->localPosition = p;
     return go->transform();
 }
+
+std::string Coords(Cell c) { return std::to_string(c.first) + "_" + std::to_string(c.second); }
 
 // A quarter circle of radius `r` in the curve's own space: from its origin
 // heading +x to (r, 0, r) heading +z. Placed with its +x along the player's
@@ -104,36 +225,89 @@ std::vector<Vector3> QuarterTurn(float r) {
     return {{0, 0, 0}, {k, 0, 0}, {r, 0, r - k}, {r, 0, r}};
 }
 
+void BuildWaypoints(MachineOstravel_39* m, engine::Transform* r, const Grid& g) {
+    std::vector<MachineOstravel_39::Waypoint> points;
+    std::map<std::pair<Cell, Cell>, size_t> ports;  // keyed by the two squares, the lesser first
+    std::map<Cell, size_t> centres;
+    auto add = [&](const std::string& name, Vector3 p, engine::Transform* cell) {
+        points.push_back({MakePoint(r, "Waypoint" + name, p), {}, cell});
+        return points.size() - 1;
+    };
+    for (const Cell& c : g.open) {
+        for (Cell n : g.Neighbours(c)) {
+            const auto key = c < n ? std::make_pair(c, n) : std::make_pair(n, c);
+            if (ports.count(key)) continue;
+            const Vector3 p = (At(c, g.start) + At(n, g.start)) * 0.5f;
+            const bool north = key.second.second != key.first.second;
+            ports[key] = add("Port" + Coords(key.first) + (north ? "n" : "e"), p, nullptr);
+        }
+    }
+    for (const Cell& c : g.open) {
+        const auto niche = g.NicheBeside(c);
+        const bool stop = c == g.start || niche || g.Neighbours(c).size() == 1;
+        if (!stop) continue;
+        engine::Transform* cell = nullptr;
+        std::string name = c == g.start ? "Start" : "End" + Coords(c);
+        if (niche) {
+            cell = MakePoint(r, std::string("Cell") + niche->first, At(niche->second, g.start));
+            name = std::string("Niche") + niche->first;
+        }
+        centres[c] = add(name, At(c, g.start), cell);
+    }
+    // The ways out of a square: through its middle when the walker stops
+    // there, else from each boundary straight across or round the corner.
+    auto portsOf = [&](Cell c) {
+        std::vector<size_t> out;
+        for (Cell n : g.Neighbours(c)) out.push_back(ports[c < n ? std::make_pair(c, n) : std::make_pair(n, c)]);
+        return out;
+    };
+    auto link = [&](size_t from, size_t to) { points[from].links.emplace_back(points[to].transform.get()); };
+    for (const Cell& c : g.open) {
+        const std::vector<size_t> own = portsOf(c);
+        if (centres.count(c)) {
+            for (size_t p : own) {
+                link(centres[c], p);
+                link(p, centres[c]);
+            }
+        } else {
+            for (size_t p : own)
+                for (size_t q : own)
+                    if (p != q) link(p, q);
+        }
+    }
+    m->waypoints = std::move(points);
+    const size_t start = centres[g.start];
+    m->startPoint = m->waypoints[start].transform;
+    // The walk starts facing the shaft's only way out.
+    const std::vector<Cell> out = g.Neighbours(g.start);
+    if (!out.empty()) {
+        const Vector3 d = At(out[0], g.start);
+        m->startPoint->localRotation = glm::angleAxis(std::atan2(d.x, d.z), Vector3(0, 1, 0));
+    }
+    for (const auto& [c, i] : centres)
+        if (const auto niche = g.NicheBeside(c); niche && niche->first == g.destination)
+            m->destPoint = m->waypoints[i].transform;
+}
+
 void BuildMaze(MachineOstravel_39* m, engine::GameObject* machineRoot) {
     engine::GameObject* root = engine::GameObject::Create("Maze3D", machineRoot->transform());
     root->layer = kMazeLayer;
     m->root3D = root;
     engine::Transform* r = root->transform();
 
+    auto data = ostravel::LoadMachineData("Machine_Ostravel_39");
+    const std::optional<Grid> grid = ReadGrid(data.get());
+    if (!grid) {
+        // The walk stays empty (and says so in the log); the quit control still works.
+        if (data) engine::Log::Error("the galleries' grid needs a shaft 'S' and its destination niche");
+        return;
+    }
+
     engine::GameObject* walls = engine::GameObject::Create("Walls", r);
     walls->layer = kMazeLayer;
-    walls->AddComponent<engine::MeshFilter>()->mesh = GalleryMesh();
+    walls->AddComponent<engine::MeshFilter>()->mesh = GalleryMesh(*grid);
     walls->AddComponent<engine::MeshRenderer>();
-
-    struct Point { const char* name; float x, z; };
-    const Point points[] = {{"Start", 0, 0},         {"Corridor", 0, 1.25f}, {"Junction", 0, 2.5f},
-                            {"WestTurn", -0.5f, 3},  {"EastTurn", 0.5f, 3},  {"WestAlcove", -2, 3},
-                            {"WestEnd", -3, 3},      {"EastAlcove", 2, 3}};
-    std::vector<engine::Transform*> t;
-    for (const Point& p : points) t.push_back(MakePoint(r, std::string("Waypoint") + p.name, p.x, p.z));
-    engine::Transform* darkCell = MakePoint(r, "CellDark", -2, 4);
-    engine::Transform* lampCell = MakePoint(r, "CellLamp", 2, 2);
-    auto links = [&t](std::initializer_list<int> ids) {
-        std::vector<Ref<engine::Transform>> out;
-        for (int i : ids) out.emplace_back(t[static_cast<size_t>(i)]);
-        return out;
-    };
-    m->waypoints = {{t[0], links({1}), nullptr},        {t[1], links({0, 2}), nullptr},
-                    {t[2], links({1, 3, 4}), nullptr},  {t[3], links({2, 5, 4}), nullptr},
-                    {t[4], links({2, 7, 3}), nullptr},  {t[5], links({3, 6}), darkCell},
-                    {t[6], links({5}), nullptr},        {t[7], links({4}), lampCell}};
-    m->startPoint = t[0];
-    m->destPoint = t[7];
+    BuildWaypoints(m, r, *grid);
 
     engine::GameObject* player = engine::GameObject::Create("Player", r);
     player->layer = kMazeLayer;
@@ -161,7 +335,7 @@ engine::Button* MakeArrow(engine::GameObject* parent, const std::string& name, f
 
 engine::GameObject* BuildOstravel39(engine::Transform* parent) {
     Frame f = MakeFrame(parent, "Machine_Ostravel_39", "ui_machine_39_title", "The galleries", "ui_machine_39_text",
-                        "Walk on, turn, and choose the right alcove.");
+                        "Walk to the right niche, face it and step in.");
     auto* m = f.root->AddComponent<MachineOstravel_39>();
     Ref<MachineOstravel_39> mr(m);
     m->moveSpeed = 1;
