@@ -18,7 +18,7 @@ constexpr int kQuietZone = 4;  // modules of white around the code, for the came
 constexpr int kModulePixels = 8;
 }  // namespace
 
-void TableViewPanel::Start() { Sync(); }
+void TableViewPanel::OnEnable() { Sync(); }
 
 // The switch shows what the host does (a table view started from the
 // command line is on from the start).

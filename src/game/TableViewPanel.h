@@ -38,7 +38,7 @@ public:
     // The card's status line as it stands (tests read it).
     const std::string& status() const { return _status; }
 
-    void Start() override;
+    void OnEnable() override;  // each time the settings open
     void Update() override;
 
 private:

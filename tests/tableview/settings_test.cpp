@@ -1,0 +1,107 @@
+// "Show on another screen" in the game's settings, on the headless game
+// screen: the switch starts and stops the table view, its card tells the
+// address, the code and its QR code, and says so when no screen reached it.
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "frontend/Settings.h"
+#include "game/Adventure.h"
+#include "game/TableViewPanel.h"
+#include "support/GameFixture.h"
+#include "tableview/TableViewHost.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TableViewSwitch : public gametest::GameTest {
+protected:
+    TableViewSwitch() : GameTest("tableview-switch") {}
+    void SetUp() override {
+        GameTest::SetUp();
+        const fs::path root = gametest::SourceRoot();
+        fs::create_directories(content / "GameData/Locale/English");
+        fs::copy_file(root / "assets/content/GameData/Locale/English/locale.json", content / "GameData/Locale/English/locale.json");
+        gametest::WriteFile(content / "GameData/Table/Table.json", R"({"ID":"Table","maxTime":1800})");
+        gametest::WriteFile(content / "GameData/Table/Locale/English/locale.json",
+                            R"({"language":"English","localizations":{"title":"T"}})");
+        kavrin::tableview::HostOptions o;
+        o.bindAddress = "127.0.0.1";
+        o.port = 0;
+        o.clock = [this] { return now; };
+        host = std::make_unique<kavrin::tableview::TableViewHost>(o);
+        kavrin::TableFeed::Install(host.get());
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        kavrin::TableFeed::Install(nullptr);
+        host.reset();
+    }
+    kavrin::TableViewPanel* Panel() const { return adv->settings()->GetComponentInChildren<kavrin::TableViewPanel>(true); }
+
+    double now = 100;
+    std::unique_ptr<kavrin::tableview::TableViewHost> host;
+};
+
+TEST_F(TableViewSwitch, StartsShowsHowToJoinAndStopsWithTheGame) {
+    OpenGame("Table", true);
+    kavrin::TableViewPanel* panel = Panel();
+    ASSERT_NE(panel, nullptr) << "the game's settings have no table view row";
+    Click(adv->settings()->buttonSettings.get());
+    Step();
+    ASSERT_FALSE(panel->toggle->isOn()) << "off by default";
+    Click(panel->toggle.get());
+    Step();
+    const kavrin::TableStatus s = host->Status();
+    ASSERT_TRUE(s.running) << s.problem;
+    ASSERT_TRUE(panel->cardOpen());
+    EXPECT_EQ(panel->addressText->text, s.address);
+    EXPECT_EQ(s.address.rfind("http://127.0.0.1:", 0), 0u) << s.address;
+    EXPECT_EQ(panel->codeText->text, "Join code: " + s.code);
+    EXPECT_EQ(s.qrText, s.address + "#" + s.code);
+    auto qr = std::dynamic_pointer_cast<engine::Texture2D>(panel->qrImage->texture);
+    ASSERT_TRUE(qr);
+    // The quiet zone is white; the finder pattern's corner, just inside it, dark.
+    EXPECT_EQ(qr->GetPixel(2, qr->height() - 3).r, 1.0f);
+    EXPECT_LT(qr->GetPixel(4 * 8 + 2, qr->height() - 4 * 8 - 3).r, 0.5f);
+    EXPECT_EQ(panel->status(), "No screen has joined yet.");
+
+    // Nobody reached it for a while: the network is the likely reason.
+    now += 60;
+    RunFor(1);
+    EXPECT_NE(panel->status().find("Guest and café Wi-Fi"), std::string::npos) << panel->status();
+    EXPECT_NE(panel->status().find(s.address), std::string::npos) << "the address to type by hand";
+
+    // A new code is a new QR code.
+    Click(panel->card->GetComponentsInChildren<engine::Button>(true).back());
+    Step();
+    EXPECT_NE(host->Status().code, s.code);
+    EXPECT_EQ(panel->codeText->text, "Join code: " + host->Status().code);
+
+    // Leaving the game screen ends a table view switched on there.
+    engine::SceneManager::LoadScene("Menu");
+    Step(3);
+    EXPECT_FALSE(host->Status().running);
+}
+
+TEST_F(TableViewSwitch, TheSwitchStopsItAndAStartedOneShowsOn) {
+    ASSERT_TRUE(host->Start());
+    OpenGame("Table", true);
+    kavrin::TableViewPanel* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    Click(adv->settings()->buttonSettings.get());
+    Step();
+    EXPECT_TRUE(panel->toggle->isOn()) << "a table view already on shows on";
+    EXPECT_TRUE(panel->showButton->gameObject()->activeInHierarchy());
+    Click(panel->toggle.get());
+    Step();
+    EXPECT_FALSE(host->Status().running);
+    EXPECT_FALSE(panel->showButton->gameObject()->activeInHierarchy());
+}
+
+}  // namespace
