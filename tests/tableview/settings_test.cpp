@@ -11,6 +11,8 @@
 #include "engine/ui/Toggle.h"
 #include "frontend/Settings.h"
 #include "game/Adventure.h"
+#include "game/ChoiceDialog.h"
+#include "game/CodeScreen.h"
 #include "game/TableViewPanel.h"
 #include "support/GameFixture.h"
 #include "tableview/TableViewHost.h"
@@ -102,6 +104,54 @@ TEST_F(TableViewSwitch, TheSwitchStopsItAndAStartedOneShowsOn) {
     Step();
     EXPECT_FALSE(host->Status().running);
     EXPECT_FALSE(panel->showButton->gameObject()->activeInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// What the game tells the table, without a network: the host's state as
+// the screens would get it.
+TEST_F(TableViewSwitch, TheTableIsToldWhatThePlayersSeeAndNoMore) {
+    gametest::WriteFile(content / "GameData/Table/Table.json", R"({"ID":"Table","maxTime":1800,"wrongCodePenaltyTime":2,
+        "codes":[{"number":40,"type":"Sound"},{"number":41,"type":"Code","cardsToTake":"7","cardsToDiscard":"B8"}],
+        "hints":[{"number":3}]})");
+    gametest::WriteFile(content / "GameData/Table/Locale/English/locale.json",
+                        R"({"language":"English","localizations":{"title":"T","code_40":"story","code_41":"Open.","hint_3":"Look."}})");
+    OpenGame("Table", false);
+    const auto& state = host->state();
+    EXPECT_EQ(state["game"]["title"], "T");
+    EXPECT_EQ(state["clock"]["remaining"], 1800.0);
+    EXPECT_EQ(state["clock"]["running"], false);
+
+    Click(adv->ui.buttonPlay.get());
+    EXPECT_EQ(state["clock"]["running"], true);
+    adv->EnableTimer(false);  // the players hide the countdown: the table hides it too
+    EXPECT_EQ(state["clock"]["hidden"], true);
+    adv->EnableTimer(true);
+
+    Type(adv->ui.buttonCode.get(), "0077");
+    EXPECT_EQ(state["card"]["number"], "0077");
+    EXPECT_EQ(state["card"]["wrong"], true);
+    EXPECT_NEAR(state["clock"]["remaining"].get<double>(), adv->time(), 0.2) << "the penalty's two minutes";
+    EXPECT_GT(state["clock"]["alertUntil"].get<double>(), state["clock"]["at"].get<double>());
+
+    adv->codeScreen()->OnQuit();  // the players close the card
+    Type(adv->ui.buttonCode.get(), "0041");
+    EXPECT_EQ(state["card"]["text"], "Open.");
+    EXPECT_EQ(state["card"]["take"], nlohmann::json::array({"7"}));
+    EXPECT_EQ(state["card"]["discard"], nlohmann::json::array({"8"}));
+    const auto seen = state["card"]["seq"];
+
+    adv->codeScreen()->OnQuit();
+    Type(adv->ui.buttonCode.get(), "0040");  // a story sound has no card to show
+    EXPECT_EQ(state["card"]["seq"], seen);
+
+    adv->codeScreen()->OnQuit();
+    for (int i = 0; i < 100 && Shown(adv->choiceDialog()); ++i) Step();  // the sound's replay question
+    if (ChoiceShown()) adv->choiceDialog()->gameObject()->SetActive(false);
+    Type(adv->ui.buttonHint.get(), "3");
+    EXPECT_TRUE(state["hint"].is_null()) << "a hint asked is not put on the table by itself";
 }
 
 }  // namespace
