@@ -39,6 +39,7 @@
 #include "game/MachineHost.h"
 #include "game/NumberInput.h"
 #include "game/SoundAlert.h"
+#include "game/TableFeed.h"
 #include "game/VictoryScreen.h"
 #include "localization/LocaleFont.h"
 #include "localization/LocaleGlobals.h"
@@ -136,6 +137,7 @@ void Adventure::Awake() {
 void Adventure::Start() { _startSequence = StartCoroutine(coStart().Named("Adventure.coStart")); }
 
 void Adventure::OnDestroy() {
+    if (TableFeed* table = TableFeed::Installed()) table->GameClosed();
     if (_localeNode) Nolvarine::LocalizationManager::instance().RemoveLocalizations(_localeNode.get());
     _localeNode.reset();
     if (g_instance.get() == this) g_instance = nullptr;
@@ -198,6 +200,11 @@ engine::Sequence Adventure::coStart() {
     // the start what this game will do.
     HiddenObjectSetup();
     GameSave::Restore(*this);  // a game the players chose to resume, paused
+    if (TableFeed* table = TableFeed::Installed()) {
+        table->GameOpened(Tr("title"));
+        _tableTold.told = false;
+        TellTable();
+    }
 
     engine::Coroutine fade = SceneFader::FadeIn(1.0f);
     co_yield fade;
@@ -285,6 +292,7 @@ void Adventure::Update() {
             engine::Engine::Get().NextChangeIn(std::min(next, GameSave::NextWriteIn(*this)));
         }
     }
+    TellTable();
     GameSave::Step(*this);
 }
 
@@ -473,6 +481,7 @@ std::vector<engine::GameObject*> Adventure::PlayerPanels() const {
 // shown once nothing is open.
 void Adventure::TimeOverReached() {
     _timeOver = true;
+    if (TableFeed* table = TableFeed::Installed()) table->TimeOver();
     _timeOverPending = true;
     _timeOverCode = nullptr;
     _timeOverAlert = false;
@@ -492,6 +501,36 @@ void Adventure::TimeOver() {
     }
     _timeOverCode = nullptr;
     _timeOverAlert = false;
+}
+
+void Adventure::TellTable(double alertSeconds) {
+    TableFeed* table = TableFeed::Installed();
+    if (!table) return;
+    const bool running = _playing && !_endCode && _timeFactor > 0;
+    const bool hidden = _timerMode == TimerMode::Hidden;
+    const double rate = _timeFactor;
+    const double now = Now();
+    // A press is handled before this frame's count: what is left at `now`.
+    // A clock without a time limit counts the time used below zero.
+    const bool up = _timeMode == TimeMode::Untimed;
+    const double base = up ? -ShownTime() : _time;
+    const double remaining = running ? base - rate * (now - _lastTimeUpdate) : base;
+    TableTold& t = _tableTold;
+    // Called every frame: the count as it runs on is what the screen
+    // already works out by itself; only a jump, a stop or a start is news.
+    if (t.told && alertSeconds <= 0 && t.running == running && t.hidden == hidden && t.rate == rate) {
+        const double predicted = t.remaining - (running ? rate * (now - t.at) : 0);
+        if (std::fabs(predicted - remaining) < 0.02) return;
+    }
+    t = {true, running, hidden, remaining, now, rate};
+    TableClock c;
+    c.remaining = remaining;
+    c.running = running;
+    c.rate = rate;
+    c.hidden = hidden;
+    c.alertSeconds = alertSeconds;
+    c.countsUp = up;
+    table->Clock(c);
 }
 
 void Adventure::OnButtonPlay(bool play) {
@@ -514,6 +553,7 @@ void Adventure::OnButtonPlay(bool play) {
         ++_pauseCount;
     }
     UpdateButtons();
+    TellTable();
 }
 
 void Adventure::StartGame() {
@@ -573,6 +613,7 @@ void Adventure::OnButtonPenalty() {
     TakeTime(cfg->penaltyTime);
     _minutesLost.penalties += cfg->penaltyTime;
     RefreshCountdown();
+    TellTable(_timerAlertRemaining);
     if (_penaltyCount == 1 && _timerMode == TimerMode::Normal && _alertDialog)
         _alertDialog->Show(MinutesLostText(ScaledMinutes(cfg->penaltyTime)));
 }
@@ -588,6 +629,7 @@ void Adventure::CodePenalty(float, int penaltyTime, bool trap) {
         _minutesLost.wrongCodes += penaltyTime;
     }
     RefreshCountdown();
+    TellTable(_timerAlertRemaining);
 }
 
 engine::Coroutine Adventure::MachineError(bool showDialog, bool playSound, int minutesLost) {
@@ -596,6 +638,7 @@ engine::Coroutine Adventure::MachineError(bool showDialog, bool playSound, int m
     if (_timeMode != TimeMode::Untimed) _time -= ScaledSeconds(minutesLost);
     _minutesLost.machines += minutesLost;
     RefreshCountdown();
+    TellTable();
     if (_timerMode != TimerMode::Normal || !showDialog || !_alertDialog) return {};
     _alertDialog->Show(MinutesLostText(ScaledMinutes(minutesLost)));
     return StartCoroutine(coWaitAlertClosed().Named("Adventure.coWaitAlertClosed"));
@@ -636,6 +679,7 @@ void Adventure::OnButtonTimer(bool timerOn) { EnableTimer(timerOn); }
 
 void Adventure::EnableTimer(bool isOn) {
     _timerMode = isOn ? TimerMode::Normal : TimerMode::Hidden;
+    TellTable();
     SetShown(ui.buttonTimerOn, !isOn);
     SetShown(ui.buttonTimerOff, isOn);
     if (ui.timerText) ui.timerText->SetEnabled(isOn);
@@ -702,7 +746,10 @@ void Adventure::OnButtonHintList() {
 void Adventure::HighFps(bool high) { _forceHighFps = high; }
 
 void Adventure::ShowVictoryScreen() {
-    if (_victoryScreen) _victoryScreen->Show(_endCode ? _endCode->extraNumber : 0);
+    if (!_victoryScreen) return;
+    _victoryScreen->Show(_endCode ? _endCode->extraNumber : 0);
+    if (TableFeed* table = TableFeed::Installed())
+        table->Victory(_victoryScreen->eval(), _victoryScreen->timeText ? _victoryScreen->timeText->text : "");
 }
 
 void Adventure::SetFlag(const std::string& flag, bool isSet) {
