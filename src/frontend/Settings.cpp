@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
 #include "frontend/FrontendServices.h"
@@ -22,6 +23,7 @@
 #include "localization/LocaleFont.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
+#include "media/SoundGroups.h"
 
 namespace kavrin {
 namespace {
@@ -49,7 +51,8 @@ bool IsBrazilianFullLocale(const std::string& full) {
 
 }  // namespace
 
-bool Settings::IsMusicOn() { return IsOne(kMusic); }
+bool Settings::IsMusicOn() { return sound_groups::Volume(sound_groups::Group::Music) > 0; }
+bool Settings::CaptionsOn() { return IsOne(kCaptions); }
 bool Settings::IsTimerOn() { return IsOne(kTimer); }
 bool Settings::IsHiddenAuto() { return IsOne(kHiddenAuto); }
 
@@ -64,7 +67,12 @@ void Settings::Start() {
 void Settings::ApplyStoredSwitches() {
     // Setting a switch that changes state runs its handler too (silently,
     // since _starting is set), so the menu and the game start in step.
-    if (toggleMusic) toggleMusic->SetIsOn(IsOne(kMusic));
+    if (toggleMusic) toggleMusic->SetIsOn(IsMusicOn());
+    using sound_groups::Group;
+    if (sliderMusic) sliderMusic->SetValueWithoutNotify(static_cast<float>(sound_groups::Volume(Group::Music)));
+    if (sliderStory) sliderStory->SetValueWithoutNotify(static_cast<float>(sound_groups::Volume(Group::Story)));
+    if (sliderInterface) sliderInterface->SetValueWithoutNotify(static_cast<float>(sound_groups::Volume(Group::Interface)));
+    if (toggleCaptions) toggleCaptions->SetIsOn(CaptionsOn());
     if (toggleTimer) toggleTimer->SetIsOn(IsOne(kTimer));
     if (toggleHidden) toggleHidden->SetIsOn(IsOne(kHiddenAuto));
     // The system's answer outranks the players' wish: a switch that shows
@@ -79,10 +87,41 @@ void Settings::HandleSwitch(const char* key, bool isOn) {
 }
 
 void Settings::OnToggleMusic(bool isOn) {
+    const bool was = IsMusicOn();
     HandleSwitch(kMusic, isOn);
-    if (Menu* menu = FindInActiveScene<Menu>()) menu->EnableMusic(isOn);
-    if (onMusicChanged) onMusicChanged(isOn);
+    if (!_starting) sound_groups::SetVolume(sound_groups::Group::Music, isOn ? 100 : 0);
+    if (_starting || was != isOn) {
+        if (Menu* menu = FindInActiveScene<Menu>()) menu->EnableMusic(isOn);
+        if (onMusicChanged) onMusicChanged(isOn);
+    }
 }
+
+// The music at 0 is the music switched off: the menu and the game hear of
+// it as they heard of the switch; between two other levels only the mixer
+// changes.
+void Settings::OnMusicVolume(float percent) {
+    if (_starting) return;
+    const bool was = IsMusicOn();
+    sound_groups::SetVolume(sound_groups::Group::Music, static_cast<int>(percent));
+    const bool on = IsMusicOn();
+    if (was == on) return;
+    if (Menu* menu = FindInActiveScene<Menu>()) menu->EnableMusic(on);
+    if (onMusicChanged) onMusicChanged(on);
+}
+
+void Settings::OnStoryVolume(float percent) {
+    if (_starting) return;
+    sound_groups::SetVolume(sound_groups::Group::Story, static_cast<int>(percent));
+}
+
+// The interface's own click says how loud it now is.
+void Settings::OnInterfaceVolume(float percent) {
+    if (_starting) return;
+    sound_groups::SetVolume(sound_groups::Group::Interface, static_cast<int>(percent));
+    services::PlayClick();
+}
+
+void Settings::OnToggleCaptions(bool isOn) { HandleSwitch(kCaptions, isOn); }
 
 void Settings::OnToggleTimer(bool isOn) {
     HandleSwitch(kTimer, isOn);

@@ -10,6 +10,7 @@
 
 namespace engine {
 class ScrollRect;
+class Slider;
 class Button;
 class CanvasGroup;
 class Toggle;
@@ -23,6 +24,8 @@ public:
     static bool IsMusicOn();
     static bool IsTimerOn();
     static bool IsHiddenAuto();
+    // Captions of the story sounds (on unless switched off).
+    static bool CaptionsOn();
 
     // Preference keys.
     static constexpr const char* kMusic = "music";
@@ -30,6 +33,7 @@ public:
     static constexpr const char* kHiddenAuto = "hidden_auto";
     static constexpr const char* kNotif = "notif";
     static constexpr const char* kEnglishFlag = "englishFlag";
+    static constexpr const char* kCaptions = "captions";
 
     // Wired by the scene builder; every one may be missing.
     engine::Ref<engine::Button> buttonSettings;
@@ -39,6 +43,12 @@ public:
     engine::Ref<engine::Toggle> toggleTimer;
     engine::Ref<engine::Toggle> toggleHidden;
     engine::Ref<engine::Toggle> toggleNotif;
+    // The three volumes, in percent: the music (0 is the old switch's off),
+    // the story sounds, the interface sounds.
+    engine::Ref<engine::Slider> sliderMusic;
+    engine::Ref<engine::Slider> sliderStory;
+    engine::Ref<engine::Slider> sliderInterface;
+    engine::Ref<engine::Toggle> toggleCaptions;
     engine::Ref<engine::CanvasGroup> timerSection;
     engine::Ref<engine::CanvasGroup> hiddenSection;
     engine::Ref<engine::CanvasGroup> notifSection;
@@ -68,6 +78,11 @@ public:
     void OnToggleTimer(bool isOn);
     void OnToggleHiddenObjects(bool isOn);
     void OnToggleNotif(bool isOn);
+    void OnToggleCaptions(bool isOn);
+    // Slider handlers (percent); each is heard at once.
+    void OnMusicVolume(float percent);
+    void OnStoryVolume(float percent);
+    void OnInterfaceVolume(float percent);
 
     // Section enabling: a disabled section is dimmed and takes no touches.
     void EnableTimerControl(bool enable);

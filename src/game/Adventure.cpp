@@ -828,7 +828,7 @@ engine::Coroutine Adventure::PlaySound(std::string soundName, bool pauseMusic) {
 
 engine::Sequence Adventure::coSound(std::shared_ptr<engine::AudioClip> clip, bool pauseMusic) {
     if (!clip) co_return;
-    engine::Ref<engine::AudioSource> source = SoundBank::PlayClip(clip);
+    engine::Ref<engine::AudioSource> source = SoundBank::PlayClip(clip, 1, sound_groups::Group::Story);
     if (!source) co_return;
     if (pauseMusic) {
         _currentSound = source;

@@ -42,7 +42,7 @@ void SoundBank::Play(const std::string& soundName) {
     PlayClip(s.clip, s.volume);
 }
 
-engine::AudioSource* SoundBank::PlayClip(std::shared_ptr<engine::AudioClip> clip, float volume) {
+engine::AudioSource* SoundBank::PlayClip(std::shared_ptr<engine::AudioClip> clip, float volume, sound_groups::Group group) {
     if (!clip) return nullptr;
     engine::GameObject* go = engine::GameObject::Create("AutoDestructSound");
     engine::Object::DontDestroyOnLoad(go);
@@ -50,6 +50,7 @@ engine::AudioSource* SoundBank::PlayClip(std::shared_ptr<engine::AudioClip> clip
     source->spatialBlend = 0;
     source->clip = std::move(clip);
     source->volume = volume;
+    source->outputAudioMixerGroup = sound_groups::Get(group);
     go->AddComponent<AutoDestructSound>();
     source->Play();
     return source;

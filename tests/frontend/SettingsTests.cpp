@@ -13,6 +13,7 @@
 #include "engine/ui/KeyScope.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "frontend/LanguageSelector.h"
 #include "frontend/Menu.h"
@@ -200,7 +201,7 @@ TEST_F(SettingsTest, SwitchesStartFromTheirKeysPersistAndTellTheGame) {
     engine::Prefs::SetInt("hidden_auto", 7);  // anything but 1 is off
     ASSERT_NE(StartApp(), nullptr);
     Settings* s = settings();
-    EXPECT_TRUE(s->toggleMusic->isOn());
+    EXPECT_FLOAT_EQ(s->sliderMusic->value(), 100);
     EXPECT_FALSE(s->toggleTimer->isOn());
     EXPECT_FALSE(s->toggleHidden->isOn());
     EXPECT_FALSE(Settings::IsTimerOn());

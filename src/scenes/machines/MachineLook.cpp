@@ -6,6 +6,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 #include "game/GameLabel.h"
+#include "media/SoundGroups.h"
 #include "scenes/machines/MachinePanels.h"
 #include "scenes/OrientationLayout.h"
 
@@ -52,6 +53,8 @@ Frame MakeFrame(engine::Transform* parent, const std::string& name, const std::s
     f.root = body->gameObject();
     f.root->SetActive(false);
     f.audio = f.root->AddComponent<engine::AudioSource>();
+    // What a machine plays belongs to the adventure's story: its volume.
+    f.audio->outputAudioMixerGroup = sound_groups::Get(sound_groups::Group::Story);
 
     engine::GameObject* bar = MakePanel(f.root, "TitleBar", Place::Top(260), {0.07f, 0.05f, 0.035f, 1})->gameObject();
     MakePanel(bar, "Edge", Place::Bottom(6), kAccent)->raycastTarget = false;
