@@ -816,19 +816,21 @@ engine::Sequence Adventure::coMusic(std::shared_ptr<engine::AudioClip> clip, Mus
     if (type == MusicType::Temporary) PlayMusic(_oldMusicName, MusicType::Loop);
 }
 
-engine::Coroutine Adventure::PlaySound(std::string soundName, bool pauseMusic) {
+engine::Coroutine Adventure::PlaySound(std::string soundName, bool pauseMusic, std::string captionKey) {
     if (pauseMusic && _currentSound) {
         _currentSound->Stop();
         _currentSound = nullptr;
     }
     auto clip = engine::AudioClip::Load(ClipPath(soundName));
     if (!clip) engine::Log::Info("cannot load sound : " + soundName);
-    return StartCoroutine(coSound(clip, pauseMusic).Named("Adventure.coSound"));
+    // The words of what it tells, in the players' language.
+    const std::string caption = captionKey.empty() ? std::string() : Tr(captionKey);
+    return StartCoroutine(coSound(clip, pauseMusic, caption).Named("Adventure.coSound"));
 }
 
-engine::Sequence Adventure::coSound(std::shared_ptr<engine::AudioClip> clip, bool pauseMusic) {
+engine::Sequence Adventure::coSound(std::shared_ptr<engine::AudioClip> clip, bool pauseMusic, std::string caption) {
     if (!clip) co_return;
-    engine::Ref<engine::AudioSource> source = SoundBank::PlayClip(clip, 1, sound_groups::Group::Story);
+    engine::Ref<engine::AudioSource> source = SoundBank::PlayClip(clip, 1, sound_groups::Group::Story, caption);
     if (!source) co_return;
     if (pauseMusic) {
         _currentSound = source;

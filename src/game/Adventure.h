@@ -165,7 +165,8 @@ public:
     void PlayMusic(std::string musicName, MusicType type);
     // Running wait that ends when the sound has played (already done when
     // the clip is missing).
-    engine::Coroutine PlaySound(std::string soundName, bool pauseMusic);
+    // `captionKey` names the words shown while it plays (the adventure's tables).
+    engine::Coroutine PlaySound(std::string soundName, bool pauseMusic, std::string captionKey = {});
     void PauseMusic(bool paused);
     void FadeInMusic();
     void FadeOutMusic();
@@ -267,7 +268,7 @@ private:
     engine::Sequence coStart();
     engine::Sequence coQuit();
     engine::Sequence coMusic(std::shared_ptr<engine::AudioClip> clip, MusicType type);
-    engine::Sequence coSound(std::shared_ptr<engine::AudioClip> clip, bool pauseMusic);
+    engine::Sequence coSound(std::shared_ptr<engine::AudioClip> clip, bool pauseMusic, std::string caption);
     engine::Sequence coWaitAlertClosed();
     void HiddenObjectSetup();
     void UpdateHiddenLabel();

@@ -207,7 +207,7 @@ void CodeScreen::ApplyTail(CodeCfg* code, bool chime, bool cards) {
     Adventure* a = adventure();
     if (a && !code->musicName.empty()) a->PlayMusic(code->musicName, MusicType::Loop);
     // With a music of its own, the sound comes first and the new music after it.
-    if (a && !code->soundName.empty()) a->PlaySound(code->soundName, !code->musicName.empty());
+    if (a && !code->soundName.empty()) a->PlaySound(code->soundName, !code->musicName.empty(), code->caption);
     if (chime && code->soundName.empty()) SoundBank::Play("chime");
     if (cards) ShowCards(code->cardsToTake, code->cardsToDiscard);
 }
@@ -264,7 +264,7 @@ engine::Sequence CodeScreen::coSound(CodeCfg* code) {
     a->PauseMusic(true);
     while (true) {
         if (a->soundAlert()) a->soundAlert()->Show();
-        engine::Coroutine sound = a->PlaySound(soundName, false);
+        engine::Coroutine sound = a->PlaySound(soundName, false, code->caption);
         co_yield sound;
         if (a->soundAlert()) a->soundAlert()->Hide();
         if (!a->choiceDialog()) break;
@@ -351,7 +351,7 @@ void CodeScreen::ShowMachineResult(MachineCfg* machine) {
 void CodeScreen::ShowEvent(EventCfg* evt) {
     if (!evt) return;
     ShowMessageCard(evt->GetMessage().value_or(""), evt->cardsToTake, evt->cardsToDiscard);
-    if (Adventure* a = adventure(); a && !evt->soundName.empty()) a->PlaySound(evt->soundName, true);
+    if (Adventure* a = adventure(); a && !evt->soundName.empty()) a->PlaySound(evt->soundName, true, evt->caption);
 }
 
 void CodeScreen::ShowEventAgain(const EventCfg* evt) {

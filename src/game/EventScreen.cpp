@@ -93,7 +93,7 @@ engine::Sequence EventScreen::coAudio(EventCfg* ev) {
     SoundAlert* alert = adv->soundAlert();
     if (alert) alert->Show();
     // The sound's name is the event's text, so each language can say its own.
-    engine::Coroutine playing = adv->PlaySound(ev->GetMessage().value_or(""), false);
+    engine::Coroutine playing = adv->PlaySound(ev->GetMessage().value_or(""), false, ev->caption);
     co_yield playing;
     if (alert) alert->Hide();
     Close();

@@ -270,8 +270,12 @@ std::vector<LayoutFinding> CheckLayout() {
         if (auto it = seenTexts.find(t->text); it != seenTexts.end() && (owner || it->second.second) && Wordy(t->text))
             report("text-repeated", go, quoted + " also reads at " + it->second.first);
         if (!seenTexts.count(t->text)) seenTexts[t->text] = {PathOf(go), owner != nullptr};
-        // ...and runs into no other one.
+        // ...and runs into no other one (an overlay that lets every press
+        // through, the captions, lies over the controls on purpose).
+        bool overlay = false;
+        for (engine::Transform* p = go->transform(); p && !overlay; p = p->parent()) overlay = p->gameObject()->tag == "Overlay";
         for (const Control& c : controls) {
+            if (overlay) break;
             if (c.large || c.s == owner || IsAncestor(c.s->gameObject(), go) || IsAncestor(go, c.s->gameObject())) continue;
             if (Overlaps(shown, c.visible))
                 report("text-on-control", go, quoted + " at " + Box(shown) + " runs into " + PathOf(c.s->gameObject()));

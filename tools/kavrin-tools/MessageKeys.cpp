@@ -38,6 +38,8 @@ std::vector<MessageKey> KeysLookedUp(const AdventureCfg& cfg) {
     bool dial = false;
     ForEach(cfg.codes, "codes", [&](const CodeCfg& c, const std::string& at) {
         keys.push_back({c.GetMessageID(), Owner("code", c.number), at});
+        // The words shown while its sound plays: a table without them shows none.
+        if (!c.caption.empty()) keys.push_back({c.caption, Owner("code", c.number) + "'s caption", at});
         if (c.type != CodeType::Dial || dial) return;
         dial = true;
         for (int n = 1; n <= kDialQuestions; ++n)
@@ -62,6 +64,7 @@ std::vector<MessageKey> KeysLookedUp(const AdventureCfg& cfg) {
     ForEach(cfg.events, "events", [&](const EventCfg& e, const std::string& at) {
         auto id = e.GetMessageID();
         if (id && !id->empty()) keys.push_back({*id, Owner("event", e.number), at});
+        if (!e.caption.empty()) keys.push_back({e.caption, Owner("event", e.number) + "'s caption", at});
     });
     return keys;
 }

@@ -234,6 +234,8 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"card-wrong", Steps({tuto, Code("1000"), Wait(1)})});
     s.push_back({"card-penalty", Steps({tuto, Code("8800"), Wait(1)})});
     s.push_back({"card-end", Steps({tuto, Code("4242"), Wait(1)})});
+    // A voice's words in the caption band over the card its code opens.
+    s.push_back({"caption", Steps({tuto, Code("2000"), Wait(1)})});
     s.push_back({"hint-first", Steps({tuto, Hint("15"), Wait(1)})});
     s.push_back({"hint-second", Steps({tuto, Hint("15"), Press("Level2"), Answer(true), Wait(1)})});
     s.push_back({"hint-answer", Steps({tuto, Hint("15"), Press("Level2"), Answer(true), Press("Level3"), Answer(true), Wait(1)})});

@@ -14,6 +14,7 @@
 #include "game/NumberInput.h"
 #include "media/SkinManager.h"
 #include "scenes/Builder.h"
+#include "scenes/CaptionBand.h"
 #include "scenes/Registry.h"
 #include "scenes/adventure/GamePanels.h"
 #include "scenes/adventure/GameScreen.h"
@@ -236,6 +237,7 @@ bool OnGameKey(Adventure& a, engine::KeyCode k) {
 }
 
 void BuildAdventureScene(engine::Scene&) {
+    EnsureCaptionBand();
     InstallAdventureHandOver();
     // Started straight on an adventure from the command line: its
     // configuration is read from the content folder.

@@ -16,6 +16,7 @@
 #include "frontend/PagedScrollView.h"
 #include "frontend/Settings.h"
 #include "scenes/Builder.h"
+#include "scenes/CaptionBand.h"
 #include "scenes/Registry.h"
 #include "scenes/frontend/BoxPanel.h"
 #include "scenes/frontend/FrontLook.h"
@@ -144,6 +145,7 @@ void AddMenuKeys(engine::GameObject* root, const Tabs& tabs, Ref<PagedScrollView
 }
 
 void BuildMenuScene(engine::Scene&) {
+    EnsureCaptionBand();
     InstallAdventureHandOver();
 
     engine::Canvas* canvas = MakeCanvas("MenuCanvas");

@@ -3,6 +3,8 @@
 // card-hint buttons along the bottom edge.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/json/JsonReader.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 #include "game/GameLabel.h"
@@ -220,6 +222,19 @@ std::shared_ptr<engine::AudioClip> LoadClip(const std::string& name) {
     auto clip = engine::AudioClip::Load("Sounds/" + name);
     if (!clip) engine::Log::Info("cannot load sound : " + name);
     return clip;
+}
+
+std::map<std::string, std::string> CaptionKeys(const std::string& templateName) {
+    std::map<std::string, std::string> keys;
+    const std::optional<std::string> text = engine::Resources::LoadText("MachineData/" + templateName);
+    if (!text) return keys;
+    const engine::JsonDocument doc = engine::ParseJson(*text);
+    const engine::JsonNode* captions = doc.ok() && doc.root ? doc.root->Find("captions") : nullptr;
+    if (!captions || !captions->IsObject()) return keys;
+    for (int i = 0; i < captions->Count(); ++i)
+        if (const engine::JsonNode* key = captions->At(i); key && key->type() == engine::JsonNode::Type::String)
+            keys[captions->NameAt(i)] = key->Text();
+    return keys;
 }
 
 }  // namespace kavrin::scenes::machine_look

@@ -25,6 +25,7 @@ constexpr float kGap = 60;
 engine::GameObject* BuildTalmor92(engine::Transform* parent) {
     Frame f = MakeFrame(parent, "Machine_Talmor_92", "ui_machine_92_title", "The tower bells");
     auto* m = f.root->AddComponent<MachineTalmor_92>();
+    m->captionKeys = CaptionKeys("Machine_Talmor_92");
     Ref<MachineTalmor_92> mr(m);
     const talmor::BellsData data = talmor::LoadBells();
     m->sequence = data.sequence;
