@@ -289,6 +289,7 @@ void Adventure::Update() {
             double next = (_timeMode == TimeMode::Untimed ? 1.0 - (shown - std::floor(shown)) : SecondsToNextSecond(shown)) /
                           _timeFactor;
             if (_timerAlertRemaining > 0) next = std::min(next, static_cast<double>(_timerAlertRemaining) / _timeFactor);
+            if (flashing()) next = std::min(next, 0.125);
             engine::Engine::Get().NextChangeIn(std::min(next, GameSave::NextWriteIn(*this)));
         }
     }
@@ -384,7 +385,10 @@ void Adventure::RefreshCountdown() {
     if (ui.timerText) {
         ui.timerText->text = TimeToString(ShownTime());
         const bool short_ = _timeMode != TimeMode::Untimed && _time < 360;
-        ui.timerText->color = alert || short_ ? ui.timerAlertColor : ui.timerColor;
+        engine::Color c = alert || short_ ? ui.timerAlertColor : ui.timerColor;
+        // A cue's flash: the countdown blinks four times a second for a moment.
+        if (flashing() && static_cast<long long>(std::floor((_flashUntil - Now()) * 4)) % 2 == 1) c.a *= 0.25f;
+        ui.timerText->color = c;
     }
     if (ui.penaltyText) {
         const bool shown = alert && _penaltyShown > 0;
@@ -409,8 +413,10 @@ void Adventure::UpdateTime() {
     const double now = Now();
     const double dt = (now - _lastTimeUpdate) * _timeFactor;
     // Without a time limit only the time used moves.
+    const double before = _time;
     if (_timeMode != TimeMode::Untimed) _time -= dt;
     _elapsedTime += dt;
+    CueMilestones(before);
     if (_timerAlertRemaining > 0) _timerAlertRemaining = std::max(0.0f, _timerAlertRemaining - static_cast<float>(dt));
     RefreshCountdown();
     if (_time <= 0 && !_timeOver) {
@@ -603,9 +609,33 @@ void Adventure::RefreshHintListButton() {
 void Adventure::TakeTime(int minutes) {
     _timerAlertRemaining = kTimerAlertSeconds;
     const double seconds = ScaledSeconds(minutes);
+    const double before = _time;
     if (_timeMode != TimeMode::Untimed) _time -= seconds;
     _penaltyShown += seconds;
+    CueMilestones(before);
 }
+
+// A slower table can ask to be told as the end comes near: a sound, its
+// words and the countdown flashing, once at each mark the countdown passes
+// on its way down (a penalty that jumps past two marks tells the lower).
+// They watch the countdown only while it is shown.
+void Adventure::CueMilestones(double before) {
+    if (!_timeCues || _timeMode == TimeMode::Untimed || _timerMode == TimerMode::Hidden) return;
+    for (double m : kCueMinutes) {
+        const double mark = m * 60;
+        if (!(before > mark && _time <= mark)) continue;
+        const int minutes = static_cast<int>(m);
+        const std::string key = minutes == 1 ? "cue_1_minute" : "cue_" + std::to_string(minutes) + "_minutes";
+        std::string words = Tr(key);
+        if (words.empty()) words = minutes == 1 ? "One minute left" : minutes == 5 ? "Five minutes left" : "Ten minutes left";
+        SoundBank::Play("milestone", words);
+        _flashUntil = Now() + kFlashSeconds;
+        engine::Engine::Get().MarkDirty();
+        return;
+    }
+}
+
+bool Adventure::flashing() const { return Now() < _flashUntil; }
 
 void Adventure::OnButtonPenalty() {
     SoundBank::Play("beep");

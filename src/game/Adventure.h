@@ -160,6 +160,9 @@ public:
     void StartFinalCountdown(int minutes);
     // The countdown's text, colour and penalty mark as they stand now.
     void RefreshCountdown();
+    static constexpr double kCueMinutes[] = {1, 5, 10};
+    static constexpr double kFlashSeconds = 2;
+    bool flashing() const;
 
     // ---- music and sounds ----
     void PlayMusic(std::string musicName, MusicType type);
@@ -287,6 +290,9 @@ private:
     void TimeOverReached();
     void TimeOver();
     void TakeTime(int minutes);
+    // The cues at 10, 5 and 1 minutes left, when the countdown went from
+    // `before` to where it is now.
+    void CueMilestones(double before);
     // Tells a second screen on the table (when there is one) how the
     // countdown stands, when that differs from what it was last told;
     // `alertSeconds` starts the penalty colour there too.
@@ -365,6 +371,7 @@ private:
     bool _timeCues = false;
     double _penaltyShown = 0;  // seconds the penalty mark beside the countdown shows
     bool _autoTextWanted = false;  // the note under the countdown has something to say
+    double _flashUntil = 0;        // a cue flashes the countdown until then (monotonic clock)
     bool _hiddenAuto = true;  // reminders show by themselves
     std::shared_ptr<engine::Font> _font;
     std::shared_ptr<engine::Font> _timerFont;

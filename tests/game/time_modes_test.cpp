@@ -13,6 +13,7 @@
 #include "game/GameSave.h"
 #include "game/TimeModeSheet.h"
 #include "game/VictoryScreen.h"
+#include "media/CaptionOverlay.h"
 #include "game_screen_fixture.h"
 
 namespace screentest {
@@ -152,6 +153,60 @@ TEST_F(TimeModeTest, StandardLosesTheStarForTheTimeUntimedKeeps) {
         kavrin::VictoryScreen* victory = Finish();
         ASSERT_TRUE(victory);
         EXPECT_EQ(victory->eval(), m == TimeMode::Untimed ? 4 : 3);
+    }
+}
+
+// The cues come by themselves in a relaxed game: a sound, its words and the
+// countdown flashing as it passes 10, 5 and 1 minutes left; none in a
+// standard game unless asked for, none with the countdown hidden.
+TEST_F(TimeModeTest, CuesAtTenFiveAndOneMinutesLeft) {
+    ASSERT_TRUE(StartGame(false));
+    Choose(TimeMode::Relaxed);
+    Click(adv->ui.buttonPlay.get());
+    backend.Stall(5400 - 610);  // 10:10 left
+    Step();
+    ClearHeard();
+    RunFor(9);
+    EXPECT_EQ(Heard("milestone"), 0) << "before the mark";
+    RunFor(2);
+    EXPECT_EQ(Heard("milestone"), 1);
+    kavrin::CaptionOverlay* captions = kavrin::CaptionOverlay::instance();
+    ASSERT_NE(captions, nullptr);
+    EXPECT_EQ(captions->shownText(), "Ten minutes left");
+    EXPECT_TRUE(adv->flashing());
+    bool dimmed = false;
+    for (int i = 0; i < 20; ++i, Step()) dimmed = dimmed || adv->ui.timerText->color.a < 0.5f;
+    EXPECT_TRUE(dimmed) << "the countdown flashes";
+    RunFor(2.5f);
+    EXPECT_FALSE(adv->flashing());
+    EXPECT_FLOAT_EQ(adv->ui.timerText->color.a, 1);
+
+    // A penalty that jumps past the five minutes' mark tells it too.
+    backend.Stall(adv->time() - 320);
+    Step();
+    ClearHeard();
+    Click(adv->ui.buttonPenalty.get());  // three minutes in a relaxed game
+    EXPECT_EQ(Heard("milestone"), 1);
+    EXPECT_NE(captions->shownText().find("Five minutes left"), std::string::npos) << captions->shownText();
+
+    // Standard: no cue by itself; hidden countdown: none even when asked for.
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "standard");
+        ASSERT_TRUE(StartGame(false));
+        Choose(TimeMode::Standard);
+        if (hidden) {
+            sheet()->Open();
+            Click(sheet()->cues.get());
+            sheet()->Close();
+            ASSERT_TRUE(adv->timeCues());
+            adv->EnableTimer(false);
+        }
+        Click(adv->ui.buttonPlay.get());
+        backend.Stall(3600 - 605);
+        Step();
+        ClearHeard();
+        RunFor(10);
+        EXPECT_EQ(Heard("milestone"), 0);
     }
 }
 
