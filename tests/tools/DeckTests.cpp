@@ -26,6 +26,7 @@
 #include "SampleAdventures.h"
 #include "SolvabilityWalk.h"
 #include "SourceFile.h"
+#include "StoryTimeline.h"
 #include "content/AdventureCfg.h"
 #include "engine/core/Engine.h"
 
@@ -71,7 +72,10 @@ protected:
         auto file = Adventure(folder, cfg);
         EXPECT_TRUE(file) << name;
         Report report;
-        if (file) CheckDeck(cfg, folder, *file, MachineCatalog(), report);
+        if (file) {
+            CheckDeck(cfg, folder, *file, MachineCatalog(), report);
+            CheckEventCodes(cfg, folder, *file, MachineCatalog(), report);
+        }
         std::vector<std::string> lines;
         const std::string prefix = folder.lexically_normal().string() + "/";
         for (const Diagnostic& d : report.Sorted()) {
@@ -218,6 +222,16 @@ TEST_F(DeckTest, BrokenDecksNameTheCauseAtItsLine) {
           "levels and the answer",
           "Deck/deck.json:8: warning: card 6 reveals nothing and no other card needs it: it leads nowhere",
           "TwoWays.json:8: warning: code 40 is never needed: no way to an End goes through it"}},
+        // Typed at the start, 2001 cuts off the timed events 1 and 2 waiting then.
+        {"EventCodeEarly",
+         {"EventCodeEarly.json:10: warning: Event code 2001 shows event 5, whose closing schedules nothing in place of "
+          "the timed event waiting then (events 1, 2): typed while one waits, the rest of the timed story never comes "
+          "(the code can be typed from the start, while event 1 can be waiting until 1:00)"}},
+        // 2001 comes two puzzles in (3:00 at the quickest), after events 1 and
+        // 2 (2:00); 2002 comes with event 2 itself; event 96 fires as the
+        // machine that sets it going closes, and at the end of its final
+        // countdown shows code 96, which no card prints.
+        {"EventCodeLate", {}},
         {"UnrevealedCode", {"UnrevealedCode.json:7: error: code 6382 can never be found: no card reveals it"}},
         // Typing 3145 first throws card 1 away before its code 5271 was read.
         {"DiscardHazard",

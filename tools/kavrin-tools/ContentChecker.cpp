@@ -11,6 +11,7 @@
 #include "MachineChecks.h"
 #include "MessageKeys.h"
 #include "StoryRules.h"
+#include "StoryTimeline.h"
 #include "ResourceNames.h"
 #include "SourceFile.h"
 #include "content/AdventureCfg.h"
@@ -261,6 +262,7 @@ private:
         Number(cfg, *file);
         CheckMachineNeeds(cfg, *file, machines, _report);
         CheckStoryRules(cfg, *file, _report);
+        CheckEventCodes(cfg, _gameData / folder, *file, machines, _report);
         CheckTexts(*file, AdventureSchema(), _report);
         CheckMachineFormsUsed(cfg, machines, _report);
         DeckCheckOptions deck;
