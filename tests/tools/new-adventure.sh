@@ -21,6 +21,17 @@ grep "GameData/Lighthouse/" "$work/out" | grep -v "has no cover" | grep -q . && 
     --content "$work/content" --resources "$repo/assets/resources" >"$work/out" 2>&1 || fail "its script does not play"
 grep -q "passed" "$work/out" || fail "the script did not pass"
 grep -q '"Lighthouse"' "$work/content/GameData/Kavrin.json" || fail "the catalogue does not offer it"
+# Only the first box's line changes: the catalogue keeps its author's layout.
+diff "$repo/assets/content/GameData/Kavrin.json" "$work/content/GameData/Kavrin.json" >"$work/diff"
+[ "$(grep -c '^[<>]' "$work/diff")" -eq 2 ] || { cat "$work/diff"; fail "new changed more of the catalogue than its entry"; }
+grep -q '^> .*"BOX_ONE".*"Bruvane", "Lighthouse"\]' "$work/diff" || { cat "$work/diff"; fail "the entry is not at the end of the first box"; }
+
+# A catalogue that cannot take the entry leaves nothing half made.
+mkdir -p "$work/odd/GameData"
+printf '{"boxes": "none"}\n' >"$work/odd/GameData/Kavrin.json"
+"$tool" new Harbour --content "$work/odd" >"$work/out" 2>&1 && fail "a catalogue without a list of boxes was written to"
+grep -q 'not a list of boxes' "$work/out" || fail "no reason given for the odd catalogue"
+[ -e "$work/odd/GameData/Harbour" ] && fail "new left a half-made adventure"
 
 "$tool" new Lighthouse --content "$work/content" >"$work/out" 2>&1 && fail "an existing folder was overwritten"
 grep -q "already exists" "$work/out" || fail "no reason given for the existing folder"

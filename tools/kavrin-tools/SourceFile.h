@@ -24,6 +24,7 @@ public:
                                           Report& report, const std::filesystem::path& contentRoot = {});
 
     const std::string& path() const { return _path; }
+    const std::string& text() const { return _text; }  // as read
     const engine::JsonNode* root() const { return _root.get(); }
     SourcePos At(const std::string& pointer) const { return _positions.Of(pointer); }
     bool Has(const std::string& pointer) const { return _positions.Has(pointer); }
