@@ -13,10 +13,14 @@ fail() { echo "new-adventure: $1"; cat "$work/out" 2>/dev/null; exit 1; }
 cp -r "$repo/assets/content" "$work/content"
 "$tool" new Lighthouse --content "$work/content" >"$work/out" 2>&1 || fail "new failed"
 # The samples still being written may have findings of their own: only the
-# new adventure's count here. `new` draws no cover: that warning is the only
-# finding it may leave.
+# new adventure's count here. `new` draws no cover, and its texts are English
+# in every table, listed as waiting for their translation: those warnings are
+# the only findings it may leave.
 "$tool" check "$work/content" --resources "$repo/assets/resources" >"$work/out" 2>&1
-grep "GameData/Lighthouse/" "$work/out" | grep -v "has no cover" | grep -q . && fail "check reports something on the new adventure"
+grep "GameData/Lighthouse/" "$work/out" | grep -v "has no cover" | grep -v "2 texts are not yet translated into" |
+    grep -q . && fail "check reports something on the new adventure"
+[ "$(grep -c "Lighthouse/Locale/.*2 texts are not yet translated" "$work/out")" -eq 9 ] ||
+    fail "the new tables are not counted as waiting for their translation, one line each"
 "$tool" play --adventure Lighthouse --script "$work/content/GameData/Lighthouse/Lighthouse.play" \
     --content "$work/content" --resources "$repo/assets/resources" >"$work/out" 2>&1 || fail "its script does not play"
 grep -q "passed" "$work/out" || fail "the script did not pass"

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "AuthorFile.h"
 #include "Diagnostics.h"
 #include "JsonTextEdit.h"
 #include "SourceFile.h"
@@ -21,23 +22,10 @@ namespace {
 constexpr int kEndCode = 1234;
 
 bool Write(const fs::path& file, const std::string& text, std::ostream& err) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    const fs::path temporary = file.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out << text;
-        if (!out.flush()) {
-            err << "kavrin-tools new: cannot write " << file.string() << "\n";
-            return false;
-        }
-    }
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        err << "kavrin-tools new: cannot write " << file.string() << ": " << ec.message() << "\n";
-        return false;
-    }
-    return true;
+    std::string error;
+    if (WriteAuthorFile(file, text, error)) return true;
+    err << "kavrin-tools new: " << error << "\n";
+    return false;
 }
 
 std::string AdventureFile(const std::string& id) {
@@ -56,6 +44,8 @@ std::string TableFile(const std::string& id, const std::string& locale) {
     table["language"] = locale;
     table["localizations"]["title"] = id;
     table["localizations"]["code_" + std::to_string(kEndCode)] = "You made it!";
+    // The English words stand in until someone translates them; check counts them.
+    if (locale != "English") table["untranslated"] = {"title", "code_" + std::to_string(kEndCode)};
     return table.dump(2) + "\n";
 }
 

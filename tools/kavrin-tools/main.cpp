@@ -2,6 +2,7 @@
 //   kavrin-tools check CONTENT_DIR [--resources DIR]
 //   kavrin-tools dump FILE [--as adventure|catalogue|table|machine]
 //   kavrin-tools new ID [--content DIR]
+//   kavrin-tools keys ADVENTURE [--content DIR]
 //   kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]
 //   kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "DeckCommand.h"
 #include "NewAdventure.h"
 #include "RecordDump.h"
+#include "TranslationKeys.h"
 #include "engine/core/Log.h"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
 #include "PlayCommand.h"
@@ -28,6 +30,7 @@ int Usage(std::ostream& out, int status) {
            "  kavrin-tools check CONTENT_DIR [--resources DIR]\n"
            "  kavrin-tools dump FILE [--as adventure|catalogue|table|machine]\n"
            "  kavrin-tools new ID [--content DIR]\n"
+           "  kavrin-tools keys ADVENTURE [--content DIR]\n"
            "  kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
@@ -43,6 +46,7 @@ int Usage(std::ostream& out, int status) {
            "  check    check a content folder: every file, record, key, picture and sound it names\n"
            "  dump     show what a content file binds to\n"
            "  new      start a new adventure that the app plays and check passes\n"
+           "  keys     add the texts an adventure needs to each of its string tables, to translate\n"
            "  deck     print an adventure's deck of cards as a PDF, fronts and mirrored backs\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  play     play an adventure from a script on a virtual clock\n"
@@ -53,7 +57,7 @@ int Usage(std::ostream& out, int status) {
            "\n"
            "options:\n"
            "  --resources DIR   the engine resources (sounds, fonts, pictures); default: beside the content\n"
-           "  --content DIR     new, deck, play, gallery: the content folder (default: installed or bundled)\n"
+           "  --content DIR     new, keys, deck, play, gallery: the content folder (default: installed or bundled)\n"
            "  --as KIND         dump: read FILE as adventure, catalogue, table or machine (default: from its name)\n"
            "  --lang L          deck: the language of the card texts (default: English)\n"
            "  --paper P         deck: A4 (default) or Letter\n"
@@ -113,6 +117,19 @@ const CommandHelp kHelp[] = {
      "  --content DIR  the content folder; default: assets/content\n"
      "\n"
      "Exit status: 0 when written, 1 when it cannot be, 2 for a bad command line.\n"},
+    {"keys",
+     "usage: kavrin-tools keys ADVENTURE [--content DIR]\n"
+     "\n"
+     "Adds every text the adventure needs (the keys of its codes, hints, answers, reminders,\n"
+     "machines and events, its machines' captions, its cards' titles and texts) to each of its\n"
+     "string tables that lacks it, as the English text, and lists each key added in the table's\n"
+     "\"untranslated\" member. The game shows such a text in English until it is translated; check\n"
+     "counts the untranslated keys of each table. Only the added lines change in each file.\n"
+     "\n"
+     "  --content DIR  the content folder; default: assets/content\n"
+     "\n"
+     "Exit status: 0 when every table holds every key, 1 when a key has no English text yet or a\n"
+     "table cannot be read or written, 2 when the adventure cannot be read or for a bad command line.\n"},
     {"deck",
      "usage: kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf\n"
      "                         [--content DIR] [--resources DIR]\n"
@@ -249,6 +266,16 @@ int New(Args& args) {
     return kavrin::tools::NewAdventure({args.plain[0], content}, std::cout, std::cerr);
 }
 
+int Keys(Args& args) {
+    if (!args.error.empty() || args.plain.size() != 1 || !args.OnlyKnown({"--content"})) {
+        if (!args.error.empty()) std::cerr << "kavrin-tools keys: " << args.error << "\n";
+        return Usage(std::cerr, 2);
+    }
+    std::string content = args.Get("--content");
+    if (content.empty()) content = "assets/content";
+    return kavrin::tools::AddMissingKeys({args.plain[0], content}, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -279,6 +306,7 @@ int main(int argc, char** argv) {
         if (command == "check") return Check(args);
         if (command == "dump") return Dump(args);
         if (command == "new") return New(args);
+        if (command == "keys") return Keys(args);
         if (command == "deck") return kavrin::tools::DeckCommand(args.options, args.plain, args.error);
 #ifdef KAVRIN_TOOLS_WITH_SCENES
         if (command == "play") return kavrin::tools::PlayCommand(args.options, args.plain, args.error);
