@@ -21,6 +21,7 @@
 #endif
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
 #include "GalleryCommand.h"
+#include "ScreenCamera.h"
 #endif
 
 namespace {
@@ -33,7 +34,7 @@ int Usage(std::ostream& out, int status) {
            "  kavrin-tools keys ADVENTURE [--content DIR]\n"
            "  kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
-           "  kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
+           "  kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR] [--resources DIR]\n"
 #endif
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
            "  kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] [--sizes WxH,..] [--only TEXT] [--jobs N]\n"
@@ -149,14 +150,18 @@ const CommandHelp kHelp[] = {
      "Exit status: 0 when printed, 1 when refused, 2 for a bad command line.\n"},
 #ifdef KAVRIN_TOOLS_WITH_SCENES
     {"play",
-     "usage: kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
+     "usage: kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR]\n"
+     "                         [--resources DIR]\n"
      "\n"
      "Plays an adventure from a script on the real game screen, headless, on a virtual clock.\n"
      "Each step is printed as it runs; the first step that fails is printed with what the screen\n"
-     "shows. The script's commands are listed in tools/README.md.\n"
+     "shows: every visible text and every control that can be pressed, with its path. A script\n"
+     "with lines that are no command is refused whole, each such line named. The script's\n"
+     "commands and the controls of every screen are listed in tools/README.md.\n"
      "\n"
      "  --adventure NAME  the adventure's folder under GameData\n"
      "  --script FILE     the script of moves and expectations\n"
+     "  --size WxH        the screen in pixels (default 1080x1920)\n"
      "  --content DIR     the content folder (default: assets/content)\n"
      "  --resources DIR   the engine resources (default: beside the content)\n"
      "\n"
@@ -309,7 +314,12 @@ int main(int argc, char** argv) {
         if (command == "keys") return Keys(args);
         if (command == "deck") return kavrin::tools::DeckCommand(args.options, args.plain, args.error);
 #ifdef KAVRIN_TOOLS_WITH_SCENES
+#ifdef KAVRIN_TOOLS_WITH_GALLERY
+        if (command == "play")
+            return kavrin::tools::PlayCommand(args.options, args.plain, args.error, kavrin::tools::MakeScreenCamera);
+#else
         if (command == "play") return kavrin::tools::PlayCommand(args.options, args.plain, args.error);
+#endif
 #endif
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
         if (command == "gallery") return kavrin::tools::GalleryCommand(args.options, args.plain, args.error);
