@@ -48,6 +48,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kFrame = 0.05f;  // seconds of virtual time per frame
+static_assert(kPressSeconds == 3 * kFrame, "a press is three frames: down, up, and what it sets going");
 
 std::vector<engine::GameObject*> Roots() {
     std::vector<engine::GameObject*> roots;
@@ -235,10 +236,18 @@ private:
         return c && c->gameObject()->activeInHierarchy();
     }
 
+    // A press: the pointer down in one frame and up in the next, at the
+    // control's centre, and one frame more for what the press sets going
+    // (a panel that waits on a dialog goes on in the frame after its
+    // answer): every press lets kPressSeconds of play pass.
     std::string Click(engine::Selectable* b) {
-        engine::Canvas::ForceUpdateCanvases();
-        engine::LogCapture quiet;  // the input's own line; the report says it better
-        if (!_input->Click(b)) return "the press did not reach \"" + PathOf(b->gameObject()) + "\": something covers it";
+        if (!Reachable(b)) return "the press did not reach \"" + PathOf(b->gameObject()) + "\": something covers it";
+        const engine::Vector2 at = engine::VirtualInput::ScreenCenter(b->gameObject());
+        engine::InputFeed::PointerMove(engine::kMousePointer, at);
+        engine::InputFeed::PointerDown(engine::kMousePointer, at, 0);
+        _backend.Step(kFrame);
+        engine::InputFeed::PointerUp(engine::kMousePointer, at, 0);
+        _backend.Step(kFrame);
         _backend.Step(kFrame);
         return {};
     }

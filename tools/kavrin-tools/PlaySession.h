@@ -32,6 +32,11 @@ struct PlayOptions {
 // the options are wrong.
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
+// Play time that a press takes (the pointer down in one frame, up in the
+// next, and a frame for what it sets going): a code typed with four digits
+// takes six presses.
+inline constexpr float kPressSeconds = 0.15f;
+
 // The largest script `play` reads: a script is a page of moves, not data.
 inline constexpr std::uintmax_t kLargestScriptBytes = 1024 * 1024;
 
