@@ -76,9 +76,28 @@ public:
             _report.Error(Display(_gameData / "Kavrin.json"), {}, "no catalogue here: is this a content folder (it holds GameData/)?");
             return;
         }
-        GlobalTables();
-        Catalogue();
-        for (const std::string& folder : AdventureFolders()) Adventure(folder);
+        Guarded(_gameData / "Locale", [this] { GlobalTables(); });
+        Guarded(_gameData / "Kavrin.json", [this] { Catalogue(); });
+        std::vector<std::string> folders;
+        Guarded(_gameData, [&] { folders = AdventureFolders(); });
+        for (const std::string& folder : folders) Guarded(_gameData / folder, [&] { Adventure(folder); });
+    }
+
+    // A folder or file the file system refuses to read (a link that leads
+    // to itself, a name too long) is one line, and the check goes on.
+    template <class Work> void Guarded(const fs::path& where, Work work) {
+        try {
+            work();
+        } catch (const fs::filesystem_error& e) {
+            Unreadable(e.path1().empty() ? where : e.path1(), e.code());
+        }
+    }
+
+    void Unreadable(const fs::path& path, std::error_code ec) {
+        const bool loop = ec == std::errc::too_many_symbolic_link_levels;
+        _report.Error(Display(path), {}, "cannot be read: " + ec.message() +
+                                             (loop ? " (a symbolic link that leads to itself, or round in a circle)" : "") +
+                                             "; the check goes on without it");
     }
 
 private:
@@ -87,7 +106,13 @@ private:
     // One table file; reports it missing when `required`.
     Table LoadTable(const fs::path& file, const std::string& locale, const std::string& why) {
         Table t;
-        if (!fs::exists(file)) {
+        std::error_code ec;
+        const bool there = fs::exists(file, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            Unreadable(file, ec);
+            return t;
+        }
+        if (!there) {
             _report.Error(Display(file), {}, "missing string table: " + why);
             return t;
         }
@@ -213,7 +238,8 @@ private:
     }
 
     bool AdventureFileExists(const std::string& folder) const {
-        return SafeFolderName(folder) && fs::is_regular_file(_gameData / folder / (folder + ".json"));
+        std::error_code ec;  // a folder that cannot be read holds no adventure; the folder list tells why
+        return SafeFolderName(folder) && fs::is_regular_file(_gameData / folder / (folder + ".json"), ec);
     }
 
     // The catalogue's adventures, the tutorial, then every other folder that
@@ -226,7 +252,13 @@ private:
         std::vector<std::string> others;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(_gameData, ec)) {
-            if (!entry.is_directory()) continue;
+            std::error_code kind;
+            const bool folder = entry.is_directory(kind);
+            if (kind && kind != std::errc::no_such_file_or_directory) {
+                Unreadable(entry.path(), kind);
+                continue;
+            }
+            if (!folder) continue;
             std::string name = entry.path().filename().string();
             if (name == "Locale" || Contains(folders, name)) continue;
             if (AdventureFileExists(name)) others.push_back(name);

@@ -6,12 +6,14 @@
 #include <iostream>
 #include <map>
 
+#include "AuthorFile.h"
 #include "Deck.h"
 #include "DeckChecker.h"
 #include "DeckPdf.h"
 #include "DeckTexts.h"
 #include "HiddenNumbers.h"
 #include "engine/core/BundledData.h"
+#include "localization/LocaleGlobals.h"
 
 namespace kavrin::tools {
 
@@ -22,11 +24,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n";
 constexpr const char* kFallbackLocale = "English";
-
-bool SafeFolderName(const std::string& folder) {
-    return !folder.empty() && folder != "." && folder != ".." && folder.find('/') == std::string::npos &&
-           folder.find('\\') == std::string::npos;
-}
 
 }  // namespace
 
@@ -46,10 +43,13 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
     if (error.empty() && out.empty()) error = "--out FILE.pdf is needed";
     std::optional<Paper> paper = PaperByName(paperName);
     if (error.empty() && !paper) error = "--paper takes A4 or Letter";
-    // The language names a folder: a locale name is letters only ("French", "ChineseT").
-    if (error.empty() && (lang.empty() || !std::all_of(lang.begin(), lang.end(), [](unsigned char c) { return std::isalpha(c); })))
-        error = "--lang takes a locale name such as French or German";
-    if (error.empty() && !SafeFolderName(plain[0])) error = "\"" + plain[0] + "\" is not an adventure folder name";
+    // The language names a folder: only the app's own languages are looked for.
+    const std::vector<std::string>& languages = Nolvarine::LocaleGlobals::languages();
+    if (error.empty() && std::find(languages.begin(), languages.end(), lang) == languages.end()) {
+        error = "--lang takes one of the app's languages:";
+        for (const std::string& l : languages) error += " " + l;
+    }
+    if (error.empty()) error = AdventureNameProblem(plain[0]);
     if (!error.empty()) {
         std::cerr << "kavrin-tools deck: " << error << "\n" << kUsage;
         return 2;

@@ -1,9 +1,13 @@
 #include "PlayScript.h"
 
+#include <algorithm>
+
 #include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
+
+#include "localization/LocaleGlobals.h"
 
 namespace kavrin::tools {
 
@@ -111,7 +115,13 @@ std::string Validate(PlayStep& s) {
     if (s.verb == "screenshot") return a.empty() ? "screenshot needs the file to write (screenshot hall.png)" : "";
     if (s.verb == "answer")
         return a == "yes" || a == "no" || a == "left" || a == "right" ? "" : "answer takes yes, no, left or right";
-    if (s.verb == "locale") return a.empty() || a.find_first_of(" /\\.") != std::string::npos ? "locale needs a locale name" : "";
+    if (s.verb == "locale") {
+        const std::vector<std::string>& languages = Nolvarine::LocaleGlobals::languages();
+        if (std::find(languages.begin(), languages.end(), a) != languages.end()) return "";
+        std::string list;
+        for (const std::string& l : languages) list += " " + l;
+        return "locale needs a locale name, one of the app's languages:" + list;
+    }
     if (s.verb != "expect") return "unknown command \"" + s.verb + "\"";
     if (s.what == "countdown") {
         const size_t dots = a.find("..");

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "AuthorFile.h"
 #include "Diagnostics.h"
 #include "PlayScript.h"
 #include "content/AdventureFile.h"
@@ -478,10 +479,10 @@ private:
 // GameData/ holding its file: the name never leads anywhere else.
 std::string AdventureProblem(const PlayOptions& options) {
     const std::string& name = options.adventure;
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
-        return "--adventure takes a folder name under GameData/, not \"" + name + "\"";
+    if (std::string why = AdventureNameProblem(name); !why.empty()) return "--adventure: " + why;
     fs::path file = options.contentDir / "GameData" / name / (name + ".json");
-    if (!fs::is_regular_file(file)) return "no adventure file " + file.string();
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return "no adventure file " + file.string();
     // The game refuses a file it cannot read whole: playing half of it would
     // only show every code wrong.
     std::string why;
