@@ -60,7 +60,7 @@ public:
     Checker(const CheckOptions& options, Report& report) : _report(report) {
         fs::path dir = options.contentDir;
         if (!dir.has_filename() && dir.has_parent_path()) dir = dir.parent_path();  // a trailing slash
-        _gameData = fs::is_directory(dir / "GameData") ? dir / "GameData" : dir;
+        _gameData = IsFolder(dir / "GameData") ? dir / "GameData" : dir;
         _contentRoot = _gameData.parent_path().empty() ? fs::path(".") : _gameData.parent_path();
         fs::path resources = options.resourcesDir;
         if (resources.empty()) resources = (fs::absolute(_gameData).lexically_normal().parent_path().parent_path() / "resources");
@@ -72,7 +72,7 @@ public:
     }
 
     void Run() {
-        if (!fs::exists(_gameData / "Kavrin.json") && !fs::is_directory(_gameData / "Locale")) {
+        if (!PathExists(_gameData / "Kavrin.json") && !IsFolder(_gameData / "Locale")) {
             _report.Error(Display(_gameData / "Kavrin.json"), {}, "no catalogue here: is this a content folder (it holds GameData/)?");
             return;
         }
@@ -173,7 +173,7 @@ private:
 
     void Catalogue() {
         fs::path path = _gameData / "Kavrin.json";
-        if (!fs::exists(path)) {
+        if (!PathExists(path)) {
             _report.Error(Display(path), {}, "missing catalogue file");
             return;
         }
@@ -300,7 +300,7 @@ private:
         DeckCheckOptions deck;
         deck.fontsDir = _resources / "Fonts";
         for (const std::string& locale : cfg.languages ? *cfg.languages : _accepted)
-            if (Contains(_accepted, locale) && fs::is_regular_file(_gameData / folder / "Locale" / locale / "locale.json"))
+            if (Contains(_accepted, locale) && IsRegularFile(_gameData / folder / "Locale" / locale / "locale.json"))
                 deck.locales.push_back(locale);
         if (!Contains(deck.locales, kDeckFallbackLocale)) deck.locales.insert(deck.locales.begin(), kDeckFallbackLocale);
         CheckDeck(cfg, _gameData / folder, *file, machines, _report, deck);

@@ -1,5 +1,7 @@
 #include "DeckCommand.h"
 
+#include "SourceFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -58,16 +60,16 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
     // The installed or bundled content, and its resources beside it.
     if (contentDir.empty()) contentDir = engine::FindBundledData("content");
     if (resourcesDir.empty()) resourcesDir = (fs::absolute(contentDir).lexically_normal().parent_path() / "resources").string();
-    fs::path gameData = fs::is_directory(fs::path(contentDir) / "GameData") ? fs::path(contentDir) / "GameData" : fs::path(contentDir);
+    fs::path gameData = IsFolder(fs::path(contentDir) / "GameData") ? fs::path(contentDir) / "GameData" : fs::path(contentDir);
     fs::path folder = gameData / adventure;
     fs::path deckFile = DeckFile(folder);
-    if (!fs::is_regular_file(deckFile)) {
+    if (!IsRegularFile(deckFile)) {
         std::cerr << "kavrin-tools deck: " << adventure << " has no deck (" << deckFile.lexically_normal().string() << ")\n";
         return 1;
     }
     Report report;
     std::optional<Deck> deck = LoadDeck(deckFile, deckFile.lexically_normal().string(), report);
-    if (!fs::is_regular_file(TableFile(folder, lang)))
+    if (!IsRegularFile(TableFile(folder, lang)))
         std::cerr << "kavrin-tools deck: " << adventure << " has no " << lang << " table; the " << kFallbackLocale
                   << " texts are printed\n";
     report.Print(std::cerr);

@@ -18,7 +18,7 @@ using Texts = std::map<std::string, std::string>;
 // The texts of one string table; nothing when it is missing or broken.
 Texts LoadTable(const fs::path& file, Report& report, bool translation) {
     Texts out;
-    if (!fs::exists(file)) return out;
+    if (!PathExists(file)) return out;
     auto source = SourceFile::Load(file, file.lexically_normal().string(), report);
     if (!source || !source->root()) return out;
     const engine::JsonNode* table = source->root()->Find("localizations");

@@ -14,6 +14,13 @@
 
 namespace kavrin::tools {
 
+// Questions to the file system that never throw: a path it refuses (a link
+// that leads to itself, a name too long) reads as nothing there; the loader
+// says why when the file is read.
+bool IsRegularFile(const std::filesystem::path& p);
+bool PathExists(const std::filesystem::path& p);
+bool IsFolder(const std::filesystem::path& p);
+
 class SourceFile {
 public:
     // Reads and parses `file`; `displayPath` names it in reports. A file

@@ -40,7 +40,7 @@ struct Table {
 
 Table ReadTable(const fs::path& file, const fs::path& contentRoot, Report& report) {
     Table t;
-    if (!fs::exists(file)) return t;
+    if (!PathExists(file)) return t;
     t.file = SourceFile::Load(file, file.lexically_normal().string(), report, contentRoot);
     if (!t.file || !t.file->root() || !t.file->root()->IsObject()) return t;
     Nolvarine::LoadLocalization bound;
@@ -75,7 +75,7 @@ std::vector<std::string> TargetLocales(const AdventureCfg& cfg, const fs::path& 
     for (const std::string& l : Nolvarine::LocaleGlobals::languages()) {
         const bool played = !cfg.hideIfNotLocalized || !cfg.languages ||
                             std::find(cfg.languages->begin(), cfg.languages->end(), l) != cfg.languages->end();
-        if (l != kSourceLocale && (played || fs::exists(TableFile(folder, l)))) out.push_back(l);
+        if (l != kSourceLocale && (played || PathExists(TableFile(folder, l)))) out.push_back(l);
     }
     return out;
 }
@@ -153,7 +153,7 @@ int AddMissingKeys(const KeysOptions& options, std::ostream& out, std::ostream& 
     const fs::path gameData = contentRoot / "GameData";
     const fs::path folder = gameData / id;
     const fs::path adventureFile = folder / (id + ".json");
-    if (!fs::is_regular_file(adventureFile)) {
+    if (!IsRegularFile(adventureFile)) {
         err << "kavrin-tools keys: no adventure file " << adventureFile.string() << "\n";
         return 2;
     }
@@ -170,7 +170,7 @@ int AddMissingKeys(const KeysOptions& options, std::ostream& out, std::ostream& 
     MachineCatalog machines;
     CheckMachineForms(folder, contentRoot, folder.lexically_normal().string(), machines, quiet);
     std::optional<Deck> deck;
-    if (fs::is_regular_file(DeckFile(folder))) deck = LoadDeck(DeckFile(folder), DeckFile(folder).string(), quiet);
+    if (IsRegularFile(DeckFile(folder))) deck = LoadDeck(DeckFile(folder), DeckFile(folder).string(), quiet);
     const std::vector<std::string> keys = NeededKeys(cfg, machines, deck ? &*deck : nullptr);
 
     Report tables;
