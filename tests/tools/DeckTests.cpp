@@ -3,6 +3,8 @@
 // pixels (pdftoppm) and text (pdftotext).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cairo.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include "DeckChecker.h"
 #include "DeckCommand.h"
 #include "DeckPdf.h"
+#include "DeckTexts.h"
 #include "MachineChecks.h"
 #include "SampleAdventures.h"
 #include "SolvabilityWalk.h"
@@ -444,6 +447,55 @@ TEST_F(DeckPdfTest, LanguageAndPaperAreChosenAndMissingTextsFallBack) {
                       {"UnrevealedCode"}),
               0);
     EXPECT_NE(PageText(broken, 1).find("The text of card 1."), std::string::npos);
+}
+
+// The deck cuts lines where the app's own text layout does: the French
+// space before "!" holds (the tables make it a no-break space), and a
+// Chinese text cut between characters never starts a line with "。" nor
+// leaves one character alone at the end. Each text is tried with the filler
+// before it growing a word at a time, so the line ends fall everywhere.
+TEST_F(DeckPdfTest, LinesBreakAsOnTheScreen) {
+    const fs::path folder = TempDir("breaks") / "GameData" / "Breaks";
+    fs::create_directories(folder / "Deck");
+    fs::create_directories(folder / "Locale" / "French");
+    nlohmann::ordered_json deck, table;
+    deck["cards"] = nlohmann::ordered_json::array();
+    table["language"] = "French";
+    const std::string chinese = "把卡牌10和12正面朝上放好，然后按“开始”。卡牌角上的数字就是它的编号。";
+    for (int n = 1; n <= 60; ++n) {
+        deck["cards"].push_back({{"number", n}, {"band", ""}, {"start", true}, {"reveals", nlohmann::ordered_json::array()}});
+        std::string text;
+        if (n <= 30) {
+            for (int w = 0; w < n; ++w) text += "vite ";
+            text += "dépêchez-vous ! Allez !";
+        } else {
+            for (int c = 0; c < n - 30; ++c) text += "灯";
+            text += chinese + "灯室。";
+        }
+        table["localizations"]["card_" + std::to_string(n) + "_title"] = "T";
+        table["localizations"]["card_" + std::to_string(n) + "_text"] = text;
+    }
+    std::ofstream(folder / "Deck" / "deck.json") << deck.dump(2);
+    std::ofstream(folder / "Locale" / "French" / "locale.json") << table.dump(2);
+    Report report;
+    std::optional<Deck> d = LoadDeck(DeckFile(folder), "deck", report);
+    ASSERT_TRUE(d);
+    DeckTexts texts = LoadDeckTexts(*d, folder, "French", report);
+    PrintOptions options{*PaperByName("A4"), "Breaks", fs::path(Repo()) / "assets" / "resources" / "Fonts"};
+    std::string error;
+    const fs::path pdf = folder / "breaks.pdf";
+    ASSERT_TRUE(WriteDeckPdf(texts.cards, options, pdf, error)) << error;
+    int lines = 0;
+    for (int page = 1; page <= PageCount(pdf); page += 2) {
+        std::istringstream text(PageText(pdf, page));
+        for (std::string line; std::getline(text, line);) {
+            ++lines;
+            EXPECT_NE(line.rfind("!", 0), 0u) << "a line starts with \"!\" on page " << page;
+            EXPECT_NE(line.rfind("。", 0), 0u) << "a line starts with \"。\" on page " << page;
+            EXPECT_NE(line, "。");
+        }
+    }
+    EXPECT_GT(lines, 200);  // the texts were read back at all
 }
 
 // A text too long for the card even in the smallest type is told, not cut silently.

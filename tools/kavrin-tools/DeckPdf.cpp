@@ -11,6 +11,8 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/LineBreaks.h"
+
 namespace kavrin::tools {
 
 namespace fs = std::filesystem;
@@ -113,7 +115,9 @@ double TextWidth(cairo_t* cr, const std::string& s) {
     return e.x_advance;
 }
 
-// Greedy line breaking at spaces; a word longer than the line stands alone.
+// Greedy line breaking at spaces, as on the screen: a no-break space (the
+// tables put one before ! ? : ; » and the like) holds its neighbours
+// together, and a word longer than the line stands alone.
 std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, double width) {
     std::vector<std::string> lines;
     size_t p = 0;
@@ -144,6 +148,7 @@ std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, double width
                     cut = next = n;
                 }
                 if (cut == 0 || cut >= line.size()) break;
+                cut = engine::LineCut(line, cut);  // where the app's own text layout would cut
                 lines.push_back(line.substr(0, cut));
                 line = line.substr(cut);
             }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "SourceFile.h"
+#include "localization/LocalizationManager.h"
 
 namespace kavrin::tools {
 
@@ -15,7 +16,9 @@ namespace {
 
 using Texts = std::map<std::string, std::string>;
 
-// The texts of one string table; nothing when it is missing or broken.
+// The texts of one string table as the game shows them (line breaks written
+// as \n, a no-break space before . , ; : ? ! »); nothing when the table is
+// missing or broken.
 Texts LoadTable(const fs::path& file, Report& report, bool translation) {
     Texts out;
     if (!PathExists(file)) return out;
@@ -30,7 +33,7 @@ Texts LoadTable(const fs::path& file, Report& report, bool translation) {
     for (int i = 0; translation && list && list->IsArray() && i < list->Count(); ++i) untranslated.insert(list->At(i)->Text());
     for (int i = 0; i < table->Count(); ++i)
         if (table->At(i)->type() == engine::JsonNode::Type::String && !untranslated.count(table->NameAt(i)))
-            out[table->NameAt(i)] = table->At(i)->Text();
+            out[table->NameAt(i)] = Nolvarine::LocalizationManager::ConvertString(table->At(i)->Text());
     return out;
 }
 
