@@ -528,6 +528,42 @@ TEST_F(DeckPdfTest, ACardTextThatDoesNotFitIsNotPrinted) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// One card as a picture, front and back side by side at 300 dpi, as the
+// printer draws them: the tutorial's card 12 (blue band, a starting card).
+TEST_F(DeckPdfTest, OneCardIsDrawnAsAPicture) {
+    const fs::path dir = TempDir("card");
+    const std::string content = Repo() + "/assets/content";
+    const fs::path png = dir / "card12.png";
+    ASSERT_EQ(RunDeck({{"--card", "12"}, {"--png", png.string()}, {"--content", content}}, {"Tuto"}), 0);
+    Raster r;
+    r.surface = cairo_image_surface_create_from_png(png.string().c_str());
+    ASSERT_EQ(cairo_surface_status(r.surface), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(r.width(), 1536);  // 63 + 4 + 63 mm
+    EXPECT_EQ(r.height(), 1040);  // 88 mm
+    EXPECT_TRUE(Near(r.At(30, 3.8, 300), BandColour('B'))) << Describe(r.At(30, 3.8, 300));  // the front's band
+    EXPECT_TRUE(Near(r.At(67 + 31.5, 84, 300), BandColour('B'))) << Describe(r.At(67 + 31.5, 84, 300));  // the back's foot
+    // A card whose text does not fit is drawn, cut as it would print, and told.
+    const fs::path cut = dir / "long.png";
+    EXPECT_EQ(RunDeck({{"--card", "1"}, {"--png", cut.string()}, {"--content", Repo() + "/tests/tools/fixtures/faults"},
+                       {"--resources", Repo() + "/assets/resources"}},
+                      {"LongText"}),
+              1);
+    EXPECT_TRUE(fs::exists(cut));
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> options;
+        int status;
+    } cases[] = {
+        {{{"--card", "99"}, {"--png", (dir / "a.png").string()}, {"--content", content}}, 1},  // no such card
+        {{{"--card", "12"}, {"--content", content}}, 2},
+        {{{"--card", "twelve"}, {"--png", (dir / "a.png").string()}, {"--content", content}}, 2},
+        {{{"--card", "12"}, {"--png", (dir / "a.png").string()}, {"--out", (dir / "a.pdf").string()}, {"--content", content}}, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunDeck(c.options, {"Tuto"}), c.status);
+        EXPECT_FALSE(fs::exists(dir / "a.png"));
+    }
+}
+
 TEST_F(DeckPdfTest, BadRequestsPrintNothing) {
     const fs::path dir = TempDir("bad");
     const std::string content = Repo() + "/assets/content", out = (dir / "x.pdf").string();

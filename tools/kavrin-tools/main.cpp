@@ -34,6 +34,7 @@ int Usage(std::ostream& out, int status) {
            "  kavrin-tools new ID [--content DIR]\n"
            "  kavrin-tools keys ADVENTURE [--content DIR]\n"
            "  kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n"
+           "  kavrin-tools deck ADVENTURE --card N --png FILE.png [--lang L] [--content DIR] [--resources DIR]\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR] [--resources DIR]\n"
 #endif
@@ -135,12 +136,18 @@ const CommandHelp kHelp[] = {
     {"deck",
      "usage: kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf\n"
      "                         [--content DIR] [--resources DIR]\n"
+     "       kavrin-tools deck ADVENTURE --card N --png FILE.png [--lang L] [--content DIR]\n"
+     "                         [--resources DIR]\n"
      "\n"
      "Prints the adventure's deck (GameData/ADVENTURE/Deck/deck.json) as a PDF: poker-size cards,\n"
      "nine to a page, each page of fronts followed by its mirrored backs. Refuses a deck with\n"
      "errors, a card text that does not fit on its card, and a hidden number drawn under 3 mm or\n"
      "under 3 : 1 against what is around it. Prints the deck's shortest way to the End.\n"
+     "With --card N --png FILE.png, draws that one card, front and back side by side at 300 dpi,\n"
+     "as it would print (status 1 when its own text does not fit or its hidden number is refused).\n"
      "\n"
+     "  --card N        the card to draw (with --png)\n"
+     "  --png FILE.png  where its picture goes\n"
      "  --lang L        the language of the card texts (default: English; missing texts fall back\n"
      "                  on English)\n"
      "  --paper P       A4 (default) or Letter\n"
