@@ -25,6 +25,17 @@ grep "GameData/Lighthouse/" "$work/out" | grep -v "has no cover" | grep -v "2 te
     --content "$work/content" --resources "$repo/assets/resources" >"$work/out" 2>&1 || fail "its script does not play"
 grep -q "passed" "$work/out" || fail "the script did not pass"
 grep -q '"Lighthouse"' "$work/content/GameData/Kavrin.json" || fail "the catalogue does not offer it"
+# The gallery pictures it as it pictures every adventure of the folder, with the layout check.
+if "$tool" --help | grep -q "kavrin-tools gallery"; then
+    "$tool" gallery "$work/screens" --content "$work/content" --resources "$repo/assets/resources" --adventure Lighthouse \
+        --locales English,French --sizes 540x960,1280x800 >"$work/out" 2>&1 || fail "the gallery of the new adventure failed"
+    for f in Lighthouse-ready Lighthouse-playing Lighthouse-code-1234; do
+        for shot in English_540x960 French_1280x800; do
+            [ -s "$work/screens/${f}_$shot.png" ] || fail "the gallery drew no $f in $shot"
+        done
+    done
+    grep -q "12 pictures in .* 0 with layout findings" "$work/out" || fail "the new adventure's screens have layout findings"
+fi
 # Only the first box's line changes: the catalogue keeps its author's layout.
 diff "$repo/assets/content/GameData/Kavrin.json" "$work/content/GameData/Kavrin.json" >"$work/diff"
 [ "$(grep -c '^[<>]' "$work/diff")" -eq 2 ] || { cat "$work/diff"; fail "new changed more of the catalogue than its entry"; }

@@ -39,7 +39,7 @@ int Usage(std::ostream& out, int status) {
            "  kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR] [--resources DIR]\n"
 #endif
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
-           "  kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] [--sizes WxH,..] [--only TEXT] [--jobs N]\n"
+           "  kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] [--sizes WxH,..] [--adventure ID,..] [--only TEXT] [--jobs N]\n"
 #endif
            "  kavrin-tools --version\n"
            "  kavrin-tools --help\n"
@@ -179,15 +179,18 @@ const CommandHelp kHelp[] = {
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
     {"gallery",
      "usage: kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B]\n"
-     "                                   [--sizes WxH,..] [--only TEXT] [--jobs N]\n"
+     "                                   [--sizes WxH,..] [--adventure ID,..] [--only TEXT] [--jobs N]\n"
      "\n"
-     "Pictures every state of every screen, both sizes, every language, with a layout check, into\n"
-     "OUTDIR (STATE_LOCALE_WxH.png and a contact sheet, index.html).\n"
+     "Pictures every state of every screen, every size, every language, with a layout check, into\n"
+     "OUTDIR (STATE_LOCALE_WxH.png and a contact sheet, index.html): the app's screens and samples,\n"
+     "then every other adventure of the content folder from its own file (ready, playing, each\n"
+     "code's card, each hint level and answer, each machine at its start and solved, each event).\n"
      "\n"
-     "  --locales A,B   only these languages (default: every offered one)\n"
-     "  --sizes WxH,..  only these screen sizes (default: 540x960,1280x800)\n"
-     "  --only TEXT     only the states whose name holds TEXT\n"
-     "  --jobs N        pictures drawn by N processes at once\n"
+     "  --locales A,B     only these languages (default: every offered one)\n"
+     "  --sizes WxH,..    only these screen sizes (default: 540x960,1280x800,1366x768,1920x1080)\n"
+     "  --adventure ID,.. only the states of these adventures\n"
+     "  --only TEXT       only the states whose name holds TEXT (none: told, status 2)\n"
+     "  --jobs N          pictures drawn by N processes at once\n"
      "\n"
      "Exit status: 0 when every picture was drawn, 1 otherwise, 2 for a bad command line.\n"},
 #endif
