@@ -129,7 +129,9 @@ public:
                 return problem;
             }
         }
-        if (step.verb != "expect" && step.verb != "wait") _soundMark = engine::AudioSystem::history().size();
+        // Sounds started since the last action: waiting, looking and taking pictures are none.
+        if (step.verb != "expect" && step.verb != "wait" && step.verb != "show" && step.verb != "screenshot")
+            _soundMark = engine::AudioSystem::history().size();
         if (step.verb == "play") return ClickButton(_adv->ui.buttonPlay.get(), "play");
         if (step.verb == "pause") return ClickButton(_adv->ui.buttonPause.get(), "pause");
         if (step.verb == "wait") {
