@@ -98,6 +98,20 @@ TEST_F(KeysTest, EveryTableGetsTheEnglishTextsListedAsUntranslated) {
     EXPECT_NE(out.find("French: every key is there"), std::string::npos) << out;
     EXPECT_EQ(Read(Table("French")), french);
     EXPECT_EQ(Read(Table("German")), german);
+
+    // The English texts are rewritten: a stand-in follows its English text,
+    // a translation stays as its translator wrote it.
+    std::string english = Read(Table("English"));
+    for (auto [from, to] : {std::pair<std::string, std::string>{"The crane turns.", "The old crane turns."},
+                            {"The boat is yours!", "The boat is all yours!"}})
+        english.replace(english.find(from), from.size(), to);
+    std::ofstream(Table("English"), std::ios::binary) << english;
+    EXPECT_EQ(Keys(out, err), 1);
+    EXPECT_NE(out.find("French: 1 untranslated text set to the English text again"), std::string::npos) << out;
+    std::string expected = french;
+    expected.replace(expected.find("The crane turns."), 16, "The old crane turns.");
+    EXPECT_EQ(Read(Table("French")), expected);  // "Le bateau est à vous !" kept
+    EXPECT_NE(Read(Table("German")).find("\"code_7305\": \"The boat is all yours!\""), std::string::npos);
 }
 
 TEST_F(KeysTest, CheckCountsThemPerTableAndTheDeckPrintsThemInEnglish) {

@@ -10,6 +10,7 @@
 #include "AuthorFile.h"
 #include "Deck.h"
 #include "DeckTexts.h"
+#include "JsonPositions.h"
 #include "JsonTextEdit.h"
 #include "MachineCatalog.h"
 #include "MachineChecks.h"
@@ -209,17 +210,24 @@ int AddMissingKeys(const KeysOptions& options, std::ostream& out, std::ostream& 
             status = 1;
             continue;
         }
-        std::vector<std::pair<std::string, std::string>> added;
+        std::vector<std::pair<std::string, std::string>> added, refreshed;
+        const std::set<std::string> waiting = table.file ? ListedUntranslated(*table.file) : std::set<std::string>();
         for (const std::string& key : keys) {
             const std::string* text = english(key);
-            if (text && !table.texts.count(key) && !global.texts.count(key)) added.emplace_back(key, *text);
+            if (!text || global.texts.count(key)) continue;
+            auto own = table.texts.find(key);
+            if (own == table.texts.end()) added.emplace_back(key, *text);
+            // A stand-in follows its English text until someone translates it.
+            else if (waiting.count(key) && own->second != *text) refreshed.emplace_back(key, *text);
         }
-        if (added.empty()) {
+        if (added.empty() && refreshed.empty()) {
             out << locale << ": every key is there\n";
             continue;
         }
         std::string why = "it has no place for them";
         std::optional<std::string> text = table.file ? EditedTable(*table.file, added, why) : NewTable(locale, added);
+        for (const auto& [key, value] : refreshed)
+            if (text && !ReplaceJsonValue(*text, JsonPositions::Child("/localizations", key), JsonQuote(value))) text.reset();
         std::string error;
         if (!text) {
             err << "kavrin-tools keys: " << path.string() << ": " << why << ": nothing added to it\n";
@@ -228,9 +236,14 @@ int AddMissingKeys(const KeysOptions& options, std::ostream& out, std::ostream& 
             err << "kavrin-tools keys: " << error << "\n";
             status = 1;
         } else {
-            out << locale << ": " << added.size() << (added.size() == 1 ? " key" : " keys") << " added in "
-                << kSourceLocale << (table.file ? ", listed in \"untranslated\"" : " to a new table, listed in \"untranslated\"")
-                << " (" << path.string() << ")\n";
+            out << locale << ": ";
+            if (!added.empty())
+                out << added.size() << (added.size() == 1 ? " key" : " keys") << " added in " << kSourceLocale
+                    << (table.file ? ", listed in \"untranslated\"" : " to a new table, listed in \"untranslated\"");
+            if (!refreshed.empty())
+                out << (added.empty() ? "" : "; ") << refreshed.size() << " untranslated "
+                    << (refreshed.size() == 1 ? "text" : "texts") << " set to the " << kSourceLocale << " text again";
+            out << " (" << path.string() << ")\n";
         }
     }
     return status;

@@ -8,7 +8,9 @@
 // until a translator writes it and takes the key off the list.
 //
 // Each table keeps its layout: the new keys go at the end of its
-// "localizations", one a line, and the rest of the file is untouched.
+// "localizations", one a line, and the rest of the file is untouched, but
+// for a stand-in still listed as untranslated whose English text has changed
+// since: it is set to the English text again.
 #include <filesystem>
 #include <ostream>
 #include <string>
