@@ -54,7 +54,7 @@ int CardPicture(const std::string& adventure, const fs::path& folder, const std:
     DeckTexts texts = LoadDeckTexts(one, folder, lang, tables);
     tables.Print(std::cerr);
     if (texts.fellBack > 0)
-        std::cerr << "kavrin-tools deck: " << texts.fellBack << " text(s) of card " << number << " have no " << lang
+        std::cerr << "kavrin-tools deck: " << texts.fellBack << " text(s) drawn on card " << number << " have no " << lang
                   << " version; the " << kFallbackLocale << " text is drawn\n";
     PrintOptions print;
     print.paper = *PaperByName("A4");
