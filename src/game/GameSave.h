@@ -46,10 +46,10 @@ enum class SaveAside {
 struct SavedGame {
     std::string adventure;  // the adventure's folder under GameData/
     double timeLeft = 0;    // seconds; below zero in overtime
-    TimeMode mode = TimeMode::Standard;
-    double timeUsed = 0;    // the playing time and every penalty: what an untimed game's clock shows
     std::string text;       // the whole save, handed to the game screen
     SaveAside aside = SaveAside::Kept;  // when it was set aside
+    TimeMode mode = TimeMode::Standard;
+    double timeUsed = 0;    // the playing time and every penalty: what an untimed game's clock shows
 };
 
 class GameSave {

@@ -16,6 +16,7 @@
 #include "scenes/Builder.h"
 #include "scenes/CaptionBand.h"
 #include "scenes/Registry.h"
+#include "scenes/adventure/ContentWatcher.h"
 #include "scenes/adventure/GamePanels.h"
 #include "scenes/adventure/GameScreen.h"
 #include "scenes/adventure/GameScreenLayout.h"
@@ -265,6 +266,7 @@ void BuildAdventureScene(engine::Scene&) {
     BuildMainScreen(root, adv);
     auto* layout = root->AddComponent<GameScreenLayout>();
     layout->adventure = adv;
+    if (Launch().watch) root->AddComponent<ContentWatcher>()->adventure = adv;
     // The game screen's keys; every panel in front of it takes its own.
     AddKeys(root, nullptr, nullptr)->onKey = [a = Ref<Adventure>(adv)](engine::KeyCode k) { return a && OnGameKey(*a, k); };
     // The settings sit with the main screen: every panel and dialog of the
