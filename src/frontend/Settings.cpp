@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Look.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
@@ -53,10 +54,22 @@ bool IsBrazilianFullLocale(const std::string& full) {
 
 bool Settings::IsMusicOn() { return sound_groups::Volume(sound_groups::Group::Music) > 0; }
 bool Settings::CaptionsOn() { return IsOne(kCaptions); }
+
+int Settings::TextSizePercent() {
+    const int stored = engine::Prefs::GetInt(kTextScale, 100);
+    for (int size : kTextSizes)
+        if (stored == size) return size;
+    return 100;  // anything else reads as the plain size
+}
+
+bool Settings::HighContrastOn() { return engine::Prefs::GetInt(kHighContrast, 0) == 1; }
+
+void Settings::ApplyStoredLook() { engine::look::Set(static_cast<float>(TextSizePercent()) / 100.0f, HighContrastOn()); }
 bool Settings::IsTimerOn() { return IsOne(kTimer); }
 bool Settings::IsHiddenAuto() { return IsOne(kHiddenAuto); }
 
 void Settings::Start() {
+    ApplyStoredLook();
     _starting = true;
     if (background) Show(background->gameObject(), false);
     Show(dialog, false);
@@ -73,6 +86,8 @@ void Settings::ApplyStoredSwitches() {
     if (sliderStory) sliderStory->SetValueWithoutNotify(static_cast<float>(sound_groups::Volume(Group::Story)));
     if (sliderInterface) sliderInterface->SetValueWithoutNotify(static_cast<float>(sound_groups::Volume(Group::Interface)));
     if (toggleCaptions) toggleCaptions->SetIsOn(CaptionsOn());
+    if (toggleContrast) toggleContrast->SetIsOn(HighContrastOn());
+    MarkTextSize();
     if (toggleTimer) toggleTimer->SetIsOn(IsOne(kTimer));
     if (toggleHidden) toggleHidden->SetIsOn(IsOne(kHiddenAuto));
     // The system's answer outranks the players' wish: a switch that shows
@@ -122,6 +137,31 @@ void Settings::OnInterfaceVolume(float percent) {
 }
 
 void Settings::OnToggleCaptions(bool isOn) { HandleSwitch(kCaptions, isOn); }
+
+void Settings::OnTextSize(int percent) {
+    services::PlayClick();
+    engine::Prefs::SetInt(kTextScale, percent);
+    ApplyStoredLook();
+    MarkTextSize();
+}
+
+void Settings::OnToggleContrast(bool isOn) {
+    HandleSwitch(kHighContrast, isOn);
+    ApplyStoredLook();
+}
+
+// The chosen size carries a check mark and stands out; the others are dimmed.
+void Settings::MarkTextSize() {
+    const int chosen = TextSizePercent();
+    for (size_t i = 0; i < textSizeButtons.size() && i < std::size(kTextSizes); ++i) {
+        engine::Button* b = textSizeButtons[i].get();
+        if (!b) continue;
+        const bool on = kTextSizes[i] == chosen;
+        if (auto* img = b->GetComponent<engine::Image>()) img->color.a = on ? 1.0f : 0.45f;
+        if (engine::Transform* mark = b->transform()->Find("Chosen")) mark->gameObject()->SetActive(on);
+    }
+    engine::Engine::Get().MarkDirty();
+}
 
 void Settings::OnToggleTimer(bool isOn) {
     HandleSwitch(kTimer, isOn);

@@ -5,6 +5,7 @@
 // read them through the static queries.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -26,6 +27,12 @@ public:
     static bool IsHiddenAuto();
     // Captions of the story sounds (on unless switched off).
     static bool CaptionsOn();
+    // The look: the text scale in percent (100, 130 or 160) and high contrast.
+    static int TextSizePercent();
+    static bool HighContrastOn();
+    // Draws every screen in the stored look (each scene's settings do it as
+    // they start; the program at its start).
+    static void ApplyStoredLook();
 
     // Preference keys.
     static constexpr const char* kMusic = "music";
@@ -34,6 +41,9 @@ public:
     static constexpr const char* kNotif = "notif";
     static constexpr const char* kEnglishFlag = "englishFlag";
     static constexpr const char* kCaptions = "captions";
+    static constexpr const char* kTextScale = "text_scale";
+    static constexpr const char* kHighContrast = "high_contrast";
+    static constexpr int kTextSizes[] = {100, 130, 160};
 
     // Wired by the scene builder; every one may be missing.
     engine::Ref<engine::Button> buttonSettings;
@@ -49,6 +59,9 @@ public:
     engine::Ref<engine::Slider> sliderStory;
     engine::Ref<engine::Slider> sliderInterface;
     engine::Ref<engine::Toggle> toggleCaptions;
+    // One button for each text size, in kTextSizes' order; the chosen one is marked.
+    std::vector<engine::Ref<engine::Button>> textSizeButtons;
+    engine::Ref<engine::Toggle> toggleContrast;
     engine::Ref<engine::CanvasGroup> timerSection;
     engine::Ref<engine::CanvasGroup> hiddenSection;
     engine::Ref<engine::CanvasGroup> notifSection;
@@ -79,6 +92,8 @@ public:
     void OnToggleHiddenObjects(bool isOn);
     void OnToggleNotif(bool isOn);
     void OnToggleCaptions(bool isOn);
+    void OnTextSize(int percent);
+    void OnToggleContrast(bool isOn);
     // Slider handlers (percent); each is heard at once.
     void OnMusicVolume(float percent);
     void OnStoryVolume(float percent);
@@ -108,6 +123,7 @@ public:
 
 private:
     void ApplyStoredSwitches();
+    void MarkTextSize();
     void HandleSwitch(const char* key, bool isOn);
     void EnableSection(engine::CanvasGroup* section, bool enable);
     void ShowLanguageList(bool show);

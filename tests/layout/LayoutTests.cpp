@@ -9,6 +9,10 @@
 #include "ScreenTour.h"
 #include "TextMeasure.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -173,6 +177,50 @@ TEST_F(LayoutRules, QuotedTextsAreCutBetweenCharacters) {
             i += n;
         }
     }
+}
+
+// The contrast rule on a screen the desktop renderer draws: a dim text on a
+// dark panel fails, a light one passes, the words of a control that cannot
+// be pressed now and a text under a dialog's shade are not read there.
+TEST_F(LayoutRules, ContrastIsMeasuredFromThePixelsDrawn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::SdlOptions so;
+    so.width = 540;
+    so.height = 960;
+    so.hidden = true;
+    so.audio = false;
+    engine::SdlBackend sdl(so);
+    ASSERT_TRUE(sdl.Init());
+    engine::Canvas* canvas = MakeCanvas("Canvas");
+    engine::GameObject* r = canvas->gameObject();
+    MakePanel(r, "Ground", Place::Fill(), {0.10f, 0.07f, 0.05f, 1});
+    MakeText(r, "Dim", "A dim line", 40, Place::Center({600, 80}, {0, 500}), {0.35f, 0.30f, 0.25f, 1});
+    MakeText(r, "Light", "A light line", 40, Place::Center({600, 80}, {0, 380}), {0.95f, 0.92f, 0.85f, 1});
+    // A text over a picture: measured against the pixels behind each stroke.
+    MakePanel(r, "Pale", Place::Center({700, 100}, {0, 240}), {0.85f, 0.80f, 0.70f, 1});
+    MakeText(r, "OnPale", "Light on pale", 40, Place::Center({600, 80}, {0, 240}), {0.95f, 0.92f, 0.85f, 1});
+    ButtonLook off;
+    off.background = {0.2f, 0.15f, 0.1f, 1};
+    off.labelColor = {0.4f, 0.35f, 0.3f, 1};
+    engine::Button* b = MakeButton(r, "Off", "Not now", nullptr, Place::Center({300, 120}, {0, 60}), off);
+    b->interactable = false;
+    MakeText(r, "Under", "Behind the dialog", 40, Place::Center({600, 80}, {0, -300}), {0.3f, 0.3f, 0.3f, 1});
+    MakePanel(r, "Shade", Place::Bottom(800), {0, 0, 0, 0.8f});
+    backend.Step();
+    auto draw = [&sdl] {
+        engine::Canvas::ForceUpdateCanvases();
+        sdl.Invalidate();
+        sdl.Render();
+        kavrin::tools::ScreenPixels p;
+        sdl.ReadScreen(p.rgba, p.width, p.height);
+        return p;
+    };
+    std::string where;
+    for (const auto& f : kavrin::tools::CheckContrast(draw)) where += (where.empty() ? "" : " ") + f.where;
+    EXPECT_EQ(where, "Canvas/Dim Canvas/OnPale");
+    // The texts are drawn again once measured.
+    for (const char* name : {"Dim", "Light", "OnPale", "Under"})
+        EXPECT_GT(engine::GameObject::Find(name)->GetComponent<engine::Text>()->color.a, 0.9f) << name;
 }
 
 }  // namespace

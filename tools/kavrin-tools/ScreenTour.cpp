@@ -19,6 +19,7 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Look.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -72,6 +73,7 @@ void FreshProcess() {
     Adventure::Config.reset();
     Adventure::Language.clear();
     engine::Application::isFocused = true;
+    engine::look::Set(1, false);
     scenes::RegisterAll();
 }
 
@@ -396,6 +398,9 @@ std::string ScreenDriver::Enter(const ScreenState& state, const std::string& loc
     engine::Prefs::DeleteAll();
     engine::Prefs::SetString("locale", locale);
     engine::Prefs::SetInt("tuto_highlighted", 1);  // no first-launch blink in the pictures
+    engine::Prefs::SetInt("text_scale", _textPercent);
+    engine::Prefs::SetInt("high_contrast", _highContrast ? 1 : 0);
+    engine::look::Set(static_cast<float>(_textPercent) / 100.0f, _highContrast);
     engine::Screen::width = size.width;
     engine::Screen::height = size.height;
     engine::Random::InitState(7);  // the same pictures on every run
@@ -405,6 +410,11 @@ std::string ScreenDriver::Enter(const ScreenState& state, const std::string& loc
     platform::Platform::SetShare(std::move(share));
     _input = std::make_unique<engine::VirtualInput>(_backend);
     return state.reach(*this);
+}
+
+void ScreenDriver::SetLook(int textPercent, bool highContrast) {
+    _textPercent = textPercent;
+    _highContrast = highContrast;
 }
 
 void ScreenDriver::Wait(float seconds) {

@@ -23,8 +23,10 @@ public:
 
     // Selectable transitions set this; it multiplies color when drawn.
     Color canvasRendererColor{1, 1, 1, 1};
-    // color * tint * the alpha of the canvas groups above.
+    // color (in the look's colours) * tint * the alpha of the canvas groups above.
     Color EffectiveColor() const;
+    // `color` as the high-contrast look draws it: a flat surface by default.
+    virtual Color LookColor() const;
     // Drawn at all: active, enabled, non-zero alpha on the way up.
     bool IsVisible() const;
 

@@ -22,6 +22,8 @@ enum class VerticalWrapMode { Truncate, Overflow };
 
 class Text : public Graphic {
 public:
+    // Words: nearly white, or nearly black when drawn dark.
+    Color LookColor() const override;
     std::string text;
     std::shared_ptr<Font> font;   // null: Font::Default()
     int fontSize = 14;

@@ -307,8 +307,9 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     engine::Image* dialog = MakePanel(panel, "Dialog", Place::Center({900, 600}), look::kEmber);
     engine::GameObject* dlg = dialog->gameObject();
     MakePanel(dlg, "Accent", Place::Top(10), look::kAmber)->raycastTarget = false;
-    look::MakeLocalizedText(dlg, "Title", "ui_settings", "Settings", 60, Place::Top(150, 0, -20), look::kAmber,
-                            engine::TextAnchor::MiddleCenter);
+    // Inside the dialog and clear of its close button, whatever size the words take.
+    look::MakeLocalizedText(dlg, "Title", "ui_settings", "Settings", 60, Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -14}, {-300, 140}},
+                            look::kAmber, engine::TextAnchor::MiddleCenter);
     ButtonLook closeLook;
     closeLook.background = {0, 0, 0, 0};
     closeLook.labelColor = look::kMuted;
@@ -352,7 +353,34 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
         s->toggleCaptions = MakeSwitch(r->gameObject(), "ToggleCaptions", switchPlace,
                                        [settings](bool on) { if (settings) settings->OnToggleCaptions(on); });
     }
-    const size_t soundRows = rows.size();
+    // What is read: the size of the words and high contrast.
+    {
+        engine::CanvasGroup* r = row("TextSizeSection", "ui_text_size", "Text size");
+        float x = 0;
+        for (int i = 2; i >= 0; --i, x -= 126) {
+            const int percent = Settings::kTextSizes[i];
+            ButtonLook sizeLook;
+            sizeLook.background = look::kEmberLight;
+            sizeLook.labelColor = look::kCream;
+            sizeLook.fontSize = 36;
+            engine::Button* b = MakeButton(r->gameObject(), "TextSize" + std::to_string(percent), "",
+                                           [settings, percent] { if (settings) settings->OnTextSize(percent); },
+                                           Place::Anchored({1, 0.5f}, {116, 96}, {x, 0}), sizeLook);
+            engine::Text* label = look::MakePercentText(b->gameObject(), percent, Place::Fill(6));
+            label->resizeTextForBestFit = true;
+            label->horizontalOverflow = engine::HorizontalWrapMode::Overflow;  // one line, shrunk to fit
+            label->resizeTextMinSize = 24;
+            label->resizeTextMaxSize = 36;
+            // The chosen size is underlined: a mark, not a colour alone.
+            MakePanel(b->gameObject(), "Chosen", Place::Bottom(8, 84, 8), look::kCream)->raycastTarget = false;
+            s->textSizeButtons.insert(s->textSizeButtons.begin(), b);
+        }
+        labelUpTo(r, 390);
+        r = row("ContrastSection", "ui_high_contrast", "High contrast");
+        s->toggleContrast = MakeSwitch(r->gameObject(), "ToggleContrast", switchPlace,
+                                       [settings](bool on) { if (settings) settings->OnToggleContrast(on); });
+    }
+    const size_t soundRows = rows.size() - 1;  // the left column when wide: the sound and the text size
     if (o.timerSection) {
         engine::CanvasGroup* r = row("TimerSection", "ui_timer", "Show the countdown");
         s->toggleTimer = MakeSwitch(r->gameObject(), "ToggleTimer", switchPlace,
