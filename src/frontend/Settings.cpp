@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/json/JsonNode.h"
 #include "engine/ui/Button.h"
@@ -63,6 +64,14 @@ int Settings::TextSizePercent() {
 }
 
 bool Settings::HighContrastOn() { return engine::Prefs::GetInt(kHighContrast, 0) == 1; }
+
+void Settings::FollowDesktopTextScale(float desktopScale) {
+    if (engine::Prefs::HasKey(kTextScale)) return;
+    const int percent = desktopScale >= 1.45f ? 160 : desktopScale >= 1.15f ? 130 : 100;
+    engine::Prefs::SetInt(kTextScale, percent);
+    if (percent != 100) engine::Log::Info("Text size " + std::to_string(percent) + " %, as the desktop draws its text");
+    ApplyStoredLook();
+}
 
 void Settings::ApplyStoredLook() { engine::look::Set(static_cast<float>(TextSizePercent()) / 100.0f, HighContrastOn()); }
 bool Settings::IsTimerOn() { return IsOne(kTimer); }

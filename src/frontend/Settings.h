@@ -33,6 +33,9 @@ public:
     // Draws every screen in the stored look (each scene's settings do it as
     // they start; the program at its start).
     static void ApplyStoredLook();
+    // The very first run takes the text size nearest the desktop's own text
+    // scale (1.3 is 130 %); from then on the players' choice stands.
+    static void FollowDesktopTextScale(float desktopScale);
 
     // Preference keys.
     static constexpr const char* kMusic = "music";

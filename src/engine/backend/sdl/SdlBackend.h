@@ -70,6 +70,11 @@ public:
     bool ReadScreen(std::vector<uint8_t>& rgba, int& w, int& h);
     bool SaveScreenshot(const std::string& file);
 
+    // How much larger than plain the desktop draws its text, where SDL or
+    // the environment says (GDK_DPI_SCALE, QT_SCALE_FACTOR, the display's
+    // dots per inch beyond 96; the browser's own font size); 1 otherwise.
+    float DesktopTextScale() const;
+
     GlRenderer* renderer() const { return _renderer.get(); }
     int drawnFrames() const;
     bool audioDeviceOpen() const { return _audioOpen; }
