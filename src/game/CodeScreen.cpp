@@ -254,6 +254,8 @@ void CodeScreen::SetupDiscardButtons(const std::string& cards) {
         if (pic < discardSprites.size())
             if (auto* img = discardButtons[i]->GetComponent<engine::Image>()) img->sprite = discardSprites[pic];
         if (auto* label = LabelOf(discardButtons[i])) label->text = pic == 0 ? e : e.substr(1);
+        if (engine::Transform* band = discardButtons[i]->transform()->Find("Band"))
+            if (auto* t = band->gameObject()->GetComponent<engine::Text>()) t->text = pic == 0 ? std::string() : e.substr(0, 1);
     }
 }
 

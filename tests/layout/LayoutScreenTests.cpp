@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ColourCheck.h"
 #include "LayoutCheck.h"
 #include "ScreenTour.h"
 #include "TextMeasure.h"
@@ -135,5 +136,35 @@ TEST_P(LayoutContrast, EveryTextStandsOutInTheContrastLook) {
 INSTANTIATE_TEST_SUITE_P(Layout, LayoutContrast, ::testing::ValuesIn(LookScreens()), [](const auto& info) {
     return info.param.locale + "_" + info.param.size.Name();
 });
+
+// Colour alone: seen with deuteranopia or protanopia, no two states of the
+// screens are told apart by colour only. The check compares every state
+// with every other one, in one language on the phone (colour marks are the
+// same in every language and size).
+TEST(ColourAlone, NoTwoStatesOnlyColourTellsApart) {
+    kavrin::tools::UseRealTextMeasure();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::SdlOptions so;
+    so.width = 540;
+    so.height = 960;
+    so.hidden = true;
+    so.audio = false;
+    engine::SdlBackend sdl(so);
+    ASSERT_TRUE(sdl.Init()) << "the desktop renderer did not start";
+    engine::HeadlessBackend backend{540, 960, engine::Screen::dpi};
+    kavrin::tools::ScreenDriver driver(backend, Source() / "assets/content", Source() / "assets/resources");
+    std::vector<kavrin::tools::StatePicture> pictures;
+    for (const auto& state : kavrin::tools::ListScreenStates()) {
+        EXPECT_EQ(driver.Enter(state, "English", {540, 960}), "") << state.name;
+        engine::Canvas::ForceUpdateCanvases();
+        sdl.Invalidate();
+        sdl.Render();
+        kavrin::tools::ScreenPixels p;
+        ASSERT_TRUE(sdl.ReadScreen(p.rgba, p.width, p.height));
+        pictures.push_back(kavrin::tools::Shrink(state.name, p));
+    }
+    driver.Leave();
+    for (const std::string& pair : kavrin::tools::ColourOnlyPairs(pictures)) ADD_FAILURE() << pair;
+}
 
 }  // namespace

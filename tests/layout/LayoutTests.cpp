@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "ColourCheck.h"
 #include "LayoutCheck.h"
 #include "ScreenTour.h"
 #include "TextMeasure.h"
@@ -221,6 +223,50 @@ TEST_F(LayoutRules, ContrastIsMeasuredFromThePixelsDrawn) {
     // The texts are drawn again once measured.
     for (const char* name : {"Dim", "Light", "OnPale", "Under"})
         EXPECT_GT(engine::GameObject::Find(name)->GetComponent<engine::Text>()->color.a, 0.9f) << name;
+}
+
+// Two screens whose only difference is a red patch turned a green that a
+// deuteranope sees as the same: colour alone tells them apart. With a mark
+// beside the patch (as the countdown's "-3:00"), or the same screen twice,
+// nothing is found.
+TEST(ColourAlone, FindsStatesOnlyColourTellsApart) {
+    using kavrin::tools::ColourVision;
+    const uint8_t red[3] = {200, 70, 50};
+    uint8_t redSeen[3];
+    kavrin::tools::SeenAs(ColourVision::Deuteranopia, red, redSeen);
+    // A green the deuteranope cannot tell from that red.
+    uint8_t green[3] = {0, 0, 0};
+    int best = 1000;
+    for (int r = 0; r < 256; r += 4)
+        for (int g = 0; g < 256; g += 4)
+            for (int b = 0; b < 256; b += 8) {
+                const uint8_t c[3] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
+                uint8_t seen[3];
+                kavrin::tools::SeenAs(ColourVision::Deuteranopia, c, seen);
+                int d = 0;
+                for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(seen[k] - redSeen[k]));
+                if (g > r + 40 && d < best) best = d, green[0] = c[0], green[1] = c[1], green[2] = c[2];
+            }
+    ASSERT_LT(best, 8) << "no confusable green";
+    auto screen = [](const uint8_t patch[3], bool mark) {
+        kavrin::tools::ScreenPixels p;
+        p.width = 200;
+        p.height = 200;
+        p.rgba.assign(200 * 200 * 4, 40);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                uint8_t* px = &p.rgba[(static_cast<size_t>(y) * 200 + x) * 4];
+                if (x >= 40 && x < 160 && y >= 60 && y < 120) std::copy(patch, patch + 3, px);
+                if (mark && x >= 60 && x < 140 && y >= 140 && y < 170) px[0] = px[1] = px[2] = 240;
+            }
+        return p;
+    };
+    using kavrin::tools::Shrink;
+    const auto plain = Shrink("plain", screen(red, false)), alert = Shrink("alert", screen(green, false)),
+               marked = Shrink("marked", screen(green, true)), again = Shrink("again", screen(red, false));
+    EXPECT_EQ(kavrin::tools::ColourOnlyPairs({plain, alert}), std::vector<std::string>{"plain and alert (deuteranopia)"});
+    EXPECT_TRUE(kavrin::tools::ColourOnlyPairs({plain, marked}).empty());
+    EXPECT_TRUE(kavrin::tools::ColourOnlyPairs({plain, again}).empty());
 }
 
 }  // namespace

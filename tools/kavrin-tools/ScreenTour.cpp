@@ -252,6 +252,8 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"paused-machine", Steps({tuto, Machine("21"), Wait(1.5f), Pause()})});
     s.push_back({"dialog-quit", Steps({tuto, ClickUi(&UI::buttonQuit, "quit"), Wait(1)})});
     s.push_back({"dialog-penalty", Steps({tuto, ClickUi(&UI::buttonPenalty, "penalty"), Wait(1)})});
+    // The seconds after a penalty: the countdown in the alert colour, the minutes it lost beside it.
+    s.push_back({"penalty-mark", Steps({tuto, ClickUi(&UI::buttonPenalty, "penalty"), Wait(0.3f), Dismiss()})});
     s.push_back({"dialog-hidden-object", Steps({tuto, Wait(121)})});
     s.push_back({"victory", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4)})});
     s.push_back({"victory-shared", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4), Press("Share"), Wait(3)})});
