@@ -194,11 +194,7 @@ engine::GameObject* BuildCodeScreen(engine::GameObject* parent) {
         engine::Button* b = MakeButton(discardRow, "Discard" + std::to_string(i), "?", nullptr, Place::Center({cardW, cardH}), cardLook);
         // The band's letter under the number, as the deck's backs carry it:
         // the colour alone would tell only some players.
-        engine::Text* band = MakeText(b->gameObject(), "Band", "", 30, Place::Anchored({0.5f, 0}, {cardW - 20, 44}, {0, 22}),
-                                      cardLook.labelColor);
-        band->resizeTextForBestFit = true;
-        band->resizeTextMinSize = 24;
-        band->resizeTextMaxSize = 30;
+        MakeText(b->gameObject(), "Band", "", 44, Place::Anchored({0.5f, 0}, {cardW - 24, 52}, {0, 10}), cardLook.labelColor);
         screen->discardButtons.push_back(b);
     }
     for (const char* name : {"Cards/discard", "Cards/discard_B", "Cards/discard_R", "Cards/discard_J", "Cards/discard_V"})
