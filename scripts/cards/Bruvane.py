@@ -666,6 +666,20 @@ def draw_farpier(d, it, c, img):
     d.rectangle([x - 148, y - 138, x - 52, y - 22], fill=(244, 236, 214))
     for k in range(5):
         d.line([(x - 140, y - 124 + k * 20), (x - 60, y - 124 + k * 20)], fill=(120, 110, 90), width=2)
+    # The two ways back: the quay wall where the old tunnel comes out behind a
+    # grating (its number hidden on the plain stone beside it), and the
+    # fisherman's boat tied at the gauge.
+    if it.get("tunnel"):
+        d.rectangle([0, y + 20, 270, H], fill=STONE)
+        d.line([(270, y + 20), (270, H)], fill=(60, 58, 54), width=3)
+        d.chord([214, y + 70, 262, y + 130], 180, 360, fill=(20, 18, 16))
+        d.rectangle([214, y + 100, 262, y + 150], fill=(20, 18, 16))
+        for gx in range(220, 262, 10):
+            d.line([(gx, y + 74), (gx, y + 150)], fill=METAL, width=3)
+    if it.get("boat"):
+        d.polygon([(x + 204, y + 76), (x + 326, y + 76), (x + 308, y + 110), (x + 222, y + 110)], fill=WOOD, outline=INK)
+        bv_plate(d, [x + 210, y + 30, x + 320, y + 70])
+        bv_text(d, (x + 265, y + 50), it["boat"], 28)
 
 
 def draw_gangway(d, it, c, img):
