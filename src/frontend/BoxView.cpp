@@ -124,11 +124,18 @@ engine::Sequence AdventureItem::coLoadCover() {
     if (!req.error().empty() || req.text().empty()) co_return;
     auto tex = std::make_shared<engine::Texture2D>();
     if (!tex->LoadImage(std::vector<uint8_t>(req.text().begin(), req.text().end()), req.url())) co_return;
-    if (cover) {
-        cover->sprite = engine::Sprite::FromTexture(tex);
-        cover->color = {1, 1, 1, cover->color.a};
-        cover->SetAllDirty();
-    }
+    if (!cover) co_return;
+    // A cover whole on the outside that does not decode once drawn gives
+    // way to the picture the cell had, as a cover that cannot be read does.
+    tex->OnUndecodable([cell = engine::Ref<engine::Image>(cover), sprite = cover->sprite, color = cover->color] {
+        if (!cell) return;
+        cell->sprite = sprite;
+        cell->color = {color.r, color.g, color.b, cell->color.a};
+        cell->SetAllDirty();
+    });
+    cover->sprite = engine::Sprite::FromTexture(tex);
+    cover->color = {1, 1, 1, cover->color.a};
+    cover->SetAllDirty();
 }
 
 // ---- set-up ---------------------------------------------------------------

@@ -69,6 +69,12 @@ public:
     int AddSystem(std::function<void()> fn);
     void RemoveSystem(int id);
 
+    // Runs `fn` once at the start of the next frame, right after input: for
+    // what is found out while a frame is drawn (a picture that will not
+    // decode) and must change the scene, which a frame being drawn cannot.
+    // The next frame is then due. Reset forgets what was not run.
+    void Post(std::function<void()> fn);
+
     // Focus in/out: delivered to every active behaviour.
     void SetFocus(bool focused);
     // The program goes to the background (true) or comes back: OnApplicationPause.
@@ -80,7 +86,8 @@ public:
     bool ConsumeDirty() { bool d = _dirty; _dirty = false; return d; }
     // Seconds until some sequence needs a frame: 0 when one must run every
     // frame (yields nothing, a number, a predicate wait, a nested one being
-    // stepped), the time to the earliest timed wait, or infinity when none runs.
+    // stepped), the time to the earliest timed wait, or infinity when none runs;
+    // 0 too while something posted waits for its frame.
     float NextWakeDelay() const;
     // A screen that knows when it next changes by itself (a countdown's next
     // second) says so during a frame; a loop with nothing else to do then
@@ -111,6 +118,7 @@ private:
     struct System { int id; std::function<void()> fn; };
     std::vector<System> _systems;
     int _nextSystem = 1;
+    std::vector<std::function<void()>> _posted;
 };
 
 }  // namespace engine
