@@ -392,3 +392,23 @@ TEST(ImageLimit, AnAllocationThatFailsInsideTheDecoderRefusesThePicture) {
     ASSERT_TRUE(real.Decode(png, out)) << "and it decodes once there is memory";
     EXPECT_EQ(out.width, 64);
 }
+
+// Damage in the middle of a file leaves its start and its end as they
+// were: the file looks whole, is kept undecoded, and only its decoding,
+// when the picture is first drawn, finds it broken.
+TEST(ImageLimit, FilesDamagedInTheMiddleLookWholeButDoNotDecode) {
+    BuiltinImageCodec builtin;
+    std::vector<uint8_t> px(64 * 64 * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i * 7);
+    auto png = builtin.EncodePNG(64, 64, px);
+    png[png.size() / 2] ^= 0x5A;  // inside the compressed pixels: the checksum no longer holds
+    auto jpeg = builtin.EncodeJPG(64, 64, px, 90);
+    jpeg[jpeg.size() / 2] = 0xFF;  // a marker no decoder knows, inside the scan
+    jpeg[jpeg.size() / 2 + 1] = 0x02;
+    SdlImageCodec real;
+    for (const auto* bytes : {&png, &jpeg}) {
+        EXPECT_TRUE(LooksWholePngOrJpeg(*bytes));
+        DecodedImage out;
+        EXPECT_FALSE(real.Decode(*bytes, out));
+    }
+}
