@@ -149,6 +149,7 @@ engine::Sequence Menu::coStart() {
     if (_firstLaunch) {
         services::SetUpOnFirstMenuStart();
         _firstLaunch = false;
+        _firstOfProcess = true;
         if (engine::Prefs::GetInt("tuto_highlighted", 0) == 0) StartCoroutine(coHighlightTuto(), "coHighlightTuto");
     } else {
         // Back from an adventure: the fader still covers the screen.

@@ -18,6 +18,7 @@ bool Screen::fullScreen = true;
 
 int Application::targetFrameRate = -1;
 std::string Application::persistentDataPath;
+bool Application::noDataFolder = false;
 std::string Application::contentPath;
 bool Application::isFocused = true;
 bool Application::isMobilePlatform = false;

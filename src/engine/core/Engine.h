@@ -35,6 +35,9 @@ struct Screen {
 struct Application {
     static int targetFrameRate;     // the frame-rate ceiling; -1: backend default
     static std::string persistentDataPath;  // user's data folder (prefs, written pictures)
+    // The platform gave no data folder (persistentDataPath is empty): the
+    // app runs, keeps nothing, and tells the players so.
+    static bool noDataFolder;
     static std::string contentPath;         // read-only content folder (GameData/, Covers/, Skins/)
     static bool isFocused;
     static bool isMobilePlatform;

@@ -89,19 +89,29 @@ double ElapsedClock() {
 
 }  // namespace
 
-std::string UserDataFolder() {
+std::string UserDataFolder(std::string* why) {
 #if KAVRIN_WEB
     // The page mounts the browser's own storage here before the program starts.
+    (void)why;
     return "/userdata";
 #endif
+    // No shared temporary folder stands in for a missing home: a name known
+    // in advance in a folder everyone writes to is a folder someone else
+    // may have made first.
     std::string base;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') base = x;
     else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.local/share";
-    else base = std::filesystem::temp_directory_path().string();
+    if (base.empty()) {
+        if (why) *why = "neither XDG_DATA_HOME nor HOME names a folder";
+        return {};
+    }
     std::filesystem::path p = std::filesystem::path(base) / "kavrin";
     std::error_code ec;
     std::filesystem::create_directories(p, ec);
-    if (ec) Log::Warning("Cannot create the data folder " + p.string() + ": " + ec.message());
+    if (ec || !std::filesystem::is_directory(p, ec)) {
+        if (why) *why = "the folder " + p.string() + " cannot be made" + (ec ? " (" + ec.message() + ")" : std::string());
+        return {};
+    }
     return p.string();
 }
 

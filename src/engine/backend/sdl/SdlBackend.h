@@ -105,7 +105,9 @@ private:
     const Scene* _presentedScene = nullptr;
 };
 
-// The user's data folder: $XDG_DATA_HOME/kavrin or ~/.local/share/kavrin (created).
-std::string UserDataFolder();
+// The user's data folder: $XDG_DATA_HOME/kavrin or ~/.local/share/kavrin
+// (created). Empty when there is none: neither is set (XDG_DATA_HOME must be
+// an absolute path), or the folder cannot be made; `why` then says so.
+std::string UserDataFolder(std::string* why = nullptr);
 
 }  // namespace engine
