@@ -337,7 +337,8 @@ TEST(ImageLimit, HostileFilesAreMeasuredAsTheDecoderReadsThem) {
         EXPECT_EQ(size->width, c.w);
         EXPECT_EQ(size->height, c.h);
         const bool allowed = c.w <= kMaxImageSide && c.h <= kMaxImageSide && c.w * c.h <= kMaxImagePixels;
-        EXPECT_EQ(ImageSizeProblem(c.bytes, "x").empty(), allowed);
+        const bool decoded = FormatOf(c.bytes) == ImageFormat::Png || FormatOf(c.bytes) == ImageFormat::Jpeg;
+        EXPECT_EQ(ImageSizeProblem(c.bytes, "x").empty(), allowed && decoded);
         if (allowed) continue;
         AllocationWatch watch;
         DecodedImage out;
@@ -346,36 +347,54 @@ TEST(ImageLimit, HostileFilesAreMeasuredAsTheDecoderReadsThem) {
     }
 }
 
-// Each format goes to its own decoder, and only a file of a known format
-// to any: bytes that the library would take for another format (a drawing
-// behind a GIF-like start) are not decoded at all.
-TEST(ImageLimit, EachFormatReachesItsOwnDecoderOnly) {
+// PNG and JPEG files each go to their own decoder, and nothing else to
+// any: GIF and BMP files are refused with a sentence saying so (one GIF
+// below makes the library's decoder write past its memory), and bytes that
+// the library would take for yet another format (a drawing behind a
+// GIF-like start) are not decoded at all.
+TEST(ImageLimit, OnlyPngAndJpegFilesReachADecoderTheirOwn) {
     using namespace hostile;
     BuiltinImageCodec builtin;
     const Bytes red(2 * 1 * 4, 255);
+    const Bytes overrun = {
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x6d, 0x6d, 0x6d, 0x6d,
+        0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x4d, 0x00, 0x00, 0x2c, 0x97, 0x00,
+        0x00, 0xfe, 0x11, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xff, 0xcb};
+    Bytes overrunGif = overrun;
+    overrunGif.insert(overrunGif.end(), 58, 0xcb);
+    overrunGif.insert(overrunGif.end(), {0x11, 0x00});
+    std::string svg = "GIF8<svg xmlns='http://www.w3.org/2000/svg' width='30000' height='30000'/>";
     const struct {
         const char* what;
         Bytes bytes;
-        int w, h;
-    } good[] = {
-        {"png", builtin.EncodePNG(2, 1, red), 2, 1},       {"jpeg", builtin.EncodeJPG(2, 1, red, 90), 2, 1},
-        {"gif", Gif(1, 1, Frame(1, 1, kOnePixel)), 1, 1}, {"bmp", Bmp(false), 2, 1},
-        {"bmp (OS/2)", Bmp(true), 2, 1},
+        int w, h;            // 0: refused
+        const char* refusal;  // the sentence, when there is one
+    } cases[] = {
+        {"png", builtin.EncodePNG(2, 1, red), 2, 1, nullptr},
+        {"jpeg", builtin.EncodeJPG(2, 1, red, 90), 2, 1, nullptr},
+        {"gif", Gif(1, 1, Frame(1, 1, kOnePixel)), 0, 0, "it is a GIF file; pictures are read from PNG and JPEG files"},
+        {"a gif the library's decoder overruns on", overrunGif, 0, 0, "it is a GIF file"},
+        {"bmp", Bmp(false), 0, 0, "it is a BMP file"},
+        {"bmp (OS/2)", Bmp(true), 0, 0, "it is a BMP file"},
+        {"a drawing behind a GIF-like start", Bytes(svg.begin(), svg.end()), 0, 0, nullptr},
     };
     SdlImageCodec real;
-    for (const auto& g : good) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string problem = ImageSizeProblem(c.bytes, "x.png");
+        EXPECT_EQ(problem.empty(), c.refusal == nullptr) << problem;
+        if (c.refusal) {
+            EXPECT_NE(problem.find(c.refusal), std::string::npos) << problem;
+        }
+        AllocationWatch watch;
         DecodedImage out;
-        ASSERT_TRUE(real.Decode(g.bytes, out)) << g.what;
-        EXPECT_EQ(out.width, g.w) << g.what;
-        EXPECT_EQ(out.height, g.h) << g.what;
+        EXPECT_EQ(real.Decode(c.bytes, out), c.w > 0);
+        EXPECT_EQ(out.width, c.w);
+        EXPECT_EQ(out.height, c.h);
+        if (c.w == 0) {
+            EXPECT_LT(watch.largest, size_t(1) << 10) << "no decoder was reached";
+        }
     }
-    std::string svg = "GIF8<svg xmlns='http://www.w3.org/2000/svg' width='30000' height='30000'/>";
-    const Bytes drawing(svg.begin(), svg.end());
-    EXPECT_EQ(FormatOf(drawing), ImageFormat::Unknown);
-    AllocationWatch watch;
-    DecodedImage out;
-    EXPECT_FALSE(real.Decode(drawing, out));
-    EXPECT_LT(watch.largest, size_t(1) << 20);
 }
 
 // Memory that runs out inside the decoder is a picture refused.

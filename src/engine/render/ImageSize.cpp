@@ -151,6 +151,8 @@ bool WithinImageLimit(const ImageSize& s) {
 }
 
 bool MayDecode(const std::vector<uint8_t>& bytes) {
+    const ImageFormat f = FormatOf(bytes);
+    if (f != ImageFormat::Png && f != ImageFormat::Jpeg) return false;
     auto size = ReadImageSize(bytes);
     return size && WithinImageLimit(*size);
 }
@@ -173,6 +175,10 @@ std::string ImageSizeProblem(const std::vector<uint8_t>& bytes, const std::strin
         return "Refused " + name + ": it claims " + std::to_string(size->width) + " x " + std::to_string(size->height) +
                " pixels, above the limit of " + std::to_string(kMaxImageSide) + " pixels a side and " +
                std::to_string(kMaxImagePixels / (1024 * 1024)) + " Mpx";
+    const ImageFormat f = FormatOf(bytes);
+    if (f == ImageFormat::Gif || f == ImageFormat::Bmp)
+        return "Refused " + name + ": it is a " + (f == ImageFormat::Gif ? "GIF" : "BMP") +
+               " file; pictures are read from PNG and JPEG files";
     return {};
 }
 

@@ -24,9 +24,12 @@ struct ImageSize {
 constexpr int64_t kMaxImageSide = 8192;
 constexpr int64_t kMaxImagePixels = 8192LL * 4096;
 
-// The formats the app decodes, told apart by their first bytes. The
-// decoder for a file is the one of this format and no other, so that bytes
-// this reader took for one format never reach a decoder of another.
+// The formats this reader knows, told apart by their first bytes. Pictures
+// are decoded from PNG and JPEG only, each by its own format's decoder, so
+// that bytes this reader took for one format never reach a decoder of
+// another. GIF and BMP files are measured (a refusal can say what they
+// claim) but not decoded: the library's GIF decoder corrupts its memory on
+// some damaged files, and no content of the app is in either format.
 enum class ImageFormat { Unknown, Png, Jpeg, Gif, Bmp };
 ImageFormat FormatOf(const std::vector<uint8_t>& bytes);
 
@@ -39,11 +42,13 @@ std::optional<ImageSize> ReadImageSize(const std::vector<uint8_t>& bytes);
 bool WithinImageLimit(const ImageSize& size);
 
 // The refusal of a picture whose headers claim no size or more than the
-// limit, naming `source` (a file name; "a picture" when empty); empty when
-// the size is fine or cannot be read.
+// limit, or of a GIF or BMP file, naming `source` (a file name; "a picture"
+// when empty); empty when the picture may be decoded or is of no format
+// this reader knows (the decoder then refuses it).
 std::string ImageSizeProblem(const std::vector<uint8_t>& bytes, const std::string& source);
 
-// What the decoders ask first: headers they can read, within the limit.
+// What the decoders ask first: a PNG or JPEG file whose headers they can
+// read, within the limit.
 bool MayDecode(const std::vector<uint8_t>& bytes);
 
 // A PNG or JPEG file that reads whole: its size header first and its end

@@ -82,9 +82,7 @@ SDL_Surface* Load(ImageFormat format, const std::vector<uint8_t>& bytes) {
     switch (format) {
     case ImageFormat::Png: s = IMG_LoadPNG_RW(rw); break;
     case ImageFormat::Jpeg: s = IMG_LoadJPG_RW(rw); break;
-    case ImageFormat::Gif: s = IMG_LoadGIF_RW(rw); break;
-    case ImageFormat::Bmp: s = IMG_LoadBMP_RW(rw); break;
-    case ImageFormat::Unknown: break;
+    default: break;  // not decoded (see ImageSize.h)
     }
     SDL_RWclose(rw);
     return s;
