@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
     engine::SdlOptions so;
     so.width = o.width;
     so.height = o.height;
+    so.sizeAsked = o.sizeGiven;
+    so.windowFile = "window.json";
     so.fullscreen = o.fullscreen;
     so.alwaysRedraw = o.alwaysRedraw;
     so.screenshot = o.screenshot;
@@ -151,6 +153,9 @@ int main(int argc, char** argv) {
     engine::Log::Info("Opening scene " + first);
     engine::SceneManager::LoadScene(first);
     int code = backend.Run();
+    // A window closed or a quit signal: the game in progress is written
+    // before anything is torn down.
+    engine::Engine::Get().Quitting();
     engine::Prefs::Save();
     engine::Engine::Get().Reset();
     return code;

@@ -91,20 +91,23 @@ TEST_F(VictoryPanelsTest, ScoreRules) {
 
 TEST_F(VictoryPanelsTest, StatisticsInBothCountdownModes) {
     ASSERT_TRUE(StartGame());
-    adv->setPenaltyCount(1);
-    adv->setMachineErrorCount(4);
+    adv->OnButtonPenalty();  // the adventure's two minutes
+    for (int i = 0; i < 4; ++i) adv->MachineError(false, true, 1);
     adv->CodePenalty(3, 3);
     adv->CodePenalty(3, 3);
+    adv->CodePenalty(3, 2, true);  // a trap code
     victory()->Show(5);
     Step();
     EXPECT_EQ(victory()->codeText->text, "6 min (2)");
+    EXPECT_EQ(victory()->trapText->text, "2 min (1)");
     EXPECT_EQ(victory()->penaltyText->text, "2 min (1)");
-    EXPECT_EQ(victory()->machineText->text, "4 min");
+    EXPECT_EQ(victory()->machineText->text, "4 min (4)");
     EXPECT_EQ(victory()->hintText->text, "0");
 
     adv->setTimerMode(kavrin::TimerMode::Hidden);
     victory()->Show(5);
     EXPECT_EQ(victory()->codeText->text, "2");
+    EXPECT_EQ(victory()->trapText->text, "1");
     EXPECT_EQ(victory()->penaltyText->text, "1");
     EXPECT_EQ(victory()->machineText->text, "4");
 }

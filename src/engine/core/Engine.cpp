@@ -213,6 +213,15 @@ void Engine::SetPaused(bool paused) {
     MarkDirty();
 }
 
+void Engine::Quitting() {
+    auto list = Behaviours();
+    for (auto& h : *list) {
+        auto* b = static_cast<Behaviour*>(h->target);
+        if (!b || !b->isActiveAndEnabled()) continue;
+        detail::Guarded("OnApplicationQuit", b->gameObject()->name, [&] { b->OnApplicationQuit(); });
+    }
+}
+
 float Engine::NextWakeDelay() const { return _posted.empty() ? Scheduler::Get().NextWakeDelay() : 0.0f; }
 
 std::vector<std::string> Engine::RunningSequenceNames() const { return Scheduler::Get().RunningNames(); }

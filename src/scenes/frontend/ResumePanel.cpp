@@ -3,6 +3,7 @@
 #include "frontend/Menu.h"
 #include "game/ResumeOffer.h"
 #include "scenes/Builder.h"
+#include "scenes/OrientationLayout.h"
 #include "scenes/frontend/FrontLook.h"
 
 namespace kavrin::scenes {
@@ -18,6 +19,7 @@ void BuildResumePanel(engine::GameObject* root, engine::Ref<Menu> menu) {
     engine::GameObject* panel = dim->gameObject();
     offer->panel = panel;
     engine::Image* box = MakePanel(panel, "Box", Place::Center({920, 640}), look::kEmber);
+    OrientationLayout::On(panel)->WideScale(box->rectTransform(), 1.3f);
     engine::GameObject* b = box->gameObject();
     MakePanel(b, "Edge", Place::Top(10), look::kAmber)->raycastTarget = false;
     offer->messageText = MakeText(b, "Message", "", 58, Place{{0, 0}, {1, 1}, {0.5f, 1}, {0, -50}, {-100, -280}},
@@ -37,18 +39,11 @@ void BuildResumePanel(engine::GameObject* root, engine::Ref<Menu> menu) {
                                       Place::Anchored({0, 0}, {390, 130}, {50, 50}), no);
     offer->closeButton = MakeButton(b, "Close", "OK", [ref] { if (ref) ref->OnClose(); },
                                     Place::Anchored({0.5f, 0}, {390, 130}, {0, 50}), yes);
-    // Enter answers the offer with "Resume" (or closes the message); Escape
-    // closes only the message: a key must not throw a saved game away.
+    // Enter presses the main button, which keeps the game; Escape never
+    // throws a saved game away either.
     engine::KeyScope* keys = AddKeys(panel, nullptr, nullptr);
-    keys->onSubmit = [ref] {
-        if (ref && ref->offered())
-            ref->OnResume();
-        else if (ref)
-            ref->OnClose();
-    };
-    keys->onCancel = [ref] {
-        if (ref && !ref->offered()) ref->OnClose();
-    };
+    keys->onSubmit = [ref] { if (ref) ref->OnSubmit(); };
+    keys->onCancel = [ref] { if (ref) ref->OnCancel(); };
     panel->SetActive(false);
 }
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/UserFiles.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Texture2D.h"
 #include "engine/input/Input.h"
@@ -70,6 +72,44 @@ KeyCode MapKey(SDL_Keycode k) {
 }
 
 int MouseButton(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; }
+
+#if !KAVRIN_WEB
+// A quit signal (the system shutting down, Ctrl+C, a closed terminal) ends
+// the loop like a closed window, so the game in progress is written first.
+// The handler only notes it; a second signal ends the program at once.
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+void OnQuitSignal(int sig) { g_quitSignal = sig; }
+
+void InstallQuitSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;  // no SA_RESTART: a sleeping wait wakes at once
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+const char* SignalName(int sig) {
+    switch (sig) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+    }
+}
+
+// True once a quit signal came (asks the program to quit, once).
+bool QuitSignalled() {
+    static bool told = false;
+    if (g_quitSignal == 0) return false;
+    if (!told) {
+        told = true;
+        Log::Info(std::string("Ending on ") + SignalName(g_quitSignal));
+        Application::Quit();
+    }
+    return true;
+}
+#endif
 
 double Now() {
     using namespace std::chrono;
@@ -122,6 +162,7 @@ SdlBackend::~SdlBackend() {
     if (Engine::Get().backend() == this) Engine::Get().SetBackend(nullptr);
     if (_audioOpen) AudioSystem::SetDevice(nullptr);
     Font::SetMeasurer(nullptr);
+    Font::SetLineBreaker(nullptr);
     ImageCodec::SetCurrent(nullptr);
     _partial.reset();
     _renderer.reset();
@@ -147,6 +188,11 @@ bool SdlBackend::Init() {
     struct PreloadDone {
         ~PreloadDone() { GlDriverPreload::Finish(); }
     } preloadDone;
+#if !KAVRIN_WEB
+    // Our own quit signals (SDL's would cover SIGINT and SIGTERM only).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallQuitSignals();
+#endif
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are routed as fingers
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // No SDL timers are used: their subsystem would only start a thread.
@@ -169,11 +215,22 @@ bool SdlBackend::Init() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (_opt.hidden) flags |= SDL_WINDOW_HIDDEN;
-    _window = SDL_CreateWindow(_opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _opt.width, _opt.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+#if !KAVRIN_WEB
+    PlaceFirstWindow();
+    if (_placed) {
+        x = _windowed.x;
+        y = _windowed.y;
+    }
+#endif
+    _window = SDL_CreateWindow(_opt.title.c_str(), x, y, _opt.width, _opt.height, flags);
     if (!_window) {
         Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
         return false;
     }
+#if !KAVRIN_WEB
+    FitToFrame();
+#endif
     _gl = SDL_GL_CreateContext(_window);
     if (!_gl) {
         Log::Error(std::string("Cannot create an OpenGL context: ") + SDL_GetError());
@@ -196,6 +253,14 @@ bool SdlBackend::Init() {
         q.lineSpacing = spacing;
         q.text = text;
         return r->text().Measure(q);
+    });
+    Font::SetLineBreaker([r](const Font& f, const std::string& text, int size, float wrap) {
+        TextRequest q;
+        q.fontFile = f.filePath;
+        q.pixelSize = size;
+        q.wrapWidth = wrap;
+        q.text = text;
+        return r->text().Lines(q);
     });
     Screen::fullScreen = _opt.fullscreen;
     UpdateScreenFacts();
@@ -277,6 +342,101 @@ void SdlBackend::UpdateScreenFacts() {
     _force = true;
 }
 
+// ---- the window's place ------------------------------------------------------
+
+namespace {
+
+constexpr int kFrameGuessTop = 30, kFrameGuessSide = 2;
+// How long after opening the window manager's frame is waited for.
+constexpr double kFrameWait = 3.0;
+
+WindowRect UsableBounds(int display) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0)
+        if (SDL_GetDisplayBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return {0, 0, 1280, 800};
+    return {r.x, r.y, r.w, r.h};
+}
+
+}  // namespace
+
+// The size and place of the window before it exists: from the command line,
+// from the last run, or from the screen. The frame is not known yet (the
+// window manager draws it once the window is shown): FitToFrame corrects.
+void SdlBackend::PlaceFirstWindow() {
+    std::optional<WindowState> saved;
+    if (!_opt.sizeAsked && !_opt.windowFile.empty())
+        if (auto text = UserFiles::Read(_opt.windowFile)) {
+            saved = WindowState::FromText(*text);
+            if (!saved) Log::Warning("The window's last place cannot be read; the window opens anew");
+        }
+    int display = 0;
+    if (saved) {
+        const SDL_Point centre{saved->window.x + saved->window.w / 2, saved->window.y + saved->window.h / 2};
+        display = std::max(0, SDL_GetPointDisplayIndex(&centre));
+    }
+    _usable = UsableBounds(display);
+    if (saved && !(saved->screen == _usable)) Log::Info("The screen changed since the last run: the window is fitted to it");
+    std::optional<WindowRect> asked;
+    if (_opt.sizeAsked) asked = WindowRect{0, 0, _opt.width, _opt.height};
+    // Most window managers draw a title bar about this high: planned with it,
+    // the window seldom has to move once the real frame is known.
+    const FrameBorders guess{kFrameGuessTop, kFrameGuessSide, kFrameGuessSide, kFrameGuessSide};
+    const WindowPlan plan = PlanWindow(_usable, _opt.sizeAsked ? FrameBorders{} : guess, saved, asked, _opt.fullscreen);
+    _opt.fullscreen = plan.fullscreen;
+    _windowed = _planned = plan.window;
+    _opt.width = plan.window.w;
+    _opt.height = plan.window.h;
+    _placed = !_opt.sizeAsked;
+}
+
+// Once the window manager has framed the window: the title bar and the frame
+// must be on the screen too, so the client area moves and shrinks to leave
+// them room.
+// The frame comes a little after the window is shown; the loop asks again
+// until it is known (or, without a window manager, for a few seconds).
+void SdlBackend::FitToFrame() {
+    if (!_placed || _opt.hidden || _frameFitted) return;
+    if (_frameWaitUntil == 0) _frameWaitUntil = Now() + kFrameWait;
+    if (Now() > _frameWaitUntil) {
+        _frameFitted = true;
+        return;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0) return;
+    if (Screen::fullScreen) return;  // fitted when it is a window again
+    _frameFitted = true;
+    const FrameBorders frame{top, left, bottom, right};
+    WindowRect now;
+    SDL_GetWindowSize(_window, &now.w, &now.h);
+    // Window managers place a new window's frame, not its client area, where
+    // it was asked: the client would sit a title bar lower at every run.
+    // Moving it now (SDL allows for the frame) puts it back where planned.
+    const WindowRect fitted = FitInside(_planned, _usable, frame);
+    if (fitted.w != now.w || fitted.h != now.h) SDL_SetWindowSize(_window, fitted.w, fitted.h);
+    // Always: what SDL reports may not have caught up with the frame yet.
+    SDL_SetWindowPosition(_window, fitted.x, fitted.y);
+    _windowed = fitted;
+}
+
+void SdlBackend::NoteWindowed() {
+    if (!_window || Screen::fullScreen || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN)) return;
+    SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+    SDL_GetWindowSize(_window, &_windowed.w, &_windowed.h);
+}
+
+// The window as the players leave it: its windowed place and whether it was
+// full screen, with the screen it was on.
+void SdlBackend::SaveWindow() {
+    if (!_placed || _opt.windowFile.empty() || !_window) return;
+    NoteWindowed();
+    WindowState state;
+    state.window = _windowed;
+    state.fullscreen = Screen::fullScreen;
+    state.screen = _usable;
+    if (int display = SDL_GetWindowDisplayIndex(_window); display >= 0) state.screen = UsableBounds(display);
+    UserFiles::Write(_opt.windowFile, state.ToText());
+}
+
 void SdlBackend::ApplyFullscreen() {
     if (_fullscreenApplied == Screen::fullScreen) return;
     _fullscreenApplied = Screen::fullScreen;
@@ -295,7 +455,11 @@ void SdlBackend::PollInput() {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED: UpdateScreenFacts(); break;
+            case SDL_WINDOWEVENT_RESIZED:
+                UpdateScreenFacts();
+                NoteWindowed();
+                break;
+            case SDL_WINDOWEVENT_MOVED: NoteWindowed(); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::Get().SetFocus(true); break;
             case SDL_WINDOWEVENT_FOCUS_LOST: Engine::Get().SetFocus(false); break;
             case SDL_WINDOWEVENT_EXPOSED: _force = true; break;
@@ -360,6 +524,9 @@ void SdlBackend::PollInput() {
         }
     }
     ApplyFullscreen();
+#if !KAVRIN_WEB
+    FitToFrame();
+#endif
     if (InputFeed::Pump()) {
         Engine::Get().MarkDirty();
         _busy = true;
@@ -545,14 +712,14 @@ int SdlBackend::Run() {
     emscripten_set_main_loop_arg(&SdlBackend::BrowserTick, this, 0, 1);
     return 0;
 #else
-    while (!Application::quitRequested) {
+    while (!Application::quitRequested && !QuitSignalled()) {
         // Until the first picture is shown, frames run at once: the first
         // builds the scene, the second starts and draws it.
         const bool nothingShown = Time::frameCount < 3 && drawnFrames() == 0;
         double due = nothingShown ? _last : _last + FrameInterval();
         // Sleep until the next frame is due, waking early for input (a
         // press should not wait a whole low-rate frame).
-        while (true) {
+        while (!QuitSignalled()) {
             double now = Now();
             if (now >= due) break;
             int ms = static_cast<int>(std::ceil((due - now) * 1000.0));
@@ -563,10 +730,13 @@ int SdlBackend::Run() {
                 break;
             }
         }
+        // A quit signal still gets this frame: what the program writes as it
+        // ends (the game's countdown) is then up to the moment.
         int code = 0;
         if (LoopStep(code)) return code;
     }
     Log::Info("Frames run: " + std::to_string(Time::frameCount) + ", drawn: " + std::to_string(drawnFrames()));
+    SaveWindow();
     return 0;
 #endif
 }
