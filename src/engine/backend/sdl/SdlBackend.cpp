@@ -363,7 +363,7 @@ void SdlBackend::UpdateScreenFacts() {
 // are drawn and presented until that has surely happened.
 void SdlBackend::WholeFramesAfterAChange() {
     _force = true;
-    _wholeFrames = kWholeFramesAfterAChange;
+    if (_partial && _partial->Available()) _wholeFrames = kWholeFramesAfterAChange;
 }
 
 // A size that changed with no word from SDL (or a word that was wrong).
@@ -594,6 +594,7 @@ void SdlBackend::Render() {
     uint64_t hash = _renderer->Build();
     TakeContextBack();
     if (_opt.alwaysRedraw) _force = true;  // the measuring baseline repaints everything
+    if (_wholeFrames > 0) _force = true;   // after a change of the window, even an unchanged picture
     bool dirty = Engine::Get().ConsumeDirty();
     // Only a changed picture is drawn; MarkDirty alone (a tree change that
     // shows nothing new) costs a list build, not a redraw.
@@ -608,7 +609,6 @@ void SdlBackend::Render() {
     _busy = _busy || (_drewPrevious && Time::unscaledDeltaTime < kConsecutive);
     _drewThis = true;
     int pw = _renderer->width(), ph = _renderer->height();
-    if (_wholeFrames > 0) _renderer->InvalidateAll();
     const bool partial = _partial && _partial->Available() && _wholeFrames == 0 && pw == _renderer->width() &&
                          ph == _renderer->height();
     bool whole = _renderer->Draw(pw, ph, partial);
