@@ -575,11 +575,11 @@ engine::Sequence BoxView::coOpenBox() {
     if (content && box) {
         float dy = 0;
         // Corners: 0 bottom-left, 1 top-left. World y grows upwards.
-        // The grid's bottom comes up into view, but never the box's top out
+        // The grid's bottom comes up into view, but never its first row out
         // of it: a box taller than the screen opens on its first rows.
         if (_adventureCorners[0].y < _scrollViewCorners[0].y)
             dy = std::min(_scrollViewCorners[0].y - _adventureCorners[0].y,
-                          std::max(0.0f, _scrollViewCorners[1].y - _boxCorners[1].y)) / _canvasScale;
+                          std::max(0.0f, _scrollViewCorners[1].y - _adventureCorners[1].y)) / _canvasScale;
         else if (_boxCorners[1].y > _scrollViewCorners[1].y)
             dy = -(_boxCorners[1].y - _scrollViewCorners[1].y) / _canvasScale;
         if (dy != 0) {
