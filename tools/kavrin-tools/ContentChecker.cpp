@@ -10,6 +10,7 @@
 #include "DeckTexts.h"
 #include "MachineChecks.h"
 #include "MessageKeys.h"
+#include "PictureFile.h"
 #include "StoryRules.h"
 #include "ResourceNames.h"
 #include "SourceFile.h"
@@ -75,12 +76,26 @@ public:
             _report.Error(Display(_gameData / "Kavrin.json"), {}, "no catalogue here: is this a content folder (it holds GameData/)?");
             return;
         }
-        GlobalTables();
-        Catalogue();
-        for (const std::string& folder : AdventureFolders()) Adventure(folder);
+        Guarded(_gameData / "Locale", [this] { GlobalTables(); });
+        Guarded(_gameData / "Kavrin.json", [this] { Catalogue(); });
+        std::vector<std::string> folders;
+        Guarded(_gameData, [&] { folders = AdventureFolders(); });
+        for (const std::string& folder : folders) Guarded(_gameData / folder, [&] { Adventure(folder); });
     }
 
 private:
+    // A file or folder the system will not look at (a link that leads to
+    // itself, a name too long) is one finding; the check goes on with the rest.
+    template <class F>
+    void Guarded(const fs::path& where, F&& step) {
+        try {
+            step();
+        } catch (const fs::filesystem_error& e) {
+            const fs::path& path = e.path1().empty() ? where : e.path1();
+            _report.Error(Display(path), {}, "cannot be read: " + e.code().message() + " (the app cannot read it either)");
+        }
+    }
+
     std::string Display(const fs::path& p) const { return p.lexically_normal().string(); }
 
     // One table file; reports it missing when `required`.
@@ -206,13 +221,11 @@ private:
     }
 
     // A folder name from a file goes no further than one level under GameData.
-    bool SafeFolderName(const std::string& folder) const {
-        return !folder.empty() && folder != "." && folder != ".." && folder.find('/') == std::string::npos &&
-               folder.find('\\') == std::string::npos;
-    }
+    bool SafeFolderName(const std::string& folder) const { return FolderNameProblem(folder).empty(); }
 
     bool AdventureFileExists(const std::string& folder) const {
-        return SafeFolderName(folder) && fs::is_regular_file(_gameData / folder / (folder + ".json"));
+        std::error_code ec;
+        return SafeFolderName(folder) && fs::is_regular_file(_gameData / folder / (folder + ".json"), ec);
     }
 
     // The catalogue's adventures, the tutorial, then every other folder that
@@ -225,7 +238,13 @@ private:
         std::vector<std::string> others;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(_gameData, ec)) {
-            if (!entry.is_directory()) continue;
+            std::error_code bad;
+            const bool folder = entry.is_directory(bad);
+            if (bad) {
+                _report.Error(Display(entry.path()), {}, "cannot be read: " + bad.message() + " (the app cannot read it either)");
+                continue;
+            }
+            if (!folder) continue;
             std::string name = entry.path().filename().string();
             if (name == "Locale" || Contains(folders, name)) continue;
             if (AdventureFileExists(name)) others.push_back(name);

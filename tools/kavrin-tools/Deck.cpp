@@ -6,6 +6,7 @@
 #include <set>
 
 #include "JsonPositions.h"
+#include "PictureFile.h"
 
 namespace kavrin::tools {
 
@@ -116,9 +117,12 @@ private:
                 if (!plain) {
                     _file.Error(_report, where, label + ": the picture \"" + card.picture + "\" must be a file name in the Deck folder");
                     card.picture.clear();
-                } else if (!fs::is_regular_file(_deck.folder / card.picture)) {
+                } else if (std::error_code ec; !fs::exists(fs::symlink_status(_deck.folder / card.picture, ec))) {
                     _file.Warning(_report, where, label + ": no picture file " + card.picture +
                                                       " beside the deck; the card prints with an empty frame");
+                } else if (PictureRead read = ReadPicture(_deck.folder / card.picture, _deck.folder, card.picture); !read.ok()) {
+                    _file.Warning(_report, where, label + ": the picture " + card.picture + " is refused (" + read.problem +
+                                                      "); the card prints with an empty frame");
                 }
             } else if (name == "puzzle") {
                 if (v.type() != engine::JsonNode::Type::Bool) _file.Error(_report, where, label + ": \"puzzle\" is true or false");

@@ -11,6 +11,7 @@
 #include "DeckPdf.h"
 #include "DeckTexts.h"
 #include "HiddenNumbers.h"
+#include "PictureFile.h"
 #include "engine/core/BundledData.h"
 
 namespace kavrin::tools {
@@ -22,11 +23,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n";
 constexpr const char* kFallbackLocale = "English";
-
-bool SafeFolderName(const std::string& folder) {
-    return !folder.empty() && folder != "." && folder != ".." && folder.find('/') == std::string::npos &&
-           folder.find('\\') == std::string::npos;
-}
 
 }  // namespace
 
@@ -49,7 +45,10 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
     // The language names a folder: a locale name is letters only ("French", "ChineseT").
     if (error.empty() && (lang.empty() || !std::all_of(lang.begin(), lang.end(), [](unsigned char c) { return std::isalpha(c); })))
         error = "--lang takes a locale name such as French or German";
-    if (error.empty() && !SafeFolderName(plain[0])) error = "\"" + plain[0] + "\" is not an adventure folder name";
+    if (error.empty() && !FolderNameProblem(lang).empty()) error = "--lang takes a locale name such as French or German: " + FolderNameProblem(lang);
+    if (error.empty() && !FolderNameProblem(plain[0]).empty())
+        error = "\"" + EscapeControls(plain[0].substr(0, 64)) + (plain[0].size() > 64 ? "..." : "") +
+                "\" is not an adventure folder name: " + FolderNameProblem(plain[0]);
     if (!error.empty()) {
         std::cerr << "kavrin-tools deck: " << error << "\n" << kUsage;
         return 2;
@@ -61,13 +60,14 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
     fs::path gameData = fs::is_directory(fs::path(contentDir) / "GameData") ? fs::path(contentDir) / "GameData" : fs::path(contentDir);
     fs::path folder = gameData / adventure;
     fs::path deckFile = DeckFile(folder);
-    if (!fs::is_regular_file(deckFile)) {
+    std::error_code ec;
+    if (!fs::is_regular_file(deckFile, ec)) {
         std::cerr << "kavrin-tools deck: " << adventure << " has no deck (" << deckFile.lexically_normal().string() << ")\n";
         return 1;
     }
     Report report;
     std::optional<Deck> deck = LoadDeck(deckFile, deckFile.lexically_normal().string(), report);
-    if (!fs::is_regular_file(TableFile(folder, lang)))
+    if (!fs::is_regular_file(TableFile(folder, lang), ec))
         std::cerr << "kavrin-tools deck: " << adventure << " has no " << lang << " table; the " << kFallbackLocale
                   << " texts are printed\n";
     report.Print(std::cerr);

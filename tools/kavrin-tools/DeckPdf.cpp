@@ -1,5 +1,7 @@
 #include "DeckPdf.h"
 
+#include "PictureFile.h"
+
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -173,8 +175,11 @@ void Star(cairo_t* cr, double cx, double cy, double r) {
 bool DarkOn(char band) { return band == 'J'; }  // dark text on the yellow band
 
 void Picture(cairo_t* cr, const fs::path& file, double x, double y, double w, double h) {
+    // Read as the app reads pictures (from the deck's folder, within its
+    // limit of pixels); one that is refused prints as an empty frame.
     cairo_surface_t* img = nullptr;
-    if (!file.empty() && fs::is_regular_file(file)) img = cairo_image_surface_create_from_png(file.string().c_str());
+    if (!file.empty())
+        if (PictureRead read = ReadPicture(file, file.parent_path(), file.string()); read.ok()) img = PngSurface(read.bytes);
     if (img && cairo_surface_status(img) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(img) > 0) {
         cairo_save(cr);
         cairo_rectangle(cr, x, y, w, h);

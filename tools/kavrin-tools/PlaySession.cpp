@@ -12,12 +12,14 @@
 #include "PlayScript.h"
 #include "content/AdventureFile.h"
 #include "ObjectPath.h"
+#include "PictureFile.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
@@ -318,10 +320,12 @@ private:
 // GameData/ holding its file: the name never leads anywhere else.
 std::string AdventureProblem(const PlayOptions& options) {
     const std::string& name = options.adventure;
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
-        return "--adventure takes a folder name under GameData/, not \"" + name + "\"";
+    if (std::string why = FolderNameProblem(name); !why.empty())
+        return "--adventure takes a folder name under GameData/, and \"" + EscapeControls(name.substr(0, 64)) +
+               (name.size() > 64 ? "..." : "") + "\" is none: " + why;
     fs::path file = options.contentDir / "GameData" / name / (name + ".json");
-    if (!fs::is_regular_file(file)) return "no adventure file " + file.string();
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return "no adventure file " + file.string();
     // The game refuses a file it cannot read whole: playing half of it would
     // only show every code wrong.
     std::string why;
@@ -333,15 +337,16 @@ std::string AdventureProblem(const PlayOptions& options) {
 }  // namespace
 
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) {
-        err << options.script.string() << ":1: error: cannot read the script\n";
+    // A script is read as the app reads its text files: a regular file (a
+    // pipe would wait for ever, a device never end) within the size limit.
+    const std::string scriptName = options.script.string();
+    engine::FileResult read =
+        engine::FileLoader::ReadRegularFile(scriptName, engine::FileLoader::kMaxTextFileBytes, scriptName, "a play script");
+    if (!read.ok) {
+        err << scriptName << ":1: error: cannot read the script: " << read.reason << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string scriptName = options.script.string();
-    PlayScript script = ParsePlayScript(text.str(), scriptName);
+    PlayScript script = ParsePlayScript(read.data, scriptName);
     if (script.error) {
         err << *script.error << "\n";
         return 2;

@@ -4,6 +4,7 @@
 //   kavrin-tools new ID [--content DIR]
 //   kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]
 //   kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -286,8 +287,14 @@ int main(int argc, char** argv) {
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
         if (command == "gallery") return kavrin::tools::GalleryCommand(args.options, args.plain, args.error);
 #endif
+    } catch (const std::filesystem::filesystem_error& e) {
+        // A folder that cannot be listed, a link that leads to itself, a name
+        // too long for the system: said as a sentence, not as the library's text.
+        std::cerr << "kavrin-tools " << command << ": cannot read " << e.path1().string().substr(0, 200)
+                  << (e.path1().string().size() > 200 ? "..." : "") << ": " << e.code().message() << "\n";
+        return 2;
     } catch (const std::exception& e) {
-        // A folder that cannot be listed, a file that vanished while read.
+        // A file that vanished while read.
         std::cerr << "kavrin-tools " << command << ": " << e.what() << "\n";
         return 2;
     }
