@@ -197,6 +197,17 @@ TEST_F(ServicesTest, UserFilesStayInTheDataFolder) {
     std::stringstream outside;
     outside << std::ifstream(dir.path / "outside.json").rdbuf();
     EXPECT_EQ(outside.str(), "secret");
+
+    // What is no regular file, or far too large, is not read at all (a pipe would block the start).
+    ASSERT_EQ(::mkfifo((dir.path / "data/window.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.path / "data/zero.json");
+    std::ofstream(dir.path / "data/big.json") << "{}";
+    fs::resize_file(dir.path / "data/big.json", 200u * 1024 * 1024);
+    for (const char* hostile : {"window.json", "zero.json", "big.json"}) {
+        LogCapture log;
+        EXPECT_FALSE(UserFiles::Read(hostile)) << hostile;
+        EXPECT_EQ(log.lines.size(), 1u) << hostile;
+    }
     Application::persistentDataPath = saved;
 }
 
