@@ -1,7 +1,8 @@
 #include "AdventureRules.h"
 
+#include "SourceFile.h"
+
 #include "JsonPositions.h"
-#include "PictureFile.h"
 #include "ResourceNames.h"
 #include "engine/core/Resources.h"
 
@@ -282,15 +283,8 @@ private:
     void Pictures() {
         if (_options.contentRoot.empty()) return;
         const fs::path covers = _options.contentRoot / "Covers";
-        const fs::path cover = covers / (_cfg.ID + ".jpg");
-        std::error_code ec;
-        const bool coverThere = fs::exists(fs::symlink_status(cover, ec));
-        // The app reads it under its own rules and limit: a cover it refuses shows as a missing one.
-        if (coverThere)
-            if (PictureRead read = ReadPicture(cover, _options.contentRoot, cover.string()); !read.ok())
-                Warning(_file.Has("/ID") ? "/ID" : "", "the cover Covers/" + _cfg.ID + ".jpg is refused by the app (" +
-                                                           read.problem + "): the menu shows the cover it would without it");
-        if (!coverThere && !engine::Resources::FindFile("Covers/" + _cfg.ID, {"png", "jpg", "jpeg"}))
+        if (!IsRegularFile(covers / (_cfg.ID + ".jpg")) &&
+            !engine::Resources::FindFile("Covers/" + _cfg.ID, {"png", "jpg", "jpeg"}))
             Warning(_file.Has("/ID") ? "/ID" : "",
                     "adventure " + Quoted(_cfg.ID) + " has no cover: neither Covers/" + _cfg.ID +
                         ".jpg in the content folder nor Covers/" + _cfg.ID +
@@ -304,16 +298,9 @@ private:
             return;
         }
         std::vector<std::string> missing;
-        for (const char* picture : kSkinPictures) {
-            const fs::path file = _options.contentRoot / "Skins" / skin / (std::string(picture) + ".png");
-            std::error_code ec;
-            if (!fs::exists(fs::symlink_status(file, ec))) {
+        for (const char* picture : kSkinPictures)
+            if (!IsRegularFile(_options.contentRoot / "Skins" / skin / (std::string(picture) + ".png")))
                 missing.push_back(std::string(picture) + ".png");
-            } else if (PictureRead read = ReadPicture(file, _options.contentRoot, file.string()); !read.ok()) {
-                Warning(at, "the skin picture Skins/" + skin + "/" + picture + ".png is refused by the app (" + read.problem +
-                                "): the game keeps the built-in picture there");
-            }
-        }
         if (missing.empty()) return;
         std::string list;
         for (size_t k = 0; k < missing.size(); ++k)

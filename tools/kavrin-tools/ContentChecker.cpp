@@ -10,8 +10,8 @@
 #include "DeckTexts.h"
 #include "MachineChecks.h"
 #include "MessageKeys.h"
-#include "PictureFile.h"
 #include "StoryRules.h"
+#include "StoryTimeline.h"
 #include "ResourceNames.h"
 #include "SourceFile.h"
 #include "content/AdventureCfg.h"
@@ -60,7 +60,7 @@ public:
     Checker(const CheckOptions& options, Report& report) : _report(report) {
         fs::path dir = options.contentDir;
         if (!dir.has_filename() && dir.has_parent_path()) dir = dir.parent_path();  // a trailing slash
-        _gameData = fs::is_directory(dir / "GameData") ? dir / "GameData" : dir;
+        _gameData = IsFolder(dir / "GameData") ? dir / "GameData" : dir;
         _contentRoot = _gameData.parent_path().empty() ? fs::path(".") : _gameData.parent_path();
         fs::path resources = options.resourcesDir;
         if (resources.empty()) resources = (fs::absolute(_gameData).lexically_normal().parent_path().parent_path() / "resources");
@@ -72,7 +72,7 @@ public:
     }
 
     void Run() {
-        if (!fs::exists(_gameData / "Kavrin.json") && !fs::is_directory(_gameData / "Locale")) {
+        if (!PathExists(_gameData / "Kavrin.json") && !IsFolder(_gameData / "Locale")) {
             _report.Error(Display(_gameData / "Kavrin.json"), {}, "no catalogue here: is this a content folder (it holds GameData/)?");
             return;
         }
@@ -83,25 +83,36 @@ public:
         for (const std::string& folder : folders) Guarded(_gameData / folder, [&] { Adventure(folder); });
     }
 
-private:
-    // A file or folder the system will not look at (a link that leads to
-    // itself, a name too long) is one finding; the check goes on with the rest.
-    template <class F>
-    void Guarded(const fs::path& where, F&& step) {
+    // A folder or file the file system refuses to read (a link that leads
+    // to itself, a name too long) is one line, and the check goes on.
+    template <class Work> void Guarded(const fs::path& where, Work work) {
         try {
-            step();
+            work();
         } catch (const fs::filesystem_error& e) {
-            const fs::path& path = e.path1().empty() ? where : e.path1();
-            _report.Error(Display(path), {}, "cannot be read: " + e.code().message() + " (the app cannot read it either)");
+            Unreadable(e.path1().empty() ? where : e.path1(), e.code());
         }
     }
 
+    void Unreadable(const fs::path& path, std::error_code ec) {
+        const bool loop = ec == std::errc::too_many_symbolic_link_levels;
+        _report.Error(Display(path), {}, "cannot be read: " + ec.message() +
+                                             (loop ? " (a symbolic link that leads to itself, or round in a circle)" : "") +
+                                             "; the check goes on without it");
+    }
+
+private:
     std::string Display(const fs::path& p) const { return p.lexically_normal().string(); }
 
     // One table file; reports it missing when `required`.
     Table LoadTable(const fs::path& file, const std::string& locale, const std::string& why) {
         Table t;
-        if (!fs::exists(file)) {
+        std::error_code ec;
+        const bool there = fs::exists(file, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            Unreadable(file, ec);
+            return t;
+        }
+        if (!there) {
             _report.Error(Display(file), {}, "missing string table: " + why);
             return t;
         }
@@ -162,7 +173,7 @@ private:
 
     void Catalogue() {
         fs::path path = _gameData / "Kavrin.json";
-        if (!fs::exists(path)) {
+        if (!PathExists(path)) {
             _report.Error(Display(path), {}, "missing catalogue file");
             return;
         }
@@ -221,10 +232,13 @@ private:
     }
 
     // A folder name from a file goes no further than one level under GameData.
-    bool SafeFolderName(const std::string& folder) const { return FolderNameProblem(folder).empty(); }
+    bool SafeFolderName(const std::string& folder) const {
+        return !folder.empty() && folder != "." && folder != ".." && folder.find('/') == std::string::npos &&
+               folder.find('\\') == std::string::npos;
+    }
 
     bool AdventureFileExists(const std::string& folder) const {
-        std::error_code ec;
+        std::error_code ec;  // a folder that cannot be read holds no adventure; the folder list tells why
         return SafeFolderName(folder) && fs::is_regular_file(_gameData / folder / (folder + ".json"), ec);
     }
 
@@ -238,10 +252,10 @@ private:
         std::vector<std::string> others;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(_gameData, ec)) {
-            std::error_code bad;
-            const bool folder = entry.is_directory(bad);
-            if (bad) {
-                _report.Error(Display(entry.path()), {}, "cannot be read: " + bad.message() + " (the app cannot read it either)");
+            std::error_code kind;
+            const bool folder = entry.is_directory(kind);
+            if (kind && kind != std::errc::no_such_file_or_directory) {
+                Unreadable(entry.path(), kind);
                 continue;
             }
             if (!folder) continue;
@@ -280,12 +294,13 @@ private:
         Number(cfg, *file);
         CheckMachineNeeds(cfg, *file, machines, _report);
         CheckStoryRules(cfg, *file, _report);
+        CheckEventCodes(cfg, _gameData / folder, *file, machines, _report);
         CheckTexts(*file, AdventureSchema(), _report);
         CheckMachineFormsUsed(cfg, machines, _report);
         DeckCheckOptions deck;
         deck.fontsDir = _resources / "Fonts";
         for (const std::string& locale : cfg.languages ? *cfg.languages : _accepted)
-            if (Contains(_accepted, locale) && fs::is_regular_file(_gameData / folder / "Locale" / locale / "locale.json"))
+            if (Contains(_accepted, locale) && IsRegularFile(_gameData / folder / "Locale" / locale / "locale.json"))
                 deck.locales.push_back(locale);
         if (!Contains(deck.locales, kDeckFallbackLocale)) deck.locales.insert(deck.locales.begin(), kDeckFallbackLocale);
         CheckDeck(cfg, _gameData / folder, *file, machines, _report, deck);

@@ -1,7 +1,5 @@
 #include "DeckPdf.h"
 
-#include "PictureFile.h"
-
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -12,6 +10,8 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+
+#include "engine/core/LineBreaks.h"
 
 namespace kavrin::tools {
 
@@ -115,7 +115,9 @@ double TextWidth(cairo_t* cr, const std::string& s) {
     return e.x_advance;
 }
 
-// Greedy line breaking at spaces; a word longer than the line stands alone.
+// Greedy line breaking at spaces, as on the screen: a no-break space (the
+// tables put one before ! ? : ; » and the like) holds its neighbours
+// together, and a word longer than the line stands alone.
 std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, double width) {
     std::vector<std::string> lines;
     size_t p = 0;
@@ -146,6 +148,7 @@ std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, double width
                     cut = next = n;
                 }
                 if (cut == 0 || cut >= line.size()) break;
+                cut = engine::LineCut(line, cut);  // where the app's own text layout would cut
                 lines.push_back(line.substr(0, cut));
                 line = line.substr(cut);
             }
@@ -175,11 +178,8 @@ void Star(cairo_t* cr, double cx, double cy, double r) {
 bool DarkOn(char band) { return band == 'J'; }  // dark text on the yellow band
 
 void Picture(cairo_t* cr, const fs::path& file, double x, double y, double w, double h) {
-    // Read as the app reads pictures (from the deck's folder, within its
-    // limit of pixels); one that is refused prints as an empty frame.
     cairo_surface_t* img = nullptr;
-    if (!file.empty())
-        if (PictureRead read = ReadPicture(file, file.parent_path(), file.string()); read.ok()) img = PngSurface(read.bytes);
+    if (!file.empty() && fs::is_regular_file(file)) img = cairo_image_surface_create_from_png(file.string().c_str());
     if (img && cairo_surface_status(img) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(img) > 0) {
         cairo_save(cr);
         cairo_rectangle(cr, x, y, w, h);
@@ -388,6 +388,45 @@ bool WriteDeckPdf(const std::vector<PrintCard>& cards, const PrintOptions& optio
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = "cannot write " + out.string() + ": " + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+bool WriteCardPng(const PrintCard& card, const PrintOptions& options, const fs::path& out, std::string& error,
+                  bool* fits, double dpi) {
+    Fonts fonts;
+    if (!(fonts.sans = LoadFace(options.fontsDir / "DejaVuSans.ttf", error)).cairo) return false;
+    if (!(fonts.bold = LoadFace(options.fontsDir / "DejaVuSans-Bold.ttf", error)).cairo) return false;
+    if (!(fonts.serif = LoadFace(options.fontsDir / "DejaVuSerif.ttf", error)).cairo) return false;
+    std::string noCjk;
+    fonts.cjk = LoadFace(options.fontsDir / "NotoSansCJK-Subset.otf", noCjk);  // only where it is bundled
+    constexpr double kGap = 4;  // between the front and the back, in mm
+    const double scale = dpi / 25.4;
+    const int width = static_cast<int>(std::ceil((2 * kW + kGap) * scale)), height = static_cast<int>(std::ceil(kH * scale));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    for (int side = 0; side < 2; ++side) {
+        cairo_save(cr);
+        cairo_translate(cr, side == 0 ? 0 : kW + kGap, 0);
+        cairo_rectangle(cr, 0, 0, kW, kH);
+        cairo_clip(cr);
+        if (side == 0) {
+            const bool fit = DrawFront(cr, fonts, card);
+            if (fits) *fits = fit;
+        } else {
+            DrawBack(cr, fonts, card, options.adventureTitle);
+        }
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, out.string().c_str());
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
         error = "cannot write " + out.string() + ": " + cairo_status_to_string(status);

@@ -1,6 +1,6 @@
 #include "HiddenNumbers.h"
 
-#include "PictureFile.h"
+#include "SourceFile.h"
 
 #include <cairo.h>
 
@@ -79,18 +79,34 @@ double Split(const std::vector<double>& values) {
     return std::exp(cut) - 0.05;
 }
 
+// A card picture is 660 x 420; a PNG that claims more than this a side is
+// refused before it is decoded (a small file can claim gigabytes of pixels).
+constexpr uint32_t kMaxSide = 8192;
+
+// The width and height a PNG file's header claims; false when it is no PNG.
+bool PngSize(const fs::path& file, uint32_t& width, uint32_t& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(signature, signature + 8, head) || std::string(head + 12, head + 16) != "IHDR") return false;
+    auto be = [&](int at) { return uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 | uint32_t{head[at + 2]} << 8 | head[at + 3]; };
+    width = be(16);
+    height = be(20);
+    return true;
+}
+
 struct Picture {
     cairo_surface_t* surface = nullptr;
     ~Picture() {
         if (surface) cairo_surface_destroy(surface);
     }
-    // Read as the app reads pictures: from the deck's folder only, and
-    // within the app's limit of pixels before it is decoded.
     bool Read(const fs::path& file) {
-        PictureRead read = ReadPicture(file, file.parent_path(), file.string());
-        if (!read.ok()) return false;
-        surface = PngSurface(read.bytes);
-        if (!surface || width() <= 0) return false;
+        uint32_t w = 0, h = 0;
+        if (!IsRegularFile(file) || !PngSize(file, w, h) || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide)
+            return false;
+        surface = cairo_image_surface_create_from_png(file.string().c_str());
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || width() <= 0) return false;
         cairo_surface_flush(surface);
         return true;
     }
@@ -247,7 +263,7 @@ std::string HiddenNumberProblem(const DeckCard& card, const DeckReveal& reveal, 
     const HiddenNumberMeasure m = MeasureHiddenNumber(picture, reveal, text);
     const std::string who = "card " + std::to_string(card.number) + ": the hidden number " + text;
     if (!m.read)  // a missing picture is told on its own
-        return fs::exists(picture) ? "card " + std::to_string(card.number) + ": its picture " +
+        return PathExists(picture) ? "card " + std::to_string(card.number) + ": its picture " +
                                          picture.filename().string() +
                                          " cannot be read as a PNG of at most 8192 pixels a side, so its hidden number " +
                                          text + " cannot be seen: draw it again (scripts/gen-cards.py)"
