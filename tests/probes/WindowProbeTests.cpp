@@ -119,10 +119,22 @@ protected:
         Sleep(1.5);
     }
 
-    // What the window shows, the pointer off it.
+    // What the window shows, the pointer off it, once it has settled (a slow
+    // build may still be drawing): two pictures half a second apart that
+    // differ in the countdown's digits at most.
     Picture Shot(const std::string& name) {
         X("/usr/bin/xdotool", "mousemove 1279 799");
         Sleep(0.6);
+        Picture last = Grab(name);
+        for (int i = 0; i < 10; ++i) {
+            Sleep(0.5);
+            Picture now = Grab(name);
+            if (Differing(now, last) < 0.02) return now;
+            last = now;
+        }
+        return last;
+    }
+    Picture Grab(const std::string& name) {
         const fs::path ppm = scratch->path / (name + ".ppm");
         Shell("/usr/bin/import -display " + display + " -window " + window + " -depth 8 ppm:" + ppm.string() + " 2>/dev/null");
         Shell("/usr/bin/import -display " + display + " -window " + window + " -depth 8 " + (scratch->path / (name + ".png")).string() +

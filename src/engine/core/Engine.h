@@ -77,6 +77,7 @@ public:
     // decode) and must change the scene, which a frame being drawn cannot.
     // The next frame is then due. Reset forgets what was not run.
     void Post(std::function<void()> fn);
+    bool HasPosted() const { return !_posted.empty(); }
 
     // Focus in/out: delivered to every active behaviour.
     void SetFocus(bool focused);

@@ -716,7 +716,9 @@ bool SdlBackend::LoopStep(int& exitCode) {
     _drewPrevious = _drewThis;
     if (_busy || _wholeFrames > 0 || Engine::Get().NextWakeDelay() <= 0 || AudioMixer::AnyTransitionRunning())
         _activeUntil = now + kStayActive;
-    if (_wantShot && now >= _screenshotAt && drawnFrames() > 0) {
+    // Not while something found during the last frame waits to change the
+    // scene (a picture that would not decode gives way at the next frame).
+    if (_wantShot && now >= _screenshotAt && drawnFrames() > 0 && !Engine::Get().HasPosted()) {
         _force = true;
         Render();
         exitCode = SaveScreenshot(_opt.screenshot) ? 0 : 1;
