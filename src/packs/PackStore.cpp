@@ -23,7 +23,7 @@ std::function<void(const std::string&)> PackStore::beforeChange;
 
 namespace {
 
-constexpr const char* kIncoming = ".incoming-";
+const std::string kIncoming = ".incoming-";
 constexpr const char* kReplaced = ".replaced-";
 constexpr const char* kRemoved = ".removed-";
 
@@ -77,7 +77,8 @@ void Tidy(const fs::path& root) {
     for (const fs::path& p : entries) {
         const std::string name = p.filename().string();
         if (StartsWith(name, kIncoming)) {
-            RemoveTree(p);
+            // This process's own may be a pack waiting for the player's answer.
+            if (!StartsWith(name, kIncoming + std::to_string(::getpid()) + "-")) RemoveTree(p);
         } else if (StartsWith(name, kReplaced) || StartsWith(name, kRemoved)) {
             // ".replaced-<ID>-<pid>-<n>": a replaced adventure whose new
             // version never arrived is put back.
@@ -109,13 +110,7 @@ void PackStore::Scan() {
     const std::string root = Root();
     std::error_code ec;
     if (!root.empty() && fs::is_directory(root, ec)) {
-        // Once a process: later scans may run while a pack waits for the
-        // player's answer in its incoming folder.
-        static std::string tidied;
-        if (tidied != root) {
-            Tidy(root);
-            tidied = root;
-        }
+        Tidy(root);
         std::vector<fs::path> folders;
         for (const auto& e : fs::directory_iterator(root, ec))
             if (e.is_directory() && !StartsWith(e.path().filename().string(), ".")) folders.push_back(e.path());
