@@ -28,7 +28,9 @@ int Usage(std::ostream& out, int status) {
            "  kavrin-tools check CONTENT_DIR [--resources DIR]\n"
            "  kavrin-tools dump FILE [--as adventure|catalogue|table|machine]\n"
            "  kavrin-tools new ID [--content DIR]\n"
-           "  kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n"
+           "  kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] [--print-shop|--gutter-fold] [--bleed MM]\n"
+           "                   [--low-ink] [--back-offset X,Y] --out FILE.pdf [--content DIR] [--resources DIR]\n"
+           "  kavrin-tools deck --calibrate [--paper A4|Letter] [--back-offset X,Y] --out FILE.pdf\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
 #endif
@@ -57,6 +59,12 @@ int Usage(std::ostream& out, int status) {
            "  --lang L          deck: the language of the card texts (default: English)\n"
            "  --paper P         deck: A4 (default) or Letter\n"
            "  --out FILE.pdf    deck: where the PDF goes\n"
+           "  --print-shop      deck: one page per card face, the card's size plus bleed, for a print shop\n"
+           "  --gutter-fold     deck: each front beside its back, printed on one side and folded\n"
+           "  --bleed MM        deck: colour past the cut (default 3 for --print-shop, else 0)\n"
+           "  --low-ink         deck: backs without their dark fill\n"
+           "  --calibrate       deck: a sheet to measure how the printer shifts the backs\n"
+           "  --back-offset X,Y deck: move the backs X mm right and Y mm down, as the calibration sheet reads\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  --adventure NAME  play: the adventure's folder under GameData\n"
            "  --script FILE     play: the script of moves and expectations\n"
@@ -70,7 +78,12 @@ int Usage(std::ostream& out, int status) {
     return status;
 }
 
-// "--name value" pairs and plain arguments.
+// Options that stand alone, without a value.
+bool IsFlag(const std::string& a) {
+    return a == "--print-shop" || a == "--gutter-fold" || a == "--low-ink" || a == "--calibrate";
+}
+
+// "--name value" pairs (a flag's value is empty) and plain arguments.
 struct Args {
     std::vector<std::string> plain;
     std::vector<std::pair<std::string, std::string>> options;
@@ -81,6 +94,8 @@ struct Args {
             std::string a = argv[i];
             if (a.rfind("--", 0) != 0) {
                 plain.push_back(a);
+            } else if (IsFlag(a)) {
+                options.emplace_back(a, "");
             } else if (i + 1 < argc) {
                 options.emplace_back(a, argv[++i]);
             } else {
