@@ -8,8 +8,13 @@ a card's "art" says what its picture shows and its "reveals" say which
 numbers it hides. The picture is written beside the deck under the card's
 "picture" name. Everything is drawn here from shapes; the only lettering
 uses the bundled DejaVu fonts, and the clues a player must read (numbers,
-colours, symbols) are drawn large enough to read at arm's length, except the
-hidden numbers, which are small and faint on purpose: finding them is the game.
+colours, symbols) are drawn large enough to read at arm's length. A hidden
+number is hard to notice but easy to read once noticed: at least 3 mm tall at
+print size, in a colour of the same hue as what lies under it but of another
+lightness, at least 3 : 1 against it (`kavrin-tools deck` measures both on the
+picture and refuses a deck that breaks them). Wherever a colour matters, the
+shape carries a "mark" too (a letter or symbol), so that the puzzle does not
+rest on telling colours apart.
 """
 import json
 import math
@@ -23,11 +28,25 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GAMEDATA = os.path.join(ROOT, "assets", "content", "GameData")
 RES = os.path.join(ROOT, "assets", "resources")
 SIZE = (660, 420)  # 55 x 35 mm at 300 dpi
+PX_PER_MM = SIZE[0] / 55
+
+# A hidden number's digits are drawn this tall and at least this far from
+# what lies around them, a little over the 3 mm and 3 : 1 the deck asks.
+HIDDEN_MM = 3.4
+HIDDEN_CONTRAST = 3.3
 
 COLOURS = {
     "blue": (58, 104, 190), "red": (196, 58, 48), "green": (64, 150, 74), "yellow": (236, 196, 40),
     "white": (244, 240, 230), "black": (24, 22, 20), "grey": (130, 130, 128), "gold": (232, 182, 64),
     "brown": (120, 80, 44), "cream": (246, 234, 212), "ice": (200, 226, 240), "rust": (150, 70, 40),
+}
+
+# The symbol each colour carries when a drawer is given "mark": true, the
+# same on every card, so that matching colours can be done by shape alone.
+SYMBOLS = {
+    "blue": "\u25b2", "red": "\u25cf", "green": "\u25a0", "yellow": "\u2605", "white": "\u25c6",
+    "black": "\u271a", "grey": "\u25bc", "gold": "\u2666", "brown": "\u2663", "cream": "\u2665",
+    "ice": "\u2660", "rust": "\u2716",
 }
 
 # Background of each scene: sky/wall colour at the top, floor colour at the bottom.
@@ -96,6 +115,40 @@ def text_centered(d, xy, text, size, fill, face="DejaVuSans-Bold.ttf", stroke=0,
     d.text(xy, str(text), font=f, fill=fill, anchor="mm", stroke_width=stroke, stroke_fill=stroke_fill)
 
 
+def luminance(rgb):
+    """The relative luminance of an sRGB colour, 0 (black) to 1 (white)."""
+    def lin(v):
+        v /= 255
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (lin(v) for v in rgb[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def mark_of(it, index, colour_name):
+    """The mark of shape `index` of an item: "mark": true gives each colour its
+    own symbol, a text the same mark on every shape, a list one per shape."""
+    mark = it.get("mark")
+    if isinstance(mark, list):
+        mark = mark[index] if index < len(mark) else None
+    if mark is True:
+        return SYMBOLS.get(colour_name) if isinstance(colour_name, str) else None
+    return mark or None
+
+
+def draw_mark(d, c, mark, size, under):
+    """A mark on a coloured shape, dark on a light colour and light on a dark one."""
+    if not mark:
+        return
+    light = luminance(under) > 0.3
+    text_centered(d, c, mark, size, (20, 16, 12) if light else (250, 248, 240),
+                  stroke=2, stroke_fill=(250, 248, 240) if light else (20, 16, 12))
+
+
 # One function per kind of item; each gets the draw context, the item and its centre.
 
 def draw_label(d, it, c):
@@ -118,15 +171,19 @@ def draw_door(d, it, c):
 
 
 def draw_lamp(d, it, c):
-    col = colour(it.get("colour", "yellow"))
+    name = it.get("colour", "yellow")
+    col = colour(name)
     r = int(it.get("size", 1.0) * 46)
+    glow = int(r * it.get("halo", 2.0))  # how far its light reaches
     halo = tuple(min(255, v + 30) for v in col)
-    d.ellipse([c[0] - 2 * r, c[1] - 2 * r, c[0] + 2 * r, c[1] + 2 * r], fill=tuple(v // 2 + 40 for v in halo))
+    d.ellipse([c[0] - glow, c[1] - glow, c[0] + glow, c[1] + glow], fill=tuple(v // 2 + 40 for v in halo))
     if it.get("cord", True):  # a hanging lamp; a puddle or a pane lies flat
         d.line([(c[0], 0), (c[0], c[1] - r)], fill=(20, 20, 20), width=3)
     d.ellipse([c[0] - r, c[1] - r, c[0] + r, c[1] + r], fill=col, outline=(30, 24, 16), width=3)
     if "text" in it:
         text_centered(d, c, it["text"], int(r * 0.9), (20, 16, 12))
+    else:
+        draw_mark(d, c, mark_of(it, 0, name), int(r * 0.9), col)
 
 
 def draw_lock(d, it, c):
@@ -137,6 +194,7 @@ def draw_lock(d, it, c):
     for i, name in enumerate(cols):
         x = c[0] - w // 2 + 30 + i * 90 + 30
         d.ellipse([x - 34, c[1] - 34, x + 34, c[1] + 34], fill=colour(name), outline=(10, 10, 10), width=3)
+        draw_mark(d, (x, c[1]), mark_of(it, i, name), 38, colour(name))
 
 
 def draw_swatches(d, it, c):
@@ -146,6 +204,7 @@ def draw_swatches(d, it, c):
         x = c[0] - w // 2 + 60 + i * 120
         d.rounded_rectangle([x - 48, c[1] - 70, x + 48, c[1] + 10], radius=14, fill=colour(name),
                             outline=(10, 10, 10), width=3)
+        draw_mark(d, (x, c[1] - 30), mark_of(it, i, name), 44, colour(name))
         d.rounded_rectangle([x - 40, c[1] + 18, x + 40, c[1] + 86], radius=10, fill=COLOURS["cream"])
         text_centered(d, (x, c[1] + 52), digit, 52, (20, 16, 12))
 
@@ -160,7 +219,12 @@ def draw_switches(d, it, c):
         d.rounded_rectangle([x - 26, c[1] - 60, x + 26, c[1] + 60], radius=20, fill=(40, 40, 44),
                             outline=(200, 200, 200), width=3)
         ky = c[1] - 30 if on else c[1] + 30
-        d.ellipse([x - 22, ky - 22, x + 22, ky + 22], fill=COLOURS["green"] if on else COLOURS["grey"])
+        knob = COLOURS["green"] if on else COLOURS["grey"]
+        d.ellipse([x - 22, ky - 22, x + 22, ky + 22], fill=knob)
+        # "mark": true writes I on a switch that is on and O on one that is off.
+        mark = it.get("mark")
+        mark = ("I" if on else "O") if mark is True else mark_of(it, i, None)
+        draw_mark(d, (x, ky), mark, 26, knob)
         text_centered(d, (x, c[1] + 88), labels[i], 34, COLOURS["white"], stroke=2, stroke_fill=(0, 0, 0))
 
 
@@ -211,7 +275,11 @@ def draw_bars(d, it, c):
     for i, v in enumerate(values):
         bh = int(v / top * (h - 40))
         bx = x0 + i * bw
-        d.rectangle([bx + 6, y0 - bh, bx + bw - 6, y0], fill=COLOURS["blue"])
+        bar = colour(it["colours"][i]) if "colours" in it else COLOURS["blue"]
+        d.rectangle([bx + 6, y0 - bh, bx + bw - 6, y0], fill=bar)
+        if bh > 40:
+            draw_mark(d, (int(bx + bw / 2), y0 - 24), mark_of(it, i, it["colours"][i] if "colours" in it else "blue"),
+                      28, bar)
         if labels[i]:
             text_centered(d, (int(bx + bw / 2), y0 - bh - 20), labels[i], 30, (20, 20, 20))
 
@@ -246,6 +314,7 @@ def draw_flashes(d, it, c):
     d.polygon([(c[0] - 40, c[1] + 150), (c[0] - 24, c[1] - 40), (c[0] + 24, c[1] - 40), (c[0] + 40, c[1] + 150)],
               fill=COLOURS["white"], outline=(40, 40, 40))
     d.rectangle([c[0] - 34, c[1] - 80, c[0] + 34, c[1] - 40], fill=COLOURS["yellow"])
+    draw_mark(d, (c[0], c[1] - 60), mark_of(it, 0, "yellow"), 28, COLOURS["yellow"])
     x = c[0] + 70
     for kind in it["pattern"]:
         length = 90 if kind == "long" else 30
@@ -261,6 +330,7 @@ def draw_star(d, it, c):
         a = k * math.pi / 5 - math.pi / 2
         pts.append((c[0] + math.cos(a) * rr, c[1] + math.sin(a) * rr))
     d.polygon(pts, fill=colour(it.get("colour", "gold")), outline=(40, 30, 10))
+    draw_mark(d, c, mark_of(it, 0, it.get("colour", "gold")), int(r * 0.6), colour(it.get("colour", "gold")))
 
 
 def draw_crate(d, it, c):
@@ -340,6 +410,8 @@ def draw_key(d, it, c):
     d.rectangle([c[0] + 134, c[1] + 8, c[0] + 148, c[1] + 28], fill=col)
     if "text" in it:
         text_centered(d, (c[0] - 50, c[1]), it["text"], 26, COLOURS["white"], stroke=2, stroke_fill=(0, 0, 0))
+    else:
+        draw_mark(d, (c[0] - 50, c[1]), mark_of(it, 0, it.get("colour", "grey")), 30, (60, 50, 40))
 
 
 def draw_window(d, it, c):
@@ -407,17 +479,55 @@ DRAWERS = {
 }
 
 
+def hidden_font(text):
+    """The font whose digits stand HIDDEN_MM tall at print size."""
+    want = HIDDEN_MM * PX_PER_MM
+    size = int(want)
+    while True:
+        f = font("DejaVuSans-Bold.ttf", size)
+        box = f.getbbox(text, anchor="mm")
+        if box[3] - box[1] >= want:
+            return f, box
+        size += 1
+
+
+def shade_for(around):
+    """A colour of the same hue as what lies around the number, with another
+    lightness, as close to it as the contrast asked allows against every part
+    of it: darker on a light ground, lighter on a dark one, the other way when
+    that one cannot reach it."""
+    import colorsys
+    ordered = sorted(around, key=luminance)
+    base = ordered[len(ordered) // 2]
+    # The parts of the ground nearest each way the number may go.
+    darkest, lightest = ordered[len(ordered) // 20], ordered[-1 - len(ordered) // 20]
+    h, l, s = colorsys.rgb_to_hls(*(v / 255 for v in base[:3]))
+    first = -1 if luminance(base) > 0.18 else 1
+    for direction in (first, -first):
+        worst = darkest if direction < 0 else lightest
+        for step in range(1, 101):
+            nl = l + direction * step / 100
+            if not 0 <= nl <= 1:
+                break
+            rgb = tuple(int(round(v * 255)) for v in colorsys.hls_to_rgb(h, nl, s))
+            if contrast(rgb, worst) >= HIDDEN_CONTRAST:
+                return rgb
+    return (0, 0, 0) if luminance(base) > 0.18 else (255, 255, 255)
+
+
 def draw_hidden(img, reveal):
-    """A number drawn into the picture, small and in a colour close to what lies under it."""
+    """A number drawn into the picture where the reveal's "at" says, tilted
+    by its "tilt" (degrees, counter-clockwise), in a shade of what lies under it."""
     at = px(reveal.get("at", [0.5, 0.5]))
-    value = reveal.get("card", reveal.get("code"))
-    base = img.getpixel(at)
-    lum = sum(base) / 3
-    shade = tuple(max(0, min(255, int(v + (-70 if lum > 128 else 70)))) for v in base)
+    text = str(reveal.get("card", reveal.get("code")))
+    f, box = hidden_font(text)
+    # What lies under and around the whole number, not under one pixel of it.
+    margin = 8
+    area = img.crop((at[0] + box[0] - margin, at[1] + box[1] - margin, at[0] + box[2] + margin, at[1] + box[3] + margin))
     layer = Image.new("RGBA", SIZE, (0, 0, 0, 0))
     d = ImageDraw.Draw(layer)
-    d.text(at, str(value), font=font("DejaVuSans-Bold.ttf", 30), fill=shade + (235,), anchor="mm")
-    layer = layer.rotate(reveal.get("tilt", 12), center=at)
+    d.text(at, text, font=f, fill=shade_for(list(area.getdata())) + (255,), anchor="mm")
+    layer = layer.rotate(reveal.get("tilt", 12), center=at, resample=Image.BICUBIC)
     img.paste(layer, (0, 0), layer)
 
 
@@ -464,10 +574,11 @@ def draw_card(card, out_dir, seed):
             fn(d, it, c, img)
         else:
             fn(d, it, c)
+    img = img.filter(ImageFilter.SMOOTH)
+    # The hidden numbers come last, unsoftened: once noticed they read crisply.
     for reveal in card.get("reveals", []):
         if reveal.get("hidden"):
             draw_hidden(img, reveal)
-    img = img.filter(ImageFilter.SMOOTH)
     img.save(os.path.join(out_dir, card["picture"]), optimize=True)
 
 

@@ -1,12 +1,35 @@
 #!/usr/bin/env python3
 """A small static server for the browser build: 127.0.0.1 only, the right type
-for .wasm, and no caching of the page's own files by the browser's HTTP cache
-(the service worker keeps the offline copy). Threads are not used by the app,
-so no cross-origin isolation headers are needed."""
+for .wasm, the site's compressed copies (NAME.br, NAME.gz) sent as such to
+browsers that take them, and no caching of the page's own files by the
+browser's HTTP cache (the service worker keeps the offline copy). Threads are
+not used by the app, so no cross-origin isolation headers are needed."""
 import argparse
 import functools
 import http.server
+import os
 import sys
+
+# Best first.
+ENCODINGS = (('br', '.br'), ('gzip', '.gz'))
+
+
+def accepted(header):
+    """The codings an Accept-Encoding header allows (q=0 refuses one)."""
+    out = set()
+    for part in (header or '').split(','):
+        name, _, params = part.strip().partition(';')
+        q = 1.0
+        for p in params.split(';'):
+            k, _, v = p.strip().partition('=')
+            if k == 'q':
+                try:
+                    q = float(v)
+                except ValueError:
+                    q = 0.0
+        if name and q > 0:
+            out.add(name.strip().lower())
+    return out
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -18,9 +41,36 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         '.webmanifest': 'application/manifest+json',
     }
 
+    def send_head(self):
+        # The plain file decides what exists (its folder, its type); the
+        # compressed copy beside it is only another way to send it.
+        path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.split('?', 1)[0].endswith('/'):
+            path = os.path.join(path, 'index.html')
+        if os.path.isfile(path):
+            offered = accepted(self.headers.get('Accept-Encoding'))
+            for coding, ext in ENCODINGS:
+                if coding in offered and os.path.isfile(path + ext):
+                    return self._send_encoded(path, path + ext, coding)
+        return super().send_head()
+
+    def _send_encoded(self, path, packed, coding):
+        try:
+            f = open(packed, 'rb')
+        except OSError:
+            return super().send_head()
+        self.send_response(200)
+        self.send_header('Content-Type', self.guess_type(path))
+        self.send_header('Content-Encoding', coding)
+        self.send_header('Content-Length', str(os.fstat(f.fileno()).st_size))
+        self.end_headers()
+        return f
+
     def end_headers(self):
         self.send_header('Cache-Control', 'no-cache')
         self.send_header('X-Content-Type-Options', 'nosniff')
+        # Whether a copy came compressed depends on what the browser offered.
+        self.send_header('Vary', 'Accept-Encoding')
         super().end_headers()
 
     def log_message(self, fmt, *args):

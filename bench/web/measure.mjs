@@ -1,25 +1,45 @@
-// The browser build's start: what a first visit transfers (gzipped, as a
-// server with compression sends it) before the menu shows, and how long the
-// headless browser takes to show it. Goals: under 8 MB and under 2 s.
+// The browser build's first visit: the bytes on the wire before the menu
+// shows (as scripts/serve-web sends them, compressed copies included), and
+// how long the headless browser takes to show the menu on an open link, at
+// 10 Mbit/s and at 1.6 Mbit/s (a slow mobile link, with its 150 ms round
+// trip). Goals: under 4 MB before the menu; under 2 s on an open link.
 //
 //   node bench/web/measure.mjs [runs]      (scripts/build-web first)
-import fs from 'node:fs';
-import path from 'node:path';
-import zlib from 'node:zlib';
-
-import { launch, phonePage, serve, siteDir, ui } from '../../tests/web/harness.mjs';
+import { launch, phonePage, serve, ui } from '../../tests/web/harness.mjs';
 
 const runs = Number(process.argv[2] || 3);
-const gz = (file) => zlib.gzipSync(fs.readFileSync(path.join(siteDir, file)), { level: 9 }).length;
 const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
 
-async function once(url) {
+const links = [
+  { name: 'open link', conditions: null },
+  { name: '10 Mbit/s', conditions: { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8 } },
+  { name: '1.6 Mbit/s', conditions: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 } },
+];
+
+// One first visit: a new browser profile (nothing cached), every response's
+// bytes on the wire counted until the menu shows its adventures.
+async function once(url, conditions) {
   const { browser, close } = await launch();
   try {
     const page = await phonePage(browser);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    if (conditions) await cdp.send('Network.emulateNetworkConditions', conditions);
+    const wire = new Map();  // request id -> { file, asked (ms since the epoch), encoding, bytes }
+    cdp.on('Network.requestWillBeSent', (e) => {
+      wire.set(e.requestId, { file: new URL(e.request.url).pathname.slice(1) || 'index.html', asked: e.wallTime * 1000,
+                              encoding: '', bytes: 0, partial: 0 });
+    });
+    cdp.on('Network.responseReceived', (e) => {
+      const w = wire.get(e.requestId);
+      if (w) w.encoding = e.response.headers['Content-Encoding'] || e.response.headers['content-encoding'] || '';
+    });
+    cdp.on('Network.dataReceived', (e) => { const w = wire.get(e.requestId); if (w) w.partial += e.encodedDataLength; });
+    cdp.on('Network.loadingFinished', (e) => { const w = wire.get(e.requestId); if (w) w.bytes = e.encodedDataLength; });
     const start = Date.now();
     await page.goto(url, { waitUntil: 'domcontentloaded' });
-    const until = Date.now() + 60000;
+    const until = Date.now() + 180000;
     let menuAt = 0;
     while (Date.now() < until) {
       const u = await ui(page);
@@ -27,37 +47,41 @@ async function once(url) {
       await new Promise((r) => setTimeout(r, 20));
     }
     if (!menuAt) throw new Error('the menu never showed');
-    const firstFrame = await page.evaluate(() => Module.kavrinDrawnAt);
-    // What was asked for before the program's first frame: everything the
-    // menu needs (what the page fetches after it is not waited for).
-    const asked = await page.evaluate(() => performance.getEntriesByType('resource')
-      .filter((e) => e.startTime < Module.kavrinDrawnAt).map((e) => new URL(e.name).pathname.slice(1)));
-    const beforeMenu = ['index.html', ...asked].filter((f, i, all) => all.indexOf(f) === i && fs.existsSync(path.join(siteDir, f)));
-    return { menuMs: menuAt - start, firstFrameMs: firstFrame, files: beforeMenu };
+    // What the menu needed: everything asked for before the program's first
+    // frame, whole. What the page asks for after it (the adventures' sounds,
+    // the offline copy) is not waited for; it is shown apart, as far as it got.
+    const drawnAt = await page.evaluate(() => performance.timeOrigin + Module.kavrinDrawnAt);
+    await new Promise((r) => setTimeout(r, 200));  // the last loadingFinished events
+    const all = [...wire.values()].map((w) => ({ ...w, bytes: w.bytes || w.partial }));
+    return { menuMs: menuAt - start, files: all.filter((w) => w.asked <= drawnAt), later: all.filter((w) => w.asked > drawnAt) };
   } finally {
     await close();
   }
 }
 
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
 const server = await serve();
 try {
-  const results = [];
-  for (let i = 0; i < runs; i++) results.push(await once(server.url));
-  const times = results.map((r) => r.menuMs).sort((a, b) => a - b);
-  const files = results[0].files.sort();
-  let total = 0;
-  console.log('fetched before the menu (gzip -9 size):');
-  for (const f of files) {
-    const n = gz(f);
-    total += n;
-    console.log('  ' + f.padEnd(24) + mb(n).padStart(10));
+  for (const link of links) {
+    const results = [];
+    const n = link.conditions ? 1 : runs;  // the throttled runs are long and repeatable
+    for (let i = 0; i < n; i++) results.push(await once(server.url, link.conditions));
+    const times = results.map((r) => r.menuMs);
+    if (!link.conditions) {
+      let total = 0;
+      console.log('on the wire before the menu (first visit):');
+      for (const f of results[0].files.sort((a, b) => b.bytes - a.bytes)) {
+        total += f.bytes;
+        console.log('  ' + f.file.padEnd(24) + mb(f.bytes).padStart(10) + (f.encoding ? '  ' + f.encoding : ''));
+      }
+      console.log('transferred before the menu: ' + mb(total) + ' (goal: under 4 MB)');
+      const later = results[0].later.reduce((a, f) => a + f.bytes, 0);
+      console.log('asked for after the first frame, on the wire by the time the menu showed: ' + mb(later) +
+                  ' (' + [...new Set(results[0].later.map((f) => f.file))].join(', ') + ')');
+    }
+    console.log('time to the menu, ' + link.name + ': median ' + median(times) + ' ms of ' + n + ' run(s) [' + times.join(', ') + ']');
   }
-  console.log('transferred before the menu: ' + mb(total) + ' (goal: under 8 MB)');
-  console.log('time to the menu: median ' + times[Math.floor(times.length / 2)] + ' ms of ' + runs +
-              ' runs [' + times.join(', ') + '] (goal: under 2000 ms); first frame at ' +
-              Math.round(results[0].firstFrameMs) + ' ms after navigation');
-  const later = fs.readdirSync(siteDir).filter((f) => !files.includes(f) && f !== 'sw.js');
-  console.log('loaded later: ' + later.map((f) => f + ' ' + mb(gz(f))).join(', '));
 } finally {
   server.stop();
 }

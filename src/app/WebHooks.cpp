@@ -22,6 +22,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #ifdef KAVRIN_WITH_PLATFORM
+#include "platform/NativeMessages.h"
+#include "platform/ShareBridge.h"
 #include "platform/SpeechDecoder.h"
 #endif
 
@@ -33,8 +35,23 @@ bool Covers(engine::GameObject* hit, engine::GameObject* element) {
     return false;
 }
 
+// Where the canvas sits on the page (inside the safe area) and its pixels
+// per CSS pixel.
+struct PageView {
+    double ratio = 1, left = 0, top = 0;
+};
+
+PageView CurrentView() {
+    PageView v;
+    v.ratio = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+    v.left = EM_ASM_DOUBLE({ return Module.canvas ? Module.canvas.getBoundingClientRect().left : 0; });
+    v.top = EM_ASM_DOUBLE({ return Module.canvas ? Module.canvas.getBoundingClientRect().top : 0; });
+    return v;
+}
+
 // Page coordinates (CSS pixels from the top left) of an element's corners.
-nlohmann::json Place(engine::GameObject* go, double pixelRatio) {
+nlohmann::json Place(engine::GameObject* go, const PageView& view) {
+    const double pixelRatio = view.ratio;
     auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
     if (!rt) return nullptr;
     engine::Vector3 c[4];
@@ -43,17 +60,18 @@ nlohmann::json Place(engine::GameObject* go, double pixelRatio) {
     double left = c[0].x, right = c[2].x, bottom = c[0].y, top = c[2].y;
     engine::Vector3 mid = rt->worldCenter();
     auto hits = engine::EventSystem::RaycastAll({mid.x, mid.y});
-    return {{"x", left / pixelRatio}, {"y", (h - top) / pixelRatio}, {"w", (right - left) / pixelRatio},
-            {"h", (top - bottom) / pixelRatio}, {"cx", mid.x / pixelRatio}, {"cy", (h - mid.y) / pixelRatio},
+    return {{"x", view.left + left / pixelRatio}, {"y", view.top + (h - top) / pixelRatio},
+            {"w", (right - left) / pixelRatio}, {"h", (top - bottom) / pixelRatio},
+            {"cx", view.left + mid.x / pixelRatio}, {"cy", view.top + (h - mid.y) / pixelRatio},
             {"reachable", !hits.empty() && Covers(hits.front(), go)}};
 }
 
-void Walk(engine::Scene* scene, double pixelRatio, nlohmann::json& texts, nlohmann::json& controls) {
+void Walk(engine::Scene* scene, const PageView& view, nlohmann::json& texts, nlohmann::json& controls) {
     if (!scene) return;
     for (auto& root : scene->rootObjects()) {
         for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(false)) {
             if (!t->enabled() || t->text.empty()) continue;
-            nlohmann::json e = Place(t->gameObject(), pixelRatio);
+            nlohmann::json e = Place(t->gameObject(), view);
             if (e.is_null()) continue;
             e["name"] = t->gameObject()->name;
             e["text"] = t->text;
@@ -61,7 +79,7 @@ void Walk(engine::Scene* scene, double pixelRatio, nlohmann::json& texts, nlohma
         }
         for (engine::Selectable* s : root->GetComponentsInChildren<engine::Selectable>(false)) {
             if (!s->enabled()) continue;
-            nlohmann::json e = Place(s->gameObject(), pixelRatio);
+            nlohmann::json e = Place(s->gameObject(), view);
             if (e.is_null()) continue;
             e["name"] = s->gameObject()->name;
             e["interactable"] = s->IsInteractable();
@@ -80,12 +98,12 @@ extern "C" {
 // until the next call.
 EMSCRIPTEN_KEEPALIVE const char* kavrin_web_ui() {
     static std::string out;
-    double ratio = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+    const PageView view = CurrentView();
     engine::Canvas::ForceUpdateCanvases();
     nlohmann::json texts = nlohmann::json::array(), controls = nlohmann::json::array();
     engine::Scene* active = engine::SceneManager::GetActiveScene();
-    Walk(active, ratio, texts, controls);
-    Walk(engine::SceneManager::DontDestroyScene(), ratio, texts, controls);
+    Walk(active, view, texts, controls);
+    Walk(engine::SceneManager::DontDestroyScene(), view, texts, controls);
     const engine::Vector3 g = engine::Input::acceleration();
     const engine::Quaternion q = engine::Input::gyro().attitude;
     nlohmann::json doc = {{"scene", active ? active->name() : ""},
@@ -123,7 +141,37 @@ EMSCRIPTEN_KEEPALIVE void kavrin_web_orientation(double alpha, double beta, doub
         engine::Quaternion(static_cast<float>(-w), static_cast<float>(x), static_cast<float>(y), static_cast<float>(-z)));
 }
 
+// The screen shown now ("Menu", "Adventure", ...; "" before the first): the
+// page keeps the screen awake on the game screen only.
+EMSCRIPTEN_KEEPALIVE const char* kavrin_web_scene() {
+    static std::string out;
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    out = active ? active->name() : "";
+    return out.c_str();
+}
+
+// A tap the page held back while the adventures' sounds were loading, given
+// to the app once they are in: `x`, `y` in page coordinates (CSS pixels from
+// the top left). `down`: the finger touches (1) or lifts (0); the page sends
+// the lift a frame later, as a real finger would.
+EMSCRIPTEN_KEEPALIVE void kavrin_web_tap(double x, double y, int down) {
+    const PageView view = CurrentView();
+    const engine::Vector2 at(static_cast<float>((x - view.left) * view.ratio),
+                             static_cast<float>(engine::Screen::height - (y - view.top) * view.ratio));
+    if (down)
+        engine::InputFeed::PointerDown(0, at);
+    else
+        engine::InputFeed::PointerUp(0, at);
+}
+
 #ifdef KAVRIN_WITH_PLATFORM
+// How the page's share ended ("shared", "downloaded: NAME", "cancelled" or
+// "not saved: why"), for the screen that asked.
+EMSCRIPTEN_KEEPALIVE void kavrin_web_share_done(const char* objectName, const char* report) {
+    kavrin::platform::NativeMessages::Post(objectName ? objectName : "", kavrin::platform::kSharingDoneMethod,
+                                           report ? report : "not saved: no report");
+}
+
 // The recogniser on a recorded clip (16 kHz mono 16-bit samples): the page's
 // microphone cannot be driven by a test, the decoder and its model can.
 // `phrases`: one expected phrase a line. The phrase heard, "" or "error: ...".

@@ -136,6 +136,9 @@ int main(int argc, char** argv) {
     engine::Log::Info("Opening scene " + first);
     engine::SceneManager::LoadScene(first);
     int code = backend.Run();
+    // A window closed or a quit signal: the game in progress is written
+    // before anything is torn down.
+    engine::Engine::Get().Quitting();
     engine::Prefs::Save();
     engine::Engine::Get().Reset();
     return code;

@@ -1,9 +1,11 @@
 #pragma once
 // The times an adventure may give its countdown and its score. A countdown
-// under a second ends before the players see it; beyond a day the display
-// (minutes:seconds) and the float clock both go wrong (2^31 s shows
-// 35791394:08 and never moves). A negative budget or one over a day makes
-// the score meaningless; a budget of 0 means "no budget" and stays allowed.
+// under a second ends before the players see it; one beyond a day is no
+// game at the table, and its minutes:seconds no longer fit the countdown's
+// place on the screen (the clock itself counts in double seconds and stays
+// exact far beyond). A negative budget or one over a day makes the score
+// meaningless; a budget of 0 means "no budget" and stays allowed. A saved
+// game is held to the same day of overtime.
 #include <string>
 
 namespace kavrin {

@@ -150,10 +150,10 @@ engine::Sequence Menu::coStart() {
         services::SetUpOnFirstMenuStart();
         _firstLaunch = false;
         if (engine::Prefs::GetInt("tuto_highlighted", 0) == 0) StartCoroutine(coHighlightTuto(), "coHighlightTuto");
-    } else {
-        // Back from an adventure: the fader still covers the screen.
-        SceneFader::FadeIn(1);
     }
+    // Back from an adventure (also the one the program was started on): the
+    // fader still covers the screen.
+    if (SceneFader::Covering()) SceneFader::FadeIn(1);
     StartCoroutine(coMusic(), "coMusic");
     co_return;
 }

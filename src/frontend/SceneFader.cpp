@@ -64,9 +64,15 @@ void SceneFader::LoadScene(std::string sceneName, float duration) {
     fader->StartCoroutine(fader->coFadeOut(std::move(sceneName), duration), "coFadeOut");
 }
 
+bool SceneFader::Covering() {
+    SceneFader* f = instance();
+    return f && f->_covering && f->gameObject()->activeSelf();
+}
+
 engine::Coroutine SceneFader::FadeIn(float duration) {
     SceneFader* fader = GetOrCreate();
     fader->_hidePending = false;
+    fader->_covering = false;
     fader->StopAllCoroutines();
     return fader->StartCoroutine(fader->coFadeIn(duration), "coFadeIn");
 }
@@ -90,6 +96,7 @@ engine::Sequence SceneFader::coFadeOut(std::string sceneName, float duration) {
         },
         &Nolvarine::Tween::easeInOutCubic);
     co_yield std::move(tween);
+    _covering = true;
     engine::SceneManager::LoadScene(sceneName);
 }
 

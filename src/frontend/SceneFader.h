@@ -24,6 +24,8 @@ public:
 
     // The one fader (null until the first LoadScene or FadeIn).
     static SceneFader* instance();
+    // A scene change left the screen covered and nothing has uncovered it yet.
+    static bool Covering();
 
     engine::Ref<engine::CanvasGroup> group;  // the cover; found on the template if not wired
 
@@ -33,6 +35,7 @@ public:
 private:
     void SetAlpha(float a);
     bool _hidePending = false;
+    bool _covering = false;
     static SceneFader* GetOrCreate();
     engine::Sequence coFadeOut(std::string sceneName, float duration);
     engine::Sequence coFadeIn(float duration);

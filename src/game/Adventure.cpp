@@ -29,6 +29,7 @@
 #include "game/AlertDialog.h"
 #include "game/ChoiceDialog.h"
 #include "game/CodeScreen.h"
+#include "game/EventList.h"
 #include "game/EventScreen.h"
 #include "game/GameLabel.h"
 #include "game/GameSave.h"
@@ -128,7 +129,7 @@ void Adventure::Awake() {
         engine::Ref<Adventure> self(this);
         _settings->onMusicChanged = [self](bool on) { if (self) self->EnableMusic(on); };
         _settings->onTimerChanged = [self](bool on) { if (self) self->EnableTimer(on); };
-        _settings->onHiddenAutoChanged = [self](bool on) { if (self) self->EnableAutomaticHiddenObjects(on); };
+        _settings->onHiddenAutoChanged = [self](bool on) { if (self) self->OnHiddenAutoPreference(on); };
     }
 }
 
@@ -141,6 +142,14 @@ void Adventure::OnDestroy() {
 }
 
 void Adventure::OnApplicationFocus(bool) {}
+
+// Sent to the background (a phone's home button, a hidden page) or ending:
+// the game as it is now goes to the disk, in case the system ends the app.
+void Adventure::OnApplicationPause(bool paused) {
+    if (paused) GameSave::Flush(*this);
+}
+
+void Adventure::OnApplicationQuit() { GameSave::Flush(*this); }
 
 engine::Sequence Adventure::coStart() {
     AdaptCanvasScaler();
@@ -181,6 +190,9 @@ engine::Sequence Adventure::coStart() {
     GameLabel::RefreshAll(gameObject());
     UpdateFonts(nullptr);
     UpdateButtons();
+    // The hidden-object mode before the first frame: the label says from
+    // the start what this game will do.
+    HiddenObjectSetup();
     GameSave::Restore(*this);  // a game the players chose to resume, paused
 
     engine::Coroutine fade = SceneFader::FadeIn(1.0f);
@@ -188,7 +200,6 @@ engine::Sequence Adventure::coStart() {
 
     _forceHighFps = false;
     engine::Screen::sleepTimeout = -1;
-    co_yield coHiddenObjectSetup();
 }
 
 void Adventure::AdaptCanvasScaler() {
@@ -239,6 +250,7 @@ void Adventure::LoadAdventure() {
     }
     // The adventure's own look over the built-in one (kept when it has none).
     if (auto* skins = GetComponentInChildren<SkinManager>(true)) skins->LoadSkin(cfg->skinName);
+    _reminderTargets.Load(_path);
 }
 
 void Adventure::FindPanels() {
@@ -255,6 +267,7 @@ void Adventure::FindPanels() {
 
 void Adventure::Update() {
     UpdateDisplayRate();
+    _autoPanel.Step(Now(), PlayerPanels());
     if (_playing && !_endCode) {
         UpdateTime();
         // On the bare game screen nothing moves by itself but the countdown
@@ -262,7 +275,7 @@ void Adventure::Update() {
         if (!_animating && !PanelOpen() && !(_machineHost && _machineHost->OpenMachineCfg()) && _timeFactor > 0) {
             double next = SecondsToNextSecond(_time) / _timeFactor;
             if (_timerAlertRemaining > 0) next = std::min(next, static_cast<double>(_timerAlertRemaining) / _timeFactor);
-            engine::Engine::Get().NextChangeIn(next);
+            engine::Engine::Get().NextChangeIn(std::min(next, GameSave::NextWriteIn(*this)));
         }
     }
     GameSave::Step(*this);
@@ -282,7 +295,14 @@ double Adventure::SecondsToNextSecond(double time) {
 bool Adventure::FreeForAutoPanel() const {
     auto open = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
     if (PanelOpen() || open(_alertDialog.get()) || open(_soundAlert.get())) return false;
-    return !(_machineHost && _machineHost->OpenMachineCfg());
+    if (_machineHost && _machineHost->OpenMachineCfg()) return false;
+    // Nor in the middle of a press or a burst of keys: it waits for a quiet moment.
+    const double quiet = Now() - _lastTouchTime;
+    if (quiet < AutoPanel::kGrace) {
+        engine::Engine::Get().NextChangeIn(AutoPanel::kGrace - quiet);
+        return false;
+    }
+    return true;
 }
 
 bool Adventure::PanelOpen() const {
@@ -345,13 +365,13 @@ void Adventure::UpdateTime() {
         ui.timerText->text = TimeToString(_time);
         if (_timerAlertRemaining > 0) {
             ui.timerText->color = ui.timerAlertColor;
-            _timerAlertRemaining -= dt;
+            _timerAlertRemaining = std::max(0.0f, _timerAlertRemaining - static_cast<float>(dt));
         } else {
             ui.timerText->color = ui.timerColor;
         }
         if (_time < 360) ui.timerText->color = ui.timerAlertColor;
     } else if (_timerAlertRemaining > 0) {
-        _timerAlertRemaining -= dt;
+        _timerAlertRemaining = std::max(0.0f, _timerAlertRemaining - static_cast<float>(dt));
     }
     if (_time <= 0 && !_timeOver) {
         TimeOverReached();
@@ -368,7 +388,12 @@ void Adventure::UpdateTime() {
 // open, then comes one at a time in the order it fell due, so a long gap
 // (the phone locked for a while) brings each of them once, in order.
 void Adventure::DeliverDue() {
-    const bool objectDue = HiddenObjectDue(), eventDue = EventDue();
+    bool objectDue = HiddenObjectDue();
+    if (objectDue && _reminderTargets.Used(_hiddenObjectNumber, *cfg)) {
+        DropUsedReminders();
+        objectDue = HiddenObjectDue();
+    }
+    const bool eventDue = EventDue();
     if (!_timeOverPending && !objectDue && !eventDue) return;
     if (!FreeForAutoPanel()) return;
     double first = 1e300;
@@ -376,15 +401,39 @@ void Adventure::DeliverDue() {
     if (_timeOverPending) first = _timeOverAt, which = 0;
     if (objectDue && _hiddenObjectTime < first) first = _hiddenObjectTime, which = 1;
     if (eventDue && _eventTime < first) first = _eventTime, which = 2;
+    engine::GameObject* opened = nullptr;
     if (which == 0) {
         _timeOverPending = false;
+        const bool card = _timeOverCode != nullptr;
         TimeOver();
+        opened = card ? (_codeScreen ? _codeScreen->gameObject() : nullptr)
+                      : (_alertDialog ? _alertDialog->gameObject() : nullptr);
     } else if (which == 1) {
         if (HiddenObjectCfg* obj = cfg->GetHiddenObject(_hiddenObjectNumber)) ShowHiddenObject(obj, true);
+        opened = _alertDialog ? _alertDialog->gameObject() : nullptr;
     } else if (which == 2) {
         if (_eventScreen) _eventScreen->ShowEvent(_event, true);
         _eventTime = 0;
+        opened = _eventScreen ? _eventScreen->gameObject() : nullptr;
     }
+    if (opened && opened->activeInHierarchy()) _autoPanel.Opened(opened, Now());
+}
+
+// The panels the players open themselves: one opened while something that
+// came by itself is up goes in front of it.
+std::vector<engine::GameObject*> Adventure::PlayerPanels() const {
+    std::vector<engine::GameObject*> panels;
+    auto add = [&panels](const engine::Component* c) {
+        if (c) panels.push_back(c->gameObject());
+    };
+    add(ui.numberInput.get());
+    add(_codeScreen.get());
+    add(_hintScreen.get());
+    add(_hintList.get());
+    add(_choiceDialog.get());
+    add(_victoryScreen.get());
+    add(_machineHost.get());
+    return panels;
 }
 
 // What the countdown's zero shows is decided when it is reached (an End
@@ -465,7 +514,14 @@ void Adventure::UpdateButtons() {
     SetInteractable(ui.buttonMachine, _playing);
     SetInteractable(ui.buttonHidden,
                     _playing && !_hiddenAuto && cfg && cfg->GetHiddenObject(_hiddenObjectNumber) != nullptr);
-    SetInteractable(ui.buttonHintList, _playing && _hintList && _hintList->HasHint());
+    RefreshHintListButton();
+}
+
+// The list opens once there is something in it: a hint asked, a reminder
+// shown, or an event card seen (read again from there).
+void Adventure::RefreshHintListButton() {
+    const bool something = (_hintList && _hintList->HasHint()) || (cfg && !EventList::Seen(*cfg).empty());
+    SetInteractable(ui.buttonHintList, _playing && something);
 }
 
 // ---------------------------------------------------------------- penalties
@@ -473,23 +529,31 @@ void Adventure::UpdateButtons() {
 void Adventure::OnButtonPenalty() {
     SoundBank::Play("beep");
     ++_penaltyCount;
-    _timerAlertRemaining = 3;
-    _time -= static_cast<float>(cfg->penaltyTime) * 60;
+    _timerAlertRemaining = kTimerAlertSeconds;
+    _time -= cfg->penaltyTime * 60.0;
+    _minutesLost.penalties += cfg->penaltyTime;
     if (_penaltyCount == 1 && _timerMode == TimerMode::Normal && _alertDialog)
         _alertDialog->Show(MinutesLostText(cfg->penaltyTime));
 }
 
-void Adventure::CodePenalty(float, int penaltyTime) {
+void Adventure::CodePenalty(float, int penaltyTime, bool trap) {
     ++_codePenaltyCount;
-    _timerAlertRemaining = 3;
+    _timerAlertRemaining = kTimerAlertSeconds;
     if (penaltyTime == -1) penaltyTime = cfg->wrongCodePenaltyTime;
-    _time -= static_cast<float>(penaltyTime) * 60;
+    _time -= penaltyTime * 60.0;
+    if (trap) {
+        ++_trapCount;
+        _minutesLost.traps += penaltyTime;
+    } else {
+        _minutesLost.wrongCodes += penaltyTime;
+    }
 }
 
 engine::Coroutine Adventure::MachineError(bool showDialog, bool playSound, int minutesLost) {
     if (playSound) SoundBank::Play("beep");
     ++_machineErrorCount;
-    _time -= static_cast<float>(minutesLost) * 60;
+    _time -= minutesLost * 60.0;
+    _minutesLost.machines += minutesLost;
     if (_timerMode != TimerMode::Normal || !showDialog || !_alertDialog) return {};
     _alertDialog->Show(MinutesLostText(minutesLost));
     return StartCoroutine(coWaitAlertClosed().Named("Adventure.coWaitAlertClosed"));
@@ -509,10 +573,16 @@ void Adventure::OnButtonQuit() {
 
 engine::Sequence Adventure::coQuit() {
     if (!_choiceDialog) co_return;
-    engine::Coroutine answer = _choiceDialog->ShowDialog(Tr("quit_game"), Tr("yes"), Tr("no"), false);
+    // Leaving keeps the game: the question says so.
+    engine::Coroutine answer = _choiceDialog->ShowDialog(TrOr("quit_game_kept", "quit_game"), Tr("yes"), Tr("no"), false);
     co_yield answer;
     if (_choiceDialog && _choiceDialog->choice() == 0) {
-        GameSave::Clear();  // the players left this game for good
+        // Leaving keeps the game, as a kill would: the countdown stops where
+        // it is (no pause counted) and the menu offers to resume it.
+        if (_playing && !_endCode) UpdateTime();
+        _playing = false;
+        FadeOutMusic();
+        GameSave::Flush(*this);
         HighFps(true);
         SceneFader::LoadScene("Menu", 1.0f);
     } else if (_choiceDialog) {
@@ -693,22 +763,47 @@ void Adventure::OnButtonMusic(bool musicOn) {
 
 // ---------------------------------------------------------------- hidden objects and events
 
-engine::Sequence Adventure::coHiddenObjectSetup() {
+void Adventure::HiddenObjectSetup() {
     if (cfg->hiddenObjectMode != HiddenObjectMode::UserDefined) {
         EnableAutomaticHiddenObjects(cfg->hiddenObjectMode == HiddenObjectMode::Auto);
         if (_settings) _settings->EnableHiddenControl(false);
     } else {
         EnableAutomaticHiddenObjects(Settings::IsHiddenAuto());
     }
-    co_return;
+}
+
+// The players' switch counts only where the adventure leaves the choice to
+// them (it is locked otherwise, but the settings apply it at their start).
+void Adventure::OnHiddenAutoPreference(bool on) {
+    if (cfg && cfg->hiddenObjectMode != HiddenObjectMode::UserDefined) return;
+    EnableAutomaticHiddenObjects(on);
 }
 
 void Adventure::EnableAutomaticHiddenObjects(bool isAuto) {
     // An adventure that fixes the mode locks the switch in the settings, so
     // its own mode is what counts; otherwise the players' switch decides.
     _hiddenAuto = isAuto;
-    if (ui.autoText) ui.autoText->SetEnabled(isAuto);
+    UpdateHiddenLabel();
     UpdateButtons();
+}
+
+// The label under the countdown says what this game does with hidden
+// numbers: tells of them by itself, or waits for the Hidden button. An
+// adventure without reminders shows none.
+void Adventure::UpdateHiddenLabel() {
+    if (!ui.autoText) return;
+    const bool any = cfg && cfg->hiddenObjects && !cfg->hiddenObjects->empty();
+    const std::string key = _hiddenAuto ? "ui_hidden_auto_explained" : "ui_hidden_manual_explained";
+    const std::string fallbackKey = _hiddenAuto ? "ui_auto_hidden" : "";
+    const std::string fallback = fallbackKey.empty() ? std::string() : Tr(fallbackKey);
+    std::string text = Tr(key);
+    if (text.empty()) text = fallback;
+    if (auto* label = ui.autoText->GetComponent<GameLabel>()) {
+        label->key = key;
+        label->fallback = fallback;
+    }
+    ui.autoText->text = text;
+    ui.autoText->SetEnabled(any && !text.empty());
 }
 
 void Adventure::SetNextHiddenObject(int objectNumber) {
@@ -747,17 +842,42 @@ void Adventure::HiddenObjectFound(int objectNumber) {
     }
 }
 
+// A reminder whose number the players have already used tells them nothing:
+// it is settled without a word (and the next one of its chain armed).
+void Adventure::DropUsedReminders() {
+    for (int guard = 0; guard < 100 && _hiddenObjectNumber > 0; ++guard) {
+        const int n = _hiddenObjectNumber;
+        if (!cfg->GetHiddenObject(n) || !_reminderTargets.Used(n, *cfg)) return;
+        engine::Log::Info("Hidden object " + std::to_string(n) + " needs no reminder: what it points at is used");
+        HiddenObjectFound(n);
+        if (_hiddenObjectNumber == n) return;
+    }
+}
+
+std::string Adventure::ReminderText(const HiddenObjectCfg& obj, bool automatic) const {
+    std::string text = obj.GetMessage().value_or("");
+    if (automatic) text = Tr("hidden_object") + "\n\n" + text;
+    // What to do with the number once found; most hidden numbers are cards.
+    const ReminderTargets::Target* t = _reminderTargets.Of(obj.number);
+    const char* key = !t || t->kind == ReminderTargets::Kind::Card ? "hidden_object_take"
+                      : t->kind == ReminderTargets::Kind::Code    ? "hidden_object_code"
+                                                                  : "hidden_object_machine";
+    const std::string action = Tr(key);
+    if (!action.empty()) text += "\n\n" + action;
+    return text;
+}
+
 void Adventure::ShowHiddenObject(HiddenObjectCfg* obj, bool automatic) {
     if (!obj) return;
     SoundBank::Play("xilo");
     if (_hintList) _hintList->AddHiddenObject(obj);
-    const std::string text = obj->GetMessage().value_or("");
-    if (_alertDialog) _alertDialog->Show(automatic ? Tr("hidden_object") + "\n\n" + text : text);
+    if (_alertDialog) _alertDialog->Show(ReminderText(*obj, automatic));
     HiddenObjectFound(_hiddenObjectNumber);
     SetInteractable(ui.buttonHintList, true);
 }
 
 void Adventure::OnButtonHiddenObject() {
+    DropUsedReminders();
     HiddenObjectCfg* obj = _hiddenObjectNumber > 0 ? cfg->GetHiddenObject(_hiddenObjectNumber) : nullptr;
     if (obj)
         ShowHiddenObject(obj, false);

@@ -14,6 +14,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "engine/input/KeyCode.h"
+#include "game/AutoPanel.h"
+#include "game/ReminderTargets.h"
 
 namespace engine {
 class AudioClip;
@@ -79,6 +81,9 @@ public:
     static std::shared_ptr<AdventureCfg> Config;
     static std::string Language;
 
+    // A penalty colours the countdown for this long.
+    static constexpr float kTimerAlertSeconds = 3;
+
     // ---- tuning (set by the scene builder) ----
     int highFps = 30;
     int lowFps = 5;
@@ -111,7 +116,10 @@ public:
     void EnableTimer(bool isOn);
     void EnableMusic(bool isOn);
     void EnableAutomaticHiddenObjects(bool isAuto);
-    void CodePenalty(float alertDuration, int penaltyTime);
+    void OnHiddenAutoPreference(bool on);
+    // A wrong code (or, with `trap`, a trap code) takes `penaltyTime`
+    // minutes (-1: the adventure's wrong-code penalty).
+    void CodePenalty(float alertDuration, int penaltyTime, bool trap = false);
     // Running wait that ends when the alert is closed; an empty handle when
     // no dialog was shown.
     engine::Coroutine MachineError(bool showDialog, bool playSound, int minutesLost);
@@ -141,7 +149,14 @@ public:
     void SetNextHiddenObject(int objectNumber);
     void HiddenObjectFound(int objectNumber);
     void ShowHiddenObject(HiddenObjectCfg* obj, bool automatic);
+    // What a reminder's alert says: that something is hidden (when it came by
+    // itself), where, and what to do with the number once found.
+    std::string ReminderText(const HiddenObjectCfg& obj, bool automatic) const;
+    // What each reminder points at (from the adventure's deck).
+    const ReminderTargets& reminderTargets() const { return _reminderTargets; }
     void SetNextEvent(int eventNumber);
+    // The hint list's button follows what the list holds.
+    void RefreshHintListButton();
 
     // ---- read access ----
     double time() const { return _time; }
@@ -152,7 +167,13 @@ public:
     int pauseCount() const { return _pauseCount; }
     int penaltyCount() const { return _penaltyCount; }
     void setPenaltyCount(int n) { _penaltyCount = n; }
-    int codePenaltyCount() const { return _codePenaltyCount; }
+    int codePenaltyCount() const { return _codePenaltyCount; }  // wrong codes and traps
+    int trapCount() const { return _trapCount; }
+    // Minutes the countdown lost, by what took them: the score lists each.
+    struct MinutesLost {
+        int wrongCodes = 0, traps = 0, penalties = 0, machines = 0;
+    };
+    const MinutesLost& minutesLost() const { return _minutesLost; }
     int requestedHintCount() const { return _requestedHintCount; }
     void setRequestedHintCount(int n) { _requestedHintCount = n; }
     int machineErrorCount() const { return _machineErrorCount; }
@@ -202,6 +223,8 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focus) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     engine::Sequence coStart();
@@ -209,7 +232,8 @@ private:
     engine::Sequence coMusic(std::shared_ptr<engine::AudioClip> clip, MusicType type);
     engine::Sequence coSound(std::shared_ptr<engine::AudioClip> clip, bool pauseMusic);
     engine::Sequence coWaitAlertClosed();
-    engine::Sequence coHiddenObjectSetup();
+    void HiddenObjectSetup();
+    void UpdateHiddenLabel();
     void LoadAdventure();
     void FindPanels();
     void AdaptCanvasScaler();
@@ -217,8 +241,10 @@ private:
     void UpdateDisplayRate();
     bool PanelOpen() const;
     bool HiddenObjectDue() const;
+    void DropUsedReminders();
     bool EventDue() const;
     bool FreeForAutoPanel() const;
+    std::vector<engine::GameObject*> PlayerPanels() const;
     void DeliverDue();
     void TimeOverReached();
     void TimeOver();
@@ -227,7 +253,7 @@ private:
     std::string _saveContentHash;  // the configuration file the save belongs to
 
     engine::Coroutine _startSequence;
-    float _lastTouchTime = 0;
+    double _lastTouchTime = 0;  // the monotonic clock at the last touch, press or key
     bool _highFps = false;
     bool _animating = false;  // something on the game screen moves by itself
     bool _forceHighFps = false;
@@ -268,6 +294,8 @@ private:
     double _timeOverAt = 0;
     CodeCfg* _timeOverCode = nullptr;  // the End event's code it shows
     bool _timeOverAlert = false;       // or the countdown's alert
+    AutoPanel _autoPanel;              // what opened by itself, while it is up
+    ReminderTargets _reminderTargets;
 
     engine::Ref<engine::AudioSource> _audio;
     // Snapshots belong to their mixer; the mixer is kept alive here.
@@ -283,6 +311,8 @@ private:
     std::unique_ptr<engine::JsonNode> _localeNode;
     int _penaltyCount = 0;
     int _codePenaltyCount = 0;
+    int _trapCount = 0;
+    MinutesLost _minutesLost;
     int _requestedHintCount = 0;
     int _machineErrorCount = 0;
     std::set<std::string> _flags;

@@ -131,10 +131,10 @@ void CodeScreen::ShowCodeOnce(CodeCfg* code, int depth) {
         }
         break;
     case CodeType::Reset:
-        if (!used && a) a->setTime(static_cast<float>(code->extraNumber) * 60);
+        if (!used && a) a->setTime(code->extraNumber * 60.0);
         break;
     case CodeType::Extra:
-        if (!used && a) a->setTime(a->time() + static_cast<float>(code->extraNumber) * 60);
+        if (!used && a) a->setTime(a->time() + code->extraNumber * 60.0);
         break;
     case CodeType::Dial:
         if (!used) {
@@ -154,7 +154,7 @@ void CodeScreen::ShowCodeOnce(CodeCfg* code, int depth) {
     case CodeType::Penal:
         if (code->soundName.empty()) SoundBank::Play("beep");
         EnableIf(penaltyImage, true);
-        if (a && !(a->cfg->number == 90 && used)) a->CodePenalty(3, code->extraNumber);
+        if (a && !(a->cfg->number == 90 && used)) a->CodePenalty(3, code->extraNumber, true);
         chime = false;
         cards = false;
         break;
@@ -326,6 +326,10 @@ void CodeScreen::ShowEvent(EventCfg* evt) {
     if (!evt) return;
     ShowMessageCard(evt->GetMessage().value_or(""), evt->cardsToTake, evt->cardsToDiscard);
     if (Adventure* a = adventure(); a && !evt->soundName.empty()) a->PlaySound(evt->soundName, true);
+}
+
+void CodeScreen::ShowEventAgain(const EventCfg* evt) {
+    if (evt) ShowMessageCard(evt->GetMessage().value_or(""), evt->cardsToTake, evt->cardsToDiscard);
 }
 
 void CodeScreen::OnQuit() {

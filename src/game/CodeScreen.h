@@ -44,6 +44,9 @@ public:
     void WrongCode(std::string numberStr);
     void ShowMachineResult(MachineCfg* machine);
     void ShowEvent(EventCfg* evt);
+    // An event's card seen before, to read again: its text and cards, none
+    // of its sound.
+    void ShowEventAgain(const EventCfg* evt);
     void OnQuit();
 
     int flagCode() const { return _flagCode; }

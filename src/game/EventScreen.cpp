@@ -53,12 +53,13 @@ void EventScreen::ShowEvent(EventCfg* ev, bool vibrate) {
             ShowCard(ev);
             // The final countdown replaces whatever time was left.
             if (adv) {
-                adv->setTime(static_cast<float>(ev->extraNumber) * 60.0f);
+                adv->setTime(ev->extraNumber * 60.0);
                 adv->setTimerMode(TimerMode::ForceEnd);
             }
             break;
     }
     if (adv && !ev->musicName.empty()) adv->PlayMusic(ev->musicName, ev->musicType);
+    if (adv) adv->RefreshHintListButton();  // its card can be read again from there
 }
 
 void EventScreen::ShowCard(EventCfg* ev) {

@@ -1,5 +1,6 @@
 #include "game/GameSave.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "content/ContentFiles.h"
@@ -16,13 +19,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/UserFiles.h"
+#include "content/GameTimes.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
+#include "game/AlertDialog.h"
 #include "game/CodeScreen.h"
 #include "game/EventScreen.h"
+#include "game/GameText.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
 #include "game/NumberInput.h"
+#include "game/TimeDebugger.h"
 #include "game/MachineHost.h"
 
 namespace kavrin {
@@ -158,7 +165,7 @@ int Int(const json& v) {
 double Real(const json& v) {
     if (!v.is_number()) throw std::runtime_error("a time is not a number");
     const double d = v.get<double>();
-    // Far beyond any countdown: the float fields of the game could not hold it.
+    // Far beyond any countdown (each field has its own range besides).
     if (!std::isfinite(d) || std::fabs(d) > 1e9) throw std::runtime_error("a time is out of range");
     return d;
 }
@@ -172,7 +179,10 @@ struct GameSaveAccess {
     static json StateOf(const Adventure& a);
     static std::string SaveText(const Adventure& a, const json& state);
     static void Apply(Adventure& a, const json& doc);
+    static bool Writable(Adventure& a);
+    static void Write(Adventure& a, const json& st, std::string state);
     static void Step(Adventure& a);
+    static void Flush(Adventure& a);
     static bool Restore(Adventure& a);
 };
 
@@ -186,15 +196,22 @@ json GameSaveAccess::StateOf(const Adventure& a) {
     s["codePenaltyCount"] = a._codePenaltyCount;
     s["requestedHintCount"] = a._requestedHintCount;
     s["machineErrorCount"] = a._machineErrorCount;
+    s["trapCount"] = a._trapCount;
+    s["minutesLost"] = {{"wrongCodes", a._minutesLost.wrongCodes},
+                        {"traps", a._minutesLost.traps},
+                        {"penalties", a._minutesLost.penalties},
+                        {"machines", a._minutesLost.machines}};
     s["timerMode"] = static_cast<int>(a._timerMode);
     s["timeOver"] = a._timeOver;
+    // The countdown's zero reached but not shown yet (something was open).
+    s["timeOverPending"] = a._timeOverPending;
     s["timeFactor"] = a._timeFactor;
     s["hiddenObjectNumber"] = a._hiddenObjectNumber;
-    s["hiddenObjectTime"] = static_cast<double>(a._hiddenObjectTime);
+    s["hiddenObjectTime"] = a._hiddenObjectTime;
     s["event"] = IndexOf(cfg.events, a._event);
     s["lastEvent"] = IndexOf(cfg.events, a._lastEvent);
     s["eventNumber"] = a._eventNumber;
-    s["eventTime"] = static_cast<double>(a._eventTime);
+    s["eventTime"] = a._eventTime;
     s["flags"] = a._flags;
     s["strings"] = a._strings;
     // The result card remembers whether the lamp code was taken (what the
@@ -237,16 +254,24 @@ std::string GameSaveAccess::SaveText(const Adventure& a, const json& state) {
     doc["adventure"] = a.adventureName;
     doc["id"] = a.cfg->ID;
     doc["content"] = a._saveContentHash;
-    doc["clock"] = {{"time", static_cast<double>(a._time)},
-                    {"elapsed", static_cast<double>(a._elapsedTime)},
+    doc["clock"] = {{"time", a._time},
+                    {"elapsed", a._elapsedTime},
                     {"alert", static_cast<double>(a._timerAlertRemaining)}};
     doc["state"] = state;
     return doc.dump(1);
 }
 
 void GameSave::Step(Adventure& a) { GameSaveAccess::Step(a); }
+void GameSave::Flush(Adventure& a) { GameSaveAccess::Flush(a); }
 
-void GameSaveAccess::Step(Adventure& a) {
+double GameSave::NextWriteIn(const Adventure& a) {
+    const SaveState& s = State();
+    if (s.game != &a || s.stopped || !a.playing()) return 1e300;
+    return std::max(0.0, s.lastWrite + kSaveInterval - Now());
+}
+
+// False when nothing is to be written for this game (not started, over).
+bool GameSaveAccess::Writable(Adventure& a) {
     SaveState& s = State();
     if (s.game != &a) {  // a new game screen: nothing written for it yet
         s.game = &a;
@@ -254,11 +279,32 @@ void GameSaveAccess::Step(Adventure& a) {
         s.lastWrite = s.lastCheck = -1e9;
         s.stopped = false;
     }
-    if (!a._started || s.stopped || !a.cfg) return;
+    if (!a._started || s.stopped || !a.cfg) return false;
     if (a._endCode) {  // the game is won or over: nothing left to resume
         GameSave::Clear();
-        return;
+        return false;
     }
+    return true;
+}
+
+void GameSaveAccess::Write(Adventure& a, const json& st, std::string state) {
+    SaveState& s = State();
+    // A failed write (logged) is tried again at the next change or interval,
+    // not at every frame.
+    save_store::Write(GameSave::kFileName, SaveText(a, st));
+    s.lastState = std::move(state);
+    s.lastWrite = s.lastCheck = Now();
+}
+
+void GameSaveAccess::Flush(Adventure& a) {
+    if (!Writable(a)) return;
+    const json st = StateOf(a);
+    Write(a, st, st.dump());
+}
+
+void GameSaveAccess::Step(Adventure& a) {
+    if (!Writable(a)) return;
+    SaveState& s = State();
     // A look at the game a few times a second is soon enough for a change,
     // and costs a fraction of looking at every frame.
     const bool due = a._playing && Now() - s.lastWrite >= GameSave::kSaveInterval;
@@ -267,11 +313,7 @@ void GameSaveAccess::Step(Adventure& a) {
     const json st = StateOf(a);
     std::string state = st.dump();
     if (state == s.lastState && !due) return;
-    // A failed write (logged) is tried again at the next change or interval,
-    // not at every frame.
-    save_store::Write(GameSave::kFileName, SaveText(a, st));
-    s.lastState = std::move(state);
-    s.lastWrite = Now();
+    Write(a, st, std::move(state));
 }
 
 void GameSave::Clear() {
@@ -321,20 +363,259 @@ std::string Problem(const std::string& text, json& doc) {
 
 }  // namespace
 
-void GameSave::SetAside(const std::string& text, const std::string& reason) {
+// ---------------------------------------------------------------- ranges
+
+namespace {
+
+[[noreturn]] void OutOfRange(const std::string& what, double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", value);
+    throw std::runtime_error(what + " is out of range (" + buf + ")");
+}
+
+double Within(const json& v, double lo, double hi, const std::string& what) {
+    const double d = Real(v);
+    if (d < lo || d > hi) OutOfRange(what, d);
+    return d;
+}
+
+int IntWithin(const json& v, int lo, int hi, const std::string& what) {
+    const int n = Int(v);
+    if (n < lo || n > hi) OutOfRange(what, n);
+    return n;
+}
+
+template <class T, class F>
+void ForEachRecord(const Array<T>& records, F f) {
+    if (records)
+        for (const T& r : *records) f(r);
+}
+
+// The highest the countdown can stand in this adventure: its start, a reset
+// or a final countdown, with every extra minute on top.
+double TopOfCountdown(const AdventureCfg& cfg) {
+    double top = cfg.maxTime, extra = 0;
+    ForEachRecord(cfg.codes, [&](const CodeCfg& c) {
+        if (c.type == CodeType::Reset) top = std::max(top, c.extraNumber * 60.0);
+        if (c.type == CodeType::Extra && c.extraNumber > 0) extra += c.extraNumber * 60.0;
+    });
+    ForEachRecord(cfg.events, [&](const EventCfg& e) {
+        if (e.type == EventCfg::EventType::End) top = std::max(top, e.extraNumber * 60.0);
+    });
+    return top + extra;
+}
+
+// What a reset can give back over a game (each acts once).
+double ResetsOf(const AdventureCfg& cfg) {
+    double sum = 0;
+    ForEachRecord(cfg.codes, [&](const CodeCfg& c) {
+        if (c.type == CodeType::Reset && c.extraNumber > 0) sum += c.extraNumber * 60.0;
+    });
+    return sum;
+}
+
+// The reminder numbers the game can hold: none any more (-1), the first
+// one armed at the start, or one of the adventure's.
+bool KnownReminder(const AdventureCfg& cfg, int n) {
+    if (n == -1 || n == 1) return true;
+    bool known = false;
+    ForEachRecord(cfg.hiddenObjects, [&](const HiddenObjectCfg& o) { known = known || o.number == n; });
+    return known;
+}
+
+// The event numbers that can be scheduled: none yet (0), the first, an
+// event's own or one an event, code or machine names as the next.
+bool KnownEventNumber(const AdventureCfg& cfg, int n) {
+    if (n == 0 || n == 1) return true;
+    bool known = false;
+    ForEachRecord(cfg.events, [&](const EventCfg& e) { known = known || e.number == n || e.nextEvent == n; });
+    ForEachRecord(cfg.machines, [&](const MachineCfg& m) { known = known || m.eventNumber == n; });
+    ForEachRecord(cfg.codes, [&](const CodeCfg& c) { known = known || c.eventNumber == n; });
+    return known;
+}
+
+template <class T>
+int LongestTime(const Array<T>& records) {
+    int t = 0;
+    ForEachRecord(records, [&](const T& r) { t = std::max(t, r.time); });
+    return t;
+}
+
+// A music is a sound's file name: nothing that reaches out of the sounds.
+std::string MusicName(const json& v, const char* what) {
+    const std::string name = v.get<std::string>();
+    const bool safe = name.size() <= 200 && name.find("..") == std::string::npos && (name.empty() || name[0] != '/') &&
+                      name.find_first_of(std::string("\\\0", 2)) == std::string::npos;
+    if (!safe) throw std::runtime_error(std::string(what) + " is not the name of a music");
+    return name;
+}
+
+// A hint list's label: an empty slot, a card whose hint exists, or a reminder.
+bool KnownLabel(const AdventureCfg& cfg, const std::string& label) {
+    if (label == "?") return true;
+    bool known = false;
+    ForEachRecord(cfg.hints, [&](const HintCfg& h) { known = known || std::to_string(h.number) == label; });
+    ForEachRecord(cfg.hiddenObjects, [&](const HiddenObjectCfg& o) { known = known || o.hintName == label; });
+    return known;
+}
+
+constexpr int kMaxCount = 1000000;       // presses, penalties, errors in one game
+constexpr size_t kMaxMachineTexts = 1000;  // flags and texts the machines keep
+constexpr size_t kMaxMachineText = 1000;
+
+}  // namespace
+
+// A save's contents, every field checked against what this adventure can
+// hold; building it changes nothing, so a save that does not fit leaves the
+// game as it is.
+struct SavedState {
+    std::string codesUsed, codesValidated, hintsUsed, objectsUsed, machinesOpened, machinesSucceeded, eventsUsed;
+    EventCfg* event = nullptr;
+    EventCfg* lastEvent = nullptr;
+    HintCfg* openHint = nullptr;
+    EventCfg* openEvent = nullptr;
+    MachineCfg* openMachine = nullptr;
+    bool hasHintList = false;
+    std::vector<std::string> labels;
+    int nextHint = 0;
+    bool hasHint = false;
+    double time = 0, elapsed = 0, alert = 0;
+    int pauses = 0, penalties = 0, codePenalties = 0, hints = 0, machineErrors = 0;
+    int traps = 0;
+    Adventure::MinutesLost lost;
+    bool timeOver = false, timeOverPending = false;
+    int timeFactor = 1, timerMode = 0, objectNumber = 1, eventNumber = 0;
+    double objectTime = 0, eventTime = 0;
+    std::set<std::string> flags;
+    std::map<std::string, std::string> strings;
+    int flagCode = 0;
+    bool musicOn = true;
+    std::string music, oldMusic;
+    int keypad = -1;
+    bool hintListOpen = false;
+
+    // Throws with the reason when the save cannot be this adventure's game.
+    SavedState(AdventureCfg& cfg, const json& doc);
+};
+
+SavedState::SavedState(AdventureCfg& cfg, const json& doc) {
+    const json& c = doc.at("clock");
+    const json& s = doc.at("state");
+    codesUsed = s.at("codesUsed");
+    codesValidated = s.at("codesValidated");
+    hintsUsed = s.at("hintsUsed");
+    objectsUsed = s.at("objectsUsed");
+    machinesOpened = s.at("machinesOpened");
+    machinesSucceeded = s.at("machinesSucceeded");
+    eventsUsed = s.at("eventsUsed");
+    CheckBits(cfg.codes, codesUsed, "codes");
+    CheckBits(cfg.codes, codesValidated, "codes");
+    CheckBits(cfg.hints, hintsUsed, "hints");
+    CheckBits(cfg.hiddenObjects, objectsUsed, "hidden objects");
+    CheckBits(cfg.machines, machinesOpened, "machines");
+    CheckBits(cfg.machines, machinesSucceeded, "machines");
+    CheckBits(cfg.events, eventsUsed, "events");
+    for (const std::string* bits : {&codesUsed, &codesValidated, &hintsUsed, &objectsUsed, &machinesOpened,
+                                    &machinesSucceeded, &eventsUsed})
+        if (bits->find_first_not_of("01") != std::string::npos) throw std::runtime_error("a record's state is not 0 or 1");
+    event = At(cfg.events, Int(s.at("event")));
+    lastEvent = At(cfg.events, Int(s.at("lastEvent")));
+    const json& open = s.at("open");
+    openHint = At(cfg.hints, Int(open.at("hint")));
+    openEvent = At(cfg.events, Int(open.at("event")));
+    openMachine = At(cfg.machines, Int(open.at("machine")));
+    if (s.contains("hintList")) {
+        const json& list = s.at("hintList");
+        hasHintList = true;
+        labels = list.at("labels").get<std::vector<std::string>>();
+        for (const std::string& l : labels)
+            if (!KnownLabel(cfg, l)) throw std::runtime_error("the hint list names \"" + l.substr(0, 40) + "\", which the adventure lacks");
+        nextHint = IntWithin(list.at("next"), 0, std::max<int>(0, static_cast<int>(labels.size()) - 1), "the hint list's next slot");
+        hasHint = list.at("has").get<bool>();
+    }
+    // The countdown: from the highest it can stand to a day of overtime.
+    const double top = TopOfCountdown(cfg);
+    time = Within(c.at("time"), -kMaxGameSeconds, top, "the countdown");
+    elapsed = Within(c.at("elapsed"), 0, top + ResetsOf(cfg) + kMaxGameSeconds, "the playing time");
+    // (Below zero once it has run out; saves of earlier versions kept that.)
+    alert = Within(c.at("alert"), -kMaxGameSeconds, Adventure::kTimerAlertSeconds, "the countdown's alert colour");
+    pauses = IntWithin(s.at("pauseCount"), 0, kMaxCount, "the pause count");
+    penalties = IntWithin(s.at("penaltyCount"), 0, kMaxCount, "the penalty count");
+    codePenalties = IntWithin(s.at("codePenaltyCount"), 0, kMaxCount, "the code penalty count");
+    hints = IntWithin(s.at("requestedHintCount"), 0, cfg.hints ? static_cast<int>(cfg.hints->size()) : 0, "the hint count");
+    machineErrors = IntWithin(s.at("machineErrorCount"), 0, kMaxCount, "the machine error count");
+    // The minutes by what took them; a save written before they were kept
+    // gets them from the counts, as its score was reckoned then.
+    traps = s.contains("trapCount") ? IntWithin(s.at("trapCount"), 0, codePenalties, "the trap count") : 0;
+    if (s.contains("minutesLost")) {
+        const json& m = s.at("minutesLost");
+        const int most = kMaxCount;
+        lost.wrongCodes = IntWithin(m.at("wrongCodes"), -most, most, "the minutes wrong codes took");
+        lost.traps = IntWithin(m.at("traps"), -most, most, "the minutes traps took");
+        lost.penalties = IntWithin(m.at("penalties"), -most, most, "the minutes the penalty button took");
+        lost.machines = IntWithin(m.at("machines"), -most, most, "the minutes machines took");
+    } else {
+        lost.wrongCodes = codePenalties * cfg.wrongCodePenaltyTime;
+        lost.penalties = penalties * cfg.penaltyTime;
+        lost.machines = machineErrors;
+    }
+    timeOver = s.at("timeOver");
+    timeOverPending = timeOver && s.contains("timeOverPending") && s.at("timeOverPending").get<bool>();
+    timeFactor = Int(s.at("timeFactor"));
+    if (!TimeDebugger::Offered(timeFactor)) OutOfRange("the countdown's speed", timeFactor);
+    timerMode = IntWithin(s.at("timerMode"), static_cast<int>(TimerMode::Normal), static_cast<int>(TimerMode::ForceEnd),
+                          "the countdown's mode");
+    objectNumber = Int(s.at("hiddenObjectNumber"));
+    if (!KnownReminder(cfg, objectNumber)) OutOfRange("the reminder's number", objectNumber);
+    eventNumber = Int(s.at("eventNumber"));
+    if (!KnownEventNumber(cfg, eventNumber)) OutOfRange("the event's number", eventNumber);
+    objectTime = Within(s.at("hiddenObjectTime"), 0, elapsed + LongestTime(cfg.hiddenObjects), "the reminder's due time");
+    eventTime = Within(s.at("eventTime"), 0, elapsed + LongestTime(cfg.events), "the event's due time");
+    flags = s.at("flags").get<std::set<std::string>>();
+    strings = s.at("strings").get<std::map<std::string, std::string>>();
+    if (flags.size() > kMaxMachineTexts || strings.size() > kMaxMachineTexts)
+        throw std::runtime_error("the machines' flags and texts are far too many");
+    for (const std::string& f : flags)
+        if (f.size() > kMaxMachineText) throw std::runtime_error("a machine's flag is far too long");
+    for (const auto& [k, v] : strings)
+        if (k.size() > kMaxMachineText || v.size() > kMaxMachineText) throw std::runtime_error("a machine's text is far too long");
+    flagCode = IntWithin(s.at("flagCode"), 0, 1, "the lamp code's mark");
+    musicOn = s.at("musicOn");
+    music = MusicName(s.at("music"), "the music");
+    oldMusic = MusicName(s.at("oldMusic"), "the music before it");
+    keypad = IntWithin(open.at("keypad"), -1, 2, "the keypad's mode");
+    hintListOpen = open.at("hintList");
+}
+
+// ---------------------------------------------------------------- setting aside
+
+GameSave::Aside GameSave::SetAside(const std::string& text, const std::string& reason) {
     State().chosen.reset();
+    const std::string head = std::string("The saved game cannot be resumed: ") + reason;
     if (text.empty()) {  // nothing worth keeping
-        save_store::Write(kFileName, "");
-        engine::Log::Warning(std::string("The saved game cannot be resumed: ") + reason + "; the file was empty");
-        return;
+        if (save_store::Write(kFileName, "")) {
+            engine::Log::Warning(head + "; the file was empty and is removed");
+            return Aside::Kept;
+        }
+        engine::Log::Error(head + "; the empty file could not be removed either");
+        return Aside::Failed;
     }
     const std::string& folder = engine::Application::persistentDataPath;
-    const std::string aside = fs::path(engine::FreeSideName((fs::path(folder) / kFileName).string(), ".set-aside"))
-                                  .filename()
-                                  .string();
-    save_store::Write(aside, text);
-    save_store::Write(kFileName, "");
-    engine::Log::Warning(std::string("The saved game cannot be resumed: ") + reason + "; it is kept as " + aside);
+    const std::string aside =
+        fs::path(engine::FreeSideName((fs::path(folder) / kFileName).string(), ".set-aside", kSetAsideCopies))
+            .filename()
+            .string();
+    // The save goes only once its copy is on the disk: nothing is lost.
+    if (!save_store::Write(aside, text)) {
+        engine::Log::Error(head + "; it could not be set aside as " + aside + " and stays as " + kFileName);
+        return Aside::Failed;
+    }
+    if (!save_store::Write(kFileName, "")) {
+        engine::Log::Error(head + "; it is copied as " + aside + " but " + kFileName + " could not be removed");
+        return Aside::Failed;
+    }
+    engine::Log::Warning(head + "; it is kept as " + aside);
+    return Aside::Kept;
 }
 
 GameSave::Found GameSave::Inspect(SavedGame& out) {
@@ -343,7 +624,7 @@ GameSave::Found GameSave::Inspect(SavedGame& out) {
     if (!text) return Found::None;
     json doc;
     if (std::string problem = Problem(*text, doc); !problem.empty()) {
-        SetAside(*text, problem);
+        out.aside = SetAside(*text, problem);
         return Found::SetAside;
     }
     out.adventure = doc["adventure"].get<std::string>();
@@ -352,119 +633,93 @@ GameSave::Found GameSave::Inspect(SavedGame& out) {
     return Found::Usable;
 }
 
+std::string GameSave::Fits(const SavedGame& game, AdventureCfg& cfg) {
+    json doc;
+    if (std::string problem = Problem(game.text, doc); !problem.empty()) return problem;
+    try {
+        SavedState checked(cfg, doc);
+    } catch (const std::exception& e) {
+        return std::string("it does not fit the adventure (") + e.what() + ")";
+    }
+    return {};
+}
+
 void GameSave::Resume(const SavedGame& game) { State().chosen = game.text; }
 
-// Puts the state back; throws on anything the adventure cannot take.
+// ---------------------------------------------------------------- putting it back
+
 void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     AdventureCfg& cfg = *a.cfg;
-    const json& c = doc.at("clock");
-    const json& s = doc.at("state");
-    // Everything is checked before anything changes: a save that does not
-    // fit leaves the fresh game as it is.
-    const std::string codesUsed = s.at("codesUsed"), codesValidated = s.at("codesValidated");
-    const std::string hintsUsed = s.at("hintsUsed"), objectsUsed = s.at("objectsUsed");
-    const std::string machinesOpened = s.at("machinesOpened"), machinesSucceeded = s.at("machinesSucceeded");
-    const std::string eventsUsed = s.at("eventsUsed");
-    CheckBits(cfg.codes, codesUsed, "codes");
-    CheckBits(cfg.codes, codesValidated, "codes");
-    CheckBits(cfg.hints, hintsUsed, "hints");
-    CheckBits(cfg.hiddenObjects, objectsUsed, "hidden objects");
-    CheckBits(cfg.machines, machinesOpened, "machines");
-    CheckBits(cfg.machines, machinesSucceeded, "machines");
-    CheckBits(cfg.events, eventsUsed, "events");
-    EventCfg* event = At(cfg.events, Int(s.at("event")));
-    EventCfg* lastEvent = At(cfg.events, Int(s.at("lastEvent")));
-    const json& open = s.at("open");
-    HintCfg* openHint = At(cfg.hints, Int(open.at("hint")));
-    EventCfg* openEvent = At(cfg.events, Int(open.at("event")));
-    MachineCfg* openMachine = At(cfg.machines, Int(open.at("machine")));
-    const json& hintList = s.contains("hintList") ? s.at("hintList") : json();
-    std::vector<std::string> labels;
-    int nextHint = 0;
-    bool hasHint = false;
-    if (!hintList.is_null()) {
-        labels = hintList.at("labels").get<std::vector<std::string>>();
-        nextHint = Int(hintList.at("next"));
-        hasHint = hintList.at("has").get<bool>();
-    }
-    const double time = Real(c.at("time")), elapsed = Real(c.at("elapsed")), alert = Real(c.at("alert"));
-    const int pauses = Int(s.at("pauseCount")), penalties = Int(s.at("penaltyCount"));
-    const int codePenalties = Int(s.at("codePenaltyCount"));
-    const int hints = Int(s.at("requestedHintCount")), machineErrors = Int(s.at("machineErrorCount"));
-    const bool timeOver = s.at("timeOver");
-    const int timeFactor = Int(s.at("timeFactor")), timerMode = Int(s.at("timerMode"));
-    const int objectNumber = Int(s.at("hiddenObjectNumber")), eventNumber = Int(s.at("eventNumber"));
-    const double objectTime = Real(s.at("hiddenObjectTime")), eventTime = Real(s.at("eventTime"));
-    auto flags = s.at("flags").get<std::set<std::string>>();
-    auto strings = s.at("strings").get<std::map<std::string, std::string>>();
-    const int flagCode = Int(s.at("flagCode"));
-    const bool musicOn = s.at("musicOn");
-    const std::string music = s.at("music"), oldMusic = s.at("oldMusic");
-    const int keypad = Int(open.at("keypad"));
-    const bool hintListOpen = open.at("hintList");
+    const SavedState v(cfg, doc);
 
-    SetBits(cfg.codes, codesUsed, [](CodeCfg& r, bool b) { r.SetUsed(b); });
-    SetBits(cfg.codes, codesValidated, [](CodeCfg& r, bool b) { r.SetValidated(b); });
-    SetBits(cfg.hints, hintsUsed, [](HintCfg& r, bool b) { r.SetUsed(b); });
-    SetBits(cfg.hiddenObjects, objectsUsed, [](HiddenObjectCfg& r, bool b) { r.SetUsed(b); });
-    SetBits(cfg.machines, machinesOpened, [](MachineCfg& r, bool b) { r.SetOpened(b); });
-    SetBits(cfg.machines, machinesSucceeded, [](MachineCfg& r, bool b) { r.SetSucceeded(b); });
-    SetBits(cfg.events, eventsUsed, [](EventCfg& r, bool b) { r.SetUsed(b); });
+    SetBits(cfg.codes, v.codesUsed, [](CodeCfg& r, bool b) { r.SetUsed(b); });
+    SetBits(cfg.codes, v.codesValidated, [](CodeCfg& r, bool b) { r.SetValidated(b); });
+    SetBits(cfg.hints, v.hintsUsed, [](HintCfg& r, bool b) { r.SetUsed(b); });
+    SetBits(cfg.hiddenObjects, v.objectsUsed, [](HiddenObjectCfg& r, bool b) { r.SetUsed(b); });
+    SetBits(cfg.machines, v.machinesOpened, [](MachineCfg& r, bool b) { r.SetOpened(b); });
+    SetBits(cfg.machines, v.machinesSucceeded, [](MachineCfg& r, bool b) { r.SetSucceeded(b); });
+    SetBits(cfg.events, v.eventsUsed, [](EventCfg& r, bool b) { r.SetUsed(b); });
 
-    using TimeT = decltype(a._time);
     a._started = true;
     a._playing = false;
-    a._time = static_cast<TimeT>(time);
-    a._elapsedTime = static_cast<decltype(a._elapsedTime)>(elapsed);
-    a._timerAlertRemaining = static_cast<decltype(a._timerAlertRemaining)>(alert);
-    a._pauseCount = pauses;
-    a._penaltyCount = penalties;
-    a._codePenaltyCount = codePenalties;
-    a._requestedHintCount = hints;
-    a._machineErrorCount = machineErrors;
-    a._timeOver = timeOver;
-    a._timeFactor = timeFactor;
-    a._hiddenObjectNumber = objectNumber;
-    a._hiddenObjectTime = static_cast<decltype(a._hiddenObjectTime)>(objectTime);
-    a._event = event;
-    a._lastEvent = lastEvent;
-    a._eventNumber = eventNumber;
-    a._eventTime = static_cast<decltype(a._eventTime)>(eventTime);
-    a._flags = std::move(flags);
-    a._strings = std::move(strings);
-    if (a._codeScreen) a._codeScreen->setFlagCode(flagCode);
+    a._time = v.time;
+    a._elapsedTime = v.elapsed;
+    a._timerAlertRemaining = static_cast<float>(v.alert);
+    a._pauseCount = v.pauses;
+    a._penaltyCount = v.penalties;
+    a._codePenaltyCount = v.codePenalties;
+    a._requestedHintCount = v.hints;
+    a._machineErrorCount = v.machineErrors;
+    a._trapCount = v.traps;
+    a._minutesLost = v.lost;
+    a._timeOver = v.timeOver;
+    a._timeFactor = v.timeFactor;
+    a._hiddenObjectNumber = v.objectNumber;
+    a._hiddenObjectTime = v.objectTime;
+    a._event = v.event;
+    a._lastEvent = v.lastEvent;
+    a._eventNumber = v.eventNumber;
+    a._eventTime = v.eventTime;
+    a._flags = v.flags;
+    a._strings = v.strings;
+    if (a._codeScreen) a._codeScreen->setFlagCode(v.flagCode);
     // The final countdown of an End event stays one; otherwise the players'
     // countdown switch decides, as at every start.
-    if (timerMode == static_cast<int>(TimerMode::ForceEnd)) a._timerMode = TimerMode::ForceEnd;
+    if (v.timerMode == static_cast<int>(TimerMode::ForceEnd)) a._timerMode = TimerMode::ForceEnd;
+    // What the countdown's zero shows, still to come once play goes on.
+    if (v.timeOverPending) {
+        a.TimeOverReached();
+        a._timeOverAt = v.elapsed;
+    }
 
-    a._musicOn = musicOn;
+    a._musicOn = v.musicOn;
     // The music plays on under the muted snapshot, as it does while paused.
-    if (!music.empty()) a.PlayMusic(music, MusicType::Loop);
-    a._currentMusicName = music;
-    a._oldMusicName = oldMusic;
+    if (!v.music.empty()) a.PlayMusic(v.music, MusicType::Loop);
+    a._currentMusicName = v.music;
+    a._oldMusicName = v.oldMusic;
 
-    if (a._hintList && !hintList.is_null()) a._hintList->Restore(labels, nextHint, hasHint);
+    if (a._hintList && v.hasHintList) a._hintList->Restore(v.labels, v.nextHint, v.hasHint);
 
     if (a.ui.timerText) {
-        a.ui.timerText->text = Adventure::TimeToString(static_cast<float>(a._time));
+        a.ui.timerText->text = Adventure::TimeToString(a._time);
         const bool alert = a._timerAlertRemaining > 0 || a._time < 360;
         a.ui.timerText->color = alert ? a.ui.timerAlertColor : a.ui.timerColor;
     }
     a.UpdateButtons();
 
     // The panel or machine that was open, in front of the paused game.
-    if (openEvent && a._eventScreen) {
-        a._eventScreen->ShowEvent(openEvent, false);
+    if (v.openEvent && a._eventScreen) {
+        a._eventScreen->ShowEvent(v.openEvent, false);
         // Showing an End event starts its final countdown anew: keep the one
         // that was running.
-        a._time = static_cast<TimeT>(time);
-        if (a.ui.timerText) a.ui.timerText->text = Adventure::TimeToString(static_cast<float>(a._time));
+        a._time = v.time;
+        if (a.ui.timerText) a.ui.timerText->text = Adventure::TimeToString(a._time);
     }
-    if (openMachine && a.machineHost()) a.machineHost()->OpenMachine(openMachine);
-    if (openHint && a._hintScreen) a._hintScreen->Show(openHint);
-    if (hintListOpen && a._hintList) a._hintList->gameObject()->SetActive(true);
-    if (keypad >= 0 && keypad <= 2 && a.ui.numberInput) {
-        a.ui.numberInput->type = static_cast<NumberInput::InputType>(keypad);
+    if (v.openMachine && a.machineHost()) a.machineHost()->OpenMachine(v.openMachine);
+    if (v.openHint && a._hintScreen) a._hintScreen->Show(v.openHint);
+    if (v.hintListOpen && a._hintList) a._hintList->gameObject()->SetActive(true);
+    if (v.keypad >= 0 && a.ui.numberInput) {
+        a.ui.numberInput->type = static_cast<NumberInput::InputType>(v.keypad);
         a.ui.numberInput->gameObject()->SetActive(true);
     }
 }
@@ -493,8 +748,15 @@ bool GameSaveAccess::Restore(Adventure& a) {
             problem = std::string("it does not fit the adventure (") + e.what() + ")";
         }
     }
-    GameSave::SetAside(*text, problem);
+    // The players chose to resume: they are told why a fresh game starts.
+    const GameSave::Aside aside = GameSave::SetAside(*text, problem);
+    if (a._alertDialog) a._alertDialog->Show(GameSave::UnusableText(aside));
     return false;
+}
+
+std::string GameSave::UnusableText(Aside aside) {
+    if (aside == Aside::Kept) return TrOr("resume_unusable", "resume_unusable");
+    return TrOr("resume_unusable_kept", "resume_unusable");
 }
 
 }  // namespace kavrin

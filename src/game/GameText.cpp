@@ -23,4 +23,9 @@ std::string MinutesLostText(int minutes) {
     return Format(Tr("minutes_lost"), {std::to_string(minutes)});
 }
 
+std::string TrOr(const std::string& key, const std::string& fallbackKey) {
+    std::string t = Tr(key);
+    return t.empty() ? Tr(fallbackKey) : t;
+}
+
 }  // namespace kavrin

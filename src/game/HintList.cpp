@@ -8,8 +8,10 @@
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
 #include "game/AlertDialog.h"
+#include "game/EventList.h"
 #include "game/HintScreen.h"
 #include "game/PanelText.h"
+#include "game/ReminderTargets.h"
 
 namespace kavrin {
 
@@ -20,6 +22,7 @@ Adventure* HintList::adventure() {
 }
 
 void HintList::Start() {
+    TakeLabels();
     if (_bound) return;
     _bound = true;
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -29,21 +32,59 @@ void HintList::Start() {
     }
 }
 
+// Its way to the event cards seen shows once there is one.
+void HintList::OnEnable() {
+    if (eventList) eventList->Refresh();
+}
+
+// The slots start with the labels the scene gave them ("?").
+void HintList::TakeLabels() {
+    if (_labels.size() == buttons.size()) return;
+    _labels.resize(buttons.size());
+    for (size_t i = 0; i < buttons.size(); ++i) _labels[i] = buttons[i].text ? buttons[i].text->text : "?";
+}
+
 std::string HintList::Label(int index) const {
-    if (index < 0 || index >= static_cast<int>(buttons.size()) || !buttons[index].text) return {};
-    return buttons[index].text->text;
+    if (index < 0 || index >= static_cast<int>(buttons.size())) return {};
+    if (index < static_cast<int>(_labels.size())) return _labels[index];
+    return buttons[index].text ? buttons[index].text->text : std::string();
+}
+
+namespace {
+// Texts of newer tables: without them a reminder's slot keeps its name.
+const std::string kHiddenOnCard = "hint_list_hidden_card";
+const std::string kHiddenNumbered = "hint_list_hidden";
+}  // namespace
+
+std::string HintList::Shown(const std::string& label) {
+    Adventure* adv = adventure();
+    if (label.empty() || label[0] != 'o' || !adv || !adv->cfg) return label;
+    const HiddenObjectCfg* obj = adv->cfg->GetHiddenObject(label);
+    if (!obj) return label;
+    // Where it hides when the deck says so, else the reminder's number.
+    if (const ReminderTargets::Target* t = adv->reminderTargets().Of(obj->number); t && t->holder > 0)
+        return panel_text::Format(panel_text::Lookup(kHiddenOnCard), std::to_string(t->holder));
+    return panel_text::Format(panel_text::Lookup(kHiddenNumbered), std::to_string(obj->number));
+}
+
+void HintList::Put(int index, const std::string& label) {
+    TakeLabels();
+    _labels[static_cast<size_t>(index)] = label;
+    if (auto& t = buttons[static_cast<size_t>(index)].text) {
+        const std::string shown = Shown(label);
+        t->text = shown.empty() || shown.find("{0}") != std::string::npos ? label : shown;
+    }
 }
 
 void HintList::Add(const std::string& label) {
     if (buttons.empty()) return;
-    if (auto& t = buttons[_nextHintIndex].text) t->text = label;
+    Put(_nextHintIndex, label);
     _hasHint = true;
     _nextHintIndex = (_nextHintIndex + 1) % static_cast<int>(buttons.size());
 }
 
 void HintList::Restore(const std::vector<std::string>& labels, int nextHintIndex, bool hasHint) {
-    for (size_t i = 0; i < buttons.size() && i < labels.size(); ++i)
-        if (buttons[i].text) buttons[i].text->text = labels[i];
+    for (size_t i = 0; i < buttons.size() && i < labels.size(); ++i) Put(static_cast<int>(i), labels[i]);
     const int slots = static_cast<int>(buttons.size());
     _nextHintIndex = slots > 0 && nextHintIndex >= 0 ? nextHintIndex % slots : 0;
     _hasHint = hasHint;
@@ -56,9 +97,9 @@ void HintList::AddHiddenObject(const HiddenObjectCfg* obj) {
 }
 
 bool HintList::HasHint(int number) const {
-    std::string label = std::to_string(number);
-    for (auto& b : buttons)
-        if (b.text && b.text->text == label) return true;
+    const std::string label = std::to_string(number);
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
+        if (Label(i) == label) return true;
     return false;
 }
 
@@ -71,8 +112,7 @@ void HintList::OnButtonHint(int index) {
             // Reopening a reminder only shows it again: nothing is armed or settled.
             panel_text::PlayInterfaceSound("xilo");
             HiddenObjectCfg* obj = adv->cfg->GetHiddenObject(label);
-            if (obj && adv->alertDialog())
-                adv->alertDialog()->Show(panel_text::Lookup("hidden_object") + "\n\n" + obj->GetMessage().value_or(""));
+            if (obj && adv->alertDialog()) adv->alertDialog()->Show(adv->ReminderText(*obj, true));
             else if (!obj)
                 engine::Log::Warning("hint list: no hidden object named " + label);
         } else {

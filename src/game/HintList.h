@@ -1,7 +1,9 @@
 #pragma once
 // The ring of asked hints: every card whose first hint was asked and every
 // hidden-object reminder shown gets a slot; once all slots are used the
-// oldest entry is overwritten.
+// oldest entry is overwritten. A slot's label is what it holds (a card's
+// number, a reminder's name such as "o1", "?" when empty); a reminder's slot
+// shows it in words ("Hidden on card 12").
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ class Button;
 namespace kavrin {
 
 class Adventure;
+class EventList;
 struct HiddenObjectCfg;
 
 struct HintButton {
@@ -25,8 +28,10 @@ struct HintButton {
 class HintList : public engine::Behaviour {
 public:
     std::vector<HintButton> buttons;
+    engine::Ref<EventList> eventList;  // the event cards seen, opened from here
 
     void Start() override;
+    void OnEnable() override;
     void AddHint(int number);
     void AddHiddenObject(const HiddenObjectCfg* obj);
     bool HasHint() const { return _hasHint; }
@@ -38,12 +43,17 @@ public:
     // Puts back the slots of a resumed game (labels beyond the slots are dropped).
     void Restore(const std::vector<std::string>& labels, int nextHintIndex, bool hasHint);
     std::string Label(int index) const;
+    // What the slot shows for `label`.
+    std::string Shown(const std::string& label);
 
 private:
     void Add(const std::string& label);
+    void Put(int index, const std::string& label);
+    void TakeLabels();
     Adventure* adventure();
 
     engine::Ref<Adventure> _adventure;
+    std::vector<std::string> _labels;  // parallel to buttons
     int _nextHintIndex = 0;
     bool _hasHint = false;
     bool _bound = false;

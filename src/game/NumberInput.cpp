@@ -223,7 +223,9 @@ void NumberInput::ValidateMachine() {
     }
     if (machine) {
         if (a->cfg->number == 8 && machine->number == 12 && a->eventNumber() != -1) {
-            Alert(Tr("dont_touch"));
+            // A machine the story keeps shut says why in the story's words
+            // where the adventure has them.
+            Alert(TrOr("machine_" + std::to_string(machine->number) + "_locked", "dont_touch"));
         } else {
             if (MachineHost* host = a->machineHost()) host->OpenMachine(machine);
         }

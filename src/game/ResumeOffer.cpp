@@ -2,6 +2,7 @@
 
 #include "content/AdventureCfg.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/KeyScope.h"
 #include "engine/ui/Text.h"
 #include "frontend/Menu.h"
 #include "frontend/SceneFader.h"
@@ -36,39 +37,55 @@ engine::Sequence ResumeOffer::coStart() {
     if (found == GameSave::Found::Usable && menu)
         for (const Menu::AdventureButton& a : menu->adventures)
             if (a.adventureID == _game.adventure && a.cfg) entry = &a;
+    GameSave::Aside aside = _game.aside;
     if (found == GameSave::Found::Usable && !entry)
-        GameSave::SetAside(_game.text, "the adventure \"" + _game.adventure + "\" is not offered");
+        aside = GameSave::SetAside(_game.text, "the adventure \"" + _game.adventure + "\" is not offered");
+    // A save whose fields this adventure cannot hold is never offered: it
+    // would only start a fresh game.
+    if (entry) {
+        if (std::string problem = GameSave::Fits(_game, *entry->cfg); !problem.empty()) {
+            aside = GameSave::SetAside(_game.text, problem);
+            entry = nullptr;
+        }
+    }
     if (!entry) {
-        ShowMessage(Text("resume_unusable", "The saved game could not be resumed: it was set aside."), false);
+        ShowMessage(GameSave::UnusableText(aside), false);
         co_return;
     }
     const std::string title = entry->titleText ? entry->titleText->text : _game.adventure;
-    const std::string left = Adventure::TimeToString(static_cast<float>(_game.timeLeft));
+    const std::string left = Adventure::TimeToString(_game.timeLeft);
     const std::string text = _game.timeLeft >= 0
                                  ? Format(Text("resume_offer", "Resume {0}?\n{1} left"), {title, left})
                                  : Format(Text("resume_offer_overtime", "Resume {0}?\n{1} of overtime"), {title, left});
     ShowMessage(text, true);
 }
 
+void ResumeOffer::Label(const engine::Ref<engine::Button>& b, const std::string& text) {
+    if (auto* t = b ? b->GetComponentInChildren<engine::Text>(true) : nullptr) t->text = text;
+}
+
 void ResumeOffer::ShowMessage(const std::string& text, bool offer) {
     _offered = offer;
+    _confirming = false;
+    if (offer) _offerText = text;
     if (messageText) messageText->text = text;
     Show(resumeButton, offer);
     Show(newGameButton, offer);
     Show(closeButton, !offer);
-    if (auto* t = resumeButton ? resumeButton->GetComponentInChildren<engine::Text>(true) : nullptr)
-        t->text = Text("resume_yes", "Resume");
-    if (auto* t = newGameButton ? newGameButton->GetComponentInChildren<engine::Text>(true) : nullptr)
-        t->text = Text("resume_no", "New game");
-    if (auto* t = closeButton ? closeButton->GetComponentInChildren<engine::Text>(true) : nullptr)
-        t->text = Text("ok", "OK");
+    Label(resumeButton, Text("resume_yes", "Resume"));
+    Label(newGameButton, Text("resume_no", "New game"));
+    Label(closeButton, Text("ok", "OK"));
     if (panel) panel->SetActive(true);
 }
 
 void ResumeOffer::OnResume() {
     if (!_offered || !menu) return;
-    _offered = false;
     SoundBank::Play("click");
+    if (_confirming) {  // "No": the game stays, and so does the offer
+        ShowMessage(_offerText, true);
+        return;
+    }
+    _offered = false;
     for (const Menu::AdventureButton& a : menu->adventures) {
         if (a.adventureID != _game.adventure || !a.cfg) continue;
         GameSave::Resume(_game);
@@ -81,7 +98,21 @@ void ResumeOffer::OnResume() {
 }
 
 void ResumeOffer::OnNewGame() {
+    if (!_offered) return;
     SoundBank::Play("click");
+    if (!_confirming) {
+        // The main button (Enter) answers "No": a key never loses a game.
+        _confirming = true;
+        if (messageText)
+            messageText->text = Text("resume_new_game_question", "Start again? The game in progress will be lost.");
+        Label(resumeButton, Text("no", "No"));
+        Label(newGameButton, Text("yes", "Yes"));
+        // The keyboard's ring was on the button that now says "Yes": it goes
+        // to "No", so that Enter never throws the game away.
+        if (engine::KeyScope::focused()) engine::KeyScope::SetFocus(resumeButton.get());
+        return;
+    }
+    _confirming = false;
     _offered = false;
     GameSave::Clear();
     if (panel) panel->SetActive(false);
@@ -90,6 +121,20 @@ void ResumeOffer::OnNewGame() {
 void ResumeOffer::OnClose() {
     SoundBank::Play("click");
     if (panel) panel->SetActive(false);
+}
+
+void ResumeOffer::OnSubmit() {
+    if (_offered)
+        OnResume();
+    else
+        OnClose();
+}
+
+void ResumeOffer::OnCancel() {
+    if (_confirming)
+        OnResume();
+    else if (!_offered)
+        OnClose();
 }
 
 }  // namespace kavrin

@@ -22,8 +22,11 @@ public:
     void AccelerateTime();
     void DecelerateTime();
 
-    static int Accelerated(int factor) { return factor == 1 ? 4 : factor + 4; }
+    // The speeds offered: 1, then steps of 4 up to kMaxFactor.
+    static constexpr int kMaxFactor = 400;
+    static int Accelerated(int factor) { return factor == 1 ? 4 : factor + 4 > kMaxFactor ? factor : factor + 4; }
     static int Decelerated(int factor) { return factor - 4 > 1 ? factor - 4 : 1; }
+    static bool Offered(int factor) { return factor == 1 || (factor >= 4 && factor <= kMaxFactor && factor % 4 == 0); }
     bool rootShown() const;
 
 private:

@@ -55,10 +55,10 @@ void VictoryScreen::OnDestroy() {
     _messageId = 0;
 }
 
-std::string VictoryScreen::TimeText(float elapsedSeconds) {
-    int s = static_cast<int>(elapsedSeconds);  // truncated
+std::string VictoryScreen::TimeText(double elapsedSeconds) {
+    const long long s = static_cast<long long>(elapsedSeconds);  // truncated
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", s / 60, std::abs(s % 60));
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld", s / 60, std::llabs(s % 60));
     return buf;
 }
 
@@ -98,10 +98,10 @@ void VictoryScreen::ComputeScore(int evalBase) {
     if (!adv || !adv->cfg) return;
     const AdventureCfg& cfg = *adv->cfg;
     // Extra time the players never found is taken off their budget.
-    float budget = cfg.totalTime;
+    double budget = cfg.totalTime;
     if (cfg.codes)
         for (const CodeCfg& c : *cfg.codes)
-            if (c.type == CodeType::Extra && !c.Used()) budget -= 60.0f * static_cast<float>(c.extraNumber);
+            if (c.type == CodeType::Extra && !c.Used()) budget -= 60.0 * c.extraNumber;
     if (cfg.scoreOvertime && adv->elapsedTime() > budget) _eval -= 1;
     if (cfg.scoreHints)
         for (int t : *cfg.scoreHints)
@@ -114,19 +114,27 @@ void VictoryScreen::FillStatistics() {
     auto set = [](const engine::Ref<engine::Text>& t, const std::string& s) {
         if (t) t->text = s;
     };
-    int codePenalties = adv->codePenaltyCount();
-    int penalties = adv->penaltyCount();
-    int machineErrors = adv->machineErrorCount();
-    if (adv->timerMode() == TimerMode::Normal && adv->cfg) {
-        std::string m = panel_text::Lookup("score_minute");
-        set(codeText, panel_text::Format("{0} {1} ({2})", std::to_string(codePenalties * adv->cfg->wrongCodePenaltyTime), m,
-                                         std::to_string(codePenalties)));
-        set(penaltyText, panel_text::Format("{0} {1} ({2})", std::to_string(penalties * adv->cfg->penaltyTime), m,
-                                            std::to_string(penalties)));
-        set(machineText, panel_text::Format("{0} {1}", std::to_string(machineErrors), m));
+    // Every minute the countdown lost, under what took it, with how often.
+    const Adventure::MinutesLost& lost = adv->minutesLost();
+    int wrongCodes = adv->codePenaltyCount() - adv->trapCount(), wrongMinutes = lost.wrongCodes;
+    if (!trapText) {  // a screen without the row: traps count with the codes
+        wrongCodes = adv->codePenaltyCount();
+        wrongMinutes += lost.traps;
+    }
+    const int traps = adv->trapCount(), penalties = adv->penaltyCount(), machineErrors = adv->machineErrorCount();
+    if (adv->timerMode() == TimerMode::Normal) {
+        const std::string m = panel_text::Lookup("score_minute");
+        auto line = [&m](int minutes, int count) {
+            return panel_text::Format("{0} {1} ({2})", std::to_string(minutes), m, std::to_string(count));
+        };
+        set(codeText, line(wrongMinutes, wrongCodes));
+        set(trapText, line(lost.traps, traps));
+        set(penaltyText, line(lost.penalties, penalties));
+        set(machineText, line(lost.machines, machineErrors));
     } else {
         // With the countdown hidden the players never saw minutes: bare counts.
-        set(codeText, std::to_string(codePenalties));
+        set(codeText, std::to_string(wrongCodes));
+        set(trapText, std::to_string(traps));
         set(penaltyText, std::to_string(penalties));
         set(machineText, std::to_string(machineErrors));
     }
@@ -176,7 +184,7 @@ void VictoryScreen::AndroidSharingDone(const std::string& message) {
     _sharingDone = true;
     // The desktop keeps the picture in a folder: say which, in words, with a
     // way to open it, rather than a bare path.
-    static const std::string kSaved = "saved: ", kNotSaved = "not saved";
+    static const std::string kSaved = "saved: ", kNotSaved = "not saved", kDownloaded = "downloaded: ";
     std::string shown = message;
     _savedFolder.clear();
     if (message.rfind(kSaved, 0) == 0) {
@@ -186,6 +194,13 @@ void VictoryScreen::AndroidSharingDone(const std::string& message) {
         shown = panel_text::Format(panel_text::Lookup("share_saved"), name.empty() ? _savedFolder : name);
     } else if (message.rfind(kNotSaved, 0) == 0) {
         shown = panel_text::Lookup("share_failed");
+    } else if (message == "shared") {
+        // The browser's share sheet took it: there is no folder to speak of.
+        shown = panel_text::Lookup("share_sent");
+    } else if (message.rfind(kDownloaded, 0) == 0) {
+        shown = panel_text::Format(panel_text::Lookup("share_downloaded"), message.substr(kDownloaded.size()));
+    } else if (message == "cancelled") {
+        shown.clear();  // the players closed the share sheet themselves
     }
     if (shareInfoText) shareInfoText->text = shown;
     if (openFolderButton) openFolderButton->SetActive(!_savedFolder.empty());

@@ -23,6 +23,7 @@ public:
     std::vector<engine::Ref<engine::Image>> starImages;
     engine::Ref<engine::Image> coverImage;
     engine::Ref<engine::Text> penaltyText, codeText, hintText, machineText, timeText;
+    engine::Ref<engine::Text> trapText;  // the minutes trap codes took (optional)
     engine::Ref<engine::GameObject> notSharedRoot;
     int maxPictureHeight = 800;
     std::function<int()> OnComputeBaseScore;
@@ -47,7 +48,7 @@ public:
     bool sharing() const { return _sharing; }
 
     // "mm:ss" of the elapsed playing time (minutes may exceed 59).
-    static std::string TimeText(float elapsedSeconds);
+    static std::string TimeText(double elapsedSeconds);
     // The shared picture's size for a screen, with the height limit (0: none).
     static void PictureSize(int screenWidth, int screenHeight, int maxHeight, int& width, int& height);
     static std::string PicturePath();

@@ -39,8 +39,27 @@ bool MachineForms::Load(const std::string& file, MachineFormCfg& out) {
         engine::Log::Error(file + ": " + e.what());
         return false;
     }
+    if (std::string why = LimitProblem(fresh); !why.empty()) {
+        engine::Log::Error(file + ": " + why + "; the file is left out");
+        return false;
+    }
     out = std::move(fresh);
     return true;
+}
+
+// A control the screen has no room for would be dropped, and the puzzle
+// would then solve without it: such a file is refused as a whole.
+std::string MachineForms::LimitProblem(const MachineFormCfg& form) {
+    const size_t toggles = form.toggles ? form.toggles->size() : 0;
+    const size_t labels = form.labels ? form.labels->size() : 0;
+    if (toggles > static_cast<size_t>(kMachineFormMaxToggles))
+        return std::to_string(toggles) + " switches, where a machine holds at most " + std::to_string(kMachineFormMaxToggles);
+    if (labels > static_cast<size_t>(kMachineFormMaxLabels))
+        return std::to_string(labels) + " counters, where a machine holds at most " + std::to_string(kMachineFormMaxLabels);
+    if (form.hintButtons < 0 || form.hintButtons > kMachineFormMaxHintButtons)
+        return "\"hintButtons\" is " + std::to_string(form.hintButtons) + ", where a machine holds 0 to " +
+               std::to_string(kMachineFormMaxHintButtons);
+    return {};
 }
 
 std::vector<std::string> MachineForms::Register(const std::string& adventurePath) {

@@ -33,8 +33,12 @@ public:
     static const std::vector<std::string>& Registered();
 
     // Reads one machine file through the content loader; false (and a log
-    // line) when it cannot be read, does not parse or does not bind.
+    // line) when it cannot be read, does not parse or does not bind, or asks
+    // for more controls than a machine's screen holds.
     static bool Load(const std::string& file, MachineFormCfg& out);
+    // Why the machine's screen cannot hold what `form` asks for (more than 6
+    // switches, 3 counters or 3 card-hint buttons), or an empty text.
+    static std::string LimitProblem(const MachineFormCfg& form);
 };
 
 }  // namespace kavrin

@@ -18,6 +18,7 @@ void MachineVosk_41::OnToggle(int index) {
     if (index < 0 || index >= static_cast<int>(toggles.size())) return;
     engine::Toggle* t = toggles[static_cast<size_t>(index)].get();
     if (!t || !t->isOn()) return;
+    if (verdict) verdict->SetActive(false);
     PlayAudio();
     t->interactable = false;
     if (_step >= static_cast<int>(sequence.size()) || index != sequence[static_cast<size_t>(_step)]) {
@@ -41,6 +42,8 @@ void MachineVosk_41::Reset() {
 engine::Sequence MachineVosk_41::coError() {
     if (_group) _group->interactable = false;
     co_yield engine::WaitForSeconds(0.5f);
+    // The panel says what went wrong before the minute is taken.
+    if (verdict) verdict->SetActive(true);
     engine::Coroutine error = MachineError();
     co_yield error;
     Reset();
@@ -50,7 +53,7 @@ engine::Sequence MachineVosk_41::coGameEnded() {
     if (_group) _group->interactable = false;
     co_yield engine::WaitForSeconds(0.5f);
     CodeCfg* code = _adventure && _adventure->cfg ? _adventure->cfg->GetCode(1, false) : nullptr;
-    if (!code) engine::Log::Error("the generator starts on code 1, which this adventure lacks");
+    if (!code) engine::Log::Error("the generator shows code 1 when it starts, which this adventure lacks");
     if (code && _adventure->codeScreen()) _adventure->codeScreen()->ShowCode(code);
     OnQuit();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The generator: its switches must be thrown in one order. A thrown switch
-// stays locked on; one out of order costs a minute and resets the panel;
-// the full order starts the generator and shows the adventure's final code.
+// The generator: its breakers must be thrown in one order. A thrown breaker
+// stays locked on; one out of order says so on the panel, costs a minute and
+// resets it; the full order starts the generator and shows the adventure's
+// code 1.
 #include <vector>
 
 #include "machines/Machine.h"
@@ -18,6 +19,7 @@ public:
     std::vector<engine::Ref<engine::Toggle>> toggles;
     std::vector<int> sequence;  // toggle indices in the required order
     std::vector<engine::Ref<engine::Button>> hintButtons;
+    engine::Ref<engine::GameObject> verdict;  // "wrong order", shown after a trip until the next breaker
 
     void Start() override;
     void OnToggle(int index);

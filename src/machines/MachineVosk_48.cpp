@@ -15,7 +15,10 @@
 #include "engine/ui/KeyScope.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Image.h"
+#include "game/GameLabel.h"
 #include "machines/MachineScreen.h"
+#include "media/SoundBank.h"
 #include "toolkit/Tween.h"
 
 namespace kavrin {
@@ -25,6 +28,8 @@ namespace {
 // Held on its side, the device's x axis points down: its acceleration there
 // is about -1 g. Below this the view works.
 constexpr float kUpright = -0.7f;
+// The share of the full turning speed a key gives the moment it is pressed.
+constexpr float kKeyStart = 0.35f;
 
 // The x Euler angle of a rotation, in -180..180 degrees (rotation order z, x, y).
 float EulerX(engine::Quaternion q) {
@@ -66,6 +71,20 @@ void MachineVosk_48::Start() {
         if (!panoramic->material) panoramic->material = std::make_shared<engine::Material>("UI/Emissive");
         _panoMat = panoramic->material;
     }
+    if (verdict) verdict->SetActive(false);
+    ChooseInstructions();
+    ShowSignal(0.5f);
+}
+
+// The words fit the device: turning on the spot needs a gyroscope, holding it
+// upright an accelerometer; a desktop has neither and turns with the arrows.
+void MachineVosk_48::ChooseInstructions() {
+    GameLabel* label = instructions ? instructions->GetComponent<GameLabel>() : nullptr;
+    if (!label) return;
+    label->key = _useGyro ? "ui_machine_48_text"
+                 : engine::Input::accelerometerPresent ? "ui_machine_48_text_arrows"
+                                                       : "ui_machine_48_text_keys";
+    label->Refresh();
 }
 
 void MachineVosk_48::OnLeft(bool on) { _wantedSpeed += on ? -buttonSpeed : buttonSpeed; }
@@ -87,10 +106,46 @@ void MachineVosk_48::Update() {
     if (!_useGyro && upright) FollowArrowKeys();
     const bool viewing = _useGyro ? TurnWithGyro(upright) : TurnWithControls(upright);
     if (!viewing) return;
-    const float d = Distance(panoramic ? panoramic->uvRect.x : 0, uvDest, uvTolerance);
+    const float x = panoramic ? panoramic->uvRect.x : 0;
+    const float d = Distance(x, uvDest, uvTolerance);
     if (engine::EventSystem::traceUi && panoramic) TraceView();
+    ShowSignal(d);
     Track(d);
-    if (!_success) Ping(d);
+    if (_success) return;
+    TrackDecoys(x);
+    Ping(d);
+}
+
+// The ping's loudness as bars, for a table where the sound is off.
+void MachineVosk_48::ShowSignal(float d) {
+    // Every bar lit only on target: the last one says "hold it here".
+    const int count = static_cast<int>(signalBars.size());
+    const int lit = d == 0 ? count
+                           : std::clamp(static_cast<int>(sonarCurve.Evaluate(d) * static_cast<float>(count)), 0, count - 1);
+    if (lit == _litBars) return;
+    _litBars = lit;
+    for (int i = 0; i < count; ++i)
+        if (signalBars[static_cast<size_t>(i)])
+            signalBars[static_cast<size_t>(i)]->color = i < lit ? engine::Color{0.55f, 0.98f, 0.63f, 1}
+                                                                : engine::Color{0.16f, 0.22f, 0.18f, 1};
+}
+
+// Held as long on a mast that carries no radio as the target needs, the
+// antenna hears only static: the screen says so, once for each time the
+// players come to rest there.
+void MachineVosk_48::TrackDecoys(float uvX) {
+    bool onDecoy = false;
+    for (float decoy : decoys) onDecoy = onDecoy || Distance(uvX, decoy, uvTolerance) == 0;
+    if (!onDecoy) {
+        _decoyTime = 0;
+        _decoyTold = false;
+        return;
+    }
+    _decoyTime += engine::Time::deltaTime;
+    if (_decoyTold || _decoyTime < requiredTime) return;
+    _decoyTold = true;
+    if (verdict) verdict->SetActive(true);
+    SoundBank::Play("beep");
 }
 
 void MachineVosk_48::MoveNoise() {
@@ -152,8 +207,15 @@ void MachineVosk_48::FollowArrowKeys() {
     const bool front = engine::KeyScope::IsInFront(gameObject());
     const bool left = engine::Input::GetKey(engine::KeyCode::LeftArrow) && (front || _keyLeft);
     const bool right = engine::Input::GetKey(engine::KeyCode::RightArrow) && (front || _keyRight);
+    const bool released = (_keyLeft && !left) || (_keyRight && !right);
+    const bool pressed = (!_keyLeft && left) || (!_keyRight && right);
     if (left != _keyLeft) OnLeft(_keyLeft = left);
     if (right != _keyRight) OnRight(_keyRight = right);
+    // Aiming with the keyboard: a key moves the view at once (a tap nudges
+    // it) and a key let go stops it where it is, on the mark, not a glide
+    // past it. Held longer, it speeds up as the controls do.
+    if (pressed) _speed = _wantedSpeed * kKeyStart;
+    if (released && _wantedSpeed == 0) _speed = 0;
 }
 
 void MachineVosk_48::ReleaseArrowKeys() {
@@ -182,6 +244,7 @@ void MachineVosk_48::TraceView() {
 }
 
 void MachineVosk_48::Track(float d) {
+    if (verdict && d == 0) verdict->SetActive(false);
     if (d != 0) {
         _elapsedTime = 0;
         return;

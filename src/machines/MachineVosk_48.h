@@ -3,9 +3,10 @@
 // turning the device (gyroscope) or, without one, with left and right
 // controls. The view works only while the device is held upright on its
 // side; a sonar ping grows louder toward the target direction, and holding
-// the view on the target for long enough solves the machine. Static noise
-// and a flickering brightness keep the view alive. There is no failure:
-// only time passes.
+// the view on the target for long enough solves the machine, and a signal
+// meter shows the same closeness to those who play without sound. Holding it
+// as long on a mast that carries no radio says so on screen (no minute is
+// lost). Static noise and a flickering brightness keep the view alive.
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 
 namespace engine {
 class CanvasGroup;
+class Image;
 class Material;
 class RawImage;
 }  // namespace engine
@@ -46,6 +48,10 @@ public:
     float requiredTime = 2;
     LinearCurve sonarCurve;                   // ping volume by distance (0 to 0.5)
     float sonarDelay = 1;
+    std::vector<float> decoys;                // view directions that face a mast without radio
+    std::vector<engine::Ref<engine::Image>> signalBars;  // lit by the same curve as the ping
+    engine::Ref<engine::GameObject> verdict;  // "only static from there"
+    engine::Ref<engine::GameObject> instructions;  // its words are chosen by the device's sensors
 
     // Whether this device has a gyroscope; the platform layer sets it (the
     // desktop and headless backends have none).
@@ -70,6 +76,7 @@ public:
     float elapsedTime() const { return _elapsedTime; }
     bool success() const { return _success; }
     bool useGyro() const { return _useGyro; }
+    int litBars() const { return _litBars; }
 
 private:
     void MoveNoise();
@@ -82,7 +89,13 @@ private:
     void FollowArrowKeys();
     void ReleaseArrowKeys();
     void TraceView();
+    void ShowSignal(float d);
+    void TrackDecoys(float uvX);
+    void ChooseInstructions();
     int _tracedView = -1;
+    int _litBars = -1;
+    float _decoyTime = 0;
+    bool _decoyTold = false;
 
     float _wantedSpeed = 0;
     float _speed = 0;

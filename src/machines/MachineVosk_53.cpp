@@ -16,7 +16,9 @@
 #include "engine/ui/KeyScope.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/Adventure.h"
+#include "game/GameText.h"
 #include "machines/MachineScreen.h"
 
 namespace kavrin {
@@ -40,7 +42,9 @@ float AngleDegrees(engine::Vector2 a, engine::Vector2 b) {
 }  // namespace
 
 void MachineVosk_53::Start() {
-    if (_adventure) _adventure->PauseMusic(true);
+    // A window cleared before stays clear: what it showed can be read again.
+    const bool solvedBefore = _screen && _screen->machineCfg() && _screen->machineCfg()->Succeeded();
+    if (_adventure && !solvedBefore) _adventure->PauseMusic(true);
 
     const engine::Vector2 picture = maskedImage ? engine::Vector2(maskedImage->rectTransform()->rect().width,
                                                                   maskedImage->rectTransform()->rect().height)
@@ -68,6 +72,30 @@ void MachineVosk_53::Start() {
     ClearMask();
     if (debugImage) debugImage->texture = _targetTexture;
     SetupCardHintButtons(hintButtons, true);
+    if (solvedBefore) {
+        _success = true;
+        RevealAll();
+        ShowSolved();
+    }
+}
+
+void MachineVosk_53::RevealAll() {
+    if (!_targetTexture) return;
+    for (int y = 0; y < _targetTexture->height(); ++y)
+        for (int x = 0; x < _targetTexture->width(); ++x) _targetTexture->SetPixel(x, y, {1, 1, 1, 1});
+    _targetTexture->Apply();
+}
+
+// The card to take, at the foot of the clear pane: the first of the record's solutions.
+void MachineVosk_53::ShowSolved() {
+    if (!solvedPanel) return;
+    std::string card;
+    if (_screen && _screen->machineCfg()) {
+        const std::string& all = _screen->machineCfg()->solutions;
+        card = all.substr(0, all.find(','));
+    }
+    if (solvedText) solvedText->text = card.empty() ? Tr("ui_machine_53_solved") : Tr("ui_machine_53_solved") + " " + card;
+    solvedPanel->SetActive(true);
 }
 
 void MachineVosk_53::ClearMask() {
@@ -236,14 +264,32 @@ bool MachineVosk_53::CheckZone() const {
 void MachineVosk_53::OnSuccess() {
     if (_success) return;
     _success = true;
+    HideBrush();
+    RevealAll();
+    ShowSolved();
     if (_adventure) {
         _adventure->PlayMusic("Jupiter", MusicType::Loop);
         _adventure->PauseMusic(false);
     }
+    _solutionPending = true;
+    StartCoroutine(coSolution().Named("MachineVosk_53.coSolution"));
+}
+
+// The whole pane first, then the solution over it.
+engine::Sequence MachineVosk_53::coSolution() {
+    co_yield engine::WaitForSeconds(solutionDelay);
+    ReportSolution();
+}
+
+void MachineVosk_53::ReportSolution() {
+    if (!_solutionPending) return;
+    _solutionPending = false;
     if (_screen) _screen->ShowSolution(0, std::string("QX_VOSK_Radio_1"));
 }
 
 void MachineVosk_53::OnQuit() {
+    // Leaving before the solution shows still counts the window as cleared.
+    ReportSolution();
     if (_adventure) _adventure->PauseMusic(false);
     Quit();
 }

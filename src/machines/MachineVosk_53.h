@@ -2,7 +2,9 @@
 // The frosted window: a picture hidden under frost that the players rub away
 // with a finger. Every stroke paints the brush into a mask the picture's
 // material reads; scraping sounds follow the strokes. When the check zone of
-// the mask is uncovered enough the radio comes through.
+// the mask is uncovered enough the radio comes through: the rest of the frost
+// melts, the pane stays clear for a moment before the solution shows, and it
+// is still clear whenever the window is opened again.
 //
 // The mask lives on the CPU: the brush is stamped into its pixels, which the
 // picture's material shows on every backend, and the check reads back only
@@ -15,6 +17,7 @@
 
 namespace engine {
 class AudioClip;
+class Text;
 class Image;
 class Material;
 class RawImage;
@@ -37,6 +40,9 @@ public:
     std::vector<std::shared_ptr<engine::AudioClip>> sounds;
     engine::Ref<engine::RawImage> debugImage;
     std::vector<engine::Ref<engine::Button>> hintButtons;
+    engine::Ref<engine::GameObject> solvedPanel;  // shown on the clear pane
+    engine::Ref<engine::Text> solvedText;         // "take card ..."
+    float solutionDelay = 2.5f;                   // seconds the clear pane shows before the solution
 
     void Start() override;
     void Update() override;
@@ -49,6 +55,7 @@ public:
     PixelRect readRect() const { return _readRect; }
     bool CheckZone() const;
     bool success() const { return _success; }
+    bool solutionPending() const { return _solutionPending; }
 
 private:
     engine::Sequence coDraw();
@@ -58,12 +65,17 @@ private:
     void HideBrush();
     void PaintBrush();
     void ClearMask();
+    void RevealAll();
+    void ShowSolved();
+    void ReportSolution();
+    engine::Sequence coSolution();
 
     engine::Vector3 _viewportPos{0, 0, 0};
     std::shared_ptr<engine::Texture2D> _targetTexture;
     PixelRect _readRect;
     bool _success = false;
     bool _drawing = false;
+    bool _solutionPending = false;  // solved, the solution not yet reported to the host
     engine::Vector2 _keyBrush{0, 0};  // where the arrow keys left the brush, from the zone's centre
 };
 

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/GameText.h"
 #include "machines/MachineScreen.h"
 #include "toolkit/Tween.h"
 
@@ -47,6 +48,7 @@ engine::Sequence MachineVosk_72::coIntro() {
 void MachineVosk_72::OnButton(std::string text) {
     engine::Text* field = Field(static_cast<size_t>(_step));
     if (!field || field->text.size() >= kCodeLength) return;
+    if (verdict) verdict->gameObject()->SetActive(false);
     PlayAudio();
     field->text += text;
     if (field->text.size() >= kCodeLength && static_cast<size_t>(_step) + 1 < outputs.size()) ++_step;
@@ -76,10 +78,22 @@ bool MachineVosk_72::FieldValid(size_t index) const {
 void MachineVosk_72::OnButtonValidate() {
     for (size_t i = 0; i < outputs.size(); ++i) {
         if (FieldValid(i)) continue;
+        Tell(i);
         StartCoroutine(coError().Named("MachineVosk_72.coError"));
         return;
     }
+    if (verdict) verdict->gameObject()->SetActive(false);
     if (_screen) _screen->ShowSolution(0, std::string());
+}
+
+// The first refused field, named: a pair tonight's key lacks (a burnt one
+// too), or one typed twice.
+void MachineVosk_72::Tell(size_t index) {
+    if (!verdict) return;
+    const std::string code = outputs[index] ? outputs[index]->text : std::string();
+    const bool known = std::find(validCodes.begin(), validCodes.end(), code) != validCodes.end();
+    verdict->text = known ? Tr("ui_machine_72_twice") : Tr("ui_machine_72_wrong") + (code.empty() ? "" : " " + code);
+    verdict->gameObject()->SetActive(true);
 }
 
 engine::Sequence MachineVosk_72::coError() {

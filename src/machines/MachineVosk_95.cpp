@@ -41,6 +41,7 @@ void MachineVosk_95::Start() { StartCoroutine(coStart().Named("MachineVosk_95.co
 
 engine::Sequence MachineVosk_95::coStart() {
     if (noSpeech) noSpeech->SetActive(false);
+    if (touchAnswers) touchAnswers->SetActive(true);
     SetupCardHintButtons(hintButtons, true);
     // No recognition is offered for the Chinese languages: touch answers,
     // and the music plays on.
@@ -105,6 +106,7 @@ void MachineVosk_95::OnSuccess() {
     if (_success) return;
     if (_recognizer) _recognizer->StopRecording();
     _success = true;
+    if (touchAnswers) touchAnswers->SetActive(false);
     if (_screen) _screen->ShowSolution(0, std::string());
     if (_adventure) _adventure->PauseMusic(false);
 }
@@ -138,6 +140,11 @@ void MachineVosk_95::OnQuit() {
 
 void MachineVosk_95::ShowNoSpeech() {
     if (noSpeech) noSpeech->SetActive(true);
+    if (touchAnswers) touchAnswers->SetActive(false);
+}
+
+void MachineVosk_95::OnTouchAnswers() {
+    if (!_success) ShowNoSpeech();
 }
 
 bool MachineVosk_95::NoSpeechShown() const { return noSpeech && noSpeech->activeSelf(); }

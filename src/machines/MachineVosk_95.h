@@ -3,7 +3,9 @@
 // listens pass after pass, with the game music paused; any heard text that
 // contains one of the accepted phrases of the current language solves it.
 // Where the app cannot listen (the Chinese languages, no microphone, a
-// recognition failure) a panel of touch answers takes over.
+// recognition failure) a panel of touch answers takes over; while it
+// listens, a button opens that panel too (a noisy room, a voice the
+// recogniser does not follow).
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ class MachineVosk_95 : public Machine {
 public:
     std::vector<engine::Ref<engine::Button>> hintButtons;
     engine::Ref<engine::GameObject> noSpeech;  // optional
+    engine::Ref<engine::GameObject> touchAnswers;  // optional: opens noSpeech while listening
     engine::Ref<engine::Text> debugText;
 
     void Start() override;
@@ -29,6 +32,8 @@ public:
     void OnSuccess();
     void OnButtonError(int errorCode);
     void OnQuit();
+    // The players choose to answer by touch; listening goes on.
+    void OnTouchAnswers();
 
     // The accepted phrases in a string-table text: lower case, split at "/",
     // empty ones dropped.

@@ -10,7 +10,11 @@ struct Services {
     std::unique_ptr<Permissions> permissions = std::make_unique<DesktopPermissions>();
     std::unique_ptr<Analytics> analytics = std::make_unique<FileAnalytics>();
     std::unique_ptr<PushNotifications> push = std::make_unique<DesktopPushNotifications>();
+#if KAVRIN_WEB
+    std::unique_ptr<ShareBridge> share = std::make_unique<WebShareBridge>();
+#else
     std::unique_ptr<ShareBridge> share = std::make_unique<DesktopShareBridge>();
+#endif
 };
 
 Services& services() {

@@ -2,6 +2,13 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#if KAVRIN_WEB
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "platform/NativeMessages.h"
@@ -46,5 +53,27 @@ void DesktopShareBridge::SharePicture(const std::string& picturePath, const std:
     // Reported even on failure, so the screen never waits forever.
     NativeMessages::Post(objectName, kSharingDoneMethod, report);
 }
+
+#if KAVRIN_WEB
+void WebShareBridge::SharePicture(const std::string& picturePath, const std::string& subject,
+                                  const std::string& text, const std::string& objectName) {
+    std::ifstream in(picturePath, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        NativeMessages::Post(objectName, kSharingDoneMethod, "not saved: the picture " + picturePath + " is missing");
+        return;
+    }
+    const std::string name = "kavrin-" + NowStamp() + ".jpg";
+    // The page copies the bytes before it returns; its answer comes later,
+    // through kavrin_web_share_done.
+    const int started = EM_ASM_INT({
+        if (!Module.kavrinShare) return 0;
+        Module.kavrinShare(HEAPU8.slice($0, $0 + $1), UTF8ToString($2), UTF8ToString($3), UTF8ToString($4),
+                           UTF8ToString($5));
+        return 1;
+    }, bytes.data(), static_cast<int>(bytes.size()), name.c_str(), subject.c_str(), text.c_str(), objectName.c_str());
+    if (!started) NativeMessages::Post(objectName, kSharingDoneMethod, "not saved: this page cannot share");
+}
+#endif
 
 }  // namespace kavrin::platform

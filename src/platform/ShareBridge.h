@@ -35,4 +35,15 @@ private:
     std::string _lastCopy;
 };
 
+#if KAVRIN_WEB
+// The browser: the page hands the picture to the browser's own share sheet
+// where it takes files, and downloads it otherwise. The page reports back
+// "shared", "downloaded: NAME", "cancelled" or "not saved: why".
+class WebShareBridge : public ShareBridge {
+public:
+    void SharePicture(const std::string& picturePath, const std::string& subject, const std::string& text,
+                      const std::string& objectName) override;
+};
+#endif
+
 }  // namespace kavrin::platform

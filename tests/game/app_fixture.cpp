@@ -20,6 +20,18 @@ namespace apptest {
 
 void Sleep(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
+std::string FindProgram(fs::path& program, fs::path& repo, const std::vector<std::string>& tools) {
+    const char* bin = std::getenv("KAVRIN_BINARY_DIR");
+    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
+    if (!bin || !src) return "KAVRIN_BINARY_DIR and KAVRIN_SOURCE_DIR are set by CTest";
+    program = fs::path(bin) / "src/app/kavrin";
+    repo = src;
+    if (!fs::exists(program)) return "the program is not built: " + program.string();
+    for (const std::string& tool : tools)
+        if (!fs::exists(tool)) return "needs " + tool;
+    return {};
+}
+
 bool Child::Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int closeFd,
                   const std::string& output) {
     std::vector<char*> argv;
@@ -57,6 +69,27 @@ void Child::Kill() {
     kill(_pid, SIGKILL);
     waitpid(_pid, nullptr, 0);
     _pid = -1;
+}
+
+int Child::Wait(double seconds) {
+    if (_pid <= 0) return -1;
+    for (double t = 0; t <= seconds; t += 0.05) {
+        int status = 0;
+        if (waitpid(_pid, &status, WNOHANG) == _pid) {
+            _pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        Sleep(0.05);
+    }
+    return -1;
+}
+
+int Child::SignalAndWait(int sig, double seconds) {
+    if (_pid <= 0) return -1;
+    kill(_pid, sig);
+    const int status = Wait(seconds);
+    if (status < 0) Kill();
+    return status;
 }
 
 Child::~Child() {

@@ -16,6 +16,11 @@ namespace fs = std::filesystem;
 
 void Sleep(double seconds);
 
+// The built program and the source tree, as CTest tells them, and the tools
+// a test needs (absolute paths): an empty text when all are there, else why
+// the test is skipped.
+std::string FindProgram(fs::path& program, fs::path& repo, const std::vector<std::string>& tools = {});
+
 // A child process that is ended when the test ends; `closeFd` is closed in
 // the child. The child's own settings replace inherited ones of the same name.
 class Child {
@@ -26,6 +31,12 @@ public:
     bool Running();
     // Ends it at once, as the system does (no chance to save or tidy up).
     void Kill();
+    // Sends `sig` and waits up to `seconds` for the end: its exit status,
+    // or -1 when it did not end (it is then killed).
+    int SignalAndWait(int sig, double seconds);
+    // Waits up to `seconds` for it to end by itself: its exit status or -1.
+    int Wait(double seconds);
+    pid_t pid() const { return _pid; }
     ~Child();
 
 private:

@@ -27,14 +27,8 @@ constexpr int kWidth = 450, kHeight = 800;
 class XProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin = std::getenv("KAVRIN_BINARY_DIR");
-        const char* src = std::getenv("KAVRIN_SOURCE_DIR");
-        if (!bin || !src) GTEST_SKIP() << "KAVRIN_BINARY_DIR and KAVRIN_SOURCE_DIR are set by CTest";
-        program = fs::path(bin) / "src/app/kavrin";
-        repo = src;
-        if (!fs::exists(program)) GTEST_SKIP() << "the program is not built: " << program;
-        if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool") || !fs::exists("/usr/bin/import"))
-            GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
+        if (std::string why = FindProgram(program, repo, {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import"}); !why.empty())
+            GTEST_SKIP() << why;
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         scratch = std::make_unique<ScratchFolder>(fs::temp_directory_path() /
                                                   ("kavrin-x-" + std::to_string(getpid()) + "-" + name));
@@ -272,16 +266,19 @@ TEST_F(XProgram, KeyboardSolvesTheAntennaWithTheArrowKeys) {
         const size_t at = log.rfind("UI antenna view ");
         return std::atoi(log.c_str() + at + 16);
     };
+    // The relay mast stands at 120 degrees: on target, the view's left edge
+    // is at 0.21 of a turn (half a quarter-turn view before the mast).
+    constexpr int kTarget = 21;
     bool solved = false;
     for (int round = 0; round < 80 && !solved; ++round) {
-        int d = 67 - view();
+        int d = kTarget - view();
         if (d > 50) d -= 100;
         if (d < -50) d += 100;
         const std::string key = d > 0 ? "Right" : "Left";
         if (std::abs(d) >= 12) Hold(key, 0.5);
         else if (std::abs(d) > 1) Hold(key, 0.12);
         Sleep(0.4);
-        if (std::abs(67 - view()) <= 2) {
+        if (std::abs(kTarget - view()) <= 2) {
             Sleep(2.4);  // two seconds on target
             mark = Mark();
             Key("F12");
@@ -346,6 +343,59 @@ TEST_F(XProgram, KeyboardPlaysTheTutorialFromTheMenuToItsEndCode) {
     EXPECT_TRUE(WaitFor("UI press GameCanvas/ChoiceDialog/Dialog/Choice2", 4, mark)) << "Enter never quits";
     EXPECT_TRUE(WaitForFront("GameCanvas/VictoryScreen", 6));
     EXPECT_TRUE(app.Running());
+}
+
+// Leaving with the keyboard and the mouse, as players do: Enter on the quit
+// question stays in the game; "Yes" leaves it kept, and the menu offers it;
+// "New game" there asks first, Enter answers "No" (the main button) and goes
+// back to the offer, and Enter again resumes the game, paused; only "Yes"
+// to the question throws it away.
+TEST_F(XProgram, LeavingKeepsTheGameAndANewGameIsAskedFirst) {
+    ASSERT_TRUE(Launch({"--scene", "Adventure", "--adventure", "Tuto"}));
+    StartGame();
+    const fs::path save = Work() / "data/game-save.json";
+    for (int i = 0; i < 20 && !fs::exists(save); ++i) Sleep(0.1);
+    ASSERT_TRUE(fs::exists(save)) << "no save once the game runs";
+
+    Key("Escape");
+    ASSERT_TRUE(WaitForFront("GameCanvas/ChoiceDialog", 6)) << Log();
+    size_t mark = Mark();
+    Key("Return");
+    ASSERT_TRUE(WaitFor("UI press GameCanvas/ChoiceDialog/Dialog/Choice2", 4, mark)) << "Enter did not answer No: " << Since(mark);
+    ASSERT_TRUE(WaitForFront("GameCanvas", 6)) << "still asked";
+
+    Key("Escape");
+    ASSERT_TRUE(WaitForFront("GameCanvas/ChoiceDialog", 6));
+    ASSERT_TRUE(FocusOn("ChoiceDialog/Dialog/Choice1")) << Log();
+    ASSERT_TRUE(PressFocused("ChoiceDialog/Dialog/Choice1")) << Log();
+    ASSERT_TRUE(WaitForFront("MenuCanvas/ResumeOffer/Panel", 10)) << "no offer after leaving: " << Log();
+    EXPECT_TRUE(fs::exists(save)) << "leaving threw the game away";
+
+    ASSERT_TRUE(FocusOn("ResumeOffer/Panel/Box/NewGame")) << Log();
+    ASSERT_TRUE(PressFocused("ResumeOffer/Panel/Box/NewGame")) << Log();
+    EXPECT_TRUE(fs::exists(save)) << "lost before the answer";
+    mark = Mark();
+    Key("Return");  // the question's main button: No
+    ASSERT_TRUE(WaitFor("UI press MenuCanvas/ResumeOffer/Panel/Box/Resume", 4, mark)) << Since(mark);
+    EXPECT_TRUE(fs::exists(save)) << "Enter threw the game away";
+    mark = Mark();
+    Key("Return");  // back at the offer: Resume
+    ASSERT_TRUE(WaitFor("Resumed the saved game of Tuto", 10, mark)) << Since(mark);
+    ASSERT_TRUE(WaitForFront("GameCanvas", 10));
+
+    // Leave again and start afresh: "New game", then "Yes".
+    Key("Escape");
+    ASSERT_TRUE(WaitForFront("GameCanvas/ChoiceDialog", 6));
+    ASSERT_TRUE(FocusOn("ChoiceDialog/Dialog/Choice1"));
+    ASSERT_TRUE(PressFocused("ChoiceDialog/Dialog/Choice1"));
+    ASSERT_TRUE(WaitForFront("MenuCanvas/ResumeOffer/Panel", 10)) << Log();
+    ASSERT_TRUE(FocusOn("ResumeOffer/Panel/Box/NewGame"));
+    ASSERT_TRUE(PressFocused("ResumeOffer/Panel/Box/NewGame"));
+    ASSERT_TRUE(FocusOn("ResumeOffer/Panel/Box/NewGame"));
+    ASSERT_TRUE(PressFocused("ResumeOffer/Panel/Box/NewGame"));  // "Yes"
+    for (int i = 0; i < 20 && fs::exists(save); ++i) Sleep(0.1);
+    EXPECT_FALSE(fs::exists(save)) << "the game is still kept after Yes";
+    ASSERT_TRUE(WaitForFront("MenuCanvas", 6)) << "the offer is still up";
 }
 
 }  // namespace

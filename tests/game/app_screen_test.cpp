@@ -29,13 +29,8 @@ bool Snapshot(const std::string& display, const fs::path& ppm, const fs::path& p
 }
 
 TEST(AppScreen, TheKeyboardPlaysAndTypesACodeThatShowsItsCard) {
-    const char* bin = std::getenv("KAVRIN_BINARY_DIR");
-    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
-    if (!bin || !src) GTEST_SKIP() << "KAVRIN_BINARY_DIR and KAVRIN_SOURCE_DIR are set by CTest";
-    const fs::path program = fs::path(bin) / "src/app/kavrin";
-    if (!fs::exists(program)) GTEST_SKIP() << "the program is not built: " << program;
-    if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/import"))
-        GTEST_SKIP() << "needs Xvfb and ImageMagick's import";
+    fs::path program, repo;
+    if (std::string why = FindProgram(program, repo, {"/usr/bin/Xvfb", "/usr/bin/import"}); !why.empty()) GTEST_SKIP() << why;
     Child xvfb;
     X x;  // closed before the display server ends
     if (!x.Load()) GTEST_SKIP() << "needs libX11 and libXtst to send keys";
@@ -51,7 +46,6 @@ TEST(AppScreen, TheKeyboardPlaysAndTypesACodeThatShowsItsCard) {
     }
     ASSERT_NE(x.display, nullptr) << "the virtual display did not start";
 
-    const fs::path repo = src;
     Child app;
     ASSERT_TRUE(app.Start({program.string(), "--content", (repo / "assets/content").string(), "--resources",
                            (repo / "assets/resources").string(), "--scene", "Adventure", "--adventure", "Bruvane", "--mute", "--size",
@@ -93,11 +87,8 @@ namespace {
 // An adventure asked for on the command line that the menu would leave out
 // is refused before any window opens, with the reason.
 TEST(AppRefusal, ABrokenAdventureIsRefusedWithItsReason) {
-    const char* bin = std::getenv("KAVRIN_BINARY_DIR");
-    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
-    if (!bin || !src) GTEST_SKIP() << "KAVRIN_BINARY_DIR and KAVRIN_SOURCE_DIR are set by CTest";
-    const fs::path program = fs::path(bin) / "src/app/kavrin";
-    if (!fs::exists(program)) GTEST_SKIP() << "the program is not built: " << program;
+    fs::path program, repo;
+    if (std::string why = FindProgram(program, repo); !why.empty()) GTEST_SKIP() << why;
     const fs::path work = fs::temp_directory_path() / ("kavrin-refusal-" + std::to_string(getpid()));
     struct Case { const char* folder; const char* file; const char* reason; } cases[] = {
         {"Unparsed", R"({"ID": "Unparsed", "maxTime": )", "it does not parse"},
@@ -110,7 +101,7 @@ TEST(AppRefusal, ABrokenAdventureIsRefusedWithItsReason) {
         fs::create_directories(work / "GameData" / c.folder);
         std::ofstream(work / "GameData" / c.folder / (std::string(c.folder) + ".json")) << c.file;
         const std::string command = "SDL_VIDEODRIVER=offscreen " + program.string() + " --content " + work.string() +
-                                    " --resources " + (fs::path(src) / "assets/resources").string() +
+                                    " --resources " + (repo / "assets/resources").string() +
                                     " --mute --data " + (work / "data").string() + " --adventure " + c.folder + " 2>&1";
         FILE* out = popen(command.c_str(), "r");
         ASSERT_NE(out, nullptr);

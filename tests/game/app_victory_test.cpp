@@ -25,13 +25,9 @@ namespace fs = std::filesystem;
 using namespace apptest;
 
 TEST(AppVictory, TheEndCodeShowsTheStarsAndShareWritesThePicture) {
-    const char* bin = std::getenv("KAVRIN_BINARY_DIR");
-    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
-    if (!bin || !src) GTEST_SKIP() << "KAVRIN_BINARY_DIR and KAVRIN_SOURCE_DIR are set by CTest";
-    const fs::path program = fs::path(bin) / "src/app/kavrin";
-    if (!fs::exists(program)) GTEST_SKIP() << "the program is not built: " << program;
-    if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/import") || !fs::exists("/usr/bin/convert"))
-        GTEST_SKIP() << "needs Xvfb and ImageMagick's import and convert";
+    fs::path program, repo;
+    if (std::string why = FindProgram(program, repo, {"/usr/bin/Xvfb", "/usr/bin/import", "/usr/bin/convert"}); !why.empty())
+        GTEST_SKIP() << why;
     Child xvfb;
     X x;  // closed before the display server ends
     if (!x.Load()) GTEST_SKIP() << "needs libX11 and libXtst to send keys and clicks";
@@ -55,7 +51,6 @@ TEST(AppVictory, TheEndCodeShowsTheStarsAndShareWritesThePicture) {
     }
     ASSERT_NE(x.display, nullptr) << "cannot open " << display;
 
-    const fs::path repo = src;
     Child app;
     ASSERT_TRUE(app.Start({program.string(), "--content", (repo / "assets/content").string(), "--resources",
                            (repo / "assets/resources").string(), "--scene", "Adventure", "--adventure", "Tuto", "--mute",

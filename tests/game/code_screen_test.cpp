@@ -292,6 +292,47 @@ TEST_F(CodeCardTest, EndCodeStopsTheCountdownAndLeadsToTheScore) {
     EXPECT_EQ(adv->endCode()->extraNumber, 4);
 }
 
+// Every minute the countdown lost is on the score, under what took it, with
+// how often: a trap of two minutes is a trap's two minutes, not one wrong code.
+TEST_F(CodeCardTest, EveryMinuteLostIsInTheScoreUnderWhatTookIt) {
+    ASSERT_TRUE(StartGame());
+    auto close = [this] {
+        if (Shown(card())) card()->OnQuit();
+        if (AlertShown()) CloseAlert();
+        Step();
+    };
+    TypeCode("8800");  // a trap: two minutes
+    close();
+    TypeCode("8810");  // a trap at the adventure's wrong-code penalty: three
+    close();
+    TypeCode("8800");  // the same trap again: two more
+    close();
+    TypeCode("0099");  // a wrong code: three
+    close();
+    Click(adv->ui.buttonPenalty.get());  // two, twice
+    close();
+    Click(adv->ui.buttonPenalty.get());
+    close();
+    adv->MachineError(true, true, 1);  // a machine: one
+    close();
+    const double lost = adv->cfg->maxTime - adv->elapsedTime() - adv->time();
+    EXPECT_NEAR(lost, (2 + 3 + 2 + 3 + 4 + 1) * 60, 0.01);
+
+    TypeCode("7777");
+    Click(card()->scoreButton.get());
+    Step();
+    kavrin::VictoryScreen* score = adv->victoryScreen();
+    ASSERT_TRUE(score && Shown(score->gameObject()));
+    EXPECT_EQ(score->trapText->text, "7 min (3)");
+    EXPECT_EQ(score->codeText->text, "3 min (1)");
+    EXPECT_EQ(score->penaltyText->text, "4 min (2)");
+    EXPECT_EQ(score->machineText->text, "1 min (1)");
+    int listed = 0;
+    for (auto* t : {score->trapText.get(), score->codeText.get(), score->penaltyText.get(), score->machineText.get()})
+        listed += std::stoi(t->text);
+    EXPECT_EQ(listed * 60, static_cast<int>(std::lround(lost))) << "minutes lost that the score does not show";
+}
+
 TEST_F(CodeCardTest, EndCodeHandsOverToTheCreditsHook) {
     ASSERT_TRUE(StartGame());
     int credits = 0;

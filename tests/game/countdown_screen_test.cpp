@@ -135,6 +135,7 @@ TEST_F(CountdownTest, KeepsTimeToOneFrameOverTenHours) {
     const float dt = 1.0f / 30;
     while (!adv->timeOver() && played() < t0 + 10) backend.RunFrames(1, dt);
     EXPECT_NEAR(played(), t0, dt) << "time over came at " << played() << " s of play";
+    backend.RunFor(0.35f, dt);  // an alert that opened by itself takes presses after a moment
     if (AlertShown()) CloseAlert();
     while (played() < 36000) backend.RunFrames(1, 0.7f);
     EXPECT_NEAR(adv->elapsedTime() - e0, played(), 0.7);

@@ -13,6 +13,7 @@
 #include "engine/core/Prefs.h"
 #include "game/Adventure.h"
 #include "game/CodeScreen.h"
+#include "game/EventList.h"
 #include "game/EventScreen.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
@@ -165,6 +166,7 @@ TEST_F(EventPanelsTest, EndEventStartsTheFinalCountdownAndTimeOverShowsItsCode) 
     ASSERT_TRUE(RunUntil([&] { return Shown(events()); }, 2));
     EXPECT_EQ(adv->timerMode(), kavrin::TimerMode::ForceEnd);
     EXPECT_NEAR(adv->time(), 180, 0.2);
+    RunFor(0.35f);  // it opened by itself: it takes presses after a moment
 
     kavrin::CodeScreen* card = events()->GetComponentInChildren<kavrin::CodeScreen>(true);
     Click(card->takeButtons[0].get());
@@ -184,6 +186,58 @@ TEST_F(EventPanelsTest, EndEventStartsTheFinalCountdownAndTimeOverShowsItsCode) 
     ASSERT_TRUE(Shown(codes));
     auto* shown = codes->endText ? codes->endText.get() : codes->messageText.get();
     EXPECT_EQ(shown->text, "Too late.");
+}
+
+// Every event card seen can be read again, from the list of asked hints:
+// its text and cards, none of its sound or countdown. Story sounds and
+// special screens are not cards, and are not listed.
+TEST_F(EventPanelsTest, EventCardsSeenCanBeReadAgainFromTheHintList) {
+    ASSERT_TRUE(StartGame());
+    EXPECT_FALSE(adv->ui.buttonHintList->interactable) << "an empty list opens";
+    Fire(1);
+    kavrin::CodeScreen* card = events()->GetComponentInChildren<kavrin::CodeScreen>(true);
+    Click(card->takeButtons[0].get());
+    Step(2);
+    Fire(4);  // a special screen
+    events()->Close();
+    Step();
+    ASSERT_FALSE(Shown(events()));
+    EXPECT_TRUE(adv->ui.buttonHintList->interactable) << "the event card is not to be found";
+
+    Click(adv->ui.buttonHintList.get());
+    Step();
+    auto* list = adv->GetComponentInChildren<kavrin::EventList>(true);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->openButton && Shown(list->openButton.get())) << "no way from the hint list to the events";
+    Click(list->openButton->GetComponent<engine::Button>());
+    Step();
+    ASSERT_TRUE(Shown(list));
+    std::vector<std::string> titles;
+    for (auto& e : list->entries)
+        if (Shown(e.button.get())) titles.push_back(e.text->text);
+    EXPECT_EQ(titles, std::vector<std::string>{"The bell rings."});
+
+    const double time = adv->time();
+    const int next = adv->eventNumber();
+    const std::string music = adv->currentMusicName();
+    Click(list->entries[0].button.get());
+    Step();
+    EXPECT_FALSE(Shown(list));
+    kavrin::CodeScreen* again = adv->codeScreen();
+    ASSERT_TRUE(Shown(again));
+    EXPECT_EQ(again->messageText->text, "The bell rings.");
+    EXPECT_EQ(Label(again->takeButtons[0].get()), "30");
+    EXPECT_EQ(adv->eventNumber(), next) << "reading it again scheduled its next event anew";
+    EXPECT_NEAR(adv->time(), time, 0.1);
+    EXPECT_EQ(adv->currentMusicName(), music);
+    Click(again->takeButtons[0].get());
+    Step();
+    EXPECT_FALSE(Shown(again));
+
+    // Ten words too many for a row: the start of it, cut at a word.
+    EXPECT_EQ(kavrin::EventList::Title("The harbour master looks up from his ledger and says that the tide turns at midnight."),
+              "The harbour master looks up from his ledger and says that\u2026");
+    EXPECT_EQ(kavrin::EventList::Title("First line\nsecond line"), "First line");
 }
 
 // The phone locked, the page hidden or the process stopped for a while: the

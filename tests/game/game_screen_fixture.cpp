@@ -54,7 +54,7 @@ const char* kGlobalTable = R"({"language": "English", "localizations": {
   "dont_touch": "Do not touch.", "code_wrong": "Wrong code.", "score": "Score",
   "replay_sound": "Play it again?", "take_card": "Take this card", "take_cards": "Take these cards",
   "hint_number": "Hint for card {0}", "hidden_object": "Something is hidden!",
-  "nothing_to_report": "Nothing to report."
+  "nothing_to_report": "Nothing to report.", "score_minute": "min"
 }})";
 
 const char* kAdventureTable = R"({"language": "English", "localizations": {
@@ -86,6 +86,12 @@ kavrin::Adventure* ScreenTest::StartGame(bool play) {
     OpenGame("Bruv", play);
     ClearHeard();
     return adv;
+}
+
+std::string ScreenTest::ReadAdventureTable() const { return kAdventureTable; }
+
+void ScreenTest::WriteAdventureTable(const std::string& text) const {
+    gametest::WriteFile(content / "GameData/Bruv/Locale/English/locale.json", text);
 }
 
 void ScreenTest::TypeCode(const std::string& digits) { Type(adv->ui.buttonCode.get(), digits); }

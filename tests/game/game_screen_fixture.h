@@ -27,6 +27,10 @@ protected:
     void TypeCode(const std::string& digits);
     void Answer(int choice);  // the choice dialog's buttons
 
+    // The adventure's English table, as the fixture writes it.
+    std::string ReadAdventureTable() const;
+    void WriteAdventureTable(const std::string& text) const;
+
     kavrin::CodeScreen* card() const;
     kavrin::NumberInput* keypad() const;
     std::string TimerText() const;

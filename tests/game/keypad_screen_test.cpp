@@ -11,6 +11,7 @@
 #include "game/CodeScreen.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
+#include "game/MachineHost.h"
 #include "game/NumberInput.h"
 #include "game/Talmor.h"
 #include "localization/LocaleGlobals.h"
@@ -142,6 +143,36 @@ TEST_F(KeypadTest, MissingMachinesOfAdventureTwo) {
     Click(Key("Key2"));
     Click(Key("Ok"));
     EXPECT_EQ(AlertMessage(), "No machine 22.");
+}
+
+// Adventure 8 keeps machine 12 shut until its last event: the refusal says
+// why in the story's words where the adventure's table has them.
+TEST_F(KeypadTest, ALockedMachineSaysWhyInTheStorysWords) {
+    adventureJson.replace(adventureJson.find(R"("machines": [{"number": 14}])"), 28,
+                          R"("machines": [{"number": 14}, {"number": 12}])");
+    struct Case {
+        const char* what;
+        const char* text;  // the adventure's machine_12_locked, or none
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"the adventure's own words", "The crane waits for the lighthouse to go dark.",
+         "The crane waits for the lighthouse to go dark."},
+        {"no words of its own", nullptr, "Do not touch."},
+    };
+    const std::string table = ReadAdventureTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string t = table;
+        if (c.text) t.insert(t.find("\"title\""), std::string("\"machine_12_locked\": \"") + c.text + "\", ");
+        WriteAdventureTable(t);
+        ASSERT_TRUE(StartGame());
+        Type(adv->ui.buttonMachine.get(), "12");
+        EXPECT_EQ(AlertMessage(), c.shown);
+        EXPECT_FALSE(adv->machineHost()->OpenMachineCfg()) << "the machine opened";
+        gametest::FreshProcess();
+        adv = nullptr;
+    }
 }
 
 TEST_F(KeypadTest, KeyboardPlaysTypesClearsAndConfirms) {

@@ -3,6 +3,8 @@
 // menu's offer, paused, with everything back on screen; saves that cannot be
 // used are set aside with a message; a finished or quit game leaves none.
 #include <algorithm>
+#include <functional>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -138,7 +141,7 @@ TEST_F(ResumeTest, ResumeAfterAKillBringsBackEveryPieceOfStatePaused) {
     ASSERT_NE(colon, std::string::npos) << text;
     const int offered = Seconds(text.substr(colon - 2, 5));
     EXPECT_GE(offered, Seconds(before)) << text;
-    EXPECT_LE(offered, Seconds(before) + 6) << text;
+    EXPECT_LE(offered, Seconds(before) + 5) << text;
 
     ASSERT_NE(Resume(offer), nullptr);
     // Paused: the players press play.
@@ -181,43 +184,180 @@ TEST_F(ResumeTest, ResumeAfterAKillBringsBackEveryPieceOfStatePaused) {
     EXPECT_EQ(adv->requestedHintCount(), hints + 1);
 }
 
-TEST_F(ResumeTest, QuitOrTheEndLeavesNoSaveAndNewGameDiscardsIt) {
-    // The end of the game: the End code.
-    ASSERT_NE(OpenGame("Tuto", true), nullptr);
-    Step(2);
-    ASSERT_TRUE(fs::exists(SaveFile())) << "no save once the game runs";
-    Type(adv->ui.buttonCode.get(), "4242");
-    Step(2);
-    EXPECT_FALSE(fs::exists(SaveFile())) << "a finished game is not offered";
+// Every way out of a game against the save it leaves: whether the menu
+// offers the game afterwards and how far its countdown is behind the one the
+// players left. Leaving through the quit dialog keeps the game as a kill
+// would; only the End and a confirmed "New game" throw it away.
+TEST_F(ResumeTest, EveryWayOutLeavesTheSaveItShould) {
+    auto choose = [this](const char* button) {
+        ASSERT_TRUE(ChoiceShown());
+        for (auto* b : adv->choiceDialog()->GetComponentsInChildren<engine::Button>())
+            if (b->gameObject()->name == button) Click(b);
+        Step(2);
+    };
+    struct Case {
+        const char* way;
+        std::function<void()> leave;
+        bool saved;       // a save is on the disk afterwards
+        double behind;    // at most this many seconds of play lost
+    };
+    const Case cases[] = {
+        {"quit, No", [&] { Click(adv->ui.buttonQuit.get()); Step(); choose("Choice2"); RunFor(2); }, true, 5},
+        {"quit, Yes", [&] { Click(adv->ui.buttonQuit.get()); Step(); choose("Choice1"); }, true, 0.1},
+        {"quit, Enter", [&] { Click(adv->ui.buttonQuit.get()); Step(); input->PressKey(engine::KeyCode::Return); Step(2);
+                               EXPECT_FALSE(ChoiceShown()); EXPECT_TRUE(adv->playing()) << "Enter left the game"; }, true, 5},
+        {"window closed", [&] { engine::Engine::Get().Quitting(); }, true, 0.1},
+        {"killed", [] {}, true, 5},
+        {"the End", [&] { Type(adv->ui.buttonCode.get(), "4242"); Step(2); }, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        ASSERT_NE(OpenGame("Tuto", true), nullptr);
+        RunFor(7.3f);  // some play since the last write
+        ASSERT_TRUE(fs::exists(SaveFile())) << "no save once the game runs";
+        c.leave();
+        const double left = adv && kavrin::Adventure::instance() ? adv->time() : 0;
+        EXPECT_EQ(fs::exists(SaveFile()), c.saved);
+        if (c.saved) {
+            const nlohmann::json doc = nlohmann::json::parse(ReadAll(SaveFile()));
+            const double kept = doc["clock"]["time"].get<double>();
+            EXPECT_GE(kept, left - 0.01);
+            EXPECT_LE(kept, left + c.behind) << "the save is older than it may be";
+        }
+        Kill();
+        kavrin::ResumeOffer* offer = OpenMenu();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->offered(), c.saved);
+        Kill();
+        fs::remove(SaveFile());
+    }
 
-    // Quitting with "yes".
-    Kill();
+    // Leaving with "Yes": the menu that opens offers the game at once, paused.
     ASSERT_NE(OpenGame("Tuto", true), nullptr);
-    Step(2);
-    ASSERT_TRUE(fs::exists(SaveFile()));
+    RunFor(3);
     Click(adv->ui.buttonQuit.get());
     Step();
-    ASSERT_TRUE(ChoiceShown());
-    for (auto* b : adv->choiceDialog()->GetComponentsInChildren<engine::Button>())
-        if (b->gameObject()->name == "Choice1") Click(b);
-    Step(2);
-    EXPECT_FALSE(fs::exists(SaveFile())) << "a quit game is not offered";
+    EXPECT_EQ(ChoiceMessage(), "Leave this adventure? The game is kept: the menu offers to resume it.");
+    choose("Choice1");
+    const std::string shown = Timer();
+    ASSERT_TRUE(RunUntil([] { return kavrin::FindInActiveScene<kavrin::ResumeOffer>() != nullptr; }, 3)) << "no menu";
+    RunFor(1.5f);  // the menu fades in
+    kavrin::ResumeOffer* offer = kavrin::FindInActiveScene<kavrin::ResumeOffer>();
+    ASSERT_TRUE(offer && offer->offered()) << "leaving did not keep the game";
+    EXPECT_NE(OfferText(offer).find(shown), std::string::npos) << OfferText(offer) << " after " << shown;
+    ASSERT_NE(Resume(offer), nullptr);
+    EXPECT_FALSE(adv->playing());
+    EXPECT_EQ(Timer(), shown);
+    Kill();
 
-    // "New game" on the offer.
-    Kill();
-    ASSERT_NE(OpenGame("Tuto", true), nullptr);
-    Step(2);
-    Kill();
-    kavrin::ResumeOffer* offer = OpenMenu();
-    ASSERT_TRUE(offer && offer->offered());
-    Click(offer->newGameButton.get());
-    Step();
-    EXPECT_FALSE(Shown(offer->panel.get()));
-    EXPECT_FALSE(fs::exists(SaveFile()));
-    Kill();
+    // The offer: "New game" asks first; "No" (the main button, Enter's)
+    // keeps the game and the offer; "Yes" throws it away.
+    struct OfferCase {
+        const char* way;
+        std::vector<const char*> presses;  // "new", "main" or "Enter"
+        bool saved;
+    };
+    const OfferCase offerCases[] = {
+        {"New game, No", {"new", "main"}, true},
+        {"New game, Enter", {"new", "Enter"}, true},
+        {"New game, Escape", {"new", "Escape"}, true},
+        {"New game, Yes", {"new", "new"}, false},
+    };
+    for (const OfferCase& c : offerCases) {
+        SCOPED_TRACE(c.way);
+        ASSERT_TRUE(fs::exists(SaveFile()));
+        offer = OpenMenu();
+        ASSERT_TRUE(offer && offer->offered());
+        const std::string question = OfferText(offer);
+        for (const char* press : c.presses) {
+            if (std::string(press) == "new") Click(offer->newGameButton.get());
+            if (std::string(press) == "main") Click(offer->resumeButton.get());
+            if (std::string(press) == "Enter") input->PressKey(engine::KeyCode::Return);
+            if (std::string(press) == "Escape") input->PressKey(engine::KeyCode::Escape);
+            Step(2);
+            if (offer->confirming()) {
+                EXPECT_EQ(OfferText(offer), "Start again? The game in progress will be lost.");
+                EXPECT_EQ(Label(offer->resumeButton.get()), "No") << "the main button keeps the game";
+                EXPECT_EQ(Label(offer->newGameButton.get()), "Yes");
+                EXPECT_TRUE(fs::exists(SaveFile())) << "lost before the answer";
+            }
+        }
+        EXPECT_EQ(fs::exists(SaveFile()), c.saved);
+        EXPECT_EQ(Shown(offer->panel.get()), c.saved);
+        if (c.saved) {
+            EXPECT_FALSE(offer->confirming());
+            EXPECT_EQ(OfferText(offer), question) << "back to the offer";
+            EXPECT_EQ(Label(offer->resumeButton.get()), "Resume");
+            EXPECT_TRUE(kavrin::Adventure::instance() == nullptr) << "the answer resumed the game";
+        }
+        Kill();
+    }
     offer = OpenMenu();
     ASSERT_NE(offer, nullptr);
     EXPECT_FALSE(Shown(offer->panel.get())) << "nothing to offer";
+}
+
+// A kill costs at most five seconds of play, whatever the frames: the game
+// is written at least every few seconds of real time, and the idle loop
+// wakes for it (not only at the countdown's next second).
+TEST_F(ResumeTest, NoMoreThanFiveSecondsBetweenWritesWhilePlaying) {
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    double last = engine::Time::monotonic, largest = 0;
+    std::string lastText = ReadAll(SaveFile());
+    auto frame = [&](double dt) {
+        backend.Step(static_cast<float>(dt));
+        const std::string text = ReadAll(SaveFile());
+        if (text == lastText) return;
+        largest = std::max(largest, engine::Time::monotonic - last);
+        last = engine::Time::monotonic;
+        lastText = text;
+    };
+    // The desktop loop on the bare screen: one frame just after the moment
+    // the screen said it next changes, at most a second apart.
+    auto idle = [&](double seconds) {
+        engine::Engine::Get().TakeNextChange();
+        for (double t = 0; t < seconds;) {
+            const double next = std::min(1.0, engine::Engine::Get().TakeNextChange()) + 0.002;
+            frame(next);
+            t += next;
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // A change in the middle of a second (the keypad opened and closed),
+        // written at once, then the idle loop.
+        for (int i = 0; i < 7 + 5 * round; ++i) frame(0.05);
+        Click(adv->ui.buttonHint.get());
+        for (int i = 0; i < 30; ++i) frame(0.2);  // the low rate of an open panel
+        adv->ui.numberInput->gameObject()->SetActive(false);
+        frame(0.05);
+        idle(25);
+    }
+    EXPECT_GT(largest, 0);
+    EXPECT_LE(largest, 5.0) << "a kill could cost more than five seconds";
+}
+
+// The countdown reached zero while the keypad was open, then the app was
+// killed: the resumed game still has that to show once the keypad closes.
+TEST_F(ResumeTest, ATimeOverStillToShowComesBackWithTheGame) {
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    Click(adv->ui.buttonCode.get());
+    Step();
+    adv->setTime(0.5);
+    RunFor(6);
+    ASSERT_TRUE(adv->timeOver());
+    ASSERT_FALSE(AlertShown()) << "the time over opened over the keypad";
+    Kill();
+    kavrin::ResumeOffer* offer = OpenMenu();
+    ASSERT_TRUE(offer && offer->offered());
+    ASSERT_NE(Resume(offer), nullptr);
+    ASSERT_TRUE(Shown(adv->ui.numberInput.get())) << "the keypad is open again";
+    adv->ui.numberInput->gameObject()->SetActive(false);
+    Step();
+    EXPECT_FALSE(AlertShown()) << "shown before play goes on";
+    Click(adv->ui.buttonPlay.get());
+    ASSERT_TRUE(RunUntil([this] { return AlertShown(); }, 2)) << "the time over was lost";
+    EXPECT_EQ(AlertMessage(), kavrin::Tr("countdown_reached_zero"));
 }
 
 TEST_F(ResumeTest, TheOfferNamesTheAdventureAndTheTimeInThePlayersLanguage) {
@@ -349,43 +489,147 @@ TEST_F(ResumeTest, UnusableSavesAreSetAsideWithALineAndAMessage) {
     }
 }
 
-TEST_F(ResumeTest, ASaveThatDoesNotFitTheAdventureLeavesAFreshGame) {
-    // Saves whose parts cannot be what the game holds: the menu offers
-    // them (their frame is right), the game screen sets them aside.
+// Saves that are sound files but hold what this adventure's game cannot
+// (a fifth machine, a countdown off any clock, a speed the game never
+// offers): never offered, set aside at the menu with a line saying what is
+// wrong and a message for the players.
+TEST_F(ResumeTest, EveryFieldOfASaveIsHeldToWhatTheAdventureCanHold) {
     ASSERT_NE(OpenGame("Tuto", true), nullptr);
     RunFor(1);
     Kill();
     const nlohmann::json good = nlohmann::json::parse(ReadAll(SaveFile()));
+    using J = nlohmann::json;
     struct Case {
         const char* what;
-        const char* part;  // under "state"
-        nlohmann::json value;
-        const char* logged;
+        const char* part;   // under "state", or "clock/…"
+        J value;
+        const char* logged;  // empty: the save is fine
     };
     const Case cases[] = {
         {"a fifth machine", "machinesOpened", "00000", "another number of machines"},
+        {"a record's state that is not a bit", "codesUsed", std::string(good["state"]["codesUsed"]).replace(0, 1, "7"), "not 0 or 1"},
         {"a count beyond any int", "pauseCount", 1e300, "not a whole number"},
         {"a count out of range", "penaltyCount", 1LL << 40, "out of range"},
+        {"a negative count", "machineErrorCount", -3, "the machine error count is out of range"},
+        {"more hints than the adventure has", "requestedHintCount", 99, "the hint count is out of range"},
         {"a time that is a text", "eventTime", "soon", "not a number"},
         {"a machine it lacks", "open", {{"keypad", -1}, {"hint", -1}, {"hintList", false}, {"event", -1}, {"machine", 7}},
          "a record the adventure lacks"},
+        {"the countdown far in overtime", "clock/time", -1e9, "out of range"},
+        {"the countdown far above its start", "clock/time", 9.99e8, "out of range"},
+        {"the countdown above any time the adventure gives", "clock/time", 1800 + 600 + 1, "the countdown is out of range"},
+        {"a day of overtime", "clock/time", -86400, ""},
+        {"a negative playing time", "clock/elapsed", -5e8, "the playing time is out of range"},
+        {"an alert colour for an hour", "clock/alert", 3600, "alert colour is out of range"},
+        {"a stopped countdown", "timeFactor", 0, "the countdown's speed is out of range"},
+        {"a countdown running backwards", "timeFactor", -1000, "the countdown's speed is out of range"},
+        {"a racing countdown", "timeFactor", 1000000, "the countdown's speed is out of range"},
+        {"a speed the game offers", "timeFactor", 8, ""},
+        {"a countdown mode that is none", "timerMode", 99, "the countdown's mode is out of range"},
+        {"a reminder the adventure lacks", "hiddenObjectNumber", 7, "the reminder's number is out of range"},
+        {"an event number nothing schedules", "eventNumber", 4711, "the event's number is out of range"},
+        {"a reminder due in a thousand years", "hiddenObjectTime", 3.2e7, "the reminder's due time is out of range"},
+        {"a lamp code's mark of 2", "flagCode", 2, "the lamp code's mark is out of range"},
+        {"a music outside the sounds", "music", "../../../etc/passwd", "not the name of a music"},
+        {"a hint list naming a card without a hint", "hintList", {{"labels", {"?", "977", "?", "?", "?", "?"}}, {"next", 0}, {"has", true}},
+         "which the adventure lacks"},
+        {"a hint list's next slot beyond it", "hintList", {{"labels", {"?", "?", "?", "?", "?", "?"}}, {"next", 6}, {"has", false}},
+         "next slot is out of range"},
+        {"a keypad mode that is none", "open", {{"keypad", 5}, {"hint", -1}, {"hintList", false}, {"event", -1}, {"machine", -1}},
+         "the keypad's mode is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         nlohmann::json doc = good;
-        doc["state"][c.part] = c.value;
-        doc["clock"]["time"] = 100.0;
+        const std::string part = c.part;
+        if (part.rfind("clock/", 0) == 0)
+            doc["clock"][part.substr(6)] = c.value;
+        else
+            doc["state"][part] = c.value;
         gametest::WriteFile(SaveFile(), doc.dump());
-        kavrin::ResumeOffer* offer = OpenMenu();
-        ASSERT_TRUE(offer && offer->offered()) << "the file itself is sound";
         engine::LogCapture log;
-        ASSERT_NE(Resume(offer), nullptr);
-        EXPECT_EQ(log.Count(c.logged), 1);
-        EXPECT_EQ(Timer(), "30:00") << "the game starts afresh";
-        EXPECT_FALSE(adv->started());
-        EXPECT_FALSE(fs::exists(SaveFile()));
+        kavrin::ResumeOffer* offer = OpenMenu();
+        ASSERT_NE(offer, nullptr);
+        if (std::string(c.logged).empty()) {
+            EXPECT_TRUE(offer->offered()) << "a sound save was refused";
+            EXPECT_EQ(log.Count("The saved game cannot be resumed"), 0);
+            ASSERT_NE(Resume(offer), nullptr);
+            EXPECT_TRUE(adv->started());
+        } else {
+            EXPECT_FALSE(offer->offered());
+            EXPECT_TRUE(Shown(offer->panel.get()));
+            EXPECT_EQ(OfferText(offer), "The saved game could not be resumed. It was set aside.");
+            EXPECT_EQ(log.Count("The saved game cannot be resumed: it does not fit the adventure ("), 1);
+            EXPECT_EQ(log.Count(c.logged), 1);
+            EXPECT_FALSE(fs::exists(SaveFile()));
+        }
         Kill();
+        fs::remove(SaveFile());
     }
+}
+
+// A save that turns out not to fit only when the game screen puts it back
+// (its adventure changed between the offer and the game): a fresh game
+// starts, and the players are told why.
+TEST_F(ResumeTest, ASaveRefusedByTheGameScreenSaysSo) {
+    ASSERT_NE(OpenGame("Tuto", true), nullptr);
+    RunFor(1);
+    Kill();
+    nlohmann::json doc = nlohmann::json::parse(ReadAll(SaveFile()));
+    doc["state"]["timeFactor"] = 0;
+    kavrin::SavedGame game;
+    game.adventure = "Tuto";
+    game.text = doc.dump();
+    engine::LogCapture log;
+    GameSave::Resume(game);
+    ASSERT_NE(OpenGame("Tuto", false), nullptr);
+    EXPECT_FALSE(adv->started()) << "the game starts afresh";
+    EXPECT_EQ(Timer(), "30:00");
+    ASSERT_TRUE(AlertShown()) << "the players are not told";
+    EXPECT_EQ(AlertMessage(), "The saved game could not be resumed. It was set aside.");
+    EXPECT_EQ(log.Count("the countdown's speed is out of range"), 1);
+}
+
+// Setting aside keeps the newest copies and drops the oldest; where the data
+// folder cannot take a copy, the save stays where it is, the log says so and
+// the players are told it could not be set aside.
+TEST_F(ResumeTest, SettingAsideKeepsTheNewestCopiesAndNeverLosesTheSave) {
+    const std::string aside = (data / GameSave::kFileName).string() + ".set-aside";
+    for (int i = 0; i < GameSave::kSetAsideCopies + 3; ++i) {
+        gametest::WriteFile(SaveFile(), "{\"broken\": " + std::to_string(i));
+        kavrin::SavedGame game;
+        ASSERT_EQ(GameSave::Inspect(game), GameSave::Found::SetAside);
+        EXPECT_EQ(game.aside, kavrin::SaveAside::Kept);
+    }
+    std::vector<int> kept;  // the numbers the copies hold
+    for (const auto& e : fs::directory_iterator(data)) {
+        if (e.path().string().rfind(aside, 0) != 0) continue;
+        const std::string text = ReadAll(e.path());
+        kept.push_back(std::stoi(text.substr(text.find(':') + 1)));
+    }
+    std::sort(kept.begin(), kept.end());
+    const int copies = static_cast<int>(kept.size());
+    ASSERT_FALSE(kept.empty());
+    const std::string newest = "{\"broken\": " + std::to_string(kept.back());
+    const std::string oldest = "{\"broken\": " + std::to_string(kept.front());
+    EXPECT_EQ(copies, GameSave::kSetAsideCopies);
+    EXPECT_EQ(newest, "{\"broken\": " + std::to_string(GameSave::kSetAsideCopies + 2)) << "the newest copy was not kept";
+    EXPECT_EQ(oldest, "{\"broken\": 3") << "the oldest copies were not the ones dropped";
+
+    // The next copy's name cannot be written (a folder stands in the way of
+    // its temporary file, as a read-only data folder would refuse it).
+    const std::string next = aside + "." + std::to_string(GameSave::kSetAsideCopies + 3);
+    fs::create_directories(next + ".tmp");
+    gametest::WriteFile(SaveFile(), "{\"broken\": \"again\"");
+    engine::LogCapture log;
+    kavrin::ResumeOffer* offer = OpenMenu();
+    ASSERT_TRUE(offer && !offer->offered());
+    EXPECT_EQ(OfferText(offer),
+              "The saved game could not be resumed, nor set aside: the data folder cannot be written. It stays as it is.");
+    EXPECT_EQ(log.Count("could not be set aside as game-save.json.set-aside." + std::to_string(GameSave::kSetAsideCopies + 3) +
+                        " and stays as game-save.json"), 1);
+    EXPECT_EQ(log.Count("it is kept as"), 0) << "the log claims a copy that is not there";
+    EXPECT_EQ(ReadAll(SaveFile()), "{\"broken\": \"again\"") << "the save was lost";
 }
 
 TEST_F(ResumeTest, AnOpenEndEventAndItsFinalCountdownComeBackAsTheyWere) {

@@ -54,7 +54,8 @@ const char* kGlobalTable = R"({"language": "English", "localizations": {
   "take_card": "Take this card", "take_cards": "Take these cards",
   "hidden_object": "Something is hidden!", "nothing_to_report": "Nothing to report.",
   "score_minute": "min", "score": "Score",
-  "share_saved": "The picture is in your {0} folder.", "share_failed": "The picture could not be saved."
+  "share_saved": "The picture is in your {0} folder.", "share_failed": "The picture could not be saved.",
+  "share_sent": "The picture was shared.", "share_downloaded": "The picture was downloaded as {0}."
 }})";
 
 const char* kAdventureTable = R"({"language": "English", "localizations": {

@@ -91,20 +91,23 @@ TEST_F(VictoryPanelsTest, ScoreRules) {
 
 TEST_F(VictoryPanelsTest, StatisticsInBothCountdownModes) {
     ASSERT_TRUE(StartGame());
-    adv->setPenaltyCount(1);
-    adv->setMachineErrorCount(4);
+    adv->OnButtonPenalty();  // the adventure's two minutes
+    for (int i = 0; i < 4; ++i) adv->MachineError(false, true, 1);
     adv->CodePenalty(3, 3);
     adv->CodePenalty(3, 3);
+    adv->CodePenalty(3, 2, true);  // a trap code
     victory()->Show(5);
     Step();
     EXPECT_EQ(victory()->codeText->text, "6 min (2)");
+    EXPECT_EQ(victory()->trapText->text, "2 min (1)");
     EXPECT_EQ(victory()->penaltyText->text, "2 min (1)");
-    EXPECT_EQ(victory()->machineText->text, "4 min");
+    EXPECT_EQ(victory()->machineText->text, "4 min (4)");
     EXPECT_EQ(victory()->hintText->text, "0");
 
     adv->setTimerMode(kavrin::TimerMode::Hidden);
     victory()->Show(5);
     EXPECT_EQ(victory()->codeText->text, "2");
+    EXPECT_EQ(victory()->trapText->text, "1");
     EXPECT_EQ(victory()->penaltyText->text, "1");
     EXPECT_EQ(victory()->machineText->text, "4");
 }
@@ -244,6 +247,25 @@ TEST_F(VictoryPanelsTest, TheFolderButtonOpensOnlyARealFolder) {
     victory()->AndroidSharingDone("not saved: disk full");  // the desktop bridge's report
     EXPECT_EQ(victory()->shareInfoText->text, "The picture could not be saved.");
     EXPECT_FALSE(Shown(victory()->openFolderButton.get()));
+}
+
+// The browser's share sheet or its download leaves no folder behind: the
+// players hear what happened, and no folder button shows.
+TEST_F(VictoryPanelsTest, TheBrowsersReportsAreSaidWithoutAFolder) {
+    ASSERT_TRUE(StartGame());
+    victory()->Show(5);
+    Step();
+    const std::pair<const char*, const char*> reports[] = {
+        {"shared", "The picture was shared."},
+        {"downloaded: kavrin-2027-01-03_10-00-00.jpg", "The picture was downloaded as kavrin-2027-01-03_10-00-00.jpg."},
+        {"cancelled", ""},
+        {"not saved: this page cannot share", "The picture could not be saved."},
+    };
+    for (const auto& [report, said] : reports) {
+        victory()->AndroidSharingDone(report);
+        EXPECT_EQ(victory()->shareInfoText->text, said) << report;
+        EXPECT_FALSE(Shown(victory()->openFolderButton.get())) << report;
+    }
 }
 
 TEST_F(VictoryPanelsTest, QuitAsksFirstAndNoStaysOnTheScreen) {

@@ -124,5 +124,50 @@ TEST_F(DataMachines, ABuiltInNameOrABrokenFileIsLeftOutAndTheNextGameForgetsThem
     EXPECT_TRUE(engine::Resources::HasTemplate("Machines/Machine_Vosk_41"));
 }
 
+// A file that asks for more than a machine's screen holds is refused whole
+// (a dropped seventh switch would let the puzzle solve without it), with a
+// line saying why; up to the limits it is taken.
+TEST_F(DataMachines, AFileBeyondTheScreensControlsIsRefusedWithALine) {
+    auto switches = [](int n) {
+        std::string s = "[";
+        for (int i = 0; i < n; ++i) s += std::string(i ? "," : "") + "{\"caption\": \"" + std::to_string(i + 1) + "\"}";
+        return s + "]";
+    };
+    auto counters = [](int n) {
+        std::string s = "[";
+        for (int i = 0; i < n; ++i) s += std::string(i ? "," : "") + "{\"requiredValue\": \"1\"}";
+        return s + "]";
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* refused;  // the log's reason; empty: taken
+    };
+    const Case cases[] = {
+        {"six switches", "{\"toggles\": " + switches(6) + "}", ""},
+        {"seven switches", "{\"toggles\": " + switches(7) + "}", "7 switches, where a machine holds at most 6"},
+        {"seven levers", "{\"kind\": \"ToggleSolutions\", \"toggles\": " + switches(7) + "}", "7 switches"},
+        {"three counters", "{\"labels\": " + counters(3) + "}", ""},
+        {"four counters", "{\"labels\": " + counters(4) + "}", "4 counters, where a machine holds at most 3"},
+        {"three hint buttons", "{\"hintButtons\": 3}", ""},
+        {"four hint buttons", "{\"hintButtons\": 4}", "\"hintButtons\" is 4, where a machine holds 0 to 3"},
+        {"a negative number of hint buttons", "{\"hintButtons\": -1}", "\"hintButtons\" is -1"},
+    };
+    const auto dir = content / "GameData/Limits/Machines";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = dir / "Machine.json";
+        gametest::WriteFile(file, c.file);
+        engine::LogCapture log;
+        kavrin::MachineFormCfg form;
+        const bool taken = kavrin::MachineForms::Load(file.string(), form);
+        EXPECT_EQ(taken, std::string(c.refused).empty());
+        if (!taken) {
+            EXPECT_EQ(log.Count(c.refused), 1);
+            EXPECT_EQ(log.Count("the file is left out"), 1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace machinetest

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "content/AdventureCfg.h"
 #include "engine/audio/AudioClip.h"
@@ -24,6 +25,7 @@
 #include "engine/input/InputFeed.h"
 #include "machines/MachineVosk_53.h"
 #include "machines/MachineVosk_72.h"
+#include "vosk_data.h"
 
 namespace machinetest {
 namespace {
@@ -35,11 +37,16 @@ const char* kVosk = R"({"ID": "Vosk", "number": 6, "maxTime": 3600, "totalTime":
   "machines": [{"number": 48, "solutions": "49"}, {"number": 53, "solutions": "54"},
                {"number": 72, "solutions": "73"}]})";
 
+const char* kTexts = R"("ui_machine_72_wrong": "Refused:", "ui_machine_72_twice": "Only once.",
+  "ui_machine_48_text": "Turn on the spot.", "ui_machine_48_text_arrows": "Upright, with the arrows.",
+  "ui_machine_48_text_keys": "With the arrows.", "ui_machine_48_wrong": "Only static.",
+  "ui_machine_53_solved": "Take card")";
+
 class VoskMachine : public MachineTest {
 protected:
     void SetUp() override {
         MachineTest::SetUp();
-        StartGame("Vosk", kVosk);
+        StartGame("Vosk", kVosk, kTexts);
     }
     int Scrapes() const { return Heard("scrape_1") + Heard("scrape_2") + Heard("scrape_3"); }
 };
@@ -79,10 +86,10 @@ TEST_F(CodingMachine, BannerSlidesInAndPairsInAnyOrderSolve) {
     EXPECT_FLOAT_EQ(banner->alpha, 1);
 
     ClearHeard();
-    Type("GHCDAB");
-    EXPECT_EQ(Fields(), (Row{"GH", "CD", "AB"}));
+    Type("STRAMO");
+    EXPECT_EQ(Fields(), (Row{"ST", "RA", "MO"}));
     Type("E");
-    EXPECT_EQ(Fields(), (Row{"GH", "CD", "AB"})) << "the last field is full";
+    EXPECT_EQ(Fields(), (Row{"ST", "RA", "MO"})) << "the last field is full";
     EXPECT_EQ(Heard("key"), 6) << "a key that types nothing is silent";
     EXPECT_EQ(machine<kavrin::MachineVosk_72>()->step(), 2);
     Click("Ok");
@@ -93,9 +100,46 @@ TEST_F(CodingMachine, BannerSlidesInAndPairsInAnyOrderSolve) {
     EXPECT_TRUE(adv->cfg->GetMachine(72)->Succeeded());
 }
 
-TEST_F(CodingMachine, AWrongRowCostsAMinuteAndClearsEveryField) {
-    struct Case { const char* typed; const char* why; };
-    const Case cases[] = {{"ABABCD", "a pair used twice"}, {"ABCD", "an empty field"}, {"ABCDBA", "a pair read backwards"}};
+// The keys, the fields and tonight's pairs come from the data file the
+// coding machine's card and the codebook's card are drawn from: the pairs it
+// takes are the codebook's night key without its struck pair, and every pair
+// the codebook prints, struck or not, can be typed.
+TEST_F(CodingMachine, BuiltFromTheDataFileItsCardsAreDrawnFrom) {
+    const engine::JsonDocument data = VoskMachineData("Machine_Vosk_72");
+    ASSERT_TRUE(data.ok() && data.root);
+    auto* m = machine<kavrin::MachineVosk_72>();
+    const engine::JsonNode* keys = data.root->Find("keys");
+    std::set<std::string> letters;
+    for (int r = 0; r < keys->Count(); ++r)
+        for (int k = 0; k < keys->At(r)->Count(); ++k) {
+            letters.insert(keys->At(r)->At(k)->Text());
+            EXPECT_NE(Button("Key" + keys->At(r)->At(k)->Text()), nullptr) << keys->At(r)->At(k)->Text();
+        }
+    EXPECT_EQ(static_cast<int>(m->outputs.size()), data.root->Find("fields")->Number());
+    std::vector<std::string> valid, night;
+    for (int i = 0; i < data.root->Find("validCodes")->Count(); ++i) valid.push_back(data.root->Find("validCodes")->At(i)->Text());
+    EXPECT_EQ(m->validCodes, valid);
+    const engine::JsonNode* book = data.root->Find("codebook");
+    for (const char* side : {"day", "night"})
+        for (int i = 0; i < book->Find(side)->Count(); ++i) {
+            const engine::JsonNode* e = book->Find(side)->At(i);
+            const std::string pair = e->Find("pair")->Text();
+            for (char c : pair) EXPECT_TRUE(letters.count(std::string(1, c))) << pair << " cannot be typed";
+            if (std::string(side) == "night" && !e->Find("struck")) night.push_back(pair);
+        }
+    EXPECT_EQ(valid, night);
+
+    const engine::JsonDocument deck = ReadSourceJson("assets/content/GameData/Vosk/Deck/deck.json");
+    for (int card : {70, 72}) EXPECT_EQ(VoskArtData(VoskCard(deck, card)), "Machine_Vosk_72") << "card " << card;
+}
+
+TEST_F(CodingMachine, AWrongRowSaysWhyCostsAMinuteAndClearsEveryField) {
+    struct Case { const char* typed; const char* why; const char* told; };
+    const Case cases[] = {{"RAXLMO", "a burnt pair", "Refused: XL"},
+                          {"RARAMO", "a pair used twice", "Only once."},
+                          {"RAMO", "an empty field", "Refused:"},
+                          {"RAMOTS", "a pair read backwards", "Refused: TS"},
+                          {"RAMOKE", "a pair of the day key", "Refused: KE"}};
     int errors = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -104,12 +148,16 @@ TEST_F(CodingMachine, AWrongRowCostsAMinuteAndClearsEveryField) {
         Step();
         ASSERT_TRUE(AlertShown());
         EXPECT_FALSE(SolutionShown());
-        EXPECT_EQ(Fields()[0], "AB") << "the row stays until the alert is closed";
+        EXPECT_TRUE(Shown(Object("Verdict")));
+        EXPECT_EQ(TextOf("Verdict")->text, c.told);
+        EXPECT_EQ(Fields()[0], "RA") << "the row stays until the alert is closed";
         CloseAlert();
         EXPECT_EQ(Fields(), (Row{"", "", ""}));
         EXPECT_EQ(machine<kavrin::MachineVosk_72>()->step(), 0);
         EXPECT_EQ(adv->machineErrorCount(), ++errors);
     }
+    Type("M");
+    EXPECT_FALSE(Shown(Object("Verdict"))) << "typing again clears the word";
 }
 
 TEST_F(CodingMachine, ClearEmptiesOneWholeFieldAndStepsBackFromAnEmptyOne) {
@@ -119,15 +167,15 @@ TEST_F(CodingMachine, ClearEmptiesOneWholeFieldAndStepsBackFromAnEmptyOne) {
     EXPECT_EQ(Fields(), (Row{"", "", ""}));
     EXPECT_EQ(machine<kavrin::MachineVosk_72>()->step(), 0);
 
-    Type("A");
+    Type("R");
     Click("Clear");
     EXPECT_EQ(Fields(), (Row{"", "", ""}));
     EXPECT_EQ(machine<kavrin::MachineVosk_72>()->step(), 0);
 
-    Type("ABC");
-    EXPECT_EQ(Fields(), (Row{"AB", "C", ""}));
+    Type("RAM");
+    EXPECT_EQ(Fields(), (Row{"RA", "M", ""}));
     Click("Clear");
-    EXPECT_EQ(Fields(), (Row{"AB", "", ""}));
+    EXPECT_EQ(Fields(), (Row{"RA", "", ""}));
     EXPECT_EQ(machine<kavrin::MachineVosk_72>()->step(), 1);
     Click("Clear");
     EXPECT_EQ(Fields(), (Row{"", "", ""})) << "back into the previous field, which is emptied whole";
@@ -198,10 +246,19 @@ TEST_F(FrostedWindow, RubbingTheMiddleBringsTheRadioThrough) {
     Scrub(0.36f, 0.64f, 8);
     Step(2);
     ASSERT_TRUE(m->success());
+    // The rest of the frost melts: the whole number stands clear, with the
+    // card to take, before the solution comes over it.
+    EXPECT_EQ(RevealedPixels(), m->mask()->width() * m->mask()->height());
+    EXPECT_TRUE(Shown(Object("Solved")));
+    EXPECT_EQ(TextOf("Solved")->text, "Take card 54");
+    EXPECT_FALSE(SolutionShown());
+    EXPECT_EQ(adv->currentMusicName(), "Jupiter");
+    EXPECT_FALSE(adv->cfg->GetMachine(53)->Succeeded());
+    RunFor(m->solutionDelay + 0.1f);
     EXPECT_TRUE(SolutionShown());
     EXPECT_EQ(SolutionText(), "54");
-    EXPECT_EQ(adv->currentMusicName(), "Jupiter");
     EXPECT_EQ(Heard("QX_VOSK_Radio_1"), 1);
+    EXPECT_TRUE(adv->cfg->GetMachine(53)->Succeeded());
     EXPECT_FALSE(Shown(Object("Brush")));
 
     const int before = RevealedPixels();
@@ -228,7 +285,58 @@ TEST_F(FrostedWindow, KeyboardArrowsRubTheWindow) {
     }
     Step(2);
     EXPECT_TRUE(m->success());
+    RunFor(m->solutionDelay + 0.1f);
     EXPECT_TRUE(SolutionShown());
+}
+
+// Closed before the solution came, the window still counts as cleared; opened
+// again, it is clear from the start and takes no strokes.
+TEST_F(FrostedWindow, ClearedItStaysClearWhenOpenedAgain) {
+    Scrub(0.36f, 0.64f, 8);
+    Step(2);
+    ASSERT_TRUE(m->success());
+    ASSERT_TRUE(m->solutionPending());
+    Click("Quit");
+    Step();
+    EXPECT_FALSE(MachineOpen());
+    EXPECT_TRUE(adv->cfg->GetMachine(53)->Succeeded());
+    EXPECT_EQ(Heard("QX_VOSK_Radio_1"), 1);
+
+    ClearHeard();
+    OpenMachine(53);
+    Step();
+    m = machine<kavrin::MachineVosk_53>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->success());
+    EXPECT_EQ(RevealedPixels(), m->mask()->width() * m->mask()->height()) << "the number reads at once";
+    EXPECT_TRUE(Shown(Object("Solved")));
+    RunFor(m->solutionDelay + 0.5f);
+    EXPECT_FALSE(SolutionShown()) << "no second solution, no second radio";
+    EXPECT_EQ(Heard("QX_VOSK_Radio_1"), 0);
+}
+
+// The number on the pane is the data file's, which the clear pane's card
+// prints too, and it is the code of the log box.
+TEST(FrostedWindowData, ThePaneTheCardAndTheCodeAgree) {
+    const engine::JsonDocument data = VoskMachineData("Machine_Vosk_53");
+    ASSERT_TRUE(data.ok() && data.root);
+    const int number = std::stoi(data.root->Find("number")->Text());
+    const engine::JsonDocument deck = ReadSourceJson("assets/content/GameData/Vosk/Deck/deck.json");
+    const engine::JsonNode* pane = VoskCard(deck, 54);
+    EXPECT_EQ(VoskArtData(pane), "Machine_Vosk_53");
+    bool shown = false;
+    for (int i = 0; i < pane->Find("reveals")->Count(); ++i) {
+        const engine::JsonNode* r = pane->Find("reveals")->At(i);
+        if (const engine::JsonNode* code = r->Find("code")) shown = shown || static_cast<int>(code->Number()) == number;
+    }
+    EXPECT_TRUE(shown) << "card 54 shows " << number;
+    const engine::JsonDocument adventure = ReadSourceJson("assets/content/GameData/Vosk/Vosk.json");
+    bool opens = false;
+    for (int i = 0; i < adventure.root->Find("codes")->Count(); ++i) {
+        const engine::JsonNode* c = adventure.root->Find("codes")->At(i);
+        opens = opens || (static_cast<int>(c->Find("number")->Number()) == number && c->Find("cardsToTake"));
+    }
+    EXPECT_TRUE(opens) << number << " opens the log box";
 }
 
 TEST_F(FrostedWindow, RubbingAwayFromTheMiddleNeverSolves) {
@@ -333,10 +441,11 @@ TEST_F(Antenna, WorksOnlyHeldUprightAndPingsByDistance) {
     EXPECT_FLOAT_EQ(Controls()->alpha, 1);
     EXPECT_TRUE(Controls()->interactable);
 
-    // The view points 0.33 of a turn away: the ping's volume follows the curve.
+    // The view starts a little away from the target: the ping's volume follows the curve.
     const auto& heard = engine::AudioSystem::history();
     ASSERT_EQ(Heard("ping"), 1);
-    EXPECT_NEAR(heard.back().gain, 1 + (0.1f - 1) * 0.33f / 0.5f, 0.01f);
+    const float away = kavrin::MachineVosk_48::Distance(View(), m->uvDest, 0);
+    EXPECT_NEAR(heard.back().gain, 1 + (0.1f - 1) * away / 0.5f, 0.01f);
     const float length = m->GetComponent<engine::AudioSource>()->clip->length;
     RunFor(length + 1 - 1.2f + 0.1f);
     EXPECT_EQ(Heard("ping"), 2) << "one ping, a second of silence, the next";
@@ -374,7 +483,7 @@ TEST_F(Antenna, ControlsTurnTheViewWithSmoothing) {
 }
 
 TEST_F(Antenna, TwoSecondsOnTargetSolveAndLoweringStartsThemAnew) {
-    m->panoramic->uvRect.x = 2.66f;  // two turns and a bit: on target
+    m->panoramic->uvRect.x = 2 + m->uvDest;  // two turns and a bit: on target
     Upright();
     RunFor(1.8f);
     EXPECT_FALSE(m->success());
@@ -394,6 +503,77 @@ TEST_F(Antenna, TwoSecondsOnTargetSolveAndLoweringStartsThemAnew) {
     RunFor(3);
     EXPECT_FLOAT_EQ(View(), solvedAt);
     EXPECT_EQ(Heard("ping"), 0) << "the sonar stands still once solved";
+}
+
+// The horizon is the data file's: the antenna must face the relay mast, the
+// weather mast gives only static, and the antenna's card draws the same masts.
+TEST_F(Antenna, AimsAtTheRelayMastOfItsDataFile) {
+    const engine::JsonDocument data = VoskMachineData("Machine_Vosk_48");
+    ASSERT_TRUE(data.ok() && data.root);
+    const float view = static_cast<float>(data.root->Find("viewWidth")->Number());
+    EXPECT_FLOAT_EQ(m->panoramic->uvRect.width, view);
+    std::vector<float> decoys;
+    const engine::JsonNode* landmarks = data.root->Find("landmarks");
+    for (int i = 0; i < landmarks->Count(); ++i) {
+        const engine::JsonNode* l = landmarks->At(i);
+        float u = static_cast<float>(l->Find("bearing")->Number()) / 360 - view / 2;
+        u -= std::floor(u);
+        if (l->Find("kind")->Text() == "relay") EXPECT_NEAR(m->uvDest, u, 1e-5f);
+        else decoys.push_back(u);
+    }
+    ASSERT_EQ(m->decoys.size(), decoys.size());
+    for (size_t i = 0; i < decoys.size(); ++i) EXPECT_NEAR(m->decoys[i], decoys[i], 1e-5f);
+    EXPECT_FLOAT_EQ(m->uvTolerance, static_cast<float>(data.root->Find("tolerance")->Number()));
+    const engine::JsonDocument deck = ReadSourceJson("assets/content/GameData/Vosk/Deck/deck.json");
+    EXPECT_EQ(VoskArtData(VoskCard(deck, 48)), "Machine_Vosk_48");
+}
+
+// Resting on the weather mast as long as the target asks: the screen says it
+// is the wrong mast, with the beep, and no minute goes.
+TEST_F(Antenna, TheWrongMastSaysSoAndCostsNothing) {
+    ASSERT_FALSE(m->decoys.empty());
+    m->panoramic->uvRect.x = m->decoys[0];
+    Upright();
+    ClearHeard();
+    RunFor(m->requiredTime - 0.2f);
+    EXPECT_FALSE(Shown(m->verdict.get()));
+    RunFor(0.4f);
+    EXPECT_TRUE(Shown(m->verdict.get()));
+    EXPECT_EQ(TextOf("Verdict")->text, "Only static.");
+    EXPECT_EQ(Heard("beep"), 1);
+    RunFor(3);
+    EXPECT_EQ(Heard("beep"), 1) << "told once for each time the view comes to rest there";
+    EXPECT_EQ(adv->machineErrorCount(), 0);
+    EXPECT_FALSE(m->success());
+    m->panoramic->uvRect.x = m->uvDest;
+    Step();
+    EXPECT_FALSE(Shown(m->verdict.get())) << "gone once the relay is in the mark";
+}
+
+// For a table with the sound off: the signal meter lights as the ping grows.
+TEST_F(Antenna, TheSignalMeterShowsWhatThePingSays) {
+    Upright();
+    m->panoramic->uvRect.x = m->uvDest + 0.5f;  // the far side
+    Step();
+    const int far = m->litBars();
+    m->panoramic->uvRect.x = m->uvDest + 0.1f;
+    Step();
+    const int near = m->litBars();
+    m->panoramic->uvRect.x = m->uvDest + m->uvTolerance * 1.5f;
+    Step();
+    EXPECT_LT(m->litBars(), static_cast<int>(m->signalBars.size())) << "close is not yet on target";
+    m->panoramic->uvRect.x = m->uvDest;
+    Step();
+    EXPECT_LE(far, 1);
+    EXPECT_GT(near, far);
+    EXPECT_EQ(m->litBars(), static_cast<int>(m->signalBars.size())) << "all lit on target";
+}
+
+// The instructions fit the device: held upright with the arrows when it has
+// only an accelerometer (this fixture), turned on the spot with a gyroscope,
+// the arrows alone on a desktop.
+TEST_F(Antenna, TheInstructionsFitTheDevice) {
+    EXPECT_EQ(TextOf("Instructions")->text, "Upright, with the arrows.");
 }
 
 class AntennaWithGyroscope : public Antenna {
@@ -420,6 +600,7 @@ TEST_F(AntennaWithGyroscope, TurningTheDeviceTurnsTheView) {
     Step();
     EXPECT_NEAR(View(), start, 1e-4f);
     EXPECT_FALSE(Shown(Controls()->gameObject())) << "no controls with a gyroscope";
+    EXPECT_EQ(TextOf("Instructions")->text, "Turn on the spot.");
 
     // Turned while flat, the view does not follow.
     Flat();
@@ -472,6 +653,21 @@ TEST_F(AntennaWithoutSensors, ArrowKeysAloneSolveIt) {
     }
     EXPECT_TRUE(m->success()) << "view " << View();
     EXPECT_TRUE(SolutionShown());
+}
+
+// A key let go stops the view where it is (a held arrow does not glide past the mark).
+TEST_F(AntennaWithoutSensors, TheViewStopsWhenTheKeyIsReleased) {
+    EXPECT_EQ(TextOf("Instructions")->text, "With the arrows.");
+    const float start = View();
+    Key(engine::KeyCode::RightArrow, true);
+    EXPECT_GT(View(), start) << "a key moves the view at once: a tap nudges it";
+    Step(40);
+    ASSERT_GT(m->speed(), 0.105f) << "held, it speeds up";
+    Key(engine::KeyCode::RightArrow, false);
+    EXPECT_FLOAT_EQ(m->speed(), 0);
+    const float stopped = View();
+    Step(20);
+    EXPECT_FLOAT_EQ(View(), stopped);
 }
 
 TEST_F(AntennaWithoutSensors, AMouseDragPushesThePicture) {

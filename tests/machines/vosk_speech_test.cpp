@@ -98,6 +98,7 @@ TEST_F(Microphone, HearingAPhraseSolvesItOnce) {
 
     Device(msg::kPartialResult, "Bravo Two");
     EXPECT_TRUE(SolutionShown());
+    EXPECT_FALSE(Shown(Object("TouchAnswers"))) << "nothing left to answer";
     EXPECT_EQ(SolutionText(), "96");
     EXPECT_EQ(calls.back(), "stop");
     EXPECT_TRUE(MusicPlaying());
@@ -132,6 +133,20 @@ TEST_F(Microphone, ARecognitionErrorOffersTheTouchAnswers) {
     Click("Answer1");
     EXPECT_TRUE(SolutionShown());
     EXPECT_TRUE(MusicPlaying());
+}
+
+// A room the recogniser cannot follow: the players open the touch answers
+// themselves while it listens, and a phrase still heard solves it.
+TEST_F(Microphone, TheTouchAnswersOpenWhileListening) {
+    Open();
+    ASSERT_TRUE(Shown(Object("TouchAnswers")));
+    EXPECT_FALSE(NoSpeechShown());
+    Click("TouchAnswers");
+    EXPECT_TRUE(NoSpeechShown());
+    EXPECT_FALSE(Shown(Object("TouchAnswers")));
+    EXPECT_EQ(Count("stop"), 0) << "listening goes on";
+    Device(msg::kResult, "bravo");
+    EXPECT_TRUE(SolutionShown());
 }
 
 TEST_F(Microphone, TheAnswerButtonSolvesItThreeSecondsAfterTheHintCloses) {
@@ -176,6 +191,7 @@ TEST_F(Microphone, ChineseLanguagesGetTheTouchAnswersAtOnce) {
         }
         Open(locale);
         EXPECT_TRUE(NoSpeechShown());
+        EXPECT_FALSE(Shown(Object("TouchAnswers"))) << "the answers are already there";
         EXPECT_TRUE(calls.empty()) << "no listening";
         EXPECT_TRUE(MusicPlaying());
         adv->PauseMusic(true);

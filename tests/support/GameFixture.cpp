@@ -102,8 +102,23 @@ kavrin::Adventure* GameTest::OpenGame(const std::string& id, bool play) {
     return adv;
 }
 
+namespace {
+// Whether a press at the control's centre reaches it now.
+bool Reachable(engine::Selectable* s) {
+    engine::Canvas::ForceUpdateCanvases();
+    if (!s->gameObject()->activeInHierarchy()) return false;
+    engine::GameObject* top = engine::VirtualInput::TopmostAt(engine::VirtualInput::ScreenCenter(s->gameObject()));
+    for (engine::GameObject* g = top; g; g = g->parentObject())
+        if (g == s->gameObject()) return true;
+    return false;
+}
+}  // namespace
+
 void GameTest::Click(engine::Selectable* s) {
     ASSERT_NE(s, nullptr);
+    // A panel that has just opened by itself lets presses through for its
+    // first moments: a press on it comes after them, as a player's does.
+    for (int i = 0; i < 40 && !Reachable(s) && s->gameObject()->activeInHierarchy(); ++i) backend.Step(1.0f / 60.0f);
     engine::Canvas::ForceUpdateCanvases();
     EXPECT_TRUE(input->Click(s)) << "the press did not reach " << s->gameObject()->name;
 }

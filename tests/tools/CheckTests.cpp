@@ -68,10 +68,16 @@ TEST_F(CheckTest, BrokenContentReportsEachFaultOnceAtItsLine) {
         {"CardSpace/CardSpace.json", 8, Severity::Warning, "space after a comma"},
         {"SoundMissing/SoundMissing.json", 7, Severity::Warning, "\"no_such_music\" has no file"},
         {"DateCode/DateCode.json", 8, Severity::Error, "code 1225 reads as a date (25 December)"},
+        // It takes adventure 7's number on purpose, to have its date rule.
+        {"DateCode/DateCode.json", 3, Severity::Warning, "adventure number 7 switches on rules of its own, made for Vosk"},
         {"MissingTable/Locale/English/locale.json", 1, Severity::Error, "missing string table"},
     };
     CheckOptions options{Repo() + "/tests/tools/fixtures/broken", Repo() + "/assets/resources"};
-    std::vector<Diagnostic> found = CheckContent(options).Sorted();
+    // The fixture has covers for none of its adventures; the cover rule is
+    // held by the faults fixture.
+    std::vector<Diagnostic> found;
+    for (const Diagnostic& d : CheckContent(options).Sorted())
+        if (d.message.find("has no cover") == std::string::npos) found.push_back(d);
     std::string all;
     for (const Diagnostic& d : found) all += d.ToString() + "\n";
 
@@ -124,6 +130,31 @@ TEST_F(CheckTest, AContentFileAboveTheSizeLimitIsRefusedAsTheAppRefusesIt) {
             ++refused;
     EXPECT_EQ(refused, 1);
     std::filesystem::remove_all(root);
+}
+
+// Folders that differ only in letter case are one folder on the usual file
+// systems of Windows and macOS; made here, since a checkout there could not
+// hold them. A box naming one in yet another case is told which it means.
+TEST_F(CheckTest, AdventureFoldersEqualButForCaseAreAnError) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("kavrin-check-case-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    for (const char* id : {"Lantern", "lantern"}) {
+        fs::create_directories(root / "GameData" / id);
+        std::ofstream(root / "GameData" / id / (std::string(id) + ".json")) << "{\"ID\": \"" << id << "\"}";
+    }
+    std::ofstream(root / "GameData" / "Kavrin.json") << "{\"boxes\": [{\"ID\": \"B\", \"adventures\": [\"LANTERN\"]}]}";
+    int folders = 0, meant = 0;
+    for (const Diagnostic& d : CheckContent({root.string(), Repo() + "/assets/resources"}).Sorted()) {
+        if (d.severity != Severity::Error) continue;
+        folders += d.message.find("the adventure folders \"Lantern\" and \"lantern\" differ only in letter case") !=
+                   std::string::npos;
+        meant += d.message.find("names the adventure folder \"LANTERN\"") != std::string::npos &&
+                 d.message.find("did you mean \"Lantern\"?") != std::string::npos;
+    }
+    EXPECT_EQ(folders, 1);
+    EXPECT_EQ(meant, 1);
+    fs::remove_all(root);
 }
 
 TEST(JsonPositionsTest, MembersAndElementsAtTheirCharacter) {

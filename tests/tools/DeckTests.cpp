@@ -137,6 +137,11 @@ TEST_F(DeckTest, WalkFollowsMachinesAndLocks) {
     // Without the training machine, card 27 and with it the End code are out of reach.
     MachineCatalog catalog = Machines("Tuto");
     ASSERT_TRUE(Walk(tuto, *deck, catalog).cards.count(27));
+    // A record naming the training machine in another letter case opens an
+    // empty screen: it gives nothing.
+    AdventureCfg misnamed = tuto;
+    misnamed.machines->front().name = "machine_tuto_1";
+    EXPECT_FALSE(Walk(misnamed, *deck, catalog).cards.count(27));
     tuto.machines->erase(tuto.machines->begin());
     WalkResult w = Walk(tuto, *deck, catalog);
     EXPECT_FALSE(w.cards.count(27));
@@ -152,7 +157,8 @@ TEST_F(DeckTest, WalkFollowsMachinesAndLocks) {
 
 // Card 4 comes two ways: code 20 of card 2, or card 2 read beside card 3,
 // which takes card 5 and its code 30. The shortest way takes the code.
-// Card 6 and the time bonus 40 lead nowhere; card 7 only shows a trap.
+// Card 6 and the time bonus 40 lead nowhere; card 7 only shows a trap and a
+// sound, which are no steps.
 TEST_F(DeckTest, TheShortestWayTakesTheCheaperWayToACard) {
     AdventureCfg cfg;
     ASSERT_TRUE(Adventure(Fixtures() / "TwoWays", cfg));
@@ -210,7 +216,7 @@ TEST_F(DeckTest, BrokenDecksNameTheCauseAtItsLine) {
         {"TwoWays",
          {"Deck/deck.json:4: warning: card 2 holds a puzzle, but there is no hint 2: a group stuck on it needs two hint "
           "levels and the answer",
-          "Deck/deck.json:8: warning: card 6 is never needed: no way to an End goes through it",
+          "Deck/deck.json:8: warning: card 6 reveals nothing and no other card needs it: it leads nowhere",
           "TwoWays.json:8: warning: code 40 is never needed: no way to an End goes through it"}},
         {"UnrevealedCode", {"UnrevealedCode.json:7: error: code 6382 can never be found: no card reveals it"}},
         // Typing 3145 first throws card 1 away before its code 5271 was read.
@@ -442,6 +448,18 @@ TEST_F(DeckPdfTest, OverfullTextsAreReported) {
     options.fontsDir = dir;  // no fonts there
     EXPECT_FALSE(WriteDeckPdf(cards, options, dir / "y.pdf", error));
     EXPECT_NE(error.find("cannot load the font"), std::string::npos);
+}
+
+// The deck refuses to print a card whose text would be cut off, as check
+// does (tests/tools/fixtures/faults: LongText).
+TEST_F(DeckPdfTest, ACardTextThatDoesNotFitIsNotPrinted) {
+    const fs::path dir = TempDir("longtext");
+    const fs::path out = dir / "x.pdf";
+    EXPECT_EQ(RunDeck({{"--out", out.string()}, {"--content", Repo() + "/tests/tools/fixtures/faults"},
+                       {"--resources", Repo() + "/assets/resources"}},
+                      {"LongText"}),
+              1);
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(DeckPdfTest, BadRequestsPrintNothing) {

@@ -17,7 +17,7 @@ struct SampleAdventure {
 inline constexpr SampleAdventure kSampleAdventures[] = {
     {"Tuto", false, true},
     {"Ostravel", true, false},
-    {"Vosk", false, false},
+    {"Vosk", true, false},
     {"Talmor", true, false},
     {"Bruvane", false, false},
 };

@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launch, phonePage, serve, sleep, tap, ui, waitFor, waitForMenu } from './harness.mjs';
+import { launch, phonePage, serve, siteDir, sleep, tap, ui, waitFor, waitForMenu } from './harness.mjs';
 import { decodePng, meanColour } from './png.mjs';
 
 let server, browser, close, page;
@@ -57,8 +57,8 @@ test('the menu shows, a tapped adventure plays and a code typed on the keypad sh
   u = await waitFor(page, 'the typed digits', (s) => s.texts.some((t) => t.name === 'Digits' && t.text === '0012'));
   await tap(page, 'Ok', u);
   u = await waitFor(page, 'the code card', (s) => s.texts.some((t) => t.text === '0012' && t.name === 'Number'));
-  assert.ok(u.texts.some((t) => t.text.includes('Take cards 15 and 16')), 'the card names the cards to take');
-  // The two cards to take are drawn as light cards on the dark card.
+  assert.ok(u.texts.some((t) => t.text.includes('Take card 15.')), 'the card names the card to take');
+  // The card to take is drawn as a light card on the dark card.
   await sleep(600);
   const card = u.controls.find((c) => c.name === 'Take0');
   assert.ok(card, 'a card to take is shown');
@@ -129,6 +129,9 @@ test('the second visit works with no network, and the speech model is cached onc
   }, { timeout: 30000 });
   const cached = await page.evaluate(async () => (await caches.keys()).length && !!(await caches.match('speech.data')));
   assert.ok(cached, 'the speech model is in the offline cache');
+  // The server sent it compressed; the cache holds it unpacked, whole.
+  const held = await page.evaluate(async () => (await (await caches.match('kavrin.wasm')).arrayBuffer()).byteLength);
+  assert.equal(held, fs.statSync(path.join(siteDir, 'kavrin.wasm')).size, 'the offline program is whole');
 
   await page.setOfflineMode(true);
   try {

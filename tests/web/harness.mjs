@@ -29,14 +29,15 @@ export function serve(dir = siteDir) {
   });
 }
 
-export async function launch() {
+// `args`: more Chromium switches (a fake microphone, say).
+export async function launch(args = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kavrin-web-'));
   const browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
     userDataDir: profile,
     args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--no-first-run', '--disable-background-networking', '--disable-extensions'],
+           '--no-first-run', '--disable-background-networking', '--disable-extensions', ...args],
   });
   const close = async () => {
     await browser.close();
@@ -45,15 +46,58 @@ export async function launch() {
   return { browser, close };
 }
 
-// A phone-sized page with touch; the log lines of the app are kept.
-export async function phonePage(browser, { width = 400, height = 800 } = {}) {
+// A phone-sized page with touch; the log lines of the app are kept (and
+// apart, with their levels, the page's errors).
+export async function phonePage(browser, { width = 400, height = 800, scale = 1 } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: true, hasTouch: true });
   page.appLog = [];
-  page.on('console', (m) => page.appLog.push(m.text()));
-  page.on('pageerror', (e) => page.appLog.push('page error: ' + e.message));
+  page.levels = [];
+  page.pageErrors = [];
+  page.on('console', (m) => { page.appLog.push(m.text()); page.levels.push([m.type(), m.text()]); });
+  page.on('pageerror', (e) => { page.appLog.push('page error: ' + e.message); page.pageErrors.push(e.message); });
   return page;
 }
+
+// Types `digits` on the open keypad, then OK.
+export async function typeCode(page, digits) {
+  for (const d of digits) {
+    const key = 'Key' + d;
+    const u = await waitFor(page, 'the keypad', (s) => s.controls.some((c) => c.name === key && c.reachable));
+    await tap(page, key, u);
+    await sleep(150);
+  }
+  const u = await waitFor(page, 'the typed digits', (s) => s.texts.some((t) => t.name === 'Digits' && t.text === digits));
+  await tap(page, 'Ok', u);
+}
+
+// From the menu into a started game of `adventure` (its id: "Tuto", "Vosk"...).
+// The menu, in whatever language, once taps reach it; a game left running
+// earlier (the offer to resume it) is let go first.
+export async function freshMenu(page) {
+  await page.waitForFunction(() => window.Module && Module.kavrinReady, { timeout: 60000 });
+  let u = await waitFor(page, 'the menu or the offer to resume', (s) => s.scene === 'Menu' &&
+                        s.controls.some((c) => (c.name === 'Adventure_Tuto' || c.name === 'NewGame') && c.reachable));
+  if (u.controls.some((c) => c.name === 'NewGame' && c.reachable)) {
+    await tap(page, 'NewGame', u);
+    u = await waitFor(page, 'the menu', (s) => s.scene === 'Menu' && s.controls.some((c) => c.name === 'Adventure_Tuto' && c.reachable));
+  }
+  await sleep(300);  // the list settles
+  return ui(page);
+}
+
+// From the menu into a started game of `adventure` (its id: "Tuto", "Vosk"...).
+export async function startGame(page, adventure) {
+  let u = await freshMenu(page);
+  await tap(page, 'Adventure_' + adventure, u);
+  u = await waitFor(page, 'the game screen', (s) => s.scene === 'Adventure' && s.controls.some((c) => c.name === 'Play' && c.reachable));
+  await tap(page, 'Play', u);
+  return waitFor(page, 'the game to start', (s) => s.controls.some((c) => c.name === 'Code' && c.reachable && c.interactable));
+}
+
+export const speechModelIn = () => {
+  try { return Module.FS.stat('/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict').size > 0; } catch (e) { return false; }
+};
 
 // What the players see, from the app's own dump.
 export async function ui(page) {
@@ -69,7 +113,8 @@ export async function waitFor(page, what, predicate, timeout = 30000) {
     if (predicate(last)) return last;
     await new Promise((r) => setTimeout(r, 100));
   }
-  throw new Error('timed out waiting for ' + what + '; last scene "' + (last && last.scene) + '"\n' +
+  const shown = last ? last.texts.map((t) => t.name + '=' + JSON.stringify(t.text)).slice(0, 40).join(' ') : '';
+  throw new Error('timed out waiting for ' + what + '; last scene "' + (last && last.scene) + '", texts: ' + shown + '\n' +
                   page.appLog.slice(-15).join('\n'));
 }
 
@@ -83,13 +128,20 @@ export async function waitForMenu(page, timeout) {
                  u.texts.some((t) => t.text === 'Tutorial: First Steps'), timeout);
 }
 
-// A finger tap on the control named `name` (it must be the topmost thing there).
+// A finger tap on the control named `name` (it must be the topmost thing
+// there, and on the page: a screen still laying itself out is waited for).
 export async function tap(page, name, state) {
-  const u = state || (await ui(page));
-  const c = u.controls.find((x) => x.name === name && x.reachable);
+  const [w, h] = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
+  const onPage = (x) => x.name === name && x.reachable && x.cx >= 0 && x.cy >= 0 && x.cx < w && x.cy < h;
+  let u = state || (await ui(page));
+  for (const until = Date.now() + 5000; !u.controls.some(onPage) && Date.now() < until;) {
+    await sleep(100);
+    u = await ui(page);
+  }
+  const c = u.controls.find(onPage);
   if (!c) {
-    throw new Error('no tappable "' + name + '" on screen; there are: ' +
-                    u.controls.map((x) => x.name + (x.reachable ? '' : ' (covered)')).join(', '));
+    throw new Error('no tappable "' + name + '" on the page; there are: ' +
+                    u.controls.map((x) => x.name + (x.reachable ? '' : ' (covered)') + ' at ' + Math.round(x.cx) + ',' + Math.round(x.cy)).join(', '));
   }
   await page.touchscreen.tap(c.cx, c.cy);
   return c;

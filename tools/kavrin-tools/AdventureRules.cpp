@@ -2,6 +2,9 @@
 
 #include "JsonPositions.h"
 #include "ResourceNames.h"
+#include "engine/core/Resources.h"
+
+#include <algorithm>
 
 namespace kavrin::tools {
 
@@ -29,6 +32,17 @@ std::string Member(const char* member, size_t i, const char* field) {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
+namespace fs = std::filesystem;
+
+// The game screen's look that needs no skin folder, and the pictures a skin replaces.
+constexpr const char* kBuiltInSkin = "Tuto";
+constexpr const char* kSkinPictures[] = {"GameBackground", "Keypad", "CardFrame"};
+
+template <class T> int NumberOf(const T& t) { return t.number; }
+template <class T> bool Never(const T&) { return false; }
+bool DialCode(const CodeCfg& c) { return c.type == CodeType::Dial; }
+bool TwoLevels(const HintCfg& h) { return h.hasMoreHint; }
+
 class Rules {
 public:
     Rules(AdventureCfg& cfg, const std::string& folder, const SourceFile& file, const AdventureRuleOptions& options,
@@ -43,6 +57,8 @@ public:
         HiddenObjects();
         Machines();
         Events();
+        Repeats();
+        Pictures();
     }
 
 private:
@@ -76,6 +92,10 @@ private:
             }
             if (c.objectNumber != 0 && !_cfg.GetHiddenObject(c.objectNumber))
                 Error(Member("codes", i, "objectNumber"), who + ": \"objectNumber\" " + std::to_string(c.objectNumber) + " names no hidden object");
+            if (c.type == CodeType::Event && (!c.cardsToTake.empty() || !c.cardsToDiscard.empty()))
+                Warning(Member("codes", i, c.cardsToTake.empty() ? "cardsToDiscard" : "cardsToTake"),
+                        who + " is an Event code: typed, it opens its event instead of its own card, so these cards are "
+                              "never shown (give them to the event)");
             if ((c.type == CodeType::Event || c.eventNumber != 0) && !_cfg.GetEvent(c.eventNumber))
                 Error(Member("codes", i, "eventNumber"), who + ": \"eventNumber\" " + std::to_string(c.eventNumber) + " names no event");
             CardList(Member("codes", i, "cardsToTake"), who, c.cardsToTake);
@@ -112,7 +132,7 @@ private:
             const AnswerCfg& a = answers[i];
             if (!_cfg.GetHint(a.hintNumber))
                 Error(Member("answers", i, "hintNumber"), "the answer for hint " + std::to_string(a.hintNumber) + " has no hint with that number: players can never reach it");
-            CardList(Member("answers", i, "cards"), "the answer of hint " + std::to_string(a.hintNumber), a.cards);
+            CardList(Member("answers", i, "cards"), "the answer of hint " + std::to_string(a.hintNumber), a.cards, 4);
         }
     }
 
@@ -142,8 +162,15 @@ private:
             CardList(Member("machines", i, "cardsToTake"), who, m.cardsToTake);
             CardList(Member("machines", i, "cardsToDiscard"), who, m.cardsToDiscard);
             std::string name = m.name.empty() ? "Machine_" + _cfg.ID + "_" + std::to_string(m.number) : m.name;
+            std::string at = m.name.empty() ? Entry("machines", i) : Member("machines", i, "name");
+            const MachineTemplateInfo* twin = _options.catalog ? _options.catalog->FindOtherCase(name) : nullptr;
+            if (twin && !ResourceNames::HasMachineTemplate(name)) {
+                Error(at, who + ": there is no machine template " + Quoted("Machines/" + name) + ": did you mean " +
+                              Quoted("Machines/" + twin->name) +
+                              "? (names are case-sensitive: the machine would open with no controls)");
+                continue;
+            }
             if (!ResourceNames::HasMachineTemplate(name) && !(_options.catalog && _options.catalog->Find(name))) {
-                std::string at = m.name.empty() ? Entry("machines", i) : Member("machines", i, "name");
                 std::string message = who + ": no registered machine template " + Quoted("Machines/" + name);
                 Warning(at, _options.machineTemplatesKnown ? message : message + " (this build registers no machine templates yet)");
             }
@@ -173,13 +200,111 @@ private:
         }
     }
 
-    // Entries are not trimmed: "12, 13" makes a card labelled " 13".
-    void CardList(const std::string& at, const std::string& who, const std::string& cards) {
+    // Entries are not trimmed: "12, 13" makes a card labelled " 13". The
+    // result card has six buttons for each list, the hint screen's answer four.
+    void CardList(const std::string& at, const std::string& who, const std::string& cards, size_t buttons = 6) {
         for (size_t k = 0; k + 1 < cards.size(); ++k)
             if (cards[k] == ',' && (cards[k + 1] == ' ' || cards[k + 1] == '\t')) {
                 Warning(at, who + ": the card list " + Quoted(cards) + " has a space after a comma, which becomes part of the next card's label");
                 return;
             }
+        if (cards.empty()) return;
+        std::vector<std::string> entries;
+        for (size_t start = 0;;) {
+            const size_t comma = cards.find(',', start);
+            entries.push_back(cards.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        if (entries.size() > buttons)
+            Error(at, who + ": the card list " + Quoted(cards) + " has " + std::to_string(entries.size()) +
+                          " cards, but the screen has " + std::to_string(buttons) + " card buttons: the rest are never shown");
+        for (size_t k = 0; k < entries.size(); ++k)
+            for (size_t j = 0; j < k; ++j)
+                if (entries[j] == entries[k] && !entries[k].empty()) {
+                    Warning(at, who + ": the card list " + Quoted(cards) + " names " + entries[k] + " twice: the same card shows on two buttons");
+                    j = k;
+                }
+    }
+
+    // The game reads the first entry of a number (a Dial code and a hint
+    // read their last one too): whatever stands between is never shown.
+    template <class T>
+    void RepeatsOf(const Array<T>& list, const char* member, const char* what, int (*number)(const T&),
+                   bool (*secondCounts)(const T&)) {
+        if (!list) return;
+        const auto& items = *list;
+        for (size_t i = 0; i < items.size(); ++i) {
+            size_t first = i, count = 0, last = i;
+            for (size_t j = 0; j < items.size(); ++j)
+                if (number(items[j]) == number(items[i])) {
+                    first = std::min(first, j);
+                    last = j;
+                    ++count;
+                }
+            if (i == first || (secondCounts(items[first]) && i == last)) continue;
+            const std::string n = std::to_string(number(items[i]));
+            Warning(JsonPositions::Child(Entry(member, i), "number"),
+                    std::string(what) + " " + n + " is given again: the game only ever shows " +
+                        (secondCounts(items[first]) ? "its first and its last entry" : "its first entry"));
+        }
+    }
+
+    void Repeats() {
+        RepeatsOf<CodeCfg>(_cfg.codes, "codes", "code", &NumberOf<CodeCfg>, &DialCode);
+        RepeatsOf<HintCfg>(_cfg.hints, "hints", "hint", &NumberOf<HintCfg>, &TwoLevels);
+        RepeatsOf<HiddenObjectCfg>(_cfg.hiddenObjects, "hiddenObjects", "hidden object", &NumberOf<HiddenObjectCfg>,
+                                   &Never<HiddenObjectCfg>);
+        RepeatsOf<MachineCfg>(_cfg.machines, "machines", "machine", &NumberOf<MachineCfg>, &Never<MachineCfg>);
+        RepeatsOf<EventCfg>(_cfg.events, "events", "event", &NumberOf<EventCfg>, &Never<EventCfg>);
+        if (_cfg.answers) {
+            const auto& answers = *_cfg.answers;
+            for (size_t i = 0; i < answers.size(); ++i)
+                for (size_t j = 0; j < i; ++j)
+                    if (answers[j].hintNumber == answers[i].hintNumber) {
+                        Warning(Member("answers", i, "hintNumber"), "the answer for hint " + std::to_string(answers[i].hintNumber) +
+                                                                        " is given again: the game only ever shows the first");
+                        break;
+                    }
+        }
+        if (_cfg.languages)
+            for (size_t i = 0; i < _cfg.languages->size(); ++i)
+                for (size_t j = 0; j < i; ++j)
+                    if ((*_cfg.languages)[j] == (*_cfg.languages)[i]) {
+                        Warning(JsonPositions::Child("/languages", static_cast<int>(i)),
+                                Quoted((*_cfg.languages)[i]) + " is listed twice in \"languages\"");
+                        break;
+                    }
+    }
+
+    // The menu's cover and the game screen's skin are pictures named by the ID and "skinName".
+    void Pictures() {
+        if (_options.contentRoot.empty()) return;
+        const fs::path covers = _options.contentRoot / "Covers";
+        if (!fs::is_regular_file(covers / (_cfg.ID + ".jpg")) &&
+            !engine::Resources::FindFile("Covers/" + _cfg.ID, {"png", "jpg", "jpeg"}))
+            Warning(_file.Has("/ID") ? "/ID" : "",
+                    "adventure " + Quoted(_cfg.ID) + " has no cover: neither Covers/" + _cfg.ID +
+                        ".jpg in the content folder nor Covers/" + _cfg.ID +
+                        ".png or .jpg among the resources; the menu shows a black square");
+        // A skin the file names; the default one is the content folder's own.
+        const std::string& skin = _cfg.skinName;
+        if (!_file.Has("/skinName") || skin.empty() || skin == kBuiltInSkin) return;
+        const std::string at = _file.Has("/skinName") ? "/skinName" : "";
+        if (skin == "." || skin == ".." || skin.find_first_of("/\\:") != std::string::npos) {
+            Error(at, "the skin " + Quoted(skin) + " is no folder name: the game refuses it and keeps the built-in look");
+            return;
+        }
+        std::vector<std::string> missing;
+        for (const char* picture : kSkinPictures)
+            if (!fs::is_regular_file(_options.contentRoot / "Skins" / skin / (std::string(picture) + ".png")))
+                missing.push_back(std::string(picture) + ".png");
+        if (missing.empty()) return;
+        std::string list;
+        for (size_t k = 0; k < missing.size(); ++k)
+            list += (k == 0 ? "" : k + 1 == missing.size() ? " and " : ", ") + missing[k];
+        Warning(at, "the skin " + Quoted(skin) + " lacks " + list + " in Skins/" + skin +
+                        "/ of the content folder: the game keeps the built-in picture there and logs the miss");
     }
 
     void Sound(const std::string& at, const std::string& what, const std::string& name) {

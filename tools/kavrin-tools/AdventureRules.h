@@ -2,6 +2,7 @@
 // What an adventure file must get right beyond binding: its ID, references
 // between its entries, Dial codes, card lists, the names of sounds, fonts
 // and screens, and the rules that single out one adventure number.
+#include <filesystem>
 #include <string>
 
 #include "Diagnostics.h"
@@ -19,6 +20,9 @@ struct AdventureRuleOptions {
     bool eventTemplatesKnown = false;
     // The machine templates the adventure can open (built in or its own data form).
     const MachineCatalog* catalog = nullptr;
+    // The content folder (holding GameData/, Covers/, Skins/); empty: the
+    // pictures it names are not looked for.
+    std::filesystem::path contentRoot;
 };
 
 void CheckAdventureRules(AdventureCfg& cfg, const std::string& folder, const SourceFile& file,

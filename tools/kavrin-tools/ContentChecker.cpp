@@ -1,11 +1,13 @@
 #include "ContentChecker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
 #include "AdventureRules.h"
 #include "DeckChecker.h"
+#include "DeckTexts.h"
 #include "MachineChecks.h"
 #include "MessageKeys.h"
 #include "StoryRules.h"
@@ -27,6 +29,21 @@ namespace {
 // lists it.
 constexpr const char* kTutorialFolder = "Tuto";
 
+// The adventure numbers the game gives rules of their own, and the
+// adventure each was made for.
+struct OwnNumber {
+    int number;
+    const char* owner;
+    const char* rule;
+};
+constexpr OwnNumber kOwnNumbers[] = {
+    {2, "Ostravel", "machines 15, 21, 26 and 38 answer \"played on the table\""},
+    {3, "Talmor", "code 7567 turns into 75671 or 75672"},
+    {7, "Vosk", "today's date typed as a code becomes 8471; in Dutch 5049 becomes 50491"},
+    {8, "Bruvane", "machine 12 stays locked until an event chain has ended"},
+    {90, "Tuto", "a Penal code typed again costs nothing"},
+};
+
 struct Table {
     std::optional<SourceFile> file;
     Nolvarine::LoadLocalization bound;
@@ -47,6 +64,7 @@ public:
         fs::path resources = options.resourcesDir;
         if (resources.empty()) resources = (fs::absolute(_gameData).lexically_normal().parent_path().parent_path() / "resources");
         engine::Resources::SetRoot(resources.string());
+        _resources = resources;
         _accepted = Nolvarine::LocaleGlobals::languages();
         _ruleOptions.machineTemplatesKnown = ResourceNames::AnyTemplateUnder("Machines/");
         _ruleOptions.eventTemplatesKnown = ResourceNames::AnyTemplateUnder("Events/");
@@ -83,7 +101,34 @@ private:
             return t;
         }
         t.usable = true;
+        Untranslated(*t.file, locale);
         return t;
+    }
+
+    // Keys whose text waits for its translation, listed by the table itself.
+    void Untranslated(const SourceFile& file, const std::string& locale) {
+        const engine::JsonNode* list = file.root()->Find("untranslated");
+        if (!list) return;
+        if (!list->IsArray()) {
+            file.Warning(_report, "/untranslated", "\"untranslated\" is a list of keys such as [\"code_12\"]");
+            return;
+        }
+        const engine::JsonNode* texts = file.root()->Find("localizations");
+        int count = 0;
+        for (int i = 0; i < list->Count(); ++i) {
+            const engine::JsonNode& key = *list->At(i);
+            if (key.type() != engine::JsonNode::Type::String || !texts || !texts->Find(key.Text())) {
+                file.Warning(_report, JsonPositions::Child("/untranslated", i),
+                             "\"" + key.Text() + "\" in \"untranslated\" is no key of this table");
+                continue;
+            }
+            ++count;
+        }
+        if (count > 0)
+            file.Warning(_report, "/untranslated",
+                         std::to_string(count) + (count == 1 ? " text is" : " texts are") + " not yet translated into " +
+                             locale + " (listed in \"untranslated\"): the game shows " + (count == 1 ? "it" : "them") +
+                             " as the table holds " + (count == 1 ? "it" : "them"));
     }
 
     void GlobalTables() {
@@ -119,22 +164,45 @@ private:
             std::string list = JsonPositions::Child(at, "adventures");
             for (size_t a = 0; a < box.adventures.size(); ++a) {
                 const std::string& folder = box.adventures[a];
+                std::string entry = JsonPositions::Child(list, static_cast<int>(a));
+                if (std::find(box.adventures.begin(), box.adventures.begin() + static_cast<long>(a), folder) !=
+                    box.adventures.begin() + static_cast<long>(a))
+                    file->Warning(_report, file->Has(entry) ? entry : list,
+                                  "box \"" + box.ID + "\" lists \"" + folder + "\" twice: the box shows it twice");
                 if (!Contains(_catalogued, folder)) _catalogued.push_back(folder);
                 if (AdventureFileExists(folder)) continue;
-                std::string entry = JsonPositions::Child(list, static_cast<int>(a));
+                const std::string twin = FolderOtherCase(folder);
                 file->Error(_report, file->Has(entry) ? entry : list,
                             "box \"" + box.ID + "\" names the adventure folder \"" + folder + "\", which has no " +
-                                folder + "/" + folder + ".json");
+                                folder + "/" + folder + ".json" +
+                                (twin.empty() ? "" : " (did you mean \"" + twin + "\"? folder names are case-sensitive)"));
             }
         }
     }
 
     void LocaleNames(const SourceFile& file, const std::string& at, const std::vector<std::string>& names) {
         for (size_t i = 0; i < names.size(); ++i) {
-            if (Contains(_accepted, names[i])) continue;
             std::string entry = JsonPositions::Child(at, static_cast<int>(i));
+            if (std::find(names.begin(), names.begin() + static_cast<long>(i), names[i]) != names.begin() + static_cast<long>(i))
+                file.Warning(_report, file.Has(entry) ? entry : at, "\"" + names[i] + "\" is listed twice");
+            if (Contains(_accepted, names[i])) continue;
             file.Warning(_report, file.Has(entry) ? entry : at, "\"" + names[i] + "\" is not a locale the app accepts");
         }
+    }
+
+    static std::string Lower(std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+
+    // An adventure folder whose name differs from `name` only in letter case.
+    std::string FolderOtherCase(const std::string& name) const {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(_gameData, ec)) {
+            const std::string other = entry.path().filename().string();
+            if (other != name && Lower(other) == Lower(name) && AdventureFileExists(other)) return other;
+        }
+        return {};
     }
 
     // A folder name from a file goes no further than one level under GameData.
@@ -165,6 +233,16 @@ private:
         }
         std::sort(others.begin(), others.end());
         folders.insert(folders.end(), others.begin(), others.end());
+        // Where letter case does not count (the usual file systems of Windows
+        // and macOS), two such folders are one: one adventure overwrites the other.
+        std::vector<std::string> sorted = folders;
+        std::sort(sorted.begin(), sorted.end());
+        for (size_t i = 0; i < sorted.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (Lower(sorted[j]) == Lower(sorted[i]))
+                    _report.Error(Display(_gameData / sorted[i]), {},
+                                  "the adventure folders \"" + sorted[j] + "\" and \"" + sorted[i] +
+                                      "\" differ only in letter case: where case does not count (Windows, macOS) they are one folder");
         return folders;
     }
 
@@ -178,12 +256,20 @@ private:
         if (!file->Bind(AdventureSchema(), &cfg, _report)) return;
         AdventureRuleOptions options = _ruleOptions;
         options.catalog = &machines;
+        options.contentRoot = _contentRoot;
         CheckAdventureRules(cfg, folder, *file, options, _report);
+        Number(cfg, *file);
         CheckMachineNeeds(cfg, *file, machines, _report);
         CheckStoryRules(cfg, *file, _report);
         CheckTexts(*file, AdventureSchema(), _report);
         CheckMachineFormsUsed(cfg, machines, _report);
-        CheckDeck(cfg, _gameData / folder, *file, machines, _report);
+        DeckCheckOptions deck;
+        deck.fontsDir = _resources / "Fonts";
+        for (const std::string& locale : cfg.languages ? *cfg.languages : _accepted)
+            if (Contains(_accepted, locale) && fs::is_regular_file(_gameData / folder / "Locale" / locale / "locale.json"))
+                deck.locales.push_back(locale);
+        if (!Contains(deck.locales, kDeckFallbackLocale)) deck.locales.insert(deck.locales.begin(), kDeckFallbackLocale);
+        CheckDeck(cfg, _gameData / folder, *file, machines, _report, deck);
         if (cfg.languages) LocaleNames(*file, "/languages", *cfg.languages);
         std::vector<MessageKey> keys = KeysLookedUp(cfg);
         for (MessageKey& k : MachineKeys(cfg, machines, true)) keys.push_back(std::move(k));
@@ -195,6 +281,23 @@ private:
             if (!table.usable) continue;
             AdventureTable(folder, locale, table, keys, captions, soundKeys);
         }
+    }
+
+    // An adventure's number is its own: a few numbers switch on rules made
+    // for one adventure, and two adventures with one number would share them.
+    void Number(const AdventureCfg& cfg, const SourceFile& file) {
+        if (cfg.number < 0) return;  // none given
+        const std::string at = file.Has("/number") ? "/number" : "";
+        const std::string n = std::to_string(cfg.number);
+        if (auto it = _numbers.find(cfg.number); it != _numbers.end()) {
+            file.Error(_report, at, "adventure number " + n + " is " + it->second + "'s already: each adventure needs a number of its own");
+            return;
+        }
+        _numbers[cfg.number] = cfg.ID;
+        for (const auto& [number, owner, rule] : kOwnNumbers)
+            if (number == cfg.number && cfg.ID != owner)
+                file.Warning(_report, at, "adventure number " + n + " switches on rules of its own, made for " + owner +
+                                              " (" + rule + "): choose another number, unless the adventure means them");
     }
 
     // The menu starts an adventure in any accepted locale, unless it hides
@@ -255,10 +358,12 @@ private:
     Report& _report;
     fs::path _gameData;
     fs::path _contentRoot;  // the folder holding GameData: the app's content folder
+    fs::path _resources;
     std::vector<std::string> _accepted;
     std::vector<std::string> _catalogued;
     std::map<std::string, Table> _global;
     AdventureRuleOptions _ruleOptions;
+    std::map<int, std::string> _numbers;  // the adventure that took each number
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "Deck.h"
 
 #include <charconv>
+#include <cmath>
+#include <string>
 #include <set>
 
 #include "JsonPositions.h"
@@ -15,6 +17,20 @@ bool ParseInt(const std::string& s, int& out) {
     if (s.empty()) return false;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool Decimal(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Fraction(const engine::JsonNode* n, double& out) {
+    return n && n->type() == engine::JsonNode::Type::Number && Decimal(n->Text(), out) && out >= 0 && out <= 1;
 }
 
 bool IsColourLetter(char c) { return c == 'B' || c == 'R' || c == 'J' || c == 'V'; }
@@ -152,7 +168,20 @@ private:
                     r.kind = k;
                     if (!Number(&v, where, label + ": \"" + name + "\"", r.number)) return;
                 }
-            if (kind || name == "at" || name == "tilt") continue;  // where the picture draws a hidden number
+            if (kind) continue;
+            if (name == "at") {  // where the picture draws a hidden number
+                double x = 0, y = 0;
+                if (!v.IsArray() || v.Count() != 2 || !Fraction(v.At(0), x) || !Fraction(v.At(1), y))
+                    _file.Error(_report, where, label + ": \"at\" is [x, y], each from 0 to 1 across the picture");
+                r.atX = x;
+                r.atY = y;
+                continue;
+            }
+            if (name == "tilt") {
+                if (v.type() != engine::JsonNode::Type::Number || !Decimal(v.Text(), r.tilt) || std::abs(r.tilt) > 90)
+                    _file.Error(_report, where, label + ": \"tilt\" is an angle in degrees, from -90 to 90");
+                continue;
+            }
             if (name == "with") {
                 std::vector<std::string> bad;
                 if (v.type() != engine::JsonNode::Type::String) {

@@ -22,6 +22,8 @@ struct DeckReveal {
     bool hidden = false;    // drawn small into the picture
     int hiddenObject = 0;   // the reminder that points at it; 0: none
     bool plain = false;     // printed in plain sight: nothing to work out
+    double atX = 0.5, atY = 0.5;  // where a hidden number is drawn, as parts of the picture's width and height
+    double tilt = 12;             // and how far it is turned, in degrees counter-clockwise
     std::vector<int> needs;    // End code: the cards its ending tells of
     std::vector<int> answers;  // Dial code: the cards that answer its questions
     std::string pointer;    // in deck.json

@@ -5,7 +5,9 @@
 #include <map>
 
 #include "Deck.h"
+#include "DeckTexts.h"
 #include "FairnessRules.h"
+#include "HiddenNumbers.h"
 #include "JsonPositions.h"
 #include "MachineChecks.h"
 #include "RecordSchema.h"
@@ -19,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The table whose card texts every printed deck falls back on.
-constexpr const char* kDeckLocale = "English";
+constexpr const char* kDeckLocale = kDeckFallbackLocale;
 
 template <class T> const std::vector<T>& Items(const Array<T>& a) {
     static const std::vector<T> none;
@@ -53,6 +55,7 @@ public:
     void Run(const fs::path& adventureFolder) {
         ContentCards();
         DeckReveals();
+        HiddenNumbers();
         Texts(adventureFolder / "Locale" / kDeckLocale / "locale.json");
         Solvability();
     }
@@ -132,6 +135,17 @@ private:
         }
     }
 
+    // Each hidden number as the picture shows it.
+    void HiddenNumbers() {
+        for (const DeckCard& c : _deck.cards) {
+            if (c.picture.empty()) continue;
+            for (const DeckReveal& r : c.reveals)
+                if (r.hidden)
+                    if (std::string why = HiddenNumberProblem(c, r, _deck.folder / c.picture); !why.empty())
+                        _deckFile.Error(_report, r.pointer, why);
+        }
+    }
+
     bool HasCode(int n) const {
         for (const CodeCfg& c : Items(_cfg.codes))
             if (c.number == n) return true;
@@ -205,9 +219,16 @@ private:
         return false;
     }
 
-    // Why entry i of the codes is never shown, when the entry itself says:
-    // a number given twice, or digits that never come together.
-    std::string Unshown(size_t i, const WalkResult& w) const {
+    // An entry given again after the first of its number that is no Dial
+    // code's second version: the game never shows it, and the adventure's own
+    // rules say so.
+    bool Repeated(size_t i) const {
+        const auto [first, last] = FirstAndLast(i);
+        return i != first && !(Items(_cfg.codes)[first].type == CodeType::Dial && i == last);
+    }
+
+    // The first and the last entry of the codes with the number of entry i.
+    std::pair<size_t, size_t> FirstAndLast(size_t i) const {
         const auto& codes = Items(_cfg.codes);
         size_t first = i, last = i;
         for (size_t j = 0; j < codes.size(); ++j)
@@ -215,11 +236,19 @@ private:
                 first = std::min(first, j);
                 last = j;
             }
+        return {first, last};
+    }
+
+    // Why entry i of the codes is never shown, when the entry itself says:
+    // a number given twice, or digits that never come together.
+    std::string Unshown(size_t i, const WalkResult& w) const {
+        const auto& codes = Items(_cfg.codes);
+        const auto [first, last] = FirstAndLast(i);
         if (i != first) {
             if (codes[first].type == CodeType::Dial && i == last)
                 return "it is the second version of a Dial code, and its questions can never be answered (" +
                        std::string(w.codeShown[first] ? "the cards that answer them never come" : "the Dial code is never found") + ")";
-            return "an earlier entry has the same number, and the game only ever shows that one";
+            return {};  // a number given again: the adventure's own rules tell
         }
         const int base = BaseCode(codes[i].number);
         for (const DeckCard& c : _deck.cards) {
@@ -249,7 +278,7 @@ private:
                 _deckFile.Error(_report, c.pointer, "card " + std::to_string(c.number) +
                                                         " can never be reached: no starting card, code, machine or event leads to it");
         for (size_t i = 0; i < codes.size(); ++i) {
-            if (w.codeShown[i]) continue;
+            if (w.codeShown[i] || Repeated(i)) continue;
             const int n = codes[i].number, base = BaseCode(n);
             std::string why = Unshown(i, w);
             if (!why.empty()) {
@@ -287,10 +316,11 @@ private:
 
     // Traps (a penalty, a wrong door, "too early", a Flag trap) are there to
     // be fallen into, not needed: they and the cards that only show them are
-    // off every way on purpose.
+    // off every way on purpose. So is a sound code, which the game plays and
+    // can hand nothing out with: what a group hears there is for its ears.
     bool Trap(const CodeCfg& c) const {
         return c.type == CodeType::Penal || c.type == CodeType::Error || c.type == CodeType::Early ||
-               c.type == CodeType::Flag;
+               c.type == CodeType::Flag || c.type == CodeType::Sound;
     }
 
     bool TrapNumber(int number) const {
@@ -323,8 +353,10 @@ private:
         };
         for (const DeckCard& c : _deck.cards)
             if (!c.start && !TrapCard(c) && offTheWay(StepGraph::Kind::Card, c.number))
-                _deckFile.Warning(_report, c.pointer, "card " + std::to_string(c.number) +
-                                                          " is never needed: no way to an End goes through it");
+                _deckFile.Warning(_report, c.pointer,
+                                  "card " + std::to_string(c.number) +
+                                      (c.reveals.empty() ? " reveals nothing and no other card needs it: it leads nowhere"
+                                                         : " is never needed: no way to an End goes through it"));
         const auto& codes = Items(_cfg.codes);
         for (size_t i = 0; i < codes.size(); ++i)
             if (!Trap(codes[i]) && offTheWay(StepGraph::Kind::Code, static_cast<int>(i)))
@@ -467,13 +499,42 @@ private:
 
 }  // namespace
 
+// Every card text laid out as the deck prints it, in every language given.
+void TextsFit(const Deck& deck, const fs::path& adventureFolder, const DeckCheckOptions& options, Report& report) {
+    std::map<std::string, std::optional<SourceFile>> tables;  // for the line of each text
+    for (const std::string& locale : options.locales) {
+        Report ignored;  // a broken table is the table check's to tell
+        DeckTexts texts = LoadDeckTexts(deck, adventureFolder, locale, ignored);
+        std::vector<int> overfull;
+        std::string error;
+        if (!OverfullCards(texts.cards, options.fontsDir, overfull, error)) {
+            report.Error(options.fontsDir.lexically_normal().string(), {}, "the card texts cannot be measured: " + error);
+            return;
+        }
+        for (int n : overfull) {
+            const std::string& from = texts.textLocale[n];
+            auto& table = tables[from];
+            const fs::path file = TableFile(adventureFolder, from);
+            if (!table) table = SourceFile::Load(file, file.lexically_normal().string(), ignored);
+            const std::string key = DeckCard::TextKey(n);
+            const std::string message = "the " + from + " text of card " + std::to_string(n) +
+                                        " does not fit on the printed card, even in the smallest type: shorten it";
+            if (table && table->root())
+                table->Error(report, JsonPositions::Child("/localizations", key), message);
+            else
+                report.Error(file.lexically_normal().string(), {}, message);
+        }
+    }
+}
+
 void CheckDeck(const AdventureCfg& cfg, const fs::path& adventureFolder, const SourceFile& file,
-               const MachineCatalog& catalog, Report& report) {
+               const MachineCatalog& catalog, Report& report, const DeckCheckOptions& options) {
     const fs::path path = DeckFile(adventureFolder);
     if (!fs::exists(path)) return;
     std::optional<Deck> deck = LoadDeck(path, path.lexically_normal().string(), report);
     if (!deck) return;
     DeckCheck(cfg, *deck, file, catalog, report).Run(adventureFolder);
+    TextsFit(*deck, adventureFolder, options, report);
 }
 
 std::string ShortestWaySummary(const fs::path& adventureFolder, const fs::path& contentRoot) {

@@ -12,6 +12,8 @@
 #include "Deck.h"
 #include "DeckChecker.h"
 #include "DeckPdf.h"
+#include "DeckTexts.h"
+#include "HiddenNumbers.h"
 #include "engine/core/BundledData.h"
 
 namespace kavrin::tools {
@@ -25,21 +27,6 @@ constexpr const char* kUsage =
     "                         [--low-ink] [--back-offset X,Y] --out FILE.pdf [--content DIR] [--resources DIR]\n"
     "       kavrin-tools deck --calibrate [--paper A4|Letter] [--back-offset X,Y] --out FILE.pdf [--resources DIR]\n";
 constexpr const char* kFallbackLocale = "English";
-
-using Texts = std::map<std::string, std::string>;
-
-// The texts of one string table; nothing when it is missing or broken.
-Texts LoadTexts(const fs::path& file, Report& report) {
-    Texts out;
-    if (!fs::exists(file)) return out;
-    auto source = SourceFile::Load(file, file.lexically_normal().string(), report);
-    if (!source || !source->root()) return out;
-    const engine::JsonNode* table = source->root()->Find("localizations");
-    if (!table || !table->IsObject()) return out;
-    for (int i = 0; i < table->Count(); ++i)
-        if (table->At(i)->type() == engine::JsonNode::Type::String) out[table->NameAt(i)] = table->At(i)->Text();
-    return out;
-}
 
 // A number of millimetres as written on the command line ("3", "-1.5").
 std::optional<double> Millimetres(const std::string& text) {
@@ -147,44 +134,38 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
     }
     Report report;
     std::optional<Deck> deck = LoadDeck(deckFile, deckFile.lexically_normal().string(), report);
-    const fs::path table = folder / "Locale" / lang / "locale.json";
-    if (!fs::is_regular_file(table))
+    if (!fs::is_regular_file(TableFile(folder, lang)))
         std::cerr << "kavrin-tools deck: " << adventure << " has no " << lang << " table; the " << kFallbackLocale
                   << " texts are printed\n";
-    // A broken table is told but stops nothing: its texts fall back on English.
-    Report tables;
-    Texts own = LoadTexts(table, tables);
-    Texts fallback = lang == kFallbackLocale ? own : LoadTexts(folder / "Locale" / kFallbackLocale / "locale.json", tables);
     report.Print(std::cerr);
-    tables.Print(std::cerr);
     if (!deck || report.hasErrors() || deck->cards.empty()) {
         std::cerr << "kavrin-tools deck: the deck of " << adventure << " has errors; nothing printed\n";
         return 1;
     }
-    int fellBack = 0;
-    auto text = [&](const std::string& key, const std::string& otherwise) {
-        if (auto it = own.find(key); it != own.end() && !it->second.empty()) return it->second;
-        ++fellBack;
-        if (auto it = fallback.find(key); it != fallback.end() && !it->second.empty()) return it->second;
-        return otherwise;
-    };
-    std::vector<PrintCard> cards;
-    for (const DeckCard& c : deck->cards) {
-        PrintCard p;
-        p.number = c.number;
-        p.band = c.band;
-        p.start = c.start;
-        p.title = text(DeckCard::TitleKey(c.number), "");
-        p.text = text(DeckCard::TextKey(c.number), "");
-        if (!c.picture.empty()) p.picture = deck->folder / c.picture;
-        cards.push_back(std::move(p));
+    // A hidden number nobody can read once found, or that stands out too little, is refused.
+    int unreadable = 0;
+    for (const DeckCard& c : deck->cards)
+        for (const DeckReveal& r : c.reveals)
+            if (r.hidden && !c.picture.empty())
+                if (std::string why = HiddenNumberProblem(c, r, deck->folder / c.picture); !why.empty()) {
+                    std::cerr << "kavrin-tools deck: " << why << "\n";
+                    ++unreadable;
+                }
+    if (unreadable > 0) {
+        std::cerr << "kavrin-tools deck: the hidden numbers of " << adventure << " break the rule; nothing printed\n";
+        return 1;
     }
+    // A broken table is told but stops nothing: its texts fall back on English.
+    Report tables;
+    DeckTexts texts = LoadDeckTexts(*deck, folder, lang, tables);
+    tables.Print(std::cerr);
+    std::vector<PrintCard>& cards = texts.cards;
     // In number order, so that "take card 26" is quick to find in the printed pile.
     std::stable_sort(cards.begin(), cards.end(), [](const PrintCard& a, const PrintCard& b) { return a.number < b.number; });
-    print.adventureTitle = text("title", adventure);
+    print.adventureTitle = texts.title;
     print.fontsDir = fs::path(resourcesDir) / "Fonts";
-    if (fellBack > 0)
-        std::cerr << "kavrin-tools deck: " << fellBack << " text(s) of " << adventure << " have no " << lang
+    if (texts.fellBack > 0)
+        std::cerr << "kavrin-tools deck: " << texts.fellBack << " text(s) of " << adventure << " have no " << lang
                   << " version; the " << kFallbackLocale << " text is printed\n";
     std::vector<int> overfull;
     int pages = 0;
@@ -192,9 +173,16 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
         std::cerr << "kavrin-tools deck: " << error << "\n";
         return 1;
     }
-    for (int n : overfull)
-        std::cerr << "kavrin-tools deck: the " << lang << " text of card " << n
-                  << " does not fit on the card even in the smallest type; its end is cut off\n";
+    // A card printed with its text cut off is a card the group cannot read.
+    if (!overfull.empty()) {
+        for (int n : overfull)
+            std::cerr << "kavrin-tools deck: the " << texts.textLocale[n] << " text of card " << n
+                      << " does not fit on the card even in the smallest type\n";
+        std::cerr << "kavrin-tools deck: shorten the text" << (overfull.size() == 1 ? "" : "s") << "; nothing printed\n";
+        std::error_code ec;
+        fs::remove(out, ec);
+        return 1;
+    }
     std::cout << out << ": " << cards.size() << (cards.size() == 1 ? " card" : " cards") << " on " << pages << " pages ("
               << (print.layout == DeckLayoutKind::PrintShop ? "print shop, " + FormatMm(print.bleedMm) + " mm bleed" : paper->name)
               << ")\n";

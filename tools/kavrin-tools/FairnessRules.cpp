@@ -69,6 +69,7 @@ private:
     // Whether typing the number takes the group a step on: it is on a way to
     // an End, or one of its entries hands out cards, an event, a question or the End.
     bool OpensStep(int number) const {
+        if (KeypadRefuses(_cfg, number)) return false;
         const int typed = _graph.Find(StepGraph::Kind::Typed, number);
         if (typed >= 0 && _on[static_cast<size_t>(typed)]) return true;
         const auto& codes = Items(_cfg.codes);

@@ -67,26 +67,33 @@ std::vector<MachineTemplateInfo> BuildBuiltIn() {
                                 "machine_99_step_5"},
                        .labelKeys = {"ui_machine_99_title"}, .music = {"Mercure"}},
                       {.flags = {"step_1", "step_2", "step_3", "step_4"}}));
-    // Vosk.
+    // Vosk. The generator's entry also names the word Vosk's keypad gives a
+    // hand-typed 0001 (the code only the generator shows).
     t.push_back(Entry("Machine_Vosk_41", "MachineVosk_41",
-                      {.hintButtons = 2, .codes = {1}, .labelKeys = {"ui_machine_41_title"}, .sounds = {"toggle"}},
+                      {.hintButtons = 2, .codes = {1}, .keys = {"code_1_typed"},
+                       .labelKeys = {"ui_machine_41_title", "ui_machine_41_text", "ui_machine_41_wrong"},
+                       .sounds = {"toggle"}},
                       {.codesShown = {1}}));
     t.push_back(Entry("Machine_Vosk_48", "MachineVosk_48",
-                      {.labelKeys = {"ui_machine_48_title", "ui_machine_48_text"}, .sounds = {"ping"}},
+                      {.labelKeys = {"ui_machine_48_title", "ui_machine_48_text", "ui_machine_48_text_arrows",
+                                     "ui_machine_48_text_keys", "ui_machine_48_signal", "ui_machine_48_wrong"},
+                       .sounds = {"ping", "beep"}},
                       {.solutionIndices = {0}}));
     t.push_back(Entry("Machine_Vosk_53", "MachineVosk_53",
-                      {.hintButtons = 3, .labelKeys = {"ui_machine_53_title", "ui_machine_53_text"},
+                      {.hintButtons = 3, .keys = {"ui_machine_53_solved"},
+                       .labelKeys = {"ui_machine_53_title", "ui_machine_53_text"},
                        .sounds = {"scrape_1", "scrape_2", "scrape_3", "QX_VOSK_Radio_1"}, .music = {"Jupiter"}},
                       {.solutionIndices = {0}, .successSound = "QX_VOSK_Radio_1"}));
     t.push_back(Entry("Machine_Vosk_72", "MachineVosk_72",
-                      {.hintButtons = 2, .labelKeys = {"ui_machine_72_title", "ui_machine_72_banner"},
-                       .sounds = {"key"}},
+                      {.hintButtons = 2, .keys = {"ui_machine_72_wrong", "ui_machine_72_twice"},
+                       .labelKeys = {"ui_machine_72_title", "ui_machine_72_banner"}, .sounds = {"key"}},
                       {.solutionIndices = {0}}));
     t.push_back(Entry("Machine_Vosk_95", "MachineVosk_95",
                       {.hintButtons = 3,
                        .keys = {"machine_95_speech", "machine_95_wrong_1", "machine_95_wrong_2"},
                        .labelKeys = {"ui_machine_95_title", "ui_machine_95_text", "ui_machine_95_nospeech",
-                                     "ui_machine_95_answer_1", "ui_machine_95_answer_2", "ui_machine_95_answer_3"}},
+                                     "ui_machine_95_answer_1", "ui_machine_95_answer_2", "ui_machine_95_answer_3",
+                                     "ui_machine_95_touch"}},
                       {.solutionIndices = {0}}));
     return t;
 }

@@ -275,7 +275,11 @@ void CheckMachineFormsUsed(const AdventureCfg& cfg, const MachineCatalog& catalo
     for (const MachineTemplateInfo& t : catalog.DataForm()) {
         bool used = false;
         if (cfg.machines)
-            for (const MachineCfg& m : *cfg.machines) used = used || MachineTemplateName(m, cfg.ID) == t.name;
+            for (const MachineCfg& m : *cfg.machines) {
+                const std::string name = MachineTemplateName(m, cfg.ID);
+                // A record that names it in another letter case is told at that record.
+                used = used || name == t.name || catalog.FindOtherCase(name) == &t;
+            }
         if (!used)
             report.Warning(t.file, {}, "no machine of the adventure opens " + Quoted(t.name) +
                                            " (a machine record with \"name\": " + Quoted(t.name) + ")");

@@ -21,8 +21,8 @@ const std::vector<std::string>& GlobalInterfaceKeys() {
     static const std::vector<std::string> keys = {
         "code_wrong", "coming_soon", "countdown_reached_zero", "dont_touch", "hidden_object", "hint_not_found",
         "hint_number", "machine_not_found", "minute_lost", "minutes_lost", "need_4_digits", "no",
-        "nothing_to_report", "number_empty", "quit_game", "replay_sound", "score", "score_minute", "share_failed", "share_saved",
-        "show_more_hint", "show_solution", "special_machine", "take_card", "take_cards", "yes",
+        "nothing_to_report", "number_empty", "quit_game", "replay_sound", "score", "score_minute", "share_downloaded",
+        "share_failed", "share_saved", "share_sent", "show_more_hint", "show_solution", "special_machine", "take_card", "take_cards", "yes",
     };
     return keys;
 }

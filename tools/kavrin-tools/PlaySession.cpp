@@ -212,8 +212,19 @@ private:
         return Click(ok);
     }
 
-    // Buttons, toggles and every other control players press.
+    // Buttons, toggles and every other control players press. A panel that
+    // has just opened by itself lets presses through for its first moments:
+    // like a player's eye, a press waits (a few frames) until it can reach it.
     std::string Press(const std::string& name) {
+        std::string problem = PressOnce(name);
+        for (int i = 0; i < 30 && problem.find("is covered by something else") != std::string::npos; ++i) {
+            _backend.Step(kFrame);
+            problem = PressOnce(name);
+        }
+        return problem;
+    }
+
+    std::string PressOnce(const std::string& name) {
         std::vector<engine::Selectable*> matches;
         for (engine::Selectable* b : VisibleComponents<engine::Selectable>())
             if (EndsWithPath(PathOf(b->gameObject()), name)) matches.push_back(b);

@@ -263,6 +263,10 @@ const RecordSchema& CatalogueSchema() { return SchemaOf<KavrinCfg>(); }
 const RecordSchema& StringTableSchema() { return SchemaOf<Nolvarine::LoadLocalization>(); }
 const RecordSchema& MachineFormSchema() { return SchemaOf<MachineFormCfg>(); }
 
+bool ToolMember(const RecordSchema& schema, const std::string& name) {
+    return &schema == &StringTableSchema() && name == "untranslated";
+}
+
 const std::vector<const RecordSchema*>& AllSchemas() {
     static const std::vector<const RecordSchema*> all{
         &SchemaOf<AdventureCfg>(), &SchemaOf<CodeCfg>(),    &SchemaOf<HiddenObjectCfg>(),

@@ -53,6 +53,10 @@ const RecordSchema& StringTableSchema();
 const RecordSchema& MachineFormSchema();  // a data-form machine
 const std::vector<const RecordSchema*>& AllSchemas();  // every record a file can hold
 
+// A member the app's binder ignores and the tools read: a string table's
+// "untranslated", the keys whose text waits for its translation.
+bool ToolMember(const RecordSchema& schema, const std::string& name);
+
 // Canonical text of a bound record: two-space indentation, fields in
 // declaration order, enumerations by name, dictionary keys sorted.
 std::string CanonicalText(const nlohmann::ordered_json& value);

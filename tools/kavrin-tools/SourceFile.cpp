@@ -143,7 +143,7 @@ void SourceFile::Locate(const RecordSchema& schema, const engine::JsonNode& node
                         Report& report, bool& firstError) const {
     for (int i = 0; i < node.Count(); ++i) {
         const std::string& name = node.NameAt(i);
-        if (schema.Find(name)) continue;
+        if (schema.Find(name) || ToolMember(schema, name)) continue;
         std::string where = JsonPositions::Child(pointer, name);
         if (const FieldInfo* f = BinderField(schema, name); f && f->ignored) {
             Warning(report, where, "\"" + name + "\" is game state kept in memory; the app never reads it from a file");

@@ -21,6 +21,14 @@ constexpr int kLockedMachine = 12;
 const std::vector<int> kTalmorAfter202 = {303, 604, 707, 710};
 const std::vector<int> kTalmorAfterTower = {707, 802, 910};
 
+// Vosk's template refuses the generator's code typed on the keypad.
+constexpr int kVoskGeneratorCode = 1;
+// Adventure 7 turns today's date typed as a code into this one: a group can
+// always type it, even when no card shows it (where cards do show it, the
+// fairness rules ask whether the date comes too early).
+constexpr int kDateAdventure = 7;
+constexpr int kDateCode = 8471;
+
 bool Has(const std::vector<int>& list, int n) { return std::find(list.begin(), list.end(), n) != list.end(); }
 
 template <class T> const std::vector<T>& Items(const Array<T>& a) {
@@ -154,12 +162,20 @@ void StepGraph::Build(const AdventureCfg& cfg, const Deck& deck, const MachineCa
     for (size_t i : options.withoutEvents) Block(Kind::Event, static_cast<int>(i));
 }
 
+bool KeypadRefuses(const AdventureCfg& cfg, int number) { return cfg.ID == "Vosk" && number == kVoskGeneratorCode; }
+
 void StepGraph::CodeSteps(const AdventureCfg& cfg, const Deck& deck, const WalkOptions& options) {
     const std::vector<CodeCfg>& codes = Items(cfg.codes);
     const int typing = At(Kind::Typing, 0);
     const bool talmor = cfg.ID == "Talmor";
     std::set<int> numbers;
     for (const CodeCfg& c : codes) numbers.insert(Base(c.number));
+    if (cfg.number == kDateAdventure && numbers.count(kDateCode)) {
+        bool shown = false;
+        for (const DeckCard& card : deck.cards)
+            for (const DeckReveal& r : card.reveals) shown = shown || (r.kind == DeckReveal::Kind::Code && r.number == kDateCode);
+        if (!shown) Way(At(Kind::CodeSeen, kDateCode), {});
+    }
     if (talmor) {
         const int tower = At(Kind::Tower, 0);
         Way(tower, {At(Kind::Typed, 3813)});
@@ -173,7 +189,7 @@ void StepGraph::CodeSteps(const AdventureCfg& cfg, const Deck& deck, const WalkO
             if (Has(kTalmorAfter202, n)) needs.push_back(At(Kind::Typed, 202));
             if (Has(kTalmorAfterTower, n)) needs.push_back(At(Kind::Tower, 0));
         }
-        Way(typed, needs);
+        if (!KeypadRefuses(cfg, n)) Way(typed, needs);
         Show(n, {typed});
     }
     for (size_t i = 0; i < codes.size(); ++i) {
@@ -201,7 +217,8 @@ void StepGraph::CodeSteps(const AdventureCfg& cfg, const Deck& deck, const WalkO
                         for (int a : r.answers) needs.push_back(At(Kind::Card, a));
             Way(At(Kind::Question, number), needs);
         }
-        if (GivesCards(c.type)) Take(c.cardsToTake, {node});
+        // Typed, an Event code opens its event instead of its own card.
+        if (GivesCards(c.type) && c.type != CodeType::Event) Take(c.cardsToTake, {node});
         if (c.type == CodeType::Event)
             for (size_t e = 0; e < Items(cfg.events).size(); ++e)
                 if ((*cfg.events)[e].number == c.eventNumber) {
@@ -243,7 +260,11 @@ void StepGraph::MachineSteps(const AdventureCfg& cfg, const MachineCatalog& cata
         }
         for (const std::string& s : r.solutionTexts) Take(s, {node});
         if (r.resultCard) Take(r.cardsToTake, {node});
-        for (const CodeCfg* c : r.codesShown) Show(c->number, {node});
+        for (const CodeCfg* c : r.codesShown) {
+            Show(c->number, {node});
+            // A machine shows the code's own card, whatever its type.
+            if (c->type == CodeType::Event) Take(c->cardsToTake, {node});
+        }
         if (r.anyKnownCode) Way(At(Kind::Typing, 0), {node});
         if (r.eventNumber != 0) Schedule(r.eventNumber, {node});
         if (r.objectNumber != 0) Way(At(Kind::Reminder, r.objectNumber), {node});

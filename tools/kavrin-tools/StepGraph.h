@@ -28,6 +28,11 @@ struct WalkOptions {
     int failedQuestion = 0;               // a Dial code whose questions were answered wrong
 };
 
+// Whether the adventure's own template refuses `number` typed on the keypad
+// whatever the content says: Vosk's generator shows code 1 when it starts,
+// and its template turns 0001 typed by hand away (so it is no chance code).
+bool KeypadRefuses(const AdventureCfg& cfg, int number);
+
 class StepGraph {
 public:
     enum class Kind {

@@ -39,6 +39,7 @@ int Usage(std::ostream& out, int status) {
 #endif
            "  kavrin-tools --version\n"
            "  kavrin-tools --help\n"
+           "  kavrin-tools COMMAND --help\n"
            "\n"
            "commands:\n"
            "  check    check a content folder: every file, record, key, picture and sound it names\n"
@@ -76,6 +77,115 @@ int Usage(std::ostream& out, int status) {
 #endif
         ;
     return status;
+}
+
+// The help of one command: what it does, its arguments, what it prints and
+// its exit status.
+struct CommandHelp {
+    const char* name;
+    const char* text;
+};
+
+const CommandHelp kHelp[] = {
+    {"check",
+     "usage: kavrin-tools check CONTENT_DIR [--resources DIR]\n"
+     "\n"
+     "Reads what the app reads from a content folder (the folder that holds GameData/): the\n"
+     "catalogue, every adventure, its string tables, data-form machines and printed deck, and the\n"
+     "global string tables, each through the app's own loader and binder. Prints every problem as\n"
+     "one line, path:line:col: error|warning: message, sorted by file and position, then for each\n"
+     "deck its shortest way to the End. The rules are listed in tools/README.md.\n"
+     "\n"
+     "  --resources DIR  the engine resources (sounds, fonts, pictures, covers);\n"
+     "                   default: resources/ beside the content folder\n"
+     "\n"
+     "Exit status: 0 with no error (warnings alone pass), 1 with errors, 2 for a bad command line.\n"},
+    {"dump",
+     "usage: kavrin-tools dump FILE [--as adventure|catalogue|table|machine]\n"
+     "\n"
+     "Binds one content file as the app does and prints the bound record as canonical JSON: every\n"
+     "field in declaration order, defaults included, enumerations by name.\n"
+     "\n"
+     "  --as KIND  read FILE as this kind; default: from its name (Kavrin.json is the catalogue,\n"
+     "             locale.json a string table, a file in a Machines folder a machine)\n"
+     "\n"
+     "Exit status: 0 when the file binds, 1 when it does not (its errors on stderr), 2 for a bad\n"
+     "command line.\n"},
+    {"new",
+     "usage: kavrin-tools new ID [--content DIR]\n"
+     "\n"
+     "Starts a new adventure GameData/ID/ that the app plays and check passes: its file with a\n"
+     "60-minute countdown and one End code, a string table for every language, a play script, and\n"
+     "its entry in the first box of the catalogue. An existing folder is never overwritten.\n"
+     "\n"
+     "  --content DIR  the content folder; default: assets/content\n"
+     "\n"
+     "Exit status: 0 when written, 1 when it cannot be, 2 for a bad command line.\n"},
+    {"deck",
+     "usage: kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] [--print-shop|--gutter-fold]\n"
+     "                         [--bleed MM] [--low-ink] [--back-offset X,Y] --out FILE.pdf\n"
+     "                         [--content DIR] [--resources DIR]\n"
+     "       kavrin-tools deck --calibrate [--paper A4|Letter] [--back-offset X,Y] --out FILE.pdf\n"
+     "\n"
+     "Prints the adventure's deck (GameData/ADVENTURE/Deck/deck.json) as a PDF: poker-size cards,\n"
+     "nine to a page, each page of fronts followed by its mirrored backs. Refuses a deck with\n"
+     "errors, a card text that does not fit on its card, and a hidden number drawn under 3 mm or\n"
+     "under 3 : 1 against what is around it. Prints the deck's shortest way to the End.\n"
+     "\n"
+     "  --lang L           the language of the card texts (default: English; missing texts fall\n"
+     "                     back on English)\n"
+     "  --paper P          A4 (default) or Letter\n"
+     "  --out FILE.pdf     where the PDF goes\n"
+     "  --print-shop       one page per card face, the card's size plus its bleed, no marks\n"
+     "  --gutter-fold      each back beside its front, printed on one side and folded\n"
+     "  --bleed MM         colour past every cut (default: 3 with --print-shop, else 0)\n"
+     "  --low-ink          backs without their dark fill\n"
+     "  --calibrate        a sheet (both sides) to read how the printer shifts the backs\n"
+     "  --back-offset X,Y  move the backs X mm right and Y mm down, as the sheet reads\n"
+     "  --content DIR      the content folder (default: installed or bundled)\n"
+     "  --resources DIR    the engine resources (default: beside the content)\n"
+     "\n"
+     "Exit status: 0 when printed, 1 when refused, 2 for a bad command line.\n"},
+#ifdef KAVRIN_TOOLS_WITH_SCENES
+    {"play",
+     "usage: kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
+     "\n"
+     "Plays an adventure from a script on the real game screen, headless, on a virtual clock.\n"
+     "Each step is printed as it runs; the first step that fails is printed with what the screen\n"
+     "shows. The script's commands are listed in tools/README.md.\n"
+     "\n"
+     "  --adventure NAME  the adventure's folder under GameData\n"
+     "  --script FILE     the script of moves and expectations\n"
+     "  --content DIR     the content folder (default: assets/content)\n"
+     "  --resources DIR   the engine resources (default: beside the content)\n"
+     "\n"
+     "Exit status: 0 when the script passes, 1 when a step fails, 2 for a script or command line\n"
+     "that cannot be read.\n"},
+#endif
+#ifdef KAVRIN_TOOLS_WITH_GALLERY
+    {"gallery",
+     "usage: kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B]\n"
+     "                                   [--sizes WxH,..] [--only TEXT] [--jobs N]\n"
+     "\n"
+     "Pictures every state of every screen, both sizes, every language, with a layout check, into\n"
+     "OUTDIR (STATE_LOCALE_WxH.png and a contact sheet, index.html).\n"
+     "\n"
+     "  --locales A,B   only these languages (default: every offered one)\n"
+     "  --sizes WxH,..  only these screen sizes (default: 540x960,1280x800)\n"
+     "  --only TEXT     only the states whose name holds TEXT\n"
+     "  --jobs N        pictures drawn by N processes at once\n"
+     "\n"
+     "Exit status: 0 when every picture was drawn, 1 otherwise, 2 for a bad command line.\n"},
+#endif
+};
+
+// `COMMAND --help` (or -h) anywhere among the command's arguments.
+bool AsksHelp(int argc, char** argv) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") return true;
+    }
+    return false;
 }
 
 // Options that stand alone, without a value.
@@ -176,6 +286,12 @@ int main(int argc, char** argv) {
 #endif
         return 0;
     }
+    if (AsksHelp(argc, argv))
+        for (const CommandHelp& h : kHelp)
+            if (command == h.name) {
+                std::cout << h.text;
+                return 0;
+            }
     Args args(argc, argv, 2);
     // Templates (machine and event screens) are registered by the scenes.
 #ifdef KAVRIN_TOOLS_WITH_SCENES

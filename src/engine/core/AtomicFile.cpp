@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace engine {
 
@@ -64,11 +66,31 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     return true;
 }
 
-std::string FreeSideName(const std::string& path, const std::string& suffix) {
+std::string FreeSideName(const std::string& path, const std::string& suffix, int keep) {
     std::error_code ec;
-    std::string name = path + suffix;
-    for (int i = 1; fs::exists(name, ec) && i < 1000; ++i) name = path + suffix + "." + std::to_string(i);
-    return name;
+    const fs::path base(path + suffix);
+    const fs::path folder = base.parent_path().empty() ? fs::path(".") : base.parent_path();
+    const std::string stem = base.filename().string();
+    // The copies there now, by number (the plain name is number 0).
+    std::vector<long> taken;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name == stem) {
+            taken.push_back(0);
+        } else if (name.size() > stem.size() + 1 && name.compare(0, stem.size() + 1, stem + ".") == 0) {
+            const std::string digits = name.substr(stem.size() + 1);
+            if (digits.size() <= 9 && digits.find_first_not_of("0123456789") == std::string::npos && digits[0] != '0')
+                taken.push_back(std::stol(digits));
+        }
+    }
+    std::sort(taken.begin(), taken.end());
+    const size_t room = keep > 1 ? static_cast<size_t>(keep - 1) : 0;
+    for (size_t i = 0; taken.size() > room + i; ++i) {
+        const long n = taken[i];
+        fs::remove(n == 0 ? base : fs::path(base.string() + "." + std::to_string(n)), ec);
+    }
+    if (taken.empty()) return base.string();
+    return base.string() + "." + std::to_string(taken.back() + 1);
 }
 
 }  // namespace engine

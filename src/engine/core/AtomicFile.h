@@ -11,8 +11,11 @@ namespace engine {
 // False (and the target untouched) when any step fails; `error` then says why.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
-// The first name among "<path><suffix>", "<path><suffix>.1", ".2", ... that is
-// not taken, so a file set aside never replaces one set aside before.
-std::string FreeSideName(const std::string& path, const std::string& suffix);
+// A name for one more copy set aside beside `path`: "<path><suffix>", then
+// "<path><suffix>.1", ".2", ..., always one above the newest, so a copy
+// never replaces one set aside before. Of the copies already there, the
+// oldest are deleted so that at most `keep` remain with the new one (the
+// newest are the ones worth recovering).
+std::string FreeSideName(const std::string& path, const std::string& suffix, int keep = 10);
 
 }  // namespace engine

@@ -201,6 +201,15 @@ void Engine::SetPaused(bool paused) {
     MarkDirty();
 }
 
+void Engine::Quitting() {
+    auto list = Behaviours();
+    for (auto& h : *list) {
+        auto* b = static_cast<Behaviour*>(h->target);
+        if (!b || !b->isActiveAndEnabled()) continue;
+        detail::Guarded("OnApplicationQuit", b->gameObject()->name, [&] { b->OnApplicationQuit(); });
+    }
+}
+
 float Engine::NextWakeDelay() const { return Scheduler::Get().NextWakeDelay(); }
 
 std::vector<std::string> Engine::RunningSequenceNames() const { return Scheduler::Get().RunningNames(); }

@@ -73,6 +73,8 @@ public:
     void SetFocus(bool focused);
     // The program goes to the background (true) or comes back: OnApplicationPause.
     void SetPaused(bool paused);
+    // The program ends: OnApplicationQuit to every active behaviour, once.
+    void Quitting();
 
     // Redraw policy for the desktop loop: something changed (text, image,
     // audio state, input) since the last render.

@@ -131,6 +131,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*focus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The program is about to end (a window closed, a quit signal): the last
+    // moment to keep what must survive it.
+    virtual void OnApplicationQuit() {}
 
     // Engine bookkeeping (public for the engine's loop only).
     bool _awoken = false;

@@ -5,6 +5,7 @@ namespace kavrin::scenes {
 void BuildGamePanels(engine::GameObject* parent, const PanelBuilder& buildCardScreen) {
     BuildHintScreen(parent);
     BuildHintList(parent);
+    BuildEventList(parent);
     BuildEventScreen(parent, buildCardScreen);
     BuildSoundAlert(parent);
     BuildVictoryScreen(parent);

@@ -12,6 +12,9 @@ using PanelBuilder = std::function<engine::GameObject*(engine::GameObject* paren
 
 engine::GameObject* BuildHintScreen(engine::GameObject* parent);
 engine::GameObject* BuildHintList(engine::GameObject* parent);
+// The event cards seen, to read again; its button goes on the hint list
+// built before it.
+engine::GameObject* BuildEventList(engine::GameObject* parent);
 // The event screen holds its own card screen: `buildCardScreen` places the
 // code result card (CodeScreen) under the given parent.
 engine::GameObject* BuildEventScreen(engine::GameObject* parent, const PanelBuilder& buildCardScreen);

@@ -235,10 +235,13 @@ engine::GameObject* BuildChoiceDialog(engine::GameObject* parent) {
     dialog->messageText->resizeTextForBestFit = true;
     dialog->messageText->resizeTextMinSize = 30;
     dialog->messageText->resizeTextMaxSize = 54;
+    // The second answer is the one that loses nothing ("no": stay in the
+    // game, see no more of a hint): it is drawn as the main one, since it is
+    // the one Enter gives.
     engine::Button* b1 = MakeButton(c, "Choice1", "", [d] { if (d) d->OnChoice(0); },
-                                    Place::Anchored({0.5f, 0}, {400, 140}, {-215, 40}), Look(kButtonStrong, 52));
+                                    Place::Anchored({0.5f, 0}, {400, 140}, {-215, 40}), Look(kButton, 52));
     engine::Button* b2 = MakeButton(c, "Choice2", "", [d] { if (d) d->OnChoice(1); },
-                                    Place::Anchored({0.5f, 0}, {400, 140}, {215, 40}), Look(kButton, 52));
+                                    Place::Anchored({0.5f, 0}, {400, 140}, {215, 40}), Look(kButtonStrong, 52));
     dialog->choice1Text = MakeText(b1->gameObject(), "Text", "", 52, Place::Fill(8), kText);
     dialog->choice2Text = MakeText(b2->gameObject(), "Text", "", 52, Place::Fill(8), kText);
     // Enter and Escape give the answer that loses nothing: the second one

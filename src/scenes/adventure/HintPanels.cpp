@@ -85,6 +85,12 @@ engine::GameObject* BuildHintList(engine::GameObject* parent) {
     grid->childAlignment = engine::TextAnchor::MiddleCenter;
     for (int i = 0; i < 6; ++i) {
         auto* b = MakeButton(grid->gameObject(), "Slot" + std::to_string(i), "?", nullptr, Place::Center({280, 280}), Look(90));
+        // A reminder's slot says where it hides, in words: those shrink to fit.
+        if (engine::Text* t = ButtonLabel(b)) {
+            t->resizeTextForBestFit = true;
+            t->resizeTextMinSize = 32;
+            t->resizeTextMaxSize = 90;
+        }
         list->buttons.push_back({b, ButtonLabel(b)});
     }
     engine::Button* close = MakeIconButton(root, "Close", "Icons/back", [list] { list->OnQuit(); },

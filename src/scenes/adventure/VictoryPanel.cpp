@@ -46,6 +46,7 @@ engine::GameObject* BuildVictoryScreen(engine::GameObject* parent) {
     vs->codeText = StatRow(root, "Codes", "Icons/code", "ui_wrong_codes", "Wrong codes", -1150);
     vs->penaltyText = StatRow(root, "Penalties", "Icons/penalty", "ui_penalty", "Penalties", -1250);
     vs->machineText = StatRow(root, "Machines", "Icons/machine", "ui_machine_errors", "Machine errors", -1350);
+    vs->trapText = StatRow(root, "Traps", "Icons/penalty", "ui_traps", "Traps", -1450);
 
     // Buttons and notes stay out of the shared picture.
     engine::RectTransform* bar = MakeRect(root, "NotShared", Place::Bottom(380));

@@ -37,18 +37,11 @@ void BuildResumePanel(engine::GameObject* root, engine::Ref<Menu> menu) {
                                       Place::Anchored({0, 0}, {390, 130}, {50, 50}), no);
     offer->closeButton = MakeButton(b, "Close", "OK", [ref] { if (ref) ref->OnClose(); },
                                     Place::Anchored({0.5f, 0}, {390, 130}, {0, 50}), yes);
-    // Enter answers the offer with "Resume" (or closes the message); Escape
-    // closes only the message: a key must not throw a saved game away.
+    // Enter presses the main button, which keeps the game; Escape never
+    // throws a saved game away either.
     engine::KeyScope* keys = AddKeys(panel, nullptr, nullptr);
-    keys->onSubmit = [ref] {
-        if (ref && ref->offered())
-            ref->OnResume();
-        else if (ref)
-            ref->OnClose();
-    };
-    keys->onCancel = [ref] {
-        if (ref && !ref->offered()) ref->OnClose();
-    };
+    keys->onSubmit = [ref] { if (ref) ref->OnSubmit(); };
+    keys->onCancel = [ref] { if (ref) ref->OnCancel(); };
     panel->SetActive(false);
 }
 

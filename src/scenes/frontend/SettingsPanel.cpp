@@ -13,6 +13,12 @@
 #include "scenes/Builder.h"
 #include "scenes/frontend/FrontLook.h"
 
+#if KAVRIN_WEB
+#include <emscripten.h>
+
+#include "localization/LocalizedTextBase.h"
+#endif
+
 namespace kavrin::scenes {
 namespace {
 
@@ -41,6 +47,36 @@ const std::vector<LanguageEntry>& Languages() {
 }
 
 constexpr const char* kChineseFace = "Fonts/NotoSansCJK-Subset";
+
+#if KAVRIN_WEB
+// In the browser the saved game and settings live in the page's storage,
+// which the browser may clear when space runs short unless it granted to
+// keep it: the settings say which, as the page last heard.
+class StorageNote : public engine::Behaviour {
+public:
+    Ref<Nolvarine::LocalizedTextBase> label;
+    void Update() override {
+        const bool kept = EM_ASM_INT({ return Module.kavrinStorageKept === true ? 1 : 0; }) != 0;
+        const char* key = kept ? "ui_storage_kept" : "ui_storage_not_kept";
+        if (label && label->ID() != key) label->SetID(key);
+    }
+};
+
+void MakeStorageNote(engine::GameObject* dialog, float y) {
+    engine::Text* t = look::MakeLocalizedText(dialog, "StorageNote", "ui_storage_not_kept",
+                                              "This browser may clear your saved game and settings.", 34,
+                                              Place::Anchored({0.5f, 1}, {780, 90}, {0, -y}), look::kMuted,
+                                              engine::TextAnchor::MiddleCenter);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 28;
+    t->resizeTextMaxSize = 34;
+    auto* note = t->gameObject()->AddComponent<StorageNote>();
+    note->label = Ref<Nolvarine::LocalizedTextBase>(t->gameObject()->GetComponent<Nolvarine::LocalizedTextBase>());
+}
+constexpr float kStorageNoteHeight = 100;
+#else
+constexpr float kStorageNoteHeight = 0;
+#endif
 
 // An on/off switch: a rounded track, its amber "on" fill, and a knob that
 // jumps from side to side (ToggleSlider).
@@ -197,7 +233,8 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     // Where no push service exists (a desktop), a notification switch could
     // only ever show off: the section is left out.
     const bool notifSection = o.notifSection && services::PushServiceAvailable();
-    const float height = 420 + 150.0f * (1 + o.timerSection + o.hiddenSection + notifSection + o.languageSection);
+    const float height = 420 + kStorageNoteHeight +
+                         150.0f * (1 + o.timerSection + o.hiddenSection + notifSection + o.languageSection);
     engine::Image* dialog = MakePanel(panel, "Dialog", Place::Center({900, height}), look::kEmber);
     engine::GameObject* dlg = dialog->gameObject();
     MakePanel(dlg, "Accent", Place::Top(10), look::kAmber)->raycastTarget = false;
@@ -252,6 +289,9 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
         s->languageSection = row;
         y += 150;
     }
+#if KAVRIN_WEB
+    MakeStorageNote(dlg, y);
+#endif
     // The two links side by side, each a full finger high.
     MakeLinkButton(dlg, "PrivacyLink", "ui_privacy", "Privacy policy",
                    [settings] { if (settings) settings->OnPrivacyLink(); },

@@ -1,7 +1,8 @@
 // The microphone of Vosk: the players speak the station's call sign. A
-// display shows what was heard; when the app cannot listen, three touch
-// answers cover the microphone (the call sign in the middle, two wrong ones
-// around it, each with its own message).
+// display shows what was heard; when the app cannot listen, or the players
+// ask for it with the button under the microphone, three touch answers
+// cover the microphone (the old call sign, the call sign, a name nobody
+// uses; each wrong one with its own message).
 #include "machines/MachineVosk_95.h"
 #include "platform/SpeechRecognizer.h"
 #include "scenes/Registry.h"
@@ -42,6 +43,13 @@ engine::GameObject* BuildVosk95(engine::Transform* parent) {
     m->debugText->resizeTextMaxSize = 64;
     MakeMicrophone(f.body, -320);
 
+    // Always there while the app listens: a room too noisy to be heard
+    // still gets its answer in.
+    engine::Button* touch = MakeKey(f.body, "TouchAnswers", "", [mr] { if (mr) mr->OnTouchAnswers(); },
+                                    Place::Anchored({0.5f, 0}, {760, 140}, {0, 10}));
+    MakeLabel(touch->gameObject(), "Text", "ui_machine_95_touch", "Answer by touch", 48, Place::Fill(10), kText);
+    m->touchAnswers = touch->gameObject();
+
     // Over the microphone, hidden while the app listens.
     engine::Image* panel = MakePanel(f.body, "NoSpeech", Place{{0, 0}, {1, 1}, {0.5f, 1}, {0, -280}, {0, -280}}, kFace);
     MakeLabel(panel->gameObject(), "Caption", "ui_machine_95_nospeech", "Choose the station's call sign:", 52,
@@ -52,9 +60,9 @@ engine::GameObject* BuildVosk95(engine::Transform* parent) {
         const char* fallback;
         int errorCode;  // 0: the call sign
     } answers[] = {
-        {"Answer2", "ui_machine_95_answer_2", "Polar Bear", 1},
+        {"Answer2", "ui_machine_95_answer_2", "Snow Owl", 1},
         {"Answer1", "ui_machine_95_answer_1", "North Star", 0},
-        {"Answer3", "ui_machine_95_answer_3", "Snow Owl", 2},
+        {"Answer3", "ui_machine_95_answer_3", "Polar Bear", 2},
     };
     float y = -180;
     for (const Answer& a : answers) {

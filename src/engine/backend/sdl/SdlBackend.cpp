@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -70,6 +71,44 @@ KeyCode MapKey(SDL_Keycode k) {
 }
 
 int MouseButton(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; }
+
+#if !KAVRIN_WEB
+// A quit signal (the system shutting down, Ctrl+C, a closed terminal) ends
+// the loop like a closed window, so the game in progress is written first.
+// The handler only notes it; a second signal ends the program at once.
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+void OnQuitSignal(int sig) { g_quitSignal = sig; }
+
+void InstallQuitSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;  // no SA_RESTART: a sleeping wait wakes at once
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+const char* SignalName(int sig) {
+    switch (sig) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+    }
+}
+
+// True once a quit signal came (asks the program to quit, once).
+bool QuitSignalled() {
+    static bool told = false;
+    if (g_quitSignal == 0) return false;
+    if (!told) {
+        told = true;
+        Log::Info(std::string("Ending on ") + SignalName(g_quitSignal));
+        Application::Quit();
+    }
+    return true;
+}
+#endif
 
 double Now() {
     using namespace std::chrono;
@@ -137,6 +176,11 @@ bool SdlBackend::Init() {
     struct PreloadDone {
         ~PreloadDone() { GlDriverPreload::Finish(); }
     } preloadDone;
+#if !KAVRIN_WEB
+    // Our own quit signals (SDL's would cover SIGINT and SIGTERM only).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallQuitSignals();
+#endif
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are routed as fingers
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // No SDL timers are used: their subsystem would only start a thread.
@@ -535,14 +579,14 @@ int SdlBackend::Run() {
     emscripten_set_main_loop_arg(&SdlBackend::BrowserTick, this, 0, 1);
     return 0;
 #else
-    while (!Application::quitRequested) {
+    while (!Application::quitRequested && !QuitSignalled()) {
         // Until the first picture is shown, frames run at once: the first
         // builds the scene, the second starts and draws it.
         const bool nothingShown = Time::frameCount < 3 && drawnFrames() == 0;
         double due = nothingShown ? _last : _last + FrameInterval();
         // Sleep until the next frame is due, waking early for input (a
         // press should not wait a whole low-rate frame).
-        while (true) {
+        while (!QuitSignalled()) {
             double now = Now();
             if (now >= due) break;
             int ms = static_cast<int>(std::ceil((due - now) * 1000.0));
@@ -553,6 +597,8 @@ int SdlBackend::Run() {
                 break;
             }
         }
+        // A quit signal still gets this frame: what the program writes as it
+        // ends (the game's countdown) is then up to the moment.
         int code = 0;
         if (LoopStep(code)) return code;
     }
