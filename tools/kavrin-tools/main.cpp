@@ -4,12 +4,16 @@
 //   kavrin-tools new ID [--content DIR]
 //   kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]
 //   kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "ContentChecker.h"
+#include "engine/core/BundledData.h"
 #include "DeckCommand.h"
+#include "PackCheck.h"
+#include "PackCommand.h"
 #include "NewAdventure.h"
 #include "RecordDump.h"
 #include "engine/core/Log.h"
@@ -26,11 +30,13 @@ namespace {
 int Usage(std::ostream& out, int status) {
     out << "usage:\n"
            "  kavrin-tools check CONTENT_DIR [--resources DIR]\n"
+           "  kavrin-tools check FILE.kavrin [--content DIR] [--resources DIR]\n"
            "  kavrin-tools dump FILE [--as adventure|catalogue|table|machine]\n"
            "  kavrin-tools new ID [--content DIR]\n"
            "  kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] [--print-shop|--gutter-fold] [--bleed MM]\n"
            "                   [--low-ink] [--back-offset X,Y] --out FILE.pdf [--content DIR] [--resources DIR]\n"
            "  kavrin-tools deck --calibrate [--paper A4|Letter] [--back-offset X,Y] --out FILE.pdf\n"
+           "  kavrin-tools pack ADVENTURE --out NAME.kavrin --author NAME [--version V] [--content DIR] [--resources DIR]\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
 #endif
@@ -46,6 +52,7 @@ int Usage(std::ostream& out, int status) {
            "  dump     show what a content file binds to\n"
            "  new      start a new adventure that the app plays and check passes\n"
            "  deck     print an adventure's deck of cards as a PDF, fronts and mirrored backs\n"
+           "  pack     put an adventure into one file that players install\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  play     play an adventure from a script on a virtual clock\n"
 #endif
@@ -89,15 +96,20 @@ struct CommandHelp {
 const CommandHelp kHelp[] = {
     {"check",
      "usage: kavrin-tools check CONTENT_DIR [--resources DIR]\n"
+     "       kavrin-tools check FILE.kavrin [--content DIR] [--resources DIR]\n"
      "\n"
      "Reads what the app reads from a content folder (the folder that holds GameData/): the\n"
      "catalogue, every adventure, its string tables, data-form machines and printed deck, and the\n"
      "global string tables, each through the app's own loader and binder. Prints every problem as\n"
      "one line, path:line:col: error|warning: message, sorted by file and position, then for each\n"
      "deck its shortest way to the End. The rules are listed in tools/README.md.\n"
+     "A pack (FILE.kavrin) is read as the app reads it before it installs one, and its adventure\n"
+     "is checked against the app's content.\n"
      "\n"
      "  --resources DIR  the engine resources (sounds, fonts, pictures, covers);\n"
      "                   default: resources/ beside the content folder\n"
+     "  --content DIR    a pack: the app's content it is checked against (default: installed or\n"
+     "                   bundled)\n"
      "\n"
      "Exit status: 0 with no error (warnings alone pass), 1 with errors, 2 for a bad command line.\n"},
     {"dump",
@@ -121,6 +133,23 @@ const CommandHelp kHelp[] = {
      "  --content DIR  the content folder; default: assets/content\n"
      "\n"
      "Exit status: 0 when written, 1 when it cannot be, 2 for a bad command line.\n"},
+    {"pack",
+     "usage: kavrin-tools pack ADVENTURE --out NAME.kavrin --author NAME [--version V]\n"
+     "                         [--content DIR] [--resources DIR]\n"
+     "\n"
+     "Writes one file that holds the adventure for players to install in the app: its folder\n"
+     "(GameData/ADVENTURE/: the adventure file, string tables, data-form machines, deck), its\n"
+     "covers and skin, the sounds it names, and a manifest of every file with its size and\n"
+     "SHA-256. The adventure is checked first as the app checks every pack; with errors nothing\n"
+     "is packed.\n"
+     "\n"
+     "  --out NAME.kavrin  where the pack goes\n"
+     "  --author NAME      who made the adventure, shown to the players\n"
+     "  --version V        numbers and dots (default 1.0); a higher one replaces an installed one\n"
+     "  --content DIR      the content folder (default: installed or bundled)\n"
+     "  --resources DIR    the engine resources (default: beside the content)\n"
+     "\n"
+     "Exit status: 0 when written, 1 when refused, 2 for a bad command line.\n"},
     {"deck",
      "usage: kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] [--print-shop|--gutter-fold]\n"
      "                         [--bleed MM] [--low-ink] [--back-offset X,Y] --out FILE.pdf\n"
@@ -228,11 +257,34 @@ struct Args {
     }
 };
 
+// A pack, read as the app reads it and its adventure checked against the
+// app's own content (installed or bundled, or --content).
+int CheckPack(Args& args, const std::filesystem::path& pack) {
+    std::string content = args.Get("--content"), resources = args.Get("--resources");
+    if (content.empty()) content = engine::FindBundledData("content");
+    if (resources.empty()) resources = (std::filesystem::absolute(content).lexically_normal().parent_path() / "resources").string();
+    kavrin::tools::PackCheck result = kavrin::tools::CheckPackFile(pack, content, resources);
+    if (!result.read.ok()) {
+        for (const std::string& f : result.read.findings)
+            std::cout << kavrin::tools::EscapeControls(pack.string()) << ": error: " << f << "\n";
+        std::cerr << "1 error(s), 0 warning(s)\n";
+        return 1;
+    }
+    result.report.Print(std::cout);
+    result.report.PrintNotes(std::cout);
+    std::cout.flush();
+    const kavrin::tools::Report& r = result.report;
+    if (r.errorCount() + r.warningCount() > 0) std::cerr << r.errorCount() << " error(s), " << r.warningCount() << " warning(s)\n";
+    return r.hasErrors() ? 1 : 0;
+}
+
 int Check(Args& args) {
-    if (!args.OnlyKnown({"--resources"}) || args.plain.size() != 1) {
+    if (!args.OnlyKnown({"--resources", "--content"}) || args.plain.size() != 1) {
         if (!args.error.empty()) std::cerr << "kavrin-tools check: " << args.error << "\n";
         return Usage(std::cerr, 2);
     }
+    const std::filesystem::path target = args.plain[0];
+    if (target.extension() == ".kavrin" && std::filesystem::is_regular_file(target)) return CheckPack(args, target);
     kavrin::tools::CheckOptions options;
     options.contentDir = args.plain[0];
     options.resourcesDir = args.Get("--resources");
@@ -303,6 +355,7 @@ int main(int argc, char** argv) {
         if (command == "dump") return Dump(args);
         if (command == "new") return New(args);
         if (command == "deck") return kavrin::tools::DeckCommand(args.options, args.plain, args.error);
+        if (command == "pack") return kavrin::tools::PackCommand(args.options, args.plain, args.error);
 #ifdef KAVRIN_TOOLS_WITH_SCENES
         if (command == "play") return kavrin::tools::PlayCommand(args.options, args.plain, args.error);
 #endif
