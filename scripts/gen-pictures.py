@@ -1331,9 +1331,9 @@ def subtitle_picture(text, size=(900, 100)):
     return img
 
 
-# German keeps the title without a subtitle and Polish has neither picture, so
-# that both of the menu's fall-backs stay in use.
-SUBTITLES = {"English": "Escape together", "French": "Évadez-vous ensemble", "German": None,
+# Every offered language has its subtitle; Polish has neither picture and
+# shows the English ones (the menu's fall-back).
+SUBTITLES = {"English": "Escape together", "French": "Évadez-vous ensemble", "German": "Gemeinsam entkommen",
              "Dutch": "Samen ontsnappen", "Russian": "Выбирайтесь вместе", "Portuguese": "Fujam juntos",
              "Brazilian": "Escapem juntos", "Chinese": "一起逃脱", "ChineseT": "一起逃脫"}
 

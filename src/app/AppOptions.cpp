@@ -13,7 +13,8 @@ std::string UsageText() {
            "  --content DIR       read the adventures from DIR (default: the installed or bundled content)\n"
            "  --resources DIR     read sounds, fonts and pictures from DIR (default: installed or bundled)\n"
            "  --data DIR          keep preferences and the game in progress in DIR (default: ~/.local/share/kavrin)\n"
-           "  --size WxH          open a window of W by H pixels (default: 450x800)\n"
+           "  --size WxH          open a window of W by H pixels (default: as large as fits the screen,\n"
+           "                      landscape, or as it was left last time)\n"
            "  --fullscreen        fill the screen\n"
            "  --mute              open no audio device\n"
            "  --screenshot FILE   write a PNG of the first frames to FILE and quit\n"
@@ -66,6 +67,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             }
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
         } else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--always-redraw") o.alwaysRedraw = true;
         else if (a == "--mute") o.mute = true;

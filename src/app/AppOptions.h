@@ -17,7 +17,8 @@ struct AppOptions {
     bool alwaysRedraw = false;  // --always-redraw: draw every frame at 60 (measurements)
     bool mute = false;        // --mute: no audio device
     bool traceUi = false;     // --trace-ui: log every button pressed and key routed (checks, tests)
-    int width = 450, height = 800;  // --size WxH
+    int width = 1280, height = 800;  // --size WxH
+    bool sizeGiven = false;   // --size was given: that size, else the window fits the screen
     bool help = false;
     bool version = false;     // --version
 };

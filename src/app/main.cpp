@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
     engine::SdlOptions so;
     so.width = o.width;
     so.height = o.height;
+    so.sizeAsked = o.sizeGiven;
+    so.windowFile = "window.json";
     so.fullscreen = o.fullscreen;
     so.alwaysRedraw = o.alwaysRedraw;
     so.screenshot = o.screenshot;

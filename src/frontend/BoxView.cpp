@@ -21,6 +21,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "frontend/AdventureOffer.h"
 #include "frontend/BoxViewItems.h"
 #include "frontend/FileRequest.h"
 #include "frontend/Menu.h"
@@ -341,7 +342,7 @@ bool BoxView::IsAvailable(const AdventureCfg& cfg) const {
         BoxItem* item = _boxItems[static_cast<size_t>(_boxIndex)].get();
         if (item && item->isSoon()) return false;
     }
-    return !cfg.languages || cfg.languages->empty() || Contains(*cfg.languages, Nolvarine::LocaleGlobals::locale());
+    return OfferOf(cfg, Nolvarine::LocaleGlobals::locale()) == AdventureOffer::Playable;
 }
 
 std::string BoxView::TitleOf(const AdventureCfg& cfg) const {
@@ -359,7 +360,7 @@ engine::Sequence BoxView::coSetupAdventureView() {
             if (id == kTutoFolder) continue;  // the tutorial has its own entry
             auto cfg = LoadAdventure(id);
             if (!cfg) continue;
-            if (cfg->hideIfNotLocalized && cfg->languages && !Contains(*cfg->languages, locale)) continue;
+            if (OfferOf(*cfg, locale) == AdventureOffer::Hidden) continue;
             _adventures.push_back(cfg);
         }
     }

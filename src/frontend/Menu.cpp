@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/json/JsonNode.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "frontend/AdventureOffer.h"
 #include "frontend/FrontendServices.h"
 #include "frontend/LanguageSelector.h"
 #include "frontend/SceneFader.h"
@@ -31,6 +33,7 @@
 #include "frontend/Settings.h"
 #include "localization/LoadLocalization.h"
 #include "localization/LocaleGlobals.h"
+#include "localization/LocalizationManager.h"
 #include "toolkit/Tween.h"
 
 namespace kavrin {
@@ -205,6 +208,40 @@ void Menu::LoadConfig() {
     }
     UpdateTitle();
     UpdateTexts();
+    UpdateOffers();
+}
+
+void Menu::UpdateOffers() {
+    const std::string locale = Nolvarine::LocaleGlobals::locale();
+    if (_titleColors.size() != adventures.size()) {
+        _titleColors.clear();
+        for (const AdventureButton& entry : adventures)
+            _titleColors.push_back(entry.titleText ? entry.titleText->color : engine::Color{1, 1, 1, 1});
+    }
+    for (size_t i = 0; i < adventures.size(); ++i) {
+        AdventureButton& entry = adventures[i];
+        if (!entry.button || !entry.cfg) continue;
+        const AdventureOffer offer = OfferOf(*entry.cfg, locale);
+        entry.button->gameObject()->SetActive(offer != AdventureOffer::Hidden);
+        // Coming soon: the card greys (its cover too) and still answers a press.
+        const bool soon = offer == AdventureOffer::Soon;
+        std::shared_ptr<engine::Material> grey;
+        if (soon) {
+            grey = std::make_shared<engine::Material>("UI/Grayscale");
+            grey->SetFloat("_GrayscaleAmount", 1);
+        }
+        for (engine::Image* img : entry.button->GetComponentsInChildren<engine::Image>(true))
+            if (img->gameObject() != entry.button->gameObject()) {
+                img->material = grey;
+                img->SetAllDirty();
+            }
+        if (entry.titleText) {
+            engine::Color c = _titleColors[i];
+            if (soon) c = {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a};
+            entry.titleText->color = c;
+            entry.titleText->SetAllDirty();
+        }
+    }
 }
 
 void Menu::UpdateTitle() {
@@ -251,6 +288,7 @@ void Menu::OnLanguageSelected() {
     if (!_cfg) return;
     UpdateTitle();
     UpdateTexts();
+    UpdateOffers();
 }
 
 // ---- choices ------------------------------------------------------------
@@ -261,6 +299,11 @@ void Menu::AdventureSelected() {
     for (AdventureButton& entry : adventures) {
         if (!entry.button || entry.button->gameObject() != selected) continue;
         if (!entry.cfg) return;  // left out at start-up
+        if (OfferOf(*entry.cfg, Nolvarine::LocaleGlobals::locale()) != AdventureOffer::Playable) {
+            const std::string text = Nolvarine::LocalizationManager::instance()["coming_soon"].value_or("");
+            if (alertDialog) alertDialog(text);
+            return;
+        }
         // One choice per menu: a second tap while the cover fades in (still
         // clear enough to let touches through) must not restart the change.
         if (_launching) return;

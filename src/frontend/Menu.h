@@ -47,6 +47,9 @@ public:
     engine::Ref<engine::Image> subtitleImg;
     std::vector<AdventureButton> adventures;
     engine::Ref<engine::CanvasGroup> tutoHighlight;
+    // Shows a message to the players (the scene's alert dialog): an adventure
+    // not offered in this language answers "coming soon".
+    std::function<void(const std::string&)> alertDialog;
 
     // Bound to the adventure buttons: starts the one the user selected.
     void AdventureSelected();
@@ -87,11 +90,14 @@ private:
     void LoadConfig();
     void UpdateTitle();
     void UpdateTexts();
+    // Shows, greys or hides each entry by the one rule of where an adventure is offered.
+    void UpdateOffers();
     void AdaptCanvasScaler();
     std::string TitleFor(const AdventureButton& entry, const std::string& locale) const;
 
     std::shared_ptr<KavrinCfg> _cfg;
     bool _launching = false;
+    std::vector<engine::Color> _titleColors;  // each entry's title colour while playable
     engine::Ref<LanguageSelector> _languageSelector;
     engine::Ref<engine::AudioSource> _audio;
     engine::AudioMixerSnapshot* _audioDefaultSnapshot = nullptr;  // mixers outlive scenes

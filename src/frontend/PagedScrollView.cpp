@@ -17,13 +17,28 @@
 namespace kavrin {
 namespace {
 
-// A click on a dot turns to its page.
-class PageDot : public engine::Behaviour, public engine::IPointerClickHandler {
+// A click on a dot turns to its page; the pointer over it lights it, as
+// over any button.
+class PageDot : public engine::Behaviour, public engine::IPointerClickHandler, public engine::IPointerEnterHandler,
+                public engine::IPointerExitHandler {
 public:
     engine::Ref<PagedScrollView> view;
+    engine::Ref<engine::Image> disc;
     int index = 0;
     void OnPointerClick(engine::PointerEventData& e) override {
         if (e.button == 0 && view) view->GoToPage(index);
+    }
+    void OnPointerEnter(engine::PointerEventData&) override { Light(true); }
+    void OnPointerExit(engine::PointerEventData&) override { Light(false); }
+    void OnDisable() override { Light(false); }
+
+private:
+    void Light(bool on) {
+        if (!disc) return;
+        const float k = on ? 1.5f : 1.0f;
+        if (disc->canvasRendererColor.r == k) return;
+        disc->canvasRendererColor = {k, k, k, 1};
+        disc->SetAllDirty();
     }
 };
 
@@ -65,11 +80,16 @@ void PagedScrollView::OnEnable() {
             go->SetActive(isDot);
             if (!isDot) continue;
             auto* image = go->GetComponent<engine::Image>();
-            _dots.emplace_back(image);
+            // A dot may be a larger target with its disc inside: the disc takes the colour.
+            engine::Image* disc = image;
+            if (engine::Transform* d = go->transform()->Find("Disc"))
+                if (auto* inner = d->gameObject()->GetComponent<engine::Image>()) disc = inner;
+            _dots.emplace_back(disc);
             if (image) image->raycastTarget = true;
             auto* dot = go->GetComponent<PageDot>();
             if (!dot) dot = go->AddComponent<PageDot>();
             dot->view = this;
+            dot->disc = disc;
             dot->index = i;
         }
         ColorDots();
@@ -152,7 +172,8 @@ engine::Sequence PagedScrollView::coDrag(int pointerId) {
     const float x = rowX();
     if (std::fabs(deltaX) > 1) {
         _nextPageIndex = pageIndex - static_cast<int>(Sign(deltaX));  // a flick
-    } else if (std::fabs(x - here) > _pageWidth / 2) {
+    } else if (std::fabs(x - here) > _pageWidth / 3) {
+        // A third of a page is a turn, however slowly it was dragged.
         _nextPageIndex = pageIndex - static_cast<int>(Sign(x - here));
     } else {
         _nextPageIndex = pageIndex;

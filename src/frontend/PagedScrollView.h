@@ -1,7 +1,8 @@
 #pragma once
 // A horizontal page swiper: the players drag the row of pages with a finger;
 // when they lift it the row springs to the previous, the same or the next
-// page, and a row of dots shows the current page. The row follows its
+// page (a flick, or a third of a page dragged, turns it), and a row of dots
+// shows the current page. The row follows its
 // target through a damped spring stepped at the fixed physics rate, so drags
 // and snaps feel elastic.
 #include <functional>

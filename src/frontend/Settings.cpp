@@ -186,17 +186,36 @@ void Settings::ShowLanguageList(bool show) {
     Show(languageSelector, show);
     Show(languageScroll, show);
     if (!show) return;
-    // Opened anew: from the top of the list (English first), the language
-    // in use marked.
+    // Opened anew: the language in use marked and in the middle of the
+    // list's view (one far down the list would sit below its fold).
+    std::string current = Nolvarine::LocaleGlobals::locale();
+    if (current == "English" && engine::Prefs::GetString(kEnglishFlag, "English") == "American") current = "American";
     if (auto* scroll = languageScroll ? languageScroll->GetComponent<engine::ScrollRect>() : nullptr) {
         engine::Canvas::ForceUpdateCanvases();
         scroll->SetVerticalNormalizedPosition(1);
+        ScrollToCentre(scroll, current);
     }
-    if (auto* list = languageSelector ? languageSelector->GetComponent<LanguageSelector>() : nullptr) {
-        std::string current = Nolvarine::LocaleGlobals::locale();
-        if (current == "English" && engine::Prefs::GetString(kEnglishFlag, "English") == "American") current = "American";
-        list->MarkCurrent(current);
-    }
+    if (auto* list = languageSelector ? languageSelector->GetComponent<LanguageSelector>() : nullptr) list->MarkCurrent(current);
+}
+
+void Settings::ScrollToCentre(engine::ScrollRect* scroll, const std::string& name) {
+    engine::RectTransform* content = scroll->content.get();
+    engine::RectTransform* view = scroll->viewport ? scroll->viewport.get() : dynamic_cast<engine::RectTransform*>(scroll->transform());
+    if (!content || !view) return;
+    engine::RectTransform* item = nullptr;
+    for (int i = 0; i < content->childCount() && !item; ++i)
+        if (content->GetChild(i)->gameObject()->name == name) item = dynamic_cast<engine::RectTransform*>(content->GetChild(i));
+    if (!item) return;
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Rect v = view->worldRect(), r = item->worldRect();
+    const float units = content->rect().height;
+    const float scale = units > 0 ? content->worldRect().height / units : 1;
+    if (scale <= 0) return;
+    // World y grows upwards: the content moves up by how far the item sits below the view's middle.
+    const float below = (v.y + v.height / 2) - (r.y + r.height / 2);
+    content->anchoredPosition.y += below / scale;
+    scroll->Clamp();
+    engine::Engine::Get().MarkDirty();
 }
 
 void Settings::OnButtonLanguage() {

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class ScrollRect;
 class Button;
 class CanvasGroup;
 class Toggle;
@@ -95,6 +96,8 @@ private:
     void HandleSwitch(const char* key, bool isOn);
     void EnableSection(engine::CanvasGroup* section, bool enable);
     void ShowLanguageList(bool show);
+    // Scrolls the list so that its item of that name stands in the middle of its view.
+    static void ScrollToCentre(engine::ScrollRect* scroll, const std::string& name);
     void OpenLink(const char* key);
     void MakeButtonClone();
 };

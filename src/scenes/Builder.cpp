@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Tooltip.h"
 
 namespace kavrin::scenes {
 
@@ -185,6 +186,13 @@ AudioSource* MakeAudioSource(GameObject* parent, const std::string& name, const 
     return src;
 }
 
+void AddTooltip(engine::Selectable* control, const std::string& key, const std::string& fallback) {
+    if (!control) return;
+    auto* tip = control->gameObject()->AddComponent<engine::Tooltip>();
+    tip->key = key;
+    tip->fallback = fallback;
+}
+
 engine::KeyScope* AddKeys(GameObject* panel, engine::Selectable* submit, engine::Selectable* cancel) {
     auto* scope = panel->AddComponent<engine::KeyScope>();
     scope->submitButton = submit;
@@ -196,13 +204,14 @@ namespace {
 
 // The first active, pressable button of that name under `go`, leaving out
 // panels that take their own keys.
-engine::Button* FindKey(GameObject* go, const std::string& name, bool top) {
+engine::Button* FindKey(GameObject* go, const std::string& name, bool top, bool interactable = true) {
     if (!go->activeSelf()) return nullptr;
     if (!top && go->GetComponent<engine::KeyScope>()) return nullptr;
     if (go->name == name)
-        if (auto* b = go->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) return b;
+        if (auto* b = go->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && (!interactable || b->IsInteractable()))
+            return b;
     for (auto& ch : go->children())
-        if (engine::Button* b = FindKey(ch.get(), name, false)) return b;
+        if (engine::Button* b = FindKey(ch.get(), name, false, interactable)) return b;
     return nullptr;
 }
 
@@ -233,6 +242,13 @@ bool PressNamedKey(GameObject* root, engine::KeyCode key) {
     if (!root) return false;
     for (const std::string& name : KeyNames(key))
         if (engine::Button* b = FindKey(root, name, true)) return engine::KeyScope::Press(b);
+    return false;
+}
+
+bool NamedKeyBusy(GameObject* root, engine::KeyCode key) {
+    if (!root) return false;
+    for (const std::string& name : KeyNames(key))
+        if (engine::Button* b = FindKey(root, name, true, false); b && !b->IsInteractable()) return true;
     return false;
 }
 

@@ -124,6 +124,10 @@ engine::ScrollRect* MakeScrollList(GameObject* parent, const std::string& name, 
 engine::AudioSource* MakeAudioSource(GameObject* parent, const std::string& name, const std::string& clipPath = "",
                                      bool loop = false, float volume = 1);
 
+// The words of a button that shows only a picture: beside it when the mouse
+// rests on it or the focus ring is on it (the string-table text of `key`).
+void AddTooltip(engine::Selectable* control, const std::string& key, const std::string& fallback);
+
 // Keyboard play: makes `panel` take keys while it is the front-most panel;
 // Enter presses `submit`, Escape presses `cancel` (each may be null).
 engine::KeyScope* AddKeys(GameObject* panel, engine::Selectable* submit, engine::Selectable* cancel);
@@ -134,5 +138,8 @@ engine::KeyScope* AddKeys(GameObject* panel, engine::Selectable* submit, engine:
 // or "Close"; arrows press "Left", "Right", "Forward" (up) and "Backward"
 // (down). True when a button took the key.
 bool PressNamedKey(GameObject* root, engine::KeyCode key);
+// True when a button of that key's name is on the screen but cannot be
+// pressed this moment (a walk or a turn is under way).
+bool NamedKeyBusy(GameObject* root, engine::KeyCode key);
 
 }  // namespace kavrin::scenes

@@ -72,3 +72,20 @@ TEST_F(FaderTest, LoadSceneFadesPictureAndEverySoundThenChangesSceneAndStaysCove
 }
 
 }  // namespace
+
+namespace {
+
+// A process that opened straight on a game (--adventure) reaches its first
+// menu through the fader: that menu uncovers itself too, or it stays black.
+TEST_F(FaderTest, TheFirstMenuAfterAGameOpenedStraightIsUncovered) {
+    engine::SceneManager::RegisterScene("Straight", [](engine::Scene&) {});
+    Open("Straight");
+    ASSERT_TRUE(kavrin::Menu::_firstLaunch);
+    SceneFader::LoadScene("Menu", 1);
+    Run(1.2f);
+    ASSERT_EQ(activeScene(), "Menu");
+    Run(1.5f);
+    EXPECT_FALSE(CoverShown());
+}
+
+}  // namespace

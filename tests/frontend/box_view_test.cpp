@@ -19,6 +19,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/EventSystem.h"
+#include "frontend/AdventureOffer.h"
 #include "frontend/BoxView.h"
 #include "frontend/BoxViewItems.h"
 #include "frontend/Menu.h"
@@ -379,6 +381,70 @@ TEST_F(BoxViewTest, MissingCoversAndBrokenFilesNeverStopTheGrid) {
     Run(0.2f);
     ASSERT_NE(item->cover->sprite, nullptr);
     EXPECT_EQ(item->cover->sprite->size(), (engine::Vector2{64, 48}));
+}
+
+}  // namespace
+
+namespace {
+
+// One rule for both tabs: an adventure is played only in a language it
+// lists; elsewhere it is grey and answers "coming soon" in the list of
+// adventures as in the boxes, or is not shown at all when it asks so.
+TEST_F(BoxViewTest, BothTabsOfferAnAdventureByTheSameRule) {
+    struct Case {
+        const char* locale;
+        const char* adventure;
+        kavrin::AdventureOffer offer;
+    };
+    using Offer = kavrin::AdventureOffer;
+    const Case cases[] = {
+        {"English", "Ostravel", Offer::Playable}, {"English", "Vosk", Offer::Soon},   {"English", "Talmor", Offer::Playable},
+        {"English", "Bruvane", Offer::Hidden},    {"French", "Vosk", Offer::Playable}, {"French", "Bruvane", Offer::Playable},
+        {"German", "Talmor", Offer::Soon},        {"German", "Ostravel", Offer::Playable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.adventure);
+        Restart();
+        engine::Prefs::SetString("locale", c.locale);
+        BoxView* v = OpenBoxes();
+        ASSERT_NE(v, nullptr);
+        // The adventures tab.
+        kavrin::Menu* m = menu();
+        const kavrin::Menu::AdventureButton* entry = nullptr;
+        for (const auto& e : m->adventures)
+            if (e.adventureID == c.adventure) entry = &e;
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->cfg, nullptr);
+        EXPECT_EQ(kavrin::OfferOf(*entry->cfg, c.locale), c.offer);
+        EXPECT_EQ(entry->button->gameObject()->activeSelf(), c.offer != Offer::Hidden);
+        auto* cover = entry->button->transform()->Find("Cover");
+        ASSERT_NE(cover, nullptr);
+        EXPECT_EQ(Grey(cover->gameObject()->GetComponent<engine::Image>()) == 1, c.offer == Offer::Soon);
+        // The boxes tab: the first box holds every adventure.
+        ASSERT_TRUE(Touch(v, 0));
+        Settle();
+        AdventureItem* cell = nullptr;
+        for (const auto& item : v->adventureItems())
+            if (item && item->coverName == c.adventure) cell = item.get();
+        ASSERT_EQ(cell != nullptr, c.offer != Offer::Hidden);
+        if (!cell) continue;
+        EXPECT_EQ(Grey(cell->cover.get()) == 1, c.offer == Offer::Soon);
+        if (c.offer != Offer::Soon) continue;
+        // Both answer the same words.
+        auto* alert = kavrin::FindInActiveScene<kavrin::AlertDialog>();
+        ASSERT_NE(alert, nullptr);
+        ASSERT_TRUE(input.Click(cell->playButton->gameObject()));
+        ASSERT_TRUE(alert->isShown());
+        const std::string fromBox = alert->message();
+        alert->OnQuit();
+        m->AdventureSelected();  // nothing selected: nothing happens
+        engine::EventSystem::SetSelected(entry->button->gameObject());
+        m->AdventureSelected();
+        ASSERT_TRUE(alert->isShown());
+        EXPECT_EQ(alert->message(), fromBox);
+        alert->OnQuit();
+        EXPECT_EQ(kavrin::Adventure::AdventureName, "") << "a grey adventure is not started";
+    }
 }
 
 }  // namespace

@@ -39,14 +39,14 @@ protected:
 TEST_F(PagedScrollTest, DotsFollowThePagesAndExtraDotsHide) {
     PagedScrollView* v = OpenHowto();
     ASSERT_NE(v, nullptr);
-    ASSERT_EQ(v->pages.size(), 3u);
-    ASSERT_EQ(v->dotRoot->childCount(), 4);
-    EXPECT_FALSE(v->dotRoot->GetChild(3)->gameObject()->activeSelf());
-    ASSERT_EQ(v->dots().size(), 3u);
+    ASSERT_EQ(v->pages.size(), 6u);
+    ASSERT_EQ(v->dotRoot->childCount(), 7);
+    EXPECT_FALSE(v->dotRoot->GetChild(6)->gameObject()->activeSelf());
+    ASSERT_EQ(v->dots().size(), 6u);
     EXPECT_EQ(v->dots()[0]->color, v->dotColorCurrent);
     EXPECT_EQ(v->dots()[1]->color, v->dotColorOther);
     EXPECT_FLOAT_EQ(v->maxX(), v->GetPageX(0));
-    EXPECT_FLOAT_EQ(v->minX(), v->GetPageX(2));
+    EXPECT_FLOAT_EQ(v->minX(), v->GetPageX(5));
     EXPECT_FLOAT_EQ(v->GetPageX(7), v->GetPageX(0));  // outside the pages: page 0
     EXPECT_FLOAT_EQ(v->rowX(), v->GetPageX(0));
 }
@@ -73,14 +73,18 @@ TEST_F(PagedScrollTest, FlicksTurnPagesSlowShortDragsReturnAndTheRowSettlesOnThe
     EXPECT_FLOAT_EQ(v->rowX(), v->GetPageX(1));
 
     // To the last page, then a flick towards nothing keeps it.
+    const int last = static_cast<int>(v->pages.size()) - 1;
+    for (int i = 0; i < last && v->pageIndex < last; ++i) {
+        Swipe(v, -300, 4);
+        Run(2);
+    }
+    ASSERT_EQ(v->pageIndex, last);
+    const int before = turned;
     Swipe(v, -300, 4);
+    EXPECT_EQ(v->pageIndex, last);
+    EXPECT_EQ(turned, before + 1);
     Run(2);
-    ASSERT_EQ(v->pageIndex, 2);
-    Swipe(v, -300, 4);
-    EXPECT_EQ(v->pageIndex, 2);
-    EXPECT_EQ(turned, 4);
-    Run(2);
-    EXPECT_FLOAT_EQ(v->rowX(), v->GetPageX(2));
+    EXPECT_FLOAT_EQ(v->rowX(), v->GetPageX(last));
 }
 
 TEST_F(PagedScrollTest, DraggingPastTheFirstPageOnlyStretchesToTheLimitAndSlowLongDragsTurn) {
@@ -121,11 +125,12 @@ TEST_F(PagedScrollTest, MouseDragDotsWheelAndArrowKeysTurnPages) {
         engine::InputFeed::PointerUp(engine::kMousePointer, c + engine::Vector2{dx, 0}, 0);
         backend.Step();
     };
+    const int last = static_cast<int>(v->pages.size()) - 1;
     mouseSwipe(-300);
     EXPECT_EQ(v->pageIndex, 1);
-    mouseSwipe(-300);
-    EXPECT_EQ(v->pageIndex, 2) << "a mouse reaches the last page";
-    EXPECT_EQ(turned, 2);
+    for (int i = 1; i < last; ++i) mouseSwipe(-300);
+    EXPECT_EQ(v->pageIndex, last) << "a mouse reaches the last page";
+    EXPECT_EQ(turned, last);
 
     ASSERT_TRUE(input.Click(v->dotRoot->GetChild(0)->gameObject()));
     EXPECT_EQ(v->pageIndex, 0);
@@ -139,13 +144,60 @@ TEST_F(PagedScrollTest, MouseDragDotsWheelAndArrowKeysTurnPages) {
     EXPECT_EQ(v->pageIndex, 1);
     input.PressKey(engine::KeyCode::RightArrow);
     EXPECT_EQ(v->pageIndex, 2);
+    for (int i = 2; i < last; ++i) input.PressKey(engine::KeyCode::RightArrow);
     input.PressKey(engine::KeyCode::RightArrow);
-    EXPECT_EQ(v->pageIndex, 2) << "no page after the last";
+    EXPECT_EQ(v->pageIndex, last) << "no page after the last";
     input.PressKey(engine::KeyCode::LeftArrow);
-    EXPECT_EQ(v->pageIndex, 1);
+    EXPECT_EQ(v->pageIndex, last - 1);
     input.PressKey(engine::KeyCode::Escape);  // back to the adventures, not out of the app
     EXPECT_FALSE(engine::Application::quitRequested);
     EXPECT_FALSE(v->isActiveAndEnabled());
+}
+
+// A mouse drag that stops before it is let go turns the page once it went a
+// third of the way; less springs back.
+TEST_F(PagedScrollTest, AThirdOfAPageDraggedTurnsItWhateverItsSpeed) {
+    PagedScrollView* v = OpenHowto();
+    ASSERT_NE(v, nullptr);
+    auto* canvas = v->GetComponentInParent<engine::Canvas>()->rootCanvas();
+    const float page = std::fabs(v->GetPageX(1) - v->GetPageX(0)) * canvas->scaleFactor;  // in screen pixels
+    const engine::Vector2 c = engine::VirtualInput::ScreenCenter(v->gameObject());
+    auto stopThenLetGo = [&](float dx) {
+        engine::InputFeed::PointerDown(engine::kMousePointer, c, 0);
+        backend.Step();
+        for (int i = 1; i <= 20; ++i) {
+            engine::InputFeed::PointerMove(engine::kMousePointer, c + engine::Vector2{dx * i / 20, 0});
+            backend.Step();
+        }
+        backend.RunFor(0.5f);  // held still
+        engine::InputFeed::PointerUp(engine::kMousePointer, c + engine::Vector2{dx, 0}, 0);
+        backend.Step();
+        backend.RunFor(1.5f);
+    };
+    stopThenLetGo(-page * 0.28f);
+    EXPECT_EQ(v->pageIndex, 0) << "a little over a quarter springs back";
+    stopThenLetGo(-page * 0.36f);
+    EXPECT_EQ(v->pageIndex, 1) << "a third turns";
+}
+
+// Each dot is a finger-sized target (44 px on a 540x960 phone), larger than its disc.
+TEST_F(PagedScrollTest, ADotIsAFingerSizedTarget) {
+    PagedScrollView* v = OpenHowto();
+    ASSERT_NE(v, nullptr);
+    auto* canvas = v->GetComponentInParent<engine::Canvas>()->rootCanvas();
+    engine::GameObject* dot = v->dotRoot->GetChild(3)->gameObject();
+    const engine::Rect r = dynamic_cast<engine::RectTransform*>(dot->transform())->worldRect();
+    EXPECT_GE(std::min(r.width, r.height) / canvas->scaleFactor, 88.0f) << "88 canvas units: 44 px at 540x960";
+    // The mouse over it lights its disc, as over any button.
+    const engine::Vector2 c = engine::VirtualInput::ScreenCenter(dot);
+    const engine::Color before = v->dots()[3]->EffectiveColor();
+    engine::InputFeed::PointerMove(engine::kMousePointer, c + engine::Vector2{0, r.height * 0.4f});
+    backend.Step();
+    EXPECT_GT(v->dots()[3]->EffectiveColor().r, before.r * 1.2f);
+    // Pressed well outside its disc, still inside the target.
+    input.ClickAt(c + engine::Vector2{0, r.height * 0.4f});
+    EXPECT_EQ(v->pageIndex, 3);
+    EXPECT_EQ(v->dots()[3]->color, v->dotColorCurrent);
 }
 
 // A resized window scales the canvas anew: the row still follows the pointer

@@ -179,12 +179,13 @@ TEST_F(XProgram, MouseDragReachesTheLastPageOfHowToPlay) {
             << "page " << page << ": " << Since(mark);
         Sleep(0.8);  // the row springs onto the page
     }
-    // The third dot is the lit one.
+    // The third dot is the lit one: six dots of 40 px centred on the 450 px
+    // window, the third at 205 px.
     Picture pic;
     ASSERT_TRUE(Snapshot(pic));
     long sum = 0, n = 0;
     for (int y = 735; y < 775; ++y)
-        for (int x = 150; x < 300; ++x) {
+        for (int x = 100; x < 350; ++x) {
             const unsigned char* p = &pic.rgb[(static_cast<size_t>(y) * pic.width + x) * 3];
             if (p[0] > 200 && p[1] > 120 && p[1] < 200 && p[2] < 110) {
                 sum += x;
@@ -192,7 +193,7 @@ TEST_F(XProgram, MouseDragReachesTheLastPageOfHowToPlay) {
             }
         }
     ASSERT_GT(n, 20) << "no lit dot";
-    EXPECT_GT(sum / n, 240) << "the lit dot is not the third";
+    EXPECT_NEAR(sum / n, 205, 12) << "the lit dot is not the third";
 }
 
 TEST_F(XProgram, KeyboardEnterClosesComingSoonAndEscapeGoesBackOneLevel) {

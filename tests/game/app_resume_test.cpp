@@ -86,7 +86,11 @@ TEST(AppResume, ResumeAfterSigkillShowsTheGameAsItWasPaused) {
     // copper square in the middle (shown only while paused).
     const int timerY0 = 120, timerY1 = 270;
     auto gameShown = [&](const Picture& p) { return p.Count(40, timerY0, 500, timerY1, 250, 237, 214, 60) > 3000; };
-    auto paused = [&](const Picture& p) { return gameShown(p) && p.Count(200, 360, 340, 500, 160, 90, 40, 60) > 6000; };
+    // Paused, the countdown dims under the amber word "Paused".
+    auto pausedWord = [&](const Picture& p) { return p.Count(40, timerY0, 500, timerY1, 245, 179, 82, 50) > 1500; };
+    auto paused = [&](const Picture& p) {
+        return (gameShown(p) || pausedWord(p)) && p.Count(200, 360, 340, 500, 160, 90, 40, 60) > 6000;
+    };
     // The offer: the amber "Resume" button on the right of its box.
     auto offerShown = [&](const Picture& p) { return p.Count(290, 555, 465, 610, 241, 163, 66, 40) > 150 * 40; };
 

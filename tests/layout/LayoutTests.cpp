@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "localization/LocaleFont.h"
 #include "scenes/Builder.h"
 
 namespace fs = std::filesystem;
@@ -48,8 +49,12 @@ protected:
         kavrin::tools::UseRealTextMeasure();
         engine::Resources::SetRoot((Source() / "assets/resources").string());
         engine::Engine::Get().Reset();
+        Nolvarine::LocaleFont::Apply("Chinese");  // the Chinese cases are drawn in the Chinese face
     }
-    void TearDown() override { engine::Engine::Get().Reset(); }
+    void TearDown() override {
+        Nolvarine::LocaleFont::Apply("English");
+        engine::Engine::Get().Reset();
+    }
     engine::HeadlessBackend backend{540, 960};
 };
 
@@ -112,6 +117,20 @@ const RuleCase kRuleCases[] = {
          MakeText(r, "Label", "Your score", 40, Place::Center({600, 100}, {0, 200}));
          MakeText(Button(r, "Score", "", Place::Center({500, 120}))->gameObject(), "Text", "Your score", 40, Place::Fill());
      }, "text-repeated"},
+    // The machines' hint-bar labels broke so in five languages.
+    {"WordCutAtTheLineEnd", [](engine::GameObject* r) { MakeText(r, "T", "Antwoord", 60, Place::Center({200, 300})); },
+     "text-word-broken"},
+    {"BestFitShrinksRatherThanCutAWord", [](engine::GameObject* r) {
+         auto* t = MakeText(r, "T", "2-я подсказка", 44, Place::Center({200, 120}));
+         t->resizeTextForBestFit = true;
+         t->resizeTextMinSize = 28;
+         t->resizeTextMaxSize = 44;
+     }, ""},
+    {"ChineseAnswerAloneOnItsLine", [](engine::GameObject* r) { MakeText(r, "T", "答案 A", 40, Place::Center({100, 200})); },
+     "text-lone-char"},
+    {"ChineseLastCharacterGoesDownWithCompany", [](engine::GameObject* r) {
+         MakeText(r, "T", "第二条提示密码", 40, Place::Center({260, 200}));
+     }, ""},
     {"TextUnderShadeIsSkipped", [](engine::GameObject* r) {
          MakeText(r, "T", "fine print", 22, Place::Center({600, 100}));
          MakePanel(r, "Shade", Place::Fill(), {0, 0, 0, 0.7f});

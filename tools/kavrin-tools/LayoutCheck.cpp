@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "ObjectPath.h"
 #include "engine/core/Engine.h"
@@ -131,6 +132,40 @@ bool Wordy(const std::string& s) {
 
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t\n") == std::string::npos; }
 
+std::vector<uint32_t> CodePoints(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+        uint32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        for (size_t k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+// Signs that lean on their neighbours (full stops, commas, brackets, quotes).
+bool Punctuation(uint32_t cp) {
+    return cp < 0x80 ? std::ispunct(static_cast<int>(cp)) != 0 : (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF00 && cp <= 0xFF0F) ||
+                                                                   (cp >= 0x2010 && cp <= 0x2027);
+}
+
+// The line of a Chinese text that holds one character alone, or nothing.
+std::optional<std::string> LoneCharacter(const engine::Text* t, int px, float wrap) {
+    bool chinese = false;
+    for (uint32_t cp : CodePoints(t->text)) chinese = chinese || engine::Font::IsWide(cp);
+    if (!chinese) return std::nullopt;
+    const std::vector<std::string> lines = t->fontOrDefault().Lines(t->text, px, wrap);
+    if (lines.size() < 2) return std::nullopt;
+    for (const std::string& line : lines) {
+        int glyphs = 0;
+        for (uint32_t cp : CodePoints(line)) glyphs += cp != ' ' && !Punctuation(cp) ? 1 : 0;
+        if (glyphs == 1) return line;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<LayoutFinding> CheckLayout() {
@@ -195,6 +230,14 @@ std::vector<LayoutFinding> CheckLayout() {
         const std::string quoted = "\"" + t->text.substr(0, cut) + "\"";
         if (d.pixels < minText - 0.01f)
             report("text-small", go, quoted + " drawn at " + Num(d.pixels) + " px, under " + Num(minText) + " px");
+        // A word cut in two where the line ends, a Chinese character left alone on a line.
+        if (t->wordWrap()) {
+            const int px = static_cast<int>(d.pixels);
+            if (float word = t->fontOrDefault().WidestWord(t->text, px); word > d.rect.width + kSlack)
+                report("text-word-broken", go, quoted + " has a word of " + Num(word) + " px in a line of " + Num(d.rect.width));
+            else if (auto line = LoneCharacter(t, px, d.rect.width))
+                report("text-lone-char", go, quoted + " leaves \"" + *line + "\" alone on a line of " + Num(d.rect.width) + " px");
+        }
         bool wide = d.box.width > d.rect.width + kSlack, tall = d.box.height > d.rect.height + kSlack;
         if (tall && t->verticalOverflow == engine::VerticalWrapMode::Truncate)
             report("text-cut", go, quoted + " needs " + Num(d.box.width) + "x" + Num(d.box.height) + " in " + Box(d.rect));

@@ -3,7 +3,8 @@
 // screenshot: texts that do not fit their box or leave the screen, labels
 // that touch the edge of their button or panel or run into another control,
 // the same words twice on one screen, controls that overlap, touch or are too
-// small for a finger, texts too small to read.
+// small for a finger, texts too small to read, a word cut in two at the end
+// of a line, a Chinese character left alone on a line.
 //
 // Sizes are those of a 540x960 phone, in proportion on other screens (the
 // smaller of the width and height ratios): 44 px for a control's side,
@@ -14,7 +15,8 @@
 namespace kavrin::tools {
 
 struct LayoutFinding {
-    std::string rule;    // "text-cut", "text-overflow", "text-off-screen", "text-small", "label-edge", "text-edge",
+    std::string rule;    // "text-cut", "text-overflow", "text-off-screen", "text-small", "text-word-broken",
+                         // "text-lone-char", "label-edge", "text-edge",
                          // "text-on-control", "text-repeated", "control-small", "control-overlap",
                          // "control-touch", "control-off-screen"
     std::string where;   // object path

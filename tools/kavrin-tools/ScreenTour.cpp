@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/input/InputFeed.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
+#include "frontend/PagedScrollView.h"
 #include "game/NumberInput.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
@@ -123,6 +125,21 @@ Reach ScrollToEnd(std::string name) {
     };
 }
 
+// Turns "how to play" to a page, as a press on its dot does.
+Reach HowtoPage(int index) {
+    return [index](ScreenDriver& d) {
+        engine::Scene* sc = engine::SceneManager::GetActiveScene();
+        PagedScrollView* view = nullptr;
+        if (sc)
+            for (const auto& r : sc->rootObjects())
+                if (!view) view = r->GetComponentInChildren<PagedScrollView>(false);
+        if (!view) return std::string("no pages shown");
+        view->GoToPage(index);
+        d.Wait(1.5f);
+        return std::string();
+    };
+}
+
 // Closes the hidden-object reminder when one is open.
 Reach Dismiss() {
     return [](ScreenDriver& d) {
@@ -133,6 +150,15 @@ Reach Dismiss() {
     };
 }
 Reach Solve() { return [](ScreenDriver& d) { return d.SolveOpenMachine(); }; }
+// The game paused behind whatever is open (as a game resumed after the app was closed).
+Reach Pause() {
+    return [](ScreenDriver& d) {
+        if (!d.adventure()) return std::string("no game screen");
+        d.adventure()->OnButtonPlay(false);
+        d.Wait(0.5f);
+        return std::string();
+    };
+}
 Reach ClickUi(engine::Ref<engine::Button> Adventure::UIElements::*field, std::string what) {
     return [field, what](ScreenDriver& d) {
         Adventure* a = d.adventure();
@@ -169,7 +195,7 @@ const std::vector<std::string>& OfferedLocales() {
 }
 
 const std::vector<ScreenSize>& GallerySizes() {
-    static const std::vector<ScreenSize> sizes = {{540, 960}, {1280, 800}};
+    static const std::vector<ScreenSize> sizes = {{540, 960}, {1280, 800}, {1366, 768}, {1920, 1080}};
     return sizes;
 }
 
@@ -182,6 +208,8 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"menu-boxes-end", Steps({Menu(), Press("Tab_Boxes"), Wait(1), ScrollToEnd("Boxes/Viewport")})});
     s.push_back({"menu-box-open", Steps({Menu(), Press("Tab_Boxes"), Wait(1), Press("Box_BOX_ONE/Card"), Wait(2)})});
     s.push_back({"menu-howto", Steps({Menu(), Press("Tab_How to play"), Wait(1)})});
+    for (int page = 2; page <= 6; ++page)
+        s.push_back({"menu-howto-" + std::to_string(page), Steps({Menu(), Press("Tab_How to play"), Wait(1), HowtoPage(page - 1)})});
     s.push_back({"menu-settings", Steps({Menu(), Press("ButtonSettings"), Wait(1)})});
     s.push_back({"menu-languages", Steps({Menu(), Press("ButtonSettings"), Wait(1), Press("ButtonLanguage"), Wait(1)})});
     // A game left running (its save stays in the data folder): the offer to resume it.
@@ -205,11 +233,21 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"hint-answer", Steps({tuto, Hint("15"), Press("Level2"), Answer(true), Press("Level3"), Answer(true), Wait(1)})});
     s.push_back({"hint-list", Steps({tuto, Hint("15"), Press("HintScreen/Close"), Hint("12"), Press("HintScreen/Close"),
                                      ClickUi(&UI::buttonHintList, "hint list"), Wait(1)})});
+    // Paused: on the game screen, after a press that does nothing then, on the hint screen and in a machine.
+    s.push_back({"paused", Steps({tuto, ClickUi(&UI::buttonPause, "pause"), Wait(1)})});
+    s.push_back({"paused-pressed", Steps({tuto, ClickUi(&UI::buttonPause, "pause"), Wait(0.5f), Press("Hint"), Wait(0.5f)})});
+    s.push_back({"paused-hint", Steps({tuto, Hint("15"), Wait(1), Pause()})});
+    s.push_back({"paused-machine", Steps({tuto, Machine("21"), Wait(1.5f), Pause()})});
     s.push_back({"dialog-quit", Steps({tuto, ClickUi(&UI::buttonQuit, "quit"), Wait(1)})});
     s.push_back({"dialog-penalty", Steps({tuto, ClickUi(&UI::buttonPenalty, "penalty"), Wait(1)})});
     s.push_back({"dialog-hidden-object", Steps({tuto, Wait(121)})});
     s.push_back({"victory", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4)})});
     s.push_back({"victory-shared", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4), Press("Share"), Wait(3)})});
+    // Every way out of a game, and what it leaves on the screen.
+    s.push_back({"exit-quit-no", Steps({tuto, ClickUi(&UI::buttonQuit, "quit"), Wait(1), Answer(false), Wait(1)})});
+    s.push_back({"exit-quit-yes", Steps({tuto, ClickUi(&UI::buttonQuit, "quit"), Wait(1), Answer(true), Wait(8)})});
+    s.push_back({"exit-victory", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4), Press("VictoryScreen/NotShared/Quit"),
+                                        Wait(1), Answer(true), Wait(4)})});
 
     // The cards and events only the bigger sample has.
     const Reach bruvane = Game("Bruvane", true);
@@ -376,6 +414,14 @@ std::string ScreenDriver::Answer(bool first) {
         }
     }
     return "no question on the screen";
+}
+
+void ScreenDriver::Key(int keyCode) {
+    const auto k = static_cast<engine::KeyCode>(keyCode);
+    engine::InputFeed::KeyDown(k);
+    _backend.Step(kFrame);
+    engine::InputFeed::KeyUp(k);
+    _backend.Step(kFrame);
 }
 
 std::string ScreenDriver::DescribeScreen() const {

@@ -38,7 +38,7 @@ struct ScreenSize {
     int width, height;
     std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
-const std::vector<ScreenSize>& GallerySizes();  // portrait phone, landscape tablet
+const std::vector<ScreenSize>& GallerySizes();  // a portrait phone, a laptop, a small laptop, a monitor
 
 class ScreenDriver {
 public:
@@ -63,6 +63,7 @@ public:
     std::string Click(engine::Selectable* control);
     std::string Keypad(const std::string& mode, const std::string& digits);  // "code", "hint", "machine"
     std::string Answer(bool first);    // the open question's first or second answer
+    void Key(int keyCode);             // a key pressed and released (an engine::KeyCode)
     std::string SolveOpenMachine();    // what the host shows once the machine is solved
     void Wait(float seconds);          // virtual time, in frames
     std::string DescribeScreen() const;  // every visible text, one a line

@@ -18,6 +18,14 @@ void UseRealTextMeasure() {
         q.text = text;
         return r->Measure(q);
     });
+    engine::Font::SetLineBreaker([r = rasterizer](const engine::Font& f, const std::string& text, int size, float wrap) {
+        engine::TextRequest q;
+        q.fontFile = f.filePath;
+        q.pixelSize = size;
+        q.wrapWidth = wrap;
+        q.text = text;
+        return r->Lines(q);
+    });
 }
 
 }  // namespace kavrin::tools

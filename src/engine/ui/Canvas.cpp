@@ -40,15 +40,21 @@ void UpdateNode(GameObject* go) {
     if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) rt->SyncLayout();
     // One pass over the components, no allocation: this runs every frame.
     ContentSizeFitter* fitter = nullptr;
-    LayoutGroup* layout = nullptr;
+    // An object may carry more than one layout (its shape for the screen and
+    // a fit to its contents): each runs, in the order they were added.
+    constexpr int kMaxLayouts = 4;
+    LayoutGroup* layouts[kMaxLayouts];
+    int count = 0;
     for (auto& c : go->components()) {
         Component* p = c.get();
         if (auto* f = dynamic_cast<ContentSizeFitter*>(p)) fitter = f;
-        else if (auto* l = dynamic_cast<LayoutGroup*>(p)) layout = l;
-        else if (auto* s = dynamic_cast<Selectable*>(p)) s->UpdateLook();
+        else if (auto* l = dynamic_cast<LayoutGroup*>(p)) {
+            if (count < kMaxLayouts) layouts[count++] = l;
+        } else if (auto* s = dynamic_cast<Selectable*>(p)) s->UpdateLook();
     }
     if (fitter && fitter->enabled()) fitter->SetLayout();
-    if (layout && layout->enabled()) layout->SetLayout();
+    for (int i = 0; i < count; ++i)
+        if (layouts[i]->enabled()) layouts[i]->SetLayout();
     for (auto& ch : go->children())
         if (ch->activeSelf()) UpdateNode(ch.get());
 }

@@ -30,7 +30,15 @@ float CanvasScaler::ComputeScaleFactor(float w, float h, float dpi) const {
     return std::exp2(logScale);
 }
 
+float CanvasScaler::MatchFor(float w, float h) const {
+    // w/h >= rw/rh, compared without division so an exactly equal aspect
+    // ratio scales by the height.
+    return static_cast<double>(w) * referenceResolution.y >= static_cast<double>(h) * referenceResolution.x ? 1.0f : 0.0f;
+}
+
 void CanvasScaler::Apply() {
+    if (matchFollowsAspect && Screen::width > 0 && Screen::height > 0)
+        matchWidthOrHeight = MatchFor(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
     if (auto* c = GetComponent<Canvas>())
         c->scaleFactor = ComputeScaleFactor(static_cast<float>(Screen::width), static_cast<float>(Screen::height), Screen::dpi);
 }

@@ -193,6 +193,14 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
     return Topmost(it->second.data.position) != nullptr;
 }
 
+GameObject* EventSystem::MouseOver() {
+    auto& ps = routing().pointers;
+    auto it = ps.find(-1);
+    if (it == ps.end()) return nullptr;
+    GameObject* over = it->second.data.pointerEnter.get();
+    return over && over->activeInHierarchy() ? over : nullptr;
+}
+
 bool EventSystem::MouseOverClickable() {
     auto& ps = routing().pointers;
     auto it = ps.find(-1);

@@ -37,6 +37,8 @@ public:
     // Is the mouse over something that takes a click or a drag (the desktop
     // shows a hand there)?
     static bool MouseOverClickable();
+    // What the mouse is over (the topmost raycast target), or null.
+    static GameObject* MouseOver();
 
     // Raycast targets under a screen point, topmost first.
     static std::vector<GameObject*> RaycastAll(Vector2 screenPos);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -34,6 +35,20 @@ public:
     using Measurer = std::function<Vector2(const Font&, const std::string& text, int fontSize, float wrapWidth, float lineSpacing)>;
     static void SetMeasurer(Measurer m);
     Vector2 Measure(const std::string& text, int fontSize, float wrapWidth, float lineSpacing = 1) const;
+
+    // The lines a text is drawn on at `fontSize` wrapped at `wrapWidth`, as
+    // the renderer breaks them (the default estimates, like the measurer).
+    using LineBreaker = std::function<std::vector<std::string>(const Font&, const std::string& text, int fontSize, float wrapWidth)>;
+    static void SetLineBreaker(LineBreaker b);
+    // Changes whenever the measurer or the line breaker is replaced (caches key on it).
+    static unsigned Generation();
+    std::vector<std::string> Lines(const std::string& text, int fontSize, float wrapWidth) const;
+
+    // The widest word of `text` that must not be broken (letters between
+    // spaces; Chinese, Japanese and Korean runs may break anywhere), at `fontSize`.
+    float WidestWord(const std::string& text, int fontSize) const;
+    // Whether a code point belongs to a script written without spaces.
+    static bool IsWide(uint32_t codePoint);
 };
 
 }  // namespace engine

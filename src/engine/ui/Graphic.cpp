@@ -16,7 +16,7 @@ Canvas* Graphic::canvas() const {
 }
 
 Color Graphic::EffectiveColor() const {
-    Color c = color * canvasRendererColor;
+    Color c = glm::min(color * canvasRendererColor, Color(1));
     c.a *= CanvasGroup::AlphaOf(gameObject());
     return c;
 }

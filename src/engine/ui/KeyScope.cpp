@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -32,6 +33,9 @@ struct FocusState {
     Ref<Selectable> focused;
     bool shown = false;
     Ref<FocusRingView> ring;
+    // Where the ring was in each scope, so that it comes back there when a
+    // panel in front closes.
+    std::vector<std::pair<Ref<KeyScope>, Ref<Selectable>>> remembered;
 };
 
 FocusState& focus() {
@@ -63,10 +67,21 @@ bool Usable(Selectable* s) {
            CanvasGroup::BlocksRaycastsOf(s->gameObject());
 }
 
+// Something drawn here or below (a clear catch-all behind a dialog is no
+// place for the ring: it would sit on nothing the players can see).
+bool Drawn(GameObject* go) {
+    if (!go->activeInHierarchy()) return false;
+    for (auto* g : go->GetComponents<Graphic>())
+        if (g->isActiveAndEnabled() && g->EffectiveColor().a > 0.02f) return true;
+    for (auto& ch : go->children())
+        if (Drawn(ch.get())) return true;
+    return false;
+}
+
 void CollectSelectables(GameObject* go, KeyScope* scope, std::vector<Selectable*>& out) {
     if (!go->activeSelf() || !CanvasGroup::BlocksRaycastsOf(go)) return;
     for (auto& c : go->components())
-        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && Usable(s) && OwnerOf(go) == scope) {
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && Usable(s) && OwnerOf(go) == scope && Drawn(go)) {
             out.push_back(s);
             break;
         }
@@ -82,12 +97,28 @@ Vector2 CenterOf(Selectable* s) {
 
 // Reading order: rows from the top (elements whose centres lie within a
 // third of a typical key height share a row), then left to right.
+// What a press at its centre would reach: a control under another one (a
+// panel's own button under the picture it shows) is no stop for the ring.
+bool Uncovered(Selectable* s, Vector2 centre) {
+    // Scrolled out of its list: the ring scrolls it back into view.
+    if (ScrollRect* scroll = s->gameObject()->GetComponentInParent<ScrollRect>()) {
+        RectTransform* view = scroll->viewport ? scroll->viewport.get() : dynamic_cast<RectTransform*>(scroll->transform());
+        if (view && !view->worldRect().Contains(centre)) return true;
+    }
+    const auto hits = EventSystem::RaycastAll(centre);
+    for (GameObject* g = hits.empty() ? nullptr : hits.front(); g; g = g->parentObject())
+        if (g == s->gameObject()) return true;
+    // Nothing takes presses there (a control drawn without a target): keep it.
+    return hits.empty();
+}
+
 std::vector<Selectable*> TabOrder(KeyScope* scope) {
     std::vector<Selectable*> all;
     CollectSelectables(scope->gameObject(), scope, all);
     Canvas::ForceUpdateCanvases();
     std::vector<std::pair<Vector2, Selectable*>> items;
-    for (auto* s : all) items.push_back({CenterOf(s), s});
+    for (auto* s : all)
+        if (Vector2 c = CenterOf(s); Uncovered(s, c)) items.push_back({c, s});
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
         if (std::fabs(a.first.y - b.first.y) > 12) return a.first.y > b.first.y;
         return a.first.x < b.first.x;
@@ -119,7 +150,25 @@ FocusRingView* Ring() {
     return view;
 }
 
+// The ring left a scope for a panel in front that has closed since: back
+// to where it was in the scope that is in front again.
+void ComeBack() {
+    FocusState& f = focus();
+    if (!f.shown) return;
+    Selectable* now = f.focused.get();
+    if (now && Usable(now) && KeyScope::IsInFront(now->gameObject())) return;
+    KeyScope* front = KeyScope::Front();
+    for (auto& [scope, s] : f.remembered)
+        if (scope.get() == front && s && Usable(s.get())) {
+            f.focused = s.get();
+            s->Select();
+            Engine::Get().MarkDirty();
+            return;
+        }
+}
+
 void FocusRingView::LateUpdate() {
+    ComeBack();
     Selectable* s = KeyScope::focused();
     bool show = s && KeyScope::IsInFront(s->gameObject());
     auto* rt = s ? dynamic_cast<RectTransform*>(s->transform()) : nullptr;
@@ -129,7 +178,14 @@ void FocusRingView::LateUpdate() {
     Rect r = rt->worldRect();
     const float t = std::max(3.0f, std::round(Screen::dpi / 32.0f));  // thick enough to see across a table
     const float gap = t;
-    const float x0 = r.x - gap - t, y0 = r.y - gap - t, w = r.width + 2 * (gap + t), h = r.height + 2 * (gap + t);
+    float x0 = r.x - gap - t, y0 = r.y - gap - t, w = r.width + 2 * (gap + t), h = r.height + 2 * (gap + t);
+    // A control at the screen's edge keeps its whole ring on the screen.
+    const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
+    const float x1 = std::min(W, x0 + w), y1 = std::min(H, y0 + h);
+    x0 = std::max(0.0f, x0);
+    y0 = std::max(0.0f, y0);
+    w = x1 - x0;
+    h = y1 - y0;
     const Vector2 pos[4] = {{x0, y0}, {x0, y0 + h - t}, {x0, y0}, {x0 + w - t, y0}};
     const Vector2 size[4] = {{w, t}, {w, t}, {t, h}, {t, h}};
     for (int i = 0; i < 4; ++i) {
@@ -217,6 +273,10 @@ bool KeyScope::IsInFront(const GameObject* go) {
 Selectable* KeyScope::focused() {
     FocusState& f = focus();
     Selectable* s = f.focused.get();
+    if (f.shown && !(s && Usable(s))) {
+        ComeBack();
+        s = f.focused.get();
+    }
     return f.shown && Usable(s) ? s : nullptr;
 }
 
@@ -225,6 +285,14 @@ void KeyScope::SetFocus(Selectable* s) {
     f.focused = s;
     f.shown = s != nullptr;
     if (s) {
+        auto& memory = f.remembered;
+        memory.erase(std::remove_if(memory.begin(), memory.end(), [](const auto& m) { return !m.first || !m.second; }),
+                     memory.end());
+        if (KeyScope* owner = OwnerOf(s->gameObject())) {
+            auto it = std::find_if(memory.begin(), memory.end(), [owner](const auto& m) { return m.first.get() == owner; });
+            if (it != memory.end()) it->second = s;
+            else memory.emplace_back(owner, s);
+        }
         if (EventSystem::traceUi) Log::Info("UI focus " + EventSystem::PathOf(s->gameObject()));
         s->Select();
         ScrollIntoView(s);
@@ -276,6 +344,7 @@ void KeyScope::PointerPressed() {
 void KeyScope::ResetFocus() {
     focus().focused = nullptr;
     focus().shown = false;
+    focus().remembered.clear();
 }
 
 void KeyScope::RouteKeyDown(KeyCode key, bool shift) {

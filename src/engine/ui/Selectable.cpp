@@ -23,6 +23,19 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
     return SelectionState::Normal;
 }
 
+// The pointer over a control must show, whatever its colour: dark keys
+// light up, light ones (cards, cream icons) darken. A template that chose
+// its own hover colour keeps it.
+Color Selectable::HoverTint(Color base) const {
+    const ColorBlock defaults;
+    if (colors.highlightedColor != defaults.highlightedColor) return colors.highlightedColor;
+    const float luminance = 0.2126f * base.r + 0.7152f * base.g + 0.0722f * base.b;
+    const float k = luminance < 0.6f ? kHoverLighten : kHoverDarken;
+    // A faint surface (a cell drawn by its picture) glows instead.
+    const float a = base.a > 0 && base.a < 0.2f ? 0.2f / base.a : 1.0f;
+    return {k, k, k, a};
+}
+
 Image* Selectable::image() const { return dynamic_cast<Image*>(targetGraphic.get()); }
 
 void Selectable::Select() {
@@ -37,13 +50,13 @@ void Selectable::UpdateLook() {
         Color c = colors.normalColor;
         switch (st) {
         case SelectionState::Normal: c = colors.normalColor; break;
-        case SelectionState::Highlighted: c = colors.highlightedColor; break;
+        case SelectionState::Highlighted: c = HoverTint(g->color); break;
         case SelectionState::Pressed: c = colors.pressedColor; break;
         case SelectionState::Selected: c = colors.selectedColor; break;
         case SelectionState::Disabled: c = colors.disabledColor; break;
         }
         c *= colors.colorMultiplier;
-        c = glm::clamp(c, Color(0), Color(1));
+        c = glm::clamp(c, Color(0), Color(8));  // a hover may brighten; the drawn colour is clamped
         if (g->canvasRendererColor != c) {
             g->canvasRendererColor = c;
             Engine::Get().MarkDirty();

@@ -50,6 +50,9 @@ public:
 
     // Applies the state's look to targetGraphic (Canvas::ForceUpdateCanvases calls it).
     void UpdateLook();
+    // The tint under the pointer for a graphic of colour `base`.
+    Color HoverTint(Color base) const;
+    static constexpr float kHoverLighten = 1.45f, kHoverDarken = 0.8f;
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;

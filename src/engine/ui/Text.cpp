@@ -36,14 +36,23 @@ int Text::EffectiveFontSize() const {
     float scale = glm::length(Vector3(rt->layoutToWorld()[0]));
     if (!(scale > 0)) scale = 1;
     const float w = r.width * scale, h = r.height * scale;
+    const Fit key{text, &f, w, h, scale, lineSpacing, lo, hi, 0, Font::Generation(), wordWrap()};
+    if (_fit.text == key.text && _fit.font == key.font && _fit.w == w && _fit.h == h && _fit.scale == scale &&
+        _fit.spacing == lineSpacing && _fit.lo == lo && _fit.hi == hi && _fit.generation == key.generation &&
+        _fit.wrap == key.wrap)
+        return _fit.result;
     // Largest size that fits, found by bisection.
     while (lo < hi) {
         int mid = (lo + hi + 1) / 2;
         int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(mid) * scale)));
         Vector2 s = f.Measure(text, px, wordWrap() ? w : 0, lineSpacing);
-        if (s.x <= w + 0.5f && s.y <= h + 0.5f) lo = mid;
+        // A size at which a word no longer fits its line would be drawn cut
+        // in two ("Solutio-n"): smaller it is.
+        if (s.x <= w + 0.5f && s.y <= h + 0.5f && (!wordWrap() || f.WidestWord(text, px) <= w + 0.5f)) lo = mid;
         else hi = mid - 1;
     }
+    _fit = key;
+    _fit.result = lo;
     return lo;
 }
 

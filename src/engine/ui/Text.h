@@ -46,6 +46,19 @@ public:
     float preferredHeight() const;
     // The font size actually drawn (best fit shrinks within the rectangle).
     int EffectiveFontSize() const;
+
+private:
+    // The last best fit, kept while nothing it depends on changes (it is
+    // asked every frame, and measuring every word at every size costs).
+    struct Fit {
+        std::string text;
+        const Font* font = nullptr;
+        float w = -1, h = -1, scale = -1, spacing = 0;
+        int lo = 0, hi = 0, result = 0;
+        unsigned generation = 0;
+        bool wrap = true;
+    };
+    mutable Fit _fit;
 };
 
 }  // namespace engine

@@ -17,6 +17,8 @@
 #include "scenes/Registry.h"
 #include "scenes/adventure/GamePanels.h"
 #include "scenes/adventure/GameScreen.h"
+#include "scenes/adventure/GameScreenLayout.h"
+#include "scenes/adventure/PauseLook.h"
 #include "scenes/frontend/HandOver.h"
 #include "scenes/frontend/MenuMixer.h"
 #include "scenes/frontend/SettingsPanel.h"
@@ -125,6 +127,11 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
     ui.buttonMusicOn = BarButton(bar, "MusicOn", "Icons/music_off", [a] { if (a) a->OnButtonMusic(true); }, 176);
     ui.buttonTimerOff = BarButton(bar, "TimerOff", "Icons/timer_on", [a] { if (a) a->OnButtonTimer(false); }, 322);
     ui.buttonTimerOn = BarButton(bar, "TimerOn", "Icons/timer_off", [a] { if (a) a->OnButtonTimer(true); }, 322);
+    AddTooltip(ui.buttonQuit.get(), "ui_tip_quit", "Leave the adventure");
+    AddTooltip(ui.buttonMusicOff.get(), "ui_tip_music_off", "Music off");
+    AddTooltip(ui.buttonMusicOn.get(), "ui_tip_music_on", "Music on");
+    AddTooltip(ui.buttonTimerOff.get(), "ui_tip_timer_off", "Hide the countdown");
+    AddTooltip(ui.buttonTimerOn.get(), "ui_tip_timer_on", "Show the countdown");
     // The title takes the bar between the timer button and the settings
     // button, so a wide screen shows it on fewer lines.
     engine::Text* title = MakeText(bar, "Title", "", 48, Place{{0, 1}, {1, 1}, {0, 1}, {470, -30}, {-650, 140}}, kAccent,
@@ -142,7 +149,7 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
     ui.timerOffImage = MakeImage(root, "TimerOff", "Icons/timer_off", Place::Anchored({0.5f, 1}, {280, 280}, {0, -260}), kDim);
     ui.timerOffImage->raycastTarget = false;
     ui.timerOffImage->SetEnabled(false);
-    ui.autoText = MakeText(root, "AutoText", "AUTO", 40, Place::Anchored({0.5f, 1}, {1000, 70}, {0, -590}), kDim);
+    ui.autoText = MakeText(root, "AutoText", "AUTO", 40, Place::Anchored({0.5f, 1}, {1000, 104}, {0, -588}), kDim);
     ui.autoText->resizeTextForBestFit = true;
     ui.autoText->resizeTextMinSize = 30;
     ui.autoText->resizeTextMaxSize = 40;
@@ -154,6 +161,29 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
     ui.buttonPause = MakeButton(root, "Pause", "", [a] { if (a) a->OnButtonPlay(false); }, playPlace, Look(kButton));
     MakeImage(ui.buttonPause->gameObject(), "Icon", "Icons/pause", Place::Fill(60), kText)->raycastTarget = false;
     ui.buttonPause->gameObject()->SetActive(false);
+    AddTooltip(ui.buttonPlay.get(), "ui_tip_play", "Play");
+    AddTooltip(ui.buttonPause.get(), "ui_tip_pause", "Pause");
+
+    // Paused, the countdown dims under the word; a key or a press that does
+    // nothing then says what to press.
+    auto* pause = root->AddComponent<PauseLook>();
+    pause->dimmed = ui.timerText->gameObject()->AddComponent<engine::CanvasGroup>();
+    pause->over = ui.timerText->rectTransform();
+    pause->play = ui.buttonPlay;
+    engine::RectTransform* words = MakeRect(root, "PauseWords", Place::Anchored({0.5f, 1}, {1060, 360}, {0, -220}));
+    pause->words = words;
+    pause->title = MakeText(words->gameObject(), "Paused", "Paused", 150,
+                            Place{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 30}, {0, 190}}, kAccent);
+    pause->title->resizeTextForBestFit = true;
+    pause->title->resizeTextMinSize = 70;
+    pause->title->resizeTextMaxSize = 150;
+    Caption(pause->title.get(), "ui_paused", "Paused");
+    pause->why = MakeText(words->gameObject(), "Why", "", 50, Place{{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 90}}, kText);
+    pause->why->resizeTextForBestFit = true;
+    pause->why->resizeTextMinSize = 34;
+    pause->why->resizeTextMaxSize = 50;
+    Caption(pause->why.get(), "ui_press_play_to_start", "Press \u25B6 to start the countdown");
+    words->gameObject()->SetActive(false);
 
     ui.buttonCode = ActionButton(root, "Code", "Icons/code", "ui_code", "Code", [a] { if (a) a->OnButtonCode(); },
                                  {-kColumn, kRowTop}, kButtonStrong);
@@ -172,6 +202,27 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
     ui.noCodeMachinePos = {kColumn / 2, kRowTop};
     ui.noCodeHiddenPos = {-kColumn, kRowBottom};
     ui.noCodeHintListPos = {0, kRowBottom};
+    for (engine::Button* b : {ui.buttonCode.get(), ui.buttonHint.get(), ui.buttonMachine.get(), ui.buttonHidden.get(),
+                              ui.buttonHintList.get(), ui.buttonPenalty.get()})
+        b->gameObject()->AddComponent<PausedPress>();
+}
+
+// The game screen's keys beyond the controller's own: H and M open the hint
+// and machine keypads, C the code one; a digit or one of those while the
+// game waits for play says what to press instead of doing nothing.
+bool OnGameKey(Adventure& a, engine::KeyCode k) {
+    if (a.OnKey(k)) return true;
+    using engine::KeyCode;
+    const bool action = k == KeyCode::H || k == KeyCode::M || k == KeyCode::C;
+    if (!action && engine::KeyDigit(k) < 0) return false;
+    if (!a.playing()) {
+        if (!a.endCode()) PauseLook::Nudge();
+        return true;
+    }
+    if (k == KeyCode::H) a.OnButtonHint();
+    else if (k == KeyCode::M) a.OnButtonMachine();
+    else if (k == KeyCode::C && a.cfg && a.cfg->useCode) a.OnButtonCode();
+    return true;
 }
 
 void BuildAdventureScene(engine::Scene&) {
@@ -184,6 +235,8 @@ void BuildAdventureScene(engine::Scene&) {
     }
 
     engine::Canvas* canvas = MakeCanvas("GameCanvas", {1080, 1920}, 0.0f);
+    // A turned phone or a resized window is scaled as a fresh start would be.
+    canvas->GetComponent<engine::CanvasScaler>()->matchFollowsAspect = true;
     engine::GameObject* root = canvas->gameObject();
     // Built asleep: every component wakes once the whole screen is wired.
     root->SetActive(false);
@@ -198,8 +251,9 @@ void BuildAdventureScene(engine::Scene&) {
     adv->ui.timerAlertColor = kAlert;
     AddSkinManager(root);
     BuildMainScreen(root, adv);
+    root->AddComponent<GameScreenLayout>()->adventure = adv;
     // The game screen's keys; every panel in front of it takes its own.
-    AddKeys(root, nullptr, nullptr)->onKey = [a = Ref<Adventure>(adv)](engine::KeyCode k) { return a && a->OnKey(k); };
+    AddKeys(root, nullptr, nullptr)->onKey = [a = Ref<Adventure>(adv)](engine::KeyCode k) { return a && OnGameKey(*a, k); };
     // The settings sit with the main screen: every panel and dialog of the
     // game covers them, so the gear is never pressed through a card.
     SettingsPanelOptions options;

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/OrientationLayout.h"
 
 namespace kavrin::scenes {
 
@@ -28,9 +29,29 @@ bool Shown(engine::RectTransform* rt) {
 
 engine::Vector2 CardFit::PreferredSize() const { return card ? card->sizeDelta : engine::Vector2(0, 0); }
 
+void CardFit::ApplyShape(bool wide) {
+    if (_shape < 0) {
+        _tallWidth = card->sizeDelta.x;
+        _tallTextWidth = !wideTexts.empty() && wideTexts[0] ? wideTexts[0]->sizeDelta.x : 0;
+    }
+    _shape = wide ? 1 : 0;
+    const float k = wide ? wideScale : 1.0f;
+    card->localScale = {k, k, 1};
+    card->sizeDelta.x = wide ? wideWidth : _tallWidth;
+    for (auto& t : wideTexts)
+        if (t) t->sizeDelta.x = wide ? wideWidth - (_tallWidth - _tallTextWidth) : _tallTextWidth;
+}
+
 void CardFit::SetLayout() {
     if (!card) return;
     if (hideWhenShown && hiddenOne) hiddenOne->SetActive(!hideWhenShown->activeSelf());
+    const bool wide = OrientationLayout::IsWide(gameObject());
+    if (_shape != (wide ? 1 : 0)) {
+        ApplyShape(wide);
+        _last.clear();
+    }
+    // The tallest card the screen holds, in the card's own units.
+    const float tallest = wide ? std::min(maxHeight, (1920 - 60) / wideScale) : maxHeight;
     // Laid out again only when what shows has changed.
     std::string state;
     for (const Part& p : parts) {
@@ -53,7 +74,7 @@ void CardFit::SetLayout() {
         if (p.height <= 0) ++texts;
     }
     // The words get what the fixed parts leave, each up to its own limit.
-    const float room = std::max(0.0f, maxHeight - fixed);
+    const float room = std::max(0.0f, tallest - fixed);
     float y = top, firstTop = -1;
     first = true;
     for (const Part& p : parts) {
@@ -84,7 +105,7 @@ void CardFit::SetLayout() {
             b->anchorMin = b->anchorMax = b->pivot = {0, 1};
             b->anchoredPosition = {b->anchoredPosition.x, -firstTop + 10};
         }
-    card->sizeDelta = {card->sizeDelta.x, std::clamp(y + bottom, minHeight, maxHeight)};
+    card->sizeDelta = {card->sizeDelta.x, std::clamp(y + bottom, minHeight, tallest)};
 }
 
 }  // namespace kavrin::scenes

@@ -33,12 +33,19 @@ public:
     float top = 60, bottom = 44, minHeight = 420, maxHeight = 1800;
     // Hidden while this one shows (the card's plain OK beside its own way on).
     engine::Ref<engine::GameObject> hideWhenShown, hiddenOne;
+    // On a wide screen the card is larger (its words read across a table)
+    // and wider, so its texts take fewer lines: these texts take its width.
+    std::vector<engine::Ref<engine::RectTransform>> wideTexts;
+    float wideScale = 1.3f, wideWidth = 1400;
 
     void SetLayout() override;
     engine::Vector2 PreferredSize() const override;
 
 private:
+    void ApplyShape(bool wide);
     std::string _last;  // what the parts showed at the last layout
+    int _shape = -1;    // 1 wide
+    float _tallWidth = 0, _tallTextWidth = 0;
 };
 
 }  // namespace kavrin::scenes

@@ -36,7 +36,8 @@ engine::GameObject* BuildAlertDialog(engine::GameObject* parent);
 engine::GameObject* BuildChoiceDialog(engine::GameObject* parent);
 engine::GameObject* BuildErrorDialog(engine::GameObject* parent);
 
-// The small copy of the countdown in a panel's header (HeaderCountdown).
-engine::Text* MakeHeaderCountdown(engine::GameObject* parent, const Place& place, int fontSize = 52);
+// The small copy of the countdown in a panel's header (HeaderCountdown); it
+// dims while the game is paused and, with `sayPaused`, says so under itself.
+engine::Text* MakeHeaderCountdown(engine::GameObject* parent, const Place& place, int fontSize = 52, bool sayPaused = true);
 
 }  // namespace kavrin::scenes

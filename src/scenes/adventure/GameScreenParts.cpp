@@ -15,6 +15,8 @@
 #include "scenes/Builder.h"
 #include "scenes/adventure/CardFit.h"
 #include "scenes/adventure/GameScreen.h"
+#include "scenes/adventure/PauseLook.h"
+#include "scenes/OrientationLayout.h"
 
 namespace kavrin::scenes {
 
@@ -41,6 +43,9 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, const s
     return t;
 }
 
+// Dialogs on a wide screen: larger, their words readable across a table.
+constexpr float kWideDialog = 1.3f;
+
 // A full-screen dim layer that takes every press, so nothing behind a
 // dialog can be touched by mistake.
 engine::GameObject* Modal(engine::GameObject* parent, const std::string& name, engine::Color dim = kBackdrop) {
@@ -62,13 +67,25 @@ engine::Button* TextButton(engine::GameObject* parent, const std::string& name, 
 
 }  // namespace
 
-engine::Text* MakeHeaderCountdown(engine::GameObject* parent, const Place& place, int fontSize) {
+engine::Text* MakeHeaderCountdown(engine::GameObject* parent, const Place& place, int fontSize, bool sayPaused) {
     engine::Text* t = MakeText(parent, "HeaderCountdown", "", fontSize, place, kText, engine::TextAnchor::MiddleRight);
     t->font = engine::Font::Load("Fonts/DejaVuSansMono-Bold");
     t->gameObject()->tag = "FixedFont";
     t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     t->SetEnabled(false);
     t->gameObject()->AddComponent<HeaderCountdown>()->text = t;
+    // Paused, the small countdown dims and, where there is room, says so under it.
+    auto* pause = t->gameObject()->AddComponent<HeaderPause>();
+    pause->dimmed = t->gameObject()->AddComponent<engine::CanvasGroup>();
+    if (sayPaused) {
+        Place under = place;
+        under.position.y -= place.size.y;
+        under.size = {std::max(place.size.x, 300.0f), 64};
+        engine::Text* word = Label(parent, "HeaderPaused", "ui_paused", "Paused", 44, under, kAccent,
+                                   engine::TextAnchor::MiddleRight);
+        word->gameObject()->SetActive(false);
+        pause->label = word;
+    }
     return t;
 }
 
@@ -80,11 +97,12 @@ engine::GameObject* BuildKeypad(engine::GameObject* parent) {
     engine::Image* card = MakePanel(root, "Keypad", Place::Center({940, 1340}, {0, -40}), kCard);
     engine::GameObject* c = card->gameObject();
     input->modeText = MakeText(c, "Mode", "Code", 60, Place::Anchored({0.5f, 1}, {700, 110}, {0, -30}), kAccent);
-    MakeHeaderCountdown(c, Place::Anchored({0, 1}, {200, 80}, {34, -46}), 50)->alignment = engine::TextAnchor::MiddleLeft;
+    MakeHeaderCountdown(c, Place::Anchored({0, 1}, {200, 80}, {34, -46}), 50, false)->alignment = engine::TextAnchor::MiddleLeft;
 
     engine::Button* close = MakeButton(c, "Close", "", [in] { if (in) in->OnQuit(); },
                                        Place::Anchored({1, 1}, {130, 130}, {-20, -20}), Look(kKey));
     MakeImage(close->gameObject(), "Icon", "Icons/back", Place::Fill(24), kText)->raycastTarget = false;
+    AddTooltip(close, "ui_tip_back", "Back");
 
     engine::Image* display = MakePanel(c, "Display", Place::Anchored({0.5f, 1}, {820, 240}, {0, -160}),
                                        {0.05f, 0.035f, 0.025f, 1});
@@ -108,10 +126,14 @@ engine::GameObject* BuildKeypad(engine::GameObject* parent) {
     MakeButton(c, "Key0", "0", [in] { if (in) in->OnNumber(0); }, keyPlace(3, 1), Look(kKey, 96));
     engine::Button* ok = MakeButton(c, "Ok", "", [in] { if (in) in->OnOk(); }, keyPlace(3, 2), Look(kButtonStrong));
     MakeImage(ok->gameObject(), "Icon", "Icons/ok", Place::Center({110, 110}), kText)->raycastTarget = false;
+    AddTooltip(clear, "ui_tip_clear", "Clear");
+    AddTooltip(ok, "ok", "OK");
     // Digits, Backspace, Enter and Escape press the keys of the same name.
     AddKeys(root, ok, close)->onKey = [r = Ref<engine::GameObject>(root)](engine::KeyCode k) {
         return PressNamedKey(r.get(), k);
     };
+    // Wide: the whole keypad larger, as the height allows.
+    OrientationLayout::On(root)->WideScale(card->rectTransform(), 1.25f);
 
     root->SetActive(false);
     return root;
@@ -199,6 +221,8 @@ engine::GameObject* BuildCodeScreen(engine::GameObject* parent) {
     // The end card's way on is its score button; a plain OK beside it would be a second way out.
     fit->hideWhenShown = screen->scoreButton->gameObject();
     fit->hiddenOne = close->gameObject();
+    fit->wideTexts = {screen->messageText->rectTransform(), screen->endText->rectTransform(),
+                      screen->takeText->rectTransform(), screen->discardText->rectTransform()};
 
     root->SetActive(false);
     return root;
@@ -220,6 +244,7 @@ engine::GameObject* BuildAlertDialog(engine::GameObject* parent) {
     engine::Button* ok = TextButton(c, "Ok", "ok", "OK", [a] { if (a) a->OnQuit(); },
                                     Place::Anchored({0.5f, 0}, {420, 140}, {0, 40}));
     AddKeys(root, ok, ok);
+    OrientationLayout::On(root)->WideScale(card->rectTransform(), kWideDialog);
     root->SetActive(false);
     return root;
 }
@@ -250,6 +275,7 @@ engine::GameObject* BuildChoiceDialog(engine::GameObject* parent) {
     keys->onSubmit = keys->onCancel = [first = Ref<engine::Button>(b1), second = Ref<engine::Button>(b2)] {
         if (!engine::KeyScope::Press(second.get())) engine::KeyScope::Press(first.get());
     };
+    OrientationLayout::On(root)->WideScale(card->rectTransform(), kWideDialog);
     root->SetActive(false);
     return root;
 }
@@ -264,6 +290,7 @@ engine::GameObject* BuildErrorDialog(engine::GameObject* parent) {
     engine::Button* ok = TextButton(card->gameObject(), "Ok", "ok", "OK", [d] { if (d) d->OnQuit(); },
                                     Place::Anchored({0.5f, 0}, {420, 140}, {0, 40}));
     AddKeys(root, ok, ok);
+    OrientationLayout::On(root)->WideScale(card->rectTransform(), kWideDialog);
     root->SetActive(false);
     return root;
 }

@@ -5,6 +5,7 @@
 #include "scenes/adventure/HintFit.h"
 #include "scenes/adventure/GameScreen.h"
 #include "scenes/adventure/PanelStyle.h"
+#include "scenes/OrientationLayout.h"
 
 namespace kavrin::scenes {
 
@@ -14,7 +15,7 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     engine::Image* bg = MakePanel(parent, "HintScreen", Place::Fill(), kBackdrop);
     GameObject* root = bg->gameObject();
     auto* hs = root->AddComponent<HintScreen>();
-    MakeHeaderCountdown(root, Place::Anchored({1, 1}, {260, 90}, {-36, -50}));
+    engine::Text* clock = MakeHeaderCountdown(root, Place::Anchored({1, 1}, {260, 90}, {-36, -50}));
 
     MakeImage(root, "Icon", "Icons/hint", Place::Anchored({0.5f, 1}, {150, 150}, {0, -50}), kAccent)->raycastTarget = false;
     hs->numberText = MakeText(root, "Number", "", 76, Place::Anchored({0.5f, 1}, {980, 110}, {0, -210}), kAccent);
@@ -69,6 +70,24 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
     fit->message = hs->messageText;
     fit->take = hs->takeText;
     fit->code = hs->codeTitle;
+
+    // Wide: the words take most of the width, and every text grows to be read
+    // across a table (58 units is 24 pixels on a 1280x800 screen).
+    OrientationLayout* wide = OrientationLayout::On(root);
+    wide->WideFont(clock, 60);
+    wide->WideScale(dynamic_cast<engine::RectTransform*>(grid->transform()), 1.15f);
+    wide->Wide(hs->messageText->rectTransform(),
+               Place::Anchored({0.5f, 1}, {1900, hs->messageTextLongHeight}, {0, -340}));
+    wide->Wide(hs->numberText->rectTransform(), Place::Anchored({0.5f, 1}, {1900, 110}, {0, -210}));
+    wide->WideFont(hs->messageText.get(), 66);
+    wide->WideFont(hs->numberText.get(), 90);
+    for (engine::Text* t : {hs->takeText.get(), hs->codeTitle.get(), hs->hintText.get()}) wide->WideFont(t, 62);
+    wide->Wide(hs->takeText->rectTransform(), Place::Anchored({0.5f, 1}, {1900, 80}, {0, -360}));
+    wide->Wide(hs->codeTitle->rectTransform(), Place::Anchored({0.5f, 1}, {1900, 80}, {0, -360}));
+    wide->Wide(hs->hintText->rectTransform(), Place::Anchored({0.5f, 0}, {940, 84}, {0, 470}));
+    for (engine::Button* b : hs->takeButtons) wide->WideFont(ButtonLabel(b), 64);
+    wide->WideFont(hs->solutionText.get(), 58, 40, 58);
+    wide->Wide(hs->solutionText->rectTransform(), Place::Anchored({0.5f, 0}, {200, 66}, {0, 6}));
     root->SetActive(false);
     return root;
 }
@@ -77,7 +96,7 @@ engine::GameObject* BuildHintList(engine::GameObject* parent) {
     engine::Image* bg = MakePanel(parent, "HintList", Place::Fill(), kBackdrop);
     GameObject* root = bg->gameObject();
     auto* list = root->AddComponent<HintList>();
-    MakeHeaderCountdown(root, Place::Anchored({1, 1}, {260, 90}, {-36, -50}));
+    engine::Text* listClock = MakeHeaderCountdown(root, Place::Anchored({1, 1}, {260, 90}, {-36, -50}));
 
     MakeImage(root, "Icon", "Icons/hint_list", Place::Anchored({0.5f, 1}, {150, 150}, {0, -60}), kAccent)->raycastTarget = false;
     MakeCaption(root, "Title", "ui_hint_list", "Hints asked", 64, Place::Anchored({0.5f, 1}, {980, 100}, {0, -230}), kAccent);
@@ -96,6 +115,8 @@ engine::GameObject* BuildHintList(engine::GameObject* parent) {
     engine::Button* close = MakeIconButton(root, "Close", "Icons/back", [list] { list->OnQuit(); },
                                            Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
     AddKeys(root, close, close);
+    OrientationLayout::On(root)->WideScale(dynamic_cast<engine::RectTransform*>(grid->transform()), 1.2f);
+    OrientationLayout::On(root)->WideFont(listClock, 60);
     root->SetActive(false);
     return root;
 }

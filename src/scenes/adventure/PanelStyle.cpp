@@ -53,6 +53,10 @@ engine::Button* MakeIconButton(engine::GameObject* parent, const std::string& na
     engine::Button* b = MakeButton(parent, name, "", std::move(onClick), place, Look());
     Place iconPlace = Place::Fill(place.size.y * 0.18f);
     MakeImage(b->gameObject(), "Icon", icon, iconPlace, kText)->raycastTarget = false;
+    // The words of the picture, for the mouse and the focus ring.
+    if (icon == "Icons/back") AddTooltip(b, "ui_tip_back", "Back");
+    else if (icon == "Icons/share") AddTooltip(b, "ui_tip_share", "Share the result");
+    else if (icon == "Icons/quit") AddTooltip(b, "ui_tip_menu", "Back to the menu");
     return b;
 }
 

@@ -2,6 +2,7 @@
 #include "game/VictoryScreen.h"
 #include "scenes/adventure/GamePanels.h"
 #include "scenes/adventure/PanelStyle.h"
+#include "scenes/OrientationLayout.h"
 
 namespace kavrin::scenes {
 
@@ -26,7 +27,7 @@ engine::GameObject* BuildVictoryScreen(engine::GameObject* parent) {
     GameObject* root = bg->gameObject();
     auto* vs = root->AddComponent<VictoryScreen>();
 
-    MakeCaption(root, "Title", "score", "Score", 80, Place::Anchored({0.5f, 1}, {980, 120}, {0, -60}), kAccent);
+    engine::Text* title = MakeCaption(root, "Title", "score", "Score", 80, Place::Anchored({0.5f, 1}, {980, 120}, {0, -60}), kAccent);
     vs->coverImage = MakeImage(root, "Cover", "", Place::Anchored({0.5f, 1}, {520, 520}, {0, -200}), {1, 1, 1, 1});
     vs->coverImage->preserveAspect = true;
 
@@ -64,9 +65,34 @@ engine::GameObject* BuildVictoryScreen(engine::GameObject* parent) {
     vs->shareInfoText->resizeTextMaxSize = 40;
     engine::Button* folder = MakeButton(bar->gameObject(), "OpenFolder", "", [vs] { vs->OnOpenFolder(); },
                                         Place::Anchored({0.5f, 0}, {560, 92}, {0, 8}), Look(40));
-    MakeCaption(folder->gameObject(), "Text", "ui_open_folder", "Open the folder", 40, Place::Fill(10), kText);
+    engine::Text* folderText = MakeCaption(folder->gameObject(), "Text", "ui_open_folder", "Open the folder", 40, Place::Fill(10), kText);
     folder->gameObject()->SetActive(false);
     vs->openFolderButton = folder->gameObject();
+
+    // Wide: the cover and the stars on the left, the figures and the buttons
+    // on the right, each as large as its half allows.
+    OrientationLayout* wide = OrientationLayout::On(root);
+    const float left = 0.27f, right = 0.70f;
+    auto at = [](float x, engine::Vector2 size, engine::Vector2 offset) {
+        return Place{{x, 1}, {x, 1}, {0.5f, 1}, offset, size};
+    };
+    wide->Wide(title->rectTransform(), at(left, {1200, 140}, {0, -70}));
+    wide->WideFont(title, 96);
+    wide->Wide(vs->coverImage->rectTransform(), at(left, {900, 900}, {0, -240}));
+    wide->Wide(stars, at(left, {900, 160}, {0, -1200}));
+    wide->WideScale(stars, 1.2f);
+    float y = -190;
+    for (engine::Text* value : {vs->timeText.get(), vs->hintText.get(), vs->codeText.get(), vs->penaltyText.get(),
+                                vs->machineText.get(), vs->trapText.get()}) {
+        auto* row = dynamic_cast<engine::RectTransform*>(value->transform()->parent());
+        wide->Wide(row, at(right, {900, 96}, {0, y}));
+        wide->WideScale(row, 1.3f);
+        y -= 136;
+    }
+    wide->Wide(bar, Place{{right - 0.2f, 0}, {right + 0.2f, 0}, {0.5f, 0}, {0, 80}, {0, 380}});
+    wide->WideScale(bar, 1.2f);
+    wide->WideFont(vs->shareInfoText.get(), 50, 44, 50);
+    wide->WideFont(folderText, 50);
     root->SetActive(false);
     return root;
 }

@@ -123,7 +123,7 @@ engine::GameObject* BuildAdventureItem(engine::Transform* parent) {
     item->trans = rt;
 
     ButtonLook look;
-    look.background = {0, 0, 0, 0};
+    look.background = {1, 1, 1, 0.03f};  // all but clear: the pointer over it makes it glow
     engine::Button* play = MakeButton(go, "Play", "", nullptr, Place::Fill(10), look);
     item->playButton = play;
     engine::GameObject* p = play->gameObject();
@@ -147,7 +147,11 @@ const TemplateRegistrar adventureTemplate(kAdventureTemplate, &BuildAdventureIte
 
 engine::Text* MakeTabText(engine::GameObject* parent, const std::string& key, const std::string& fallback,
                           int fontSize, Color color) {
-    engine::Text* text = MakeText(parent, "Text", fallback, fontSize, Place::Fill(), color);
+    engine::Text* text = MakeText(parent, "Text", fallback, fontSize, Place::Fill(8), color);
+    // Long languages ("So wird gespielt") shrink a little rather than touch the edge.
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = std::max(24, fontSize * 3 / 4);
+    text->resizeTextMaxSize = fontSize;
     auto* tab = text->gameObject()->AddComponent<TabText>();
     tab->text = text;
     tab->key = key;

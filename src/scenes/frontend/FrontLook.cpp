@@ -41,7 +41,9 @@ engine::Button* MakeGearButton(engine::GameObject* parent, const std::string& na
         gear.background = kCream;
     }
     // U+2699 GEAR, drawn by the bundled font when the icon is missing.
-    return MakeButton(parent, name, icon ? "" : "\u2699", std::move(onClick), place, gear);
+    engine::Button* b = MakeButton(parent, name, icon ? "" : "\u2699", std::move(onClick), place, gear);
+    AddTooltip(b, "ui_settings", "Settings");
+    return b;
 }
 
 }  // namespace kavrin::scenes::look

@@ -114,7 +114,7 @@ Tabs MakeTabs(engine::GameObject* root, std::vector<Ref<engine::GameObject>> vie
         ButtonLook tabLook;
         tabLook.background = look::kEmber;
         engine::Button* b = MakeButton(bar->gameObject(), std::string("Tab_") + kTabs[i].fallback, "", [select, i] { select(i); },
-                                       Place::Anchored({0, 0.5f}, {336, 96}, {340.0f * static_cast<float>(i), 0}), tabLook);
+                                       Place::Anchored({0, 0.5f}, {330, 96}, {345.0f * static_cast<float>(i), 0}), tabLook);
         buttons->emplace_back(b->GetComponent<engine::Image>());
         labels->emplace_back(MakeTabText(b->gameObject(), kTabs[i].key, kTabs[i].fallback, 40, look::kCream));
     }
@@ -147,6 +147,7 @@ void BuildMenuScene(engine::Scene&) {
     InstallAdventureHandOver();
 
     engine::Canvas* canvas = MakeCanvas("MenuCanvas");
+    canvas->GetComponent<engine::CanvasScaler>()->matchFollowsAspect = true;
     engine::GameObject* root = canvas->gameObject();
     auto* music = root->AddComponent<engine::AudioSource>();
     music->clip = engine::AudioClip::Load("Sounds/menu_theme");
@@ -175,6 +176,7 @@ void BuildMenuScene(engine::Scene&) {
 
     engine::RectTransform* dialogs = MakeRect(root, "Dialogs");
     BoxView* boxes = BuildBoxView(root, tabArea, dialogs->gameObject());
+    menu->alertDialog = boxes->alertDialog;  // one alert answers "coming soon" in both tabs
     PagedScrollView* howto = BuildHowto(root, tabArea);
     Tabs tabs = MakeTabs(root, {Ref<engine::GameObject>(list->gameObject()), Ref<engine::GameObject>(boxes->gameObject()),
                                 Ref<engine::GameObject>(howto->transform()->parent()->gameObject())});

@@ -3,6 +3,7 @@
 #include "frontend/Menu.h"
 #include "game/ResumeOffer.h"
 #include "scenes/Builder.h"
+#include "scenes/OrientationLayout.h"
 #include "scenes/frontend/FrontLook.h"
 
 namespace kavrin::scenes {
@@ -18,6 +19,7 @@ void BuildResumePanel(engine::GameObject* root, engine::Ref<Menu> menu) {
     engine::GameObject* panel = dim->gameObject();
     offer->panel = panel;
     engine::Image* box = MakePanel(panel, "Box", Place::Center({920, 640}), look::kEmber);
+    OrientationLayout::On(panel)->WideScale(box->rectTransform(), 1.3f);
     engine::GameObject* b = box->gameObject();
     MakePanel(b, "Edge", Place::Top(10), look::kAmber)->raycastTarget = false;
     offer->messageText = MakeText(b, "Message", "", 58, Place{{0, 0}, {1, 1}, {0.5f, 1}, {0, -50}, {-100, -280}},

@@ -11,6 +11,7 @@
 #include "frontend/Settings.h"
 #include "frontend/ToggleSlider.h"
 #include "scenes/Builder.h"
+#include "scenes/OrientationLayout.h"
 #include "scenes/frontend/FrontLook.h"
 
 #if KAVRIN_WEB
@@ -132,21 +133,6 @@ engine::CanvasGroup* MakeRow(engine::GameObject* dialog, const std::string& name
     return row;
 }
 
-engine::Text* MakeLinkButton(engine::GameObject* parent, const std::string& name, const std::string& key,
-                             const std::string& fallback, std::function<void()> onClick, const Place& place) {
-    ButtonLook link;
-    link.background = {0, 0, 0, 0};
-    link.labelColor = look::kMuted;
-    link.fontSize = 34;
-    engine::Button* bt = MakeButton(parent, name, "", std::move(onClick), place, link);
-    engine::Text* t = look::MakeLocalizedText(bt->gameObject(), "Text", key, fallback, 34, Place::Fill(8), look::kMuted,
-                                              engine::TextAnchor::MiddleCenter);
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = 28;
-    t->resizeTextMaxSize = 34;
-    return t;
-}
-
 void BuildLanguageList(Settings* s, engine::GameObject* panel) {
     Ref<Settings> settings(s);
     engine::Image* shade = MakePanel(panel, "LanguageSelector", Place::Fill(), look::kDim);
@@ -158,6 +144,7 @@ void BuildLanguageList(Settings* s, engine::GameObject* panel) {
     auto* selector = selectorGo->AddComponent<LanguageSelector>();
 
     engine::Image* frame = MakePanel(selectorGo, "Frame", Place::Center({860, 1400}), look::kEmber);
+    OrientationLayout::On(selectorGo)->WideScale(frame->rectTransform(), 1.25f);
     look::MakeLocalizedText(frame->gameObject(), "Title", "ui_choose_language", "Choose your language", 54,
                             Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-260, 140}}, look::kAmber,
                             engine::TextAnchor::MiddleCenter);
@@ -233,9 +220,11 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     // Where no push service exists (a desktop), a notification switch could
     // only ever show off: the section is left out.
     const bool notifSection = o.notifSection && services::PushServiceAvailable();
-    const float height = 420 + kStorageNoteHeight +
+    const float height = 260 + kStorageNoteHeight +
                          150.0f * (1 + o.timerSection + o.hiddenSection + notifSection + o.languageSection);
     engine::Image* dialog = MakePanel(panel, "Dialog", Place::Center({900, height}), look::kEmber);
+    // Wide, the dialog grows as the height allows: its words read at arm's length.
+    OrientationLayout::On(panel)->WideScale(dialog->rectTransform(), 1.3f);
     engine::GameObject* dlg = dialog->gameObject();
     MakePanel(dlg, "Accent", Place::Top(10), look::kAmber)->raycastTarget = false;
     look::MakeLocalizedText(dlg, "Title", "ui_settings", "Settings", 60, Place::Top(150, 0, -20), look::kAmber,
@@ -286,20 +275,13 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
         s->buttonLanguage = MakeButton(row->gameObject(), "ButtonLanguage", "",
                                        [settings] { if (settings) settings->OnButtonLanguage(); },
                                        Place::Anchored({1, 0.5f}, {150, 100}, {0, 0}), flagLook);
+        AddTooltip(s->buttonLanguage.get(), "ui_language", "Language");
         s->languageSection = row;
         y += 150;
     }
 #if KAVRIN_WEB
     MakeStorageNote(dlg, y);
 #endif
-    // The two links side by side, each a full finger high.
-    MakeLinkButton(dlg, "PrivacyLink", "ui_privacy", "Privacy policy",
-                   [settings] { if (settings) settings->OnPrivacyLink(); },
-                   Place::Anchored({0.5f, 0}, {384, 100}, {-196, 60}));
-    MakeLinkButton(dlg, "TermsLink", "ui_terms", "Terms of use",
-                   [settings] { if (settings) settings->OnTermsOfUseLink(); },
-                   Place::Anchored({0.5f, 0}, {384, 100}, {196, 60}));
-
     if (o.languageSection) BuildLanguageList(s, panel);
     bg->gameObject()->SetActive(false);
     dlg->SetActive(false);

@@ -7,6 +7,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/GameLabel.h"
 #include "scenes/machines/MachinePanels.h"
+#include "scenes/OrientationLayout.h"
 
 namespace kavrin::scenes::machine_look {
 
@@ -28,6 +29,14 @@ engine::Text* MakeLabel(engine::GameObject* parent, const std::string& name, con
     t->resizeTextForBestFit = true;
     t->resizeTextMinSize = std::max(18, fontSize / 2);
     t->resizeTextMaxSize = fontSize;
+    // Wide, a machine's small captions grow where their box has room, to
+    // read across a table (52 units, drawn 1.15 larger: 25 px on a laptop).
+    if (fontSize < kWideCaption)
+        for (engine::GameObject* g = parent; g; g = g->parentObject())
+            if (auto* wide = g->GetComponent<OrientationLayout>()) {
+                wide->WideFont(t, kWideCaption, t->resizeTextMinSize, kWideCaption);
+                break;
+            }
     if (!key.empty()) {
         auto* l = t->gameObject()->AddComponent<GameLabel>();
         l->key = key;
@@ -48,14 +57,35 @@ Frame MakeFrame(engine::Transform* parent, const std::string& name, const std::s
     MakePanel(bar, "Edge", Place::Bottom(6), kAccent)->raycastTarget = false;
     MakeIconKey(bar, "Quit", "Icons/back", nullptr, Place::Anchored({0, 1}, {150, 150}, {25, -25}));
     // Between the way out and the host's small countdown at the right end.
-    MakeLabel(bar, "Title", titleKey, titleFallback, 64, Place::Anchored({0.5f, 1}, {700, 124}, {10, -22}), kAccent);
+    engine::Text* title =
+        MakeLabel(bar, "Title", titleKey, titleFallback, 64, Place::Anchored({0.5f, 1}, {700, 124}, {10, -22}), kAccent);
+    engine::Text* text = nullptr;
     if (!textKey.empty() || !textFallback.empty())
         // Under the way out, not beside it: a long line would run into the key.
-        MakeLabel(bar, "Instructions", textKey, textFallback, 40, Place::Anchored({0.5f, 1}, {1000, 76}, {0, -180}), kDim);
+        text = MakeLabel(bar, "Instructions", textKey, textFallback, 40, Place::Anchored({0.5f, 1}, {1000, 76}, {0, -180}), kDim);
 
     // Between the title bar and the row of card-hint buttons.
     Place middle{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -20}, {-40, -520}};
-    f.body = MakeRect(f.root, "Body", middle)->gameObject();
+    engine::RectTransform* middleRect = MakeRect(f.root, "Body", middle);
+    f.body = middleRect->gameObject();
+
+    // Wide: the title and the instructions at the left of the title bar, the
+    // card-hint buttons at its right, so the machine gets the whole height
+    // below, drawn larger (its units are those of the upright screen).
+    OrientationLayout* wide = OrientationLayout::On(f.root);
+    wide->Wide(dynamic_cast<engine::RectTransform*>(bar->transform()), Place::Top(280));
+    wide->Wide(title->rectTransform(), Place{{0, 1}, {1, 1}, {0, 1}, {200, -18}, {-460, 110}});
+    wide->WideFont(title, 70, 58, 70);
+    title->alignment = engine::TextAnchor::MiddleLeft;
+    if (text) {
+        // Two lines of words 24 px high on a laptop.
+        wide->Wide(text->rectTransform(), Place{{0, 1}, {1, 1}, {0, 1}, {200, -124}, {-460, 137}});
+        wide->WideFont(text, 58, 57, 58);
+        text->alignment = engine::TextAnchor::MiddleLeft;
+    }
+    constexpr float k = kWideMachine;
+    wide->Wide(middleRect, Place{{0.5f - 0.5f / k, 0.5f}, {0.5f + 0.5f / k, 0.5f}, {0.5f, 0.5f}, {0, -130}, {-40 / k, 1620 / k}});
+    wide->WideScale(middleRect, k);
     return f;
 }
 
@@ -83,6 +113,14 @@ engine::Button* MakeIconKey(engine::GameObject* parent, const std::string& name,
     image->raycastTarget = false;
     // Wide keys (clear, validate) keep their icon's shape.
     image->preserveAspect = true;
+    // The words of the picture, for the mouse and the focus ring.
+    struct Words { const char* name; const char* key; const char* fallback; };
+    static const Words words[] = {{"Quit", "ui_tip_back", "Back"},          {"Clear", "ui_tip_clear", "Clear"},
+                                  {"Ok", "ok", "OK"},                        {"Left", "ui_tip_left", "Turn left"},
+                                  {"Right", "ui_tip_right", "Turn right"},   {"Forward", "ui_tip_forward", "Forward"},
+                                  {"Backward", "ui_tip_backward", "Step back"}};
+    for (const Words& w : words)
+        if (name == w.name) AddTooltip(b, w.key, w.fallback);
     return b;
 }
 
@@ -117,26 +155,45 @@ engine::Toggle* MakeSwitch(engine::GameObject* parent, const std::string& name, 
     t->targetGraphic = bg;
     t->graphic = mark;
     t->SetIsOnWithoutNotify(false);
-    MakeText(root->gameObject(), "Label", caption, 48, Place::Anchored({0.5f, 0}, {place.size.x, 64}), kText);
+    engine::Text* label = MakeText(root->gameObject(), "Label", caption, 48, Place::Anchored({0.5f, 0}, {place.size.x, 64}), kText);
+    // Wide, the machine's shape makes its captions a little larger still, to read across a table.
+    for (engine::GameObject* g = parent; g; g = g->parentObject())
+        if (auto* wide = g->GetComponent<OrientationLayout>()) {
+            wide->WideFont(label, 52);
+            wide->Wide(label->rectTransform(), Place::Anchored({0.5f, 0}, {place.size.x, 64}, {0, 6}));
+            break;
+        }
     return t;
 }
 
 std::vector<engine::Ref<engine::Button>> MakeHintButtons(const Frame& f, int count) {
     static const char* const keys[] = {"ui_machine_hint", "ui_next_hint", "ui_solution"};
     static const char* const fallbacks[] = {"Hint", "2nd hint", "Answer"};
+    static const char* const icons[] = {"Icons/hint", "Icons/next_hint", "Icons/answer"};
     std::vector<engine::Ref<engine::Button>> out;
-    engine::GameObject* row = MakeRect(f.root, "HintButtons", Place::Bottom(200))->gameObject();
+    engine::RectTransform* rowRect = MakeRect(f.root, "HintButtons", Place::Bottom(200));
+    engine::GameObject* row = rowRect->gameObject();
+    // Wide: a column at the right of the machine, beside it rather than under it.
+    OrientationLayout* wide = OrientationLayout::On(f.root);
+    const float wideW = 420, wideH = 150, wideGap = 30;
+    wide->Wide(rowRect, Place{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-40, -130}, {wideW, 3 * wideH + 2 * wideGap}});
     const float w = 320, gap = 30;
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i) - (static_cast<float>(count) - 1) / 2) * (w + gap);
         engine::Button* b = MakeButton(row, "CardHint" + std::to_string(i), "", nullptr,
                                        Place::Anchored({0.5f, 0.5f}, {w, 140}, {x, 0}), KeyLook(kPanel, 44));
-        static const char* const icons[] = {"Icons/hint", "Icons/next_hint", "Icons/answer"};
-        MakeImage(b->gameObject(), "Icon", icons[i], Place::Anchored({0, 0.5f}, {90, 90}, {20, 0}), kText)
-            ->raycastTarget = false;
-        // The label of the button that gives the next help is lit.
-        MakeLabel(b->gameObject(), "Text", keys[i], fallbacks[i], 44,
-                  Place::Anchored({1, 0.5f}, {200, 120}, {-10, 0}), i == 0 ? kAccent : kDim);
+        auto* rt = dynamic_cast<engine::RectTransform*>(b->transform());
+        wide->Wide(rt, Place::Anchored({0.5f, 1}, {wideW, wideH}, {0, -static_cast<float>(i) * (wideH + wideGap)}));
+        engine::Image* icon = MakeImage(b->gameObject(), "Icon", icons[i], Place::Anchored({0, 0.5f}, {76, 76}, {14, 0}), kText);
+        icon->raycastTarget = false;
+        wide->Wide(icon->rectTransform(), Place::Anchored({0, 0.5f}, {90, 90}, {20, 0}));
+        // The label of the button that gives the next help is lit. Two short
+        // lines fit; a word never breaks (the size gives way first).
+        engine::Text* label = MakeLabel(b->gameObject(), "Text", keys[i], fallbacks[i], 44,
+                                        Place::Anchored({1, 0.5f}, {216, 124}, {-8, 0}), i == 0 ? kAccent : kDim);
+        label->resizeTextMinSize = 24;
+        wide->Wide(label->rectTransform(), Place::Anchored({1, 0.5f}, {290, 136}, {-10, 0}));
+        wide->WideFont(label, 60, 40, 60);
         out.emplace_back(b);
     }
     return out;

@@ -39,6 +39,11 @@ using palette::kAccent;
 using palette::kDim;
 using palette::kText;
 
+// How much larger a machine's body is drawn on a wide screen.
+inline constexpr float kWideMachine = 1.15f;
+// The smallest caption of a machine on a wide screen, in its own units.
+inline constexpr int kWideCaption = 52;
+
 // A machine's frame: the body fills the host, a title bar with the quit
 // control (top left) and the title, an optional line of instructions. The
 // root is built inactive so the machine component added to it wakes only

@@ -4,6 +4,10 @@
 #include "machines/MachineScreen.h"
 #include "scenes/adventure/GameScreen.h"
 #include "scenes/machines/MachinePanels.h"
+#include "scenes/machines/MachineKeyQueue.h"
+#include "game/Adventure.h"
+#include "scenes/adventure/PauseLook.h"
+#include "scenes/OrientationLayout.h"
 
 namespace kavrin::scenes {
 
@@ -32,10 +36,15 @@ engine::GameObject* BuildMachineScreen(engine::GameObject* parent) {
     screen->machineRoot = MakeRect(root, "MachineRoot", Place::Fill());
     // A machine's keys: digits, letters, Backspace, Enter, Escape and the
     // arrows press its keys of the same name (its quit control, its moves).
-    AddKeys(root, nullptr, nullptr)->onKey = [r = engine::Ref<engine::GameObject>(screen->machineRoot->gameObject())](
-                                                 engine::KeyCode k) { return PressNamedKey(r.get(), k); };
+    auto* queue = root->AddComponent<MachineKeyQueue>();
+    queue->machineRoot = screen->machineRoot->gameObject();
+    AddKeys(root, nullptr, nullptr)->onKey = [q = engine::Ref<MachineKeyQueue>(queue)](engine::KeyCode k) {
+        return q && q->OnKey(k);
+    };
     // Over every machine's title bar, at its right end.
-    MakeHeaderCountdown(root, Place::Anchored({1, 1}, {170, 64}, {-14, -24}), 48);
+    engine::Text* clock = MakeHeaderCountdown(root, Place::Anchored({1, 1}, {170, 64}, {-14, -24}), 48, false);
+    OrientationLayout::On(root)->Wide(clock->rectTransform(), Place::Anchored({1, 1}, {240, 80}, {-20, -24}));
+    OrientationLayout::On(root)->WideFont(clock, 60);
     // A machine whose success is a card to take shows it on its own result card.
     BuildCodeScreen(root);
 
@@ -72,6 +81,22 @@ engine::GameObject* BuildMachineScreen(engine::GameObject* parent) {
     AddKeys(hint, hintClose, hintClose);
     hint->SetActive(false);
     screen->hintScreen = hint;
+
+    // Over everything of the machine while the game is paused.
+    engine::GameObject* paused = nullptr;
+    engine::GameObject* pc = Card(root, "PausedScreen", {900, 760}, &paused);
+    MakeLabel(pc, "Title", "ui_paused", "Paused", 84, Place::Anchored({0.5f, 1}, {800, 130}, {0, -60}), kAccent);
+    MakeLabel(pc, "Text", "ui_paused_machine", "The countdown is stopped.", 54,
+              Place::Anchored({0.5f, 1}, {800, 180}, {0, -210}), kText);
+    engine::Button* playOn = MakeKey(pc, "PlayOn", "", [] {
+        if (Adventure* a = Adventure::instance()) a->OnButtonPlay(true);
+    }, Place::Anchored({0.5f, 0}, {520, 170}, {0, 60}), kStrong);
+    MakeImage(playOn->gameObject(), "Icon", "Icons/play", Place::Anchored({0, 0.5f}, {90, 90}, {30, 0}), kText)->raycastTarget = false;
+    MakeLabel(playOn->gameObject(), "Text", "ui_play_on", "Play on", 56, Place{{0, 0}, {1, 1}, {0, 0.5f}, {140, 0}, {-160, -20}});
+    AddKeys(paused, playOn, playOn);
+    OrientationLayout::On(paused)->WideScale(dynamic_cast<engine::RectTransform*>(pc->transform()), 1.25f);
+    paused->SetActive(false);
+    root->AddComponent<PauseCover>()->cover = paused;
     return root;
 }
 

@@ -129,6 +129,36 @@ protected:
     fs::path tmp;
 };
 
+// On a laptop's 1280x800 window the countdown stands on the left half, its
+// digits at least 140 px high (readable across a table; the old column drew
+// them about 90 px high).
+TEST_F(AppTest, TheCountdownOfALaptopWindowReadsAcrossATable) {
+    const std::string shot = (tmp / "wide.png").string();
+    std::string cmd = std::string("'") + KAVRIN_PROGRAM + "' --mute --size 1280x800 --data '" + (tmp / "data").string() +
+                      "' --screenshot '" + shot + "' --scene Adventure --adventure Tuto > '" + shot + ".log' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Picture p = LoadPng(shot);
+    ASSERT_EQ(p.w, 1280);
+    // The cream digits (the countdown's colour), below the top bar and above the play button.
+    auto cream = [](const uint8_t* px) { return px[0] > 225 && px[1] > 212 && px[2] > 185 && px[2] < 235; };
+    int top = -1, bottom = -1, left = p.w;
+    for (int y = 100; y < 460; ++y) {
+        int n = 0;
+        for (int x = 0; x < p.w / 2 + 40; ++x)
+            if (cream(p.at(x, y))) {
+                ++n;
+                left = std::min(left, x);
+            }
+        if (n > 6) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    }
+    ASSERT_GE(top, 0) << "no countdown drawn: " << shot;
+    EXPECT_GE(bottom - top + 1, 140) << "digits from row " << top << " to " << bottom << ": " << shot;
+    EXPECT_LT(left, 200) << "the countdown stands on the left half";
+}
+
 TEST_F(AppTest, TheProgramOpensOnTheMenuAndOnAGameScreen) {
     Picture menu = RunProgram("", "menu.png");
     ExpectMenuLook(menu, "program start");

@@ -29,6 +29,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/UserFiles.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Texture2D.h"
 #include "engine/input/Input.h"
@@ -151,6 +152,7 @@ SdlBackend::~SdlBackend() {
     if (Engine::Get().backend() == this) Engine::Get().SetBackend(nullptr);
     if (_audioOpen) AudioSystem::SetDevice(nullptr);
     Font::SetMeasurer(nullptr);
+    Font::SetLineBreaker(nullptr);
     ImageCodec::SetCurrent(nullptr);
     _partial.reset();
     _renderer.reset();
@@ -203,11 +205,22 @@ bool SdlBackend::Init() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (_opt.hidden) flags |= SDL_WINDOW_HIDDEN;
-    _window = SDL_CreateWindow(_opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _opt.width, _opt.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+#if !KAVRIN_WEB
+    PlaceFirstWindow();
+    if (_placed) {
+        x = _windowed.x;
+        y = _windowed.y;
+    }
+#endif
+    _window = SDL_CreateWindow(_opt.title.c_str(), x, y, _opt.width, _opt.height, flags);
     if (!_window) {
         Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
         return false;
     }
+#if !KAVRIN_WEB
+    FitToFrame();
+#endif
     _gl = SDL_GL_CreateContext(_window);
     if (!_gl) {
         Log::Error(std::string("Cannot create an OpenGL context: ") + SDL_GetError());
@@ -230,6 +243,14 @@ bool SdlBackend::Init() {
         q.lineSpacing = spacing;
         q.text = text;
         return r->text().Measure(q);
+    });
+    Font::SetLineBreaker([r](const Font& f, const std::string& text, int size, float wrap) {
+        TextRequest q;
+        q.fontFile = f.filePath;
+        q.pixelSize = size;
+        q.wrapWidth = wrap;
+        q.text = text;
+        return r->text().Lines(q);
     });
     Screen::fullScreen = _opt.fullscreen;
     UpdateScreenFacts();
@@ -311,6 +332,101 @@ void SdlBackend::UpdateScreenFacts() {
     _force = true;
 }
 
+// ---- the window's place ------------------------------------------------------
+
+namespace {
+
+constexpr int kFrameGuessTop = 30, kFrameGuessSide = 2;
+// How long after opening the window manager's frame is waited for.
+constexpr double kFrameWait = 3.0;
+
+WindowRect UsableBounds(int display) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0)
+        if (SDL_GetDisplayBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return {0, 0, 1280, 800};
+    return {r.x, r.y, r.w, r.h};
+}
+
+}  // namespace
+
+// The size and place of the window before it exists: from the command line,
+// from the last run, or from the screen. The frame is not known yet (the
+// window manager draws it once the window is shown): FitToFrame corrects.
+void SdlBackend::PlaceFirstWindow() {
+    std::optional<WindowState> saved;
+    if (!_opt.sizeAsked && !_opt.windowFile.empty())
+        if (auto text = UserFiles::Read(_opt.windowFile)) {
+            saved = WindowState::FromText(*text);
+            if (!saved) Log::Warning("The window's last place cannot be read; the window opens anew");
+        }
+    int display = 0;
+    if (saved) {
+        const SDL_Point centre{saved->window.x + saved->window.w / 2, saved->window.y + saved->window.h / 2};
+        display = std::max(0, SDL_GetPointDisplayIndex(&centre));
+    }
+    _usable = UsableBounds(display);
+    if (saved && !(saved->screen == _usable)) Log::Info("The screen changed since the last run: the window is fitted to it");
+    std::optional<WindowRect> asked;
+    if (_opt.sizeAsked) asked = WindowRect{0, 0, _opt.width, _opt.height};
+    // Most window managers draw a title bar about this high: planned with it,
+    // the window seldom has to move once the real frame is known.
+    const FrameBorders guess{kFrameGuessTop, kFrameGuessSide, kFrameGuessSide, kFrameGuessSide};
+    const WindowPlan plan = PlanWindow(_usable, _opt.sizeAsked ? FrameBorders{} : guess, saved, asked, _opt.fullscreen);
+    _opt.fullscreen = plan.fullscreen;
+    _windowed = _planned = plan.window;
+    _opt.width = plan.window.w;
+    _opt.height = plan.window.h;
+    _placed = !_opt.sizeAsked;
+}
+
+// Once the window manager has framed the window: the title bar and the frame
+// must be on the screen too, so the client area moves and shrinks to leave
+// them room.
+// The frame comes a little after the window is shown; the loop asks again
+// until it is known (or, without a window manager, for a few seconds).
+void SdlBackend::FitToFrame() {
+    if (!_placed || _opt.hidden || _frameFitted) return;
+    if (_frameWaitUntil == 0) _frameWaitUntil = Now() + kFrameWait;
+    if (Now() > _frameWaitUntil) {
+        _frameFitted = true;
+        return;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0) return;
+    if (Screen::fullScreen) return;  // fitted when it is a window again
+    _frameFitted = true;
+    const FrameBorders frame{top, left, bottom, right};
+    WindowRect now;
+    SDL_GetWindowSize(_window, &now.w, &now.h);
+    // Window managers place a new window's frame, not its client area, where
+    // it was asked: the client would sit a title bar lower at every run.
+    // Moving it now (SDL allows for the frame) puts it back where planned.
+    const WindowRect fitted = FitInside(_planned, _usable, frame);
+    if (fitted.w != now.w || fitted.h != now.h) SDL_SetWindowSize(_window, fitted.w, fitted.h);
+    // Always: what SDL reports may not have caught up with the frame yet.
+    SDL_SetWindowPosition(_window, fitted.x, fitted.y);
+    _windowed = fitted;
+}
+
+void SdlBackend::NoteWindowed() {
+    if (!_window || Screen::fullScreen || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN)) return;
+    SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+    SDL_GetWindowSize(_window, &_windowed.w, &_windowed.h);
+}
+
+// The window as the players leave it: its windowed place and whether it was
+// full screen, with the screen it was on.
+void SdlBackend::SaveWindow() {
+    if (!_placed || _opt.windowFile.empty() || !_window) return;
+    NoteWindowed();
+    WindowState state;
+    state.window = _windowed;
+    state.fullscreen = Screen::fullScreen;
+    state.screen = _usable;
+    if (int display = SDL_GetWindowDisplayIndex(_window); display >= 0) state.screen = UsableBounds(display);
+    UserFiles::Write(_opt.windowFile, state.ToText());
+}
+
 void SdlBackend::ApplyFullscreen() {
     if (_fullscreenApplied == Screen::fullScreen) return;
     _fullscreenApplied = Screen::fullScreen;
@@ -329,7 +445,11 @@ void SdlBackend::PollInput() {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED: UpdateScreenFacts(); break;
+            case SDL_WINDOWEVENT_RESIZED:
+                UpdateScreenFacts();
+                NoteWindowed();
+                break;
+            case SDL_WINDOWEVENT_MOVED: NoteWindowed(); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::Get().SetFocus(true); break;
             case SDL_WINDOWEVENT_FOCUS_LOST: Engine::Get().SetFocus(false); break;
             case SDL_WINDOWEVENT_EXPOSED: _force = true; break;
@@ -394,6 +514,9 @@ void SdlBackend::PollInput() {
         }
     }
     ApplyFullscreen();
+#if !KAVRIN_WEB
+    FitToFrame();
+#endif
     if (InputFeed::Pump()) {
         Engine::Get().MarkDirty();
         _busy = true;
@@ -603,6 +726,7 @@ int SdlBackend::Run() {
         if (LoopStep(code)) return code;
     }
     Log::Info("Frames run: " + std::to_string(Time::frameCount) + ", drawn: " + std::to_string(drawnFrames()));
+    SaveWindow();
     return 0;
 #endif
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/backend/sdl/WindowPlacement.h"
 
 struct SDL_Window;
 
@@ -22,8 +23,14 @@ class PartialPresent;
 class Scene;
 
 struct SdlOptions {
-    int width = 450;            // window size in points (portrait, phone-like)
+    int width = 450;            // window size in points
     int height = 800;
+    // The size above was asked for and is drawn as it is. When false, the
+    // first window fits the screen it opens on (landscape) and the one left
+    // last time opens again, fitted anew if the screen changed.
+    bool sizeAsked = true;
+    // A file in the data folder that keeps the window between runs (empty: none).
+    std::string windowFile;
     bool fullscreen = false;
     bool hidden = false;        // tests
     bool alwaysRedraw = false;  // draw every frame (measurements)
@@ -78,7 +85,17 @@ private:
     void* _handCursor = nullptr;
     bool _handShown = false;
     void ApplyFullscreen();
+    void PlaceFirstWindow();
+    void FitToFrame();
+    void NoteWindowed();
+    void SaveWindow();
     SdlOptions _opt;
+    WindowRect _usable;        // the usable area of the screen the window opened on
+    WindowRect _windowed;      // the client area when last not full screen
+    WindowRect _planned;       // where the client area was meant to open
+    bool _placed = false;      // the window's place was chosen from the screen
+    bool _frameFitted = false; // the window manager's frame was taken into account
+    double _frameWaitUntil = 0;
     SDL_Window* _window = nullptr;
     void* _gl = nullptr;
     // The GL context lent to a worker that builds the rasteriser's first

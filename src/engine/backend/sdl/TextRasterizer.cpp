@@ -118,6 +118,29 @@ static size_t KeepPunctuationAttached(const std::string& word, size_t cut) {
     return (startsBadly || endsBadly) && last > 0 ? last : cut;
 }
 
+// A Chinese line never ends the text with one character alone on it (it
+// reads as a stray): the cut moves back one so two go down together.
+static size_t KeepCompanyForTheLast(const std::string& word, size_t cut) {
+    if (cut == 0 || cut >= word.size()) return cut;
+    // Punctuation leans on the character before it: it is no company.
+    static const std::u32string signs = U"、。，．：；！？）」』”’…》〉】（「『“‘《〈【!?.,:;)(\"'";
+    int glyphs = 0;
+    for (uint32_t cp : CodePoints(word.substr(cut))) glyphs += signs.find(cp) == std::u32string::npos ? 1 : 0;
+    if (glyphs != 1) return cut;
+    size_t p = cut;
+    do --p;
+    while (p > 0 && (static_cast<unsigned char>(word[p]) & 0xC0) == 0x80);
+    // Never at the price of a quote left at the end of a line, nor of
+    // another character left alone above.
+    if (p == 0) return cut;
+    static const std::u32string opening = U"（「『“‘《〈【";
+    const auto before = CodePoints(word.substr(0, p));
+    int above = 0;
+    for (uint32_t cp : before) above += signs.find(cp) == std::u32string::npos ? 1 : 0;
+    if (above < 2 || opening.find(before.back()) != std::u32string::npos || KeepPunctuationAttached(word, p) != p) return cut;
+    return p;
+}
+
 static int Width(TTF_Font* f, const std::string& s) {
     int w = 0, h = 0;
     if (s.empty()) return 0;
@@ -156,7 +179,9 @@ std::vector<std::string> TextRasterizer::BreakLines(TTF_Font* f, const std::stri
                             ++bytes;
                             while (bytes < word.size() && (static_cast<unsigned char>(word[bytes]) & 0xC0) == 0x80) ++bytes;
                         }
+                        // Punctuation first (it may leave one character behind), then company, then punctuation again.
                         bytes = KeepPunctuationAttached(word, bytes);
+                        bytes = KeepPunctuationAttached(word, KeepCompanyForTheLast(word, bytes));
                         lines.push_back(word.substr(0, bytes));
                         word = word.substr(bytes);
                     }
