@@ -19,6 +19,7 @@ struct AppOptions {
     bool traceUi = false;     // --trace-ui: log every button pressed and key routed (checks, tests)
     int width = 1280, height = 800;  // --size WxH
     bool sizeGiven = false;   // --size was given: that size, else the window fits the screen
+    std::vector<std::string> packs;  // FILE.kavrin: adventure packs to install
     bool help = false;
     bool version = false;     // --version
 };

@@ -1,6 +1,7 @@
 #include "content/AdventureFolders.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileLoader.h"
 
 namespace kavrin {
 
@@ -32,6 +33,15 @@ std::optional<std::string> AdventureFolders::ResourcesRoot(const std::string& id
     const Installed* i = FindInstalled(id);
     if (!i) return std::nullopt;
     return i->resourcesRoot;
+}
+
+std::string AdventureFolders::RootHolding(const std::string& urlOrPath) {
+    const std::string url = urlOrPath.find("://") == std::string::npos ? "file://" + urlOrPath : urlOrPath;
+    // (A relative path is the app's content.)
+    if (url.rfind("file:///", 0) == 0)
+        for (const Installed& i : List())
+            if (engine::FileLoader(i.contentRoot).Resolve(url)) return i.contentRoot;
+    return engine::Application::contentPath;
 }
 
 }  // namespace kavrin

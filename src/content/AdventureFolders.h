@@ -29,6 +29,10 @@ public:
     static std::string Folder(const std::string& id);
     // The installed adventure's resources folder, or nothing for a built-in one.
     static std::optional<std::string> ResourcesRoot(const std::string& id);
+    // The content folder a path or "file://" URL lies in: an installed
+    // adventure's (an absolute path inside it), else the app's. The content
+    // loader is rooted there, so a path reads inside one of them or not at all.
+    static std::string RootHolding(const std::string& urlOrPath);
 };
 
 }  // namespace kavrin

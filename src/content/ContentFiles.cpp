@@ -12,15 +12,7 @@ std::optional<std::string> ReadContentFile(const std::string& urlOrPath) {
     std::string url = urlOrPath.find("://") == std::string::npos ? "file://" + urlOrPath : urlOrPath;
     // An installed adventure's files are read inside its own content folder,
     // everything else inside the app's.
-    // (A relative path is the app's content.)
-    std::string root = engine::Application::contentPath;
-    const bool absolute = url.rfind("file:///", 0) == 0;
-    for (const AdventureFolders::Installed& i : AdventureFolders::installed())
-        if (absolute && engine::FileLoader(i.contentRoot).Resolve(url)) {
-            root = i.contentRoot;
-            break;
-        }
-    engine::FileLoader loader(root);
+    engine::FileLoader loader(AdventureFolders::RootHolding(url));
     engine::FileResult r = loader.LoadText(url);  // logs its own error text
     if (!r.ok) return std::nullopt;
     return std::move(r.data);

@@ -151,6 +151,13 @@ std::string PackManifest::ToJson() const {
     return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
+int PackManifest::FormatOf(std::string_view text) {
+    engine::JsonDocument doc = engine::ParseJson(text);
+    if (!doc.root || !doc.root->IsObject()) return 0;
+    auto format = Count(doc.root->Find("formatVersion"), 1000000);
+    return format ? static_cast<int>(*format) : 0;
+}
+
 std::optional<PackManifest> PackManifest::Parse(std::string_view text, std::string& error) {
     engine::JsonDocument doc = engine::ParseJson(text);
     if (doc.error) {

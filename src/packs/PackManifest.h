@@ -39,6 +39,10 @@ struct PackManifest {
     // words a player can act on (a newer format says which one it is).
     static std::optional<PackManifest> Parse(std::string_view text, std::string& error);
 
+    // The format a manifest's text says it is written in (whatever else it
+    // holds), or 0 when it says none.
+    static int FormatOf(std::string_view text);
+
     // The title in `locale`, else the English one, else any, else the ID.
     std::string Title(const std::string& locale) const;
     const PackedFile* Find(const std::string& path) const;

@@ -347,7 +347,13 @@ void CheckManifest(const std::string& text, PackReadResult& result) {
     std::string error;
     result.manifest = PackManifest::Parse(text, error);
     if (!result.manifest) {
-        result.Refuse(error.find("newer") != std::string::npos ? PackFault::NewerFormat : PackFault::Tampered, error);
+        const int format = PackManifest::FormatOf(text);
+        if (format > PackManifest::kFormatVersion) {
+            result.requiredFormat = format;
+            result.Refuse(PackFault::NewerFormat, error);
+        } else {
+            result.Refuse(PackFault::Tampered, error);
+        }
         return;
     }
     const PackManifest& m = *result.manifest;

@@ -81,6 +81,7 @@ struct PackReadResult {
     std::optional<PackManifest> manifest;
     std::vector<PackedFile> files;  // as found, the manifest itself left out
     uint64_t packBytes = 0;
+    int requiredFormat = 0;  // NewerFormat: the format the pack is written in
     bool ok() const { return fault == PackFault::None; }
     void Refuse(PackFault f, std::string finding);
 };

@@ -179,6 +179,7 @@ StagedPack PackStore::Stage(const std::string& packFile) {
     FolderSink sink((fs::path(staged.folder)).string());
     PackReadResult read = ReadPackFile(packFile, sink);
     staged.manifest = read.manifest;
+    staged.requiredFormat = read.requiredFormat;
     if (!read.ok()) return refuse(read.fault, read.findings);
     const PackManifest& m = *read.manifest;
     for (const std::string& b : BuiltInIds())

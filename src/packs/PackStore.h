@@ -31,6 +31,7 @@ struct StagedPack {
     std::optional<PackManifest> manifest;
     std::string folder;  // the unpacked files; empty once committed or discarded
     std::optional<std::string> installedVersion;  // the same ID is installed in this version
+    int requiredFormat = 0;  // NewerFormat: the format the pack is written in
     bool ok() const { return fault == PackFault::None; }
     // A version older than the installed one (or the same) is put in place
     // only when the player says so.
