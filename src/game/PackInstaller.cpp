@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/AlertDialog.h"
 #include "game/ChoiceDialog.h"
 #include "game/GameSave.h"
@@ -27,6 +28,11 @@ std::vector<std::string>& Waiting() {
 std::string& Note() {
     static std::string note;
     return note;
+}
+// The rebuilt menu shows the installed adventures (they come last).
+bool& ShowInstalled() {
+    static bool show = false;
+    return show;
 }
 bool& GameSetAside() {
     static bool setAside = false;
@@ -120,6 +126,8 @@ engine::Sequence PackInstaller::coWork() {
     // The menu reads its adventures first, and the resume offer asks its question.
     co_yield nullptr;
     co_yield nullptr;
+    if (ShowInstalled() && list) list->SetVerticalNormalizedPosition(0);
+    ShowInstalled() = false;
     if (!Note().empty()) {
         std::string note = Note();
         Note().clear();
@@ -182,7 +190,7 @@ engine::Sequence PackInstaller::coInstall(std::string file) {
     std::string note = Format(Text("pack_installed", "{0} {1}, by {2}, is installed: it is under \"Installed adventures\"."),
                               {Title(manifest), manifest.version, manifest.author});
     if (GameSetAside()) note += "\n\n" + Text("pack_game_set_aside", "The game of it in progress is set aside.");
-    Rebuild(note);
+    Rebuild(note, true);
 }
 
 void PackInstaller::AskRemove(const std::string& id) {
@@ -213,11 +221,12 @@ engine::Sequence PackInstaller::coRemove(std::string id) {
         _busy = false;
         co_return;
     }
-    Rebuild(Format(Text("pack_removed", "{0} is removed."), {title}));
+    Rebuild(Format(Text("pack_removed", "{0} is removed."), {title}), false);
 }
 
-void PackInstaller::Rebuild(const std::string& note) {
+void PackInstaller::Rebuild(const std::string& note, bool showInstalled) {
     Note() = note;
+    ShowInstalled() = showInstalled;
     // The menu lists what is installed as it is built: it is built anew.
     engine::SceneManager::LoadScene("Menu");
 }

@@ -12,6 +12,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 
+namespace engine {
+class ScrollRect;
+}
+
 namespace kavrin {
 
 class AlertDialog;
@@ -25,6 +29,7 @@ class PackInstaller : public engine::Behaviour {
 public:
     engine::Ref<AlertDialog> alert;
     engine::Ref<ChoiceDialog> choice;
+    engine::Ref<engine::ScrollRect> list;  // the adventures; scrolled to the one just installed
 
     // Reads the installed adventures and takes the files the program is given.
     static void SetUp();
@@ -45,7 +50,7 @@ private:
     engine::Sequence coInstall(std::string file);
     engine::Sequence coRemove(std::string id);
     engine::Sequence coTell(std::string text);
-    void Rebuild(const std::string& note);
+    void Rebuild(const std::string& note, bool showInstalled);
     bool _busy = false;
 };
 

@@ -245,6 +245,7 @@ void BuildMenuScene(engine::Scene&) {
         menu->adventures.push_back(std::move(entry));
     }
     auto* installer = root->AddComponent<PackInstaller>();
+    installer->list = list;
     AddInstalledAdventures(content, menu, Ref<PackInstaller>(installer));
 
     engine::RectTransform* dialogs = MakeRect(root, "Dialogs");
