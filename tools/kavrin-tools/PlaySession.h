@@ -12,6 +12,9 @@ struct PlayOptions {
     std::filesystem::path script;
     std::filesystem::path contentDir;  // holds GameData/
     std::filesystem::path resourcesDir;
+    // A player's data folder: the adventures installed there from packs are
+    // played from it (the game's own files go to a scratch folder as ever).
+    std::filesystem::path dataDir;
 };
 
 // Prints each step on `out`; 0 when every step passed, 1 at the first

@@ -38,7 +38,7 @@ int Usage(std::ostream& out, int status) {
            "  kavrin-tools deck --calibrate [--paper A4|Letter] [--back-offset X,Y] --out FILE.pdf\n"
            "  kavrin-tools pack ADVENTURE --out NAME.kavrin --author NAME [--version V] [--content DIR] [--resources DIR]\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
-           "  kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
+           "  kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR] [--data DIR]\n"
 #endif
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
            "  kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] [--sizes WxH,..] [--only TEXT] [--jobs N]\n"
@@ -178,6 +178,7 @@ const CommandHelp kHelp[] = {
 #ifdef KAVRIN_TOOLS_WITH_SCENES
     {"play",
      "usage: kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
+     "                         [--data DIR]\n"
      "\n"
      "Plays an adventure from a script on the real game screen, headless, on a virtual clock.\n"
      "Each step is printed as it runs; the first step that fails is printed with what the screen\n"
@@ -187,6 +188,7 @@ const CommandHelp kHelp[] = {
      "  --script FILE     the script of moves and expectations\n"
      "  --content DIR     the content folder (default: assets/content)\n"
      "  --resources DIR   the engine resources (default: beside the content)\n"
+     "  --data DIR        a player's data folder: its installed adventures can be played\n"
      "\n"
      "Exit status: 0 when the script passes, 1 when a step fails, 2 for a script or command line\n"
      "that cannot be read.\n"},

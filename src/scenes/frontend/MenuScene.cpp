@@ -1,6 +1,7 @@
 // The scene "Menu": title pictures, the adventures with their covers and
 // localized titles, the tutorial first under its highlight, the menu music
 // and the settings panel.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,10 +42,16 @@ namespace {
 
 using engine::Ref;
 
-// The adventures offered, in display order; the tutorial comes first.
-const std::vector<std::string>& MenuAdventures() {
+// The adventures offered, in display order; the tutorial comes first. One
+// the content folder does not hold is left out (an installed copy of it is
+// listed with the installed adventures).
+std::vector<std::string> MenuAdventures() {
     static const std::vector<std::string> ids = {"Tuto", "Ostravel", "Vosk", "Talmor", "Bruvane"};
-    return ids;
+    const std::vector<std::string> builtIn = packs::PackStore::BuiltInIds();
+    std::vector<std::string> offered;
+    for (const std::string& id : ids)
+        if (std::find(builtIn.begin(), builtIn.end(), id) != builtIn.end()) offered.push_back(id);
+    return offered;
 }
 
 constexpr float kCardWidth = 960;
