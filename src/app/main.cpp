@@ -39,6 +39,10 @@
 
 namespace fs = std::filesystem;
 
+#if KAVRIN_WEB
+void InstallWebFilePicker();  // WebHooks.cpp
+#endif
+
 namespace {
 
 std::string StartScene(const kavrin::AppOptions& o) {
@@ -128,6 +132,9 @@ int main(int argc, char** argv) {
     };
 #endif
     for (const std::string& pack : o.packs) kavrin::PackInstaller::Offer(FileArgument(pack));
+#if KAVRIN_WEB
+    InstallWebFilePicker();
+#endif
     // An adventure asked for by name is refused as the menu leaves it out:
     // a broken one would open as an empty one-minute game.
     if (!o.adventure.empty()) {
