@@ -128,7 +128,7 @@ void AddInstalledAdventures(engine::GameObject* list, Menu* menu, Ref<PackInstal
         Menu::AdventureButton entry = MakeAdventureCard(list, id, menuRef, InstalledCover(p));
         engine::GameObject* card = entry.button->gameObject();
         // The title leaves room for the Remove button beside the play sign.
-        if (entry.titleText) entry.titleText->rectTransform()->sizeDelta = {-640, -40};
+        if (entry.titleText) entry.titleText->rectTransform()->sizeDelta = {-530, -40};
         ButtonLook removeLook;
         removeLook.background = look::kEmberLight;
         removeLook.labelColor = look::kCream;
