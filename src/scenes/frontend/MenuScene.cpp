@@ -128,12 +128,12 @@ void AddInstalledAdventures(engine::GameObject* list, Menu* menu, Ref<PackInstal
         Menu::AdventureButton entry = MakeAdventureCard(list, id, menuRef, InstalledCover(p));
         engine::GameObject* card = entry.button->gameObject();
         // The title leaves room for the Remove button beside the play sign.
-        if (entry.titleText) entry.titleText->rectTransform()->sizeDelta = {-530, -40};
+        if (entry.titleText) entry.titleText->rectTransform()->sizeDelta = {-620, -40};
         ButtonLook removeLook;
         removeLook.background = look::kEmberLight;
         removeLook.labelColor = look::kCream;
         engine::Button* remove = MakeButton(card, "Remove", "", [installer, id] { if (installer) installer->AskRemove(id); },
-                                            Place::Anchored({1, 0.5f}, {230, 110}, {-150, 0}), removeLook);
+                                            Place::Anchored({1, 0.5f}, {200, 110}, {-150, 0}), removeLook);
         MakeTabText(remove->gameObject(), "ui_remove_adventure", "Remove", 36, look::kCream);
         menu->adventures.push_back(std::move(entry));
     }
