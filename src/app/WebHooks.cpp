@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/PackInstaller.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -103,11 +104,11 @@ void InstallWebFilePicker() {
 
 extern "C" {
 
-// A file the player picked or dropped on the page, copied by the page into
-// the program's files at `path`.
+// An adventure pack the player picked or dropped on the page, copied by the
+// page into the program's files at `path` (the copy goes once it is read).
 EMSCRIPTEN_KEEPALIVE void kavrin_web_open_file(const char* path) {
     if (!path || !*path) return;
-    engine::Application::OpenFile(path);
+    kavrin::PackInstaller::Offer(path, true);
 }
 
 

@@ -1,6 +1,7 @@
 #include "game/PackInstaller.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,9 +21,10 @@ namespace {
 
 using packs::PackFault;
 
-// Files waiting for the menu, and what the rebuilt menu says first.
-std::vector<std::string>& Waiting() {
-    static std::vector<std::string> files;
+// Files waiting for the menu (and whether each is a scratch copy), and what
+// the rebuilt menu says first.
+std::vector<std::pair<std::string, bool>>& Waiting() {
+    static std::vector<std::pair<std::string, bool>> files;
     return files;
 }
 std::string& Note() {
@@ -91,12 +93,12 @@ void SetAsideGameOf(const std::string& id) {
 void PackInstaller::SetUp() {
     packs::PackStore::beforeChange = &SetAsideGameOf;
     packs::PackStore::Scan();
-    engine::Application::openFileHandler = &PackInstaller::Offer;
+    engine::Application::openFileHandler = [](const std::string& file) { Offer(file); };
 }
 
-void PackInstaller::Offer(const std::string& packFile) {
+void PackInstaller::Offer(const std::string& packFile, bool scratch) {
     engine::Log::Info("Adventure pack offered: " + packFile);
-    Waiting().push_back(packFile);
+    Waiting().emplace_back(packFile, scratch);
     if (PackInstaller* menu = Current().get(); menu && !menu->_busy)
         menu->StartCoroutine(menu->coWork(), "coWork");
 }
@@ -135,9 +137,9 @@ engine::Sequence PackInstaller::coWork() {
         co_yield std::move(tell);
     }
     while (!Waiting().empty()) {
-        const std::string file = Waiting().front();
+        const auto [file, scratch] = Waiting().front();
         Waiting().erase(Waiting().begin());
-        engine::Sequence install = coInstall(file);
+        engine::Sequence install = coInstall(file, scratch);
         co_yield std::move(install);
         if (!Note().empty()) co_return;  // the menu is built again and carries on
     }
@@ -150,8 +152,12 @@ engine::Sequence PackInstaller::coTell(std::string text) {
     while (alert && alert->isShown()) co_yield nullptr;
 }
 
-engine::Sequence PackInstaller::coInstall(std::string file) {
+engine::Sequence PackInstaller::coInstall(std::string file, bool scratch) {
     packs::StagedPack staged = packs::PackStore::Stage(file);
+    if (scratch) {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);  // read whole now: the copy has done its part
+    }
     if (!staged.ok()) {
         engine::Log::Warning("Adventure pack " + file + " refused: " + (staged.findings.empty() ? "" : staged.findings.front()));
         for (size_t i = 1; i < staged.findings.size(); ++i) engine::Log::Info("  " + staged.findings[i]);

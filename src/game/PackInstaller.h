@@ -34,7 +34,8 @@ public:
     // Reads the installed adventures and takes the files the program is given.
     static void SetUp();
     // Offers a pack on the menu: at once when it is up, else at its next start.
-    static void Offer(const std::string& packFile);
+    // `scratch`: a copy made for the offer (the browser's), deleted once read.
+    static void Offer(const std::string& packFile, bool scratch = false);
     // The card's Remove button: asks, then removes.
     void AskRemove(const std::string& id);
 
@@ -47,7 +48,7 @@ public:
 
 private:
     engine::Sequence coWork();
-    engine::Sequence coInstall(std::string file);
+    engine::Sequence coInstall(std::string file, bool scratch);
     engine::Sequence coRemove(std::string id);
     engine::Sequence coTell(std::string text);
     void Rebuild(const std::string& note, bool showInstalled);

@@ -173,6 +173,8 @@ test('each sample installs from a pack, stays after a reload, plays and is remov
     const said = await alertSays(id + ' installed');
     assert.match(said, /, by The KAVRIN team, is installed/, id + ': ' + said);
     assert.ok(await installed(id), id + ' is in the browser storage');
+    assert.deepEqual(await page.evaluate(() => Module.FS.readdir('/tmp/packs').filter((n) => n !== '.' && n !== '..')), [],
+                     'the page\'s copy of the file is gone once read');
     u = await scrollTo('Adventure_' + id);
     assert.ok(u.texts.some((t) => t.text === 'Installed adventures'), 'under its own heading');
     // Kept in the browser's storage: there after a reload.
