@@ -73,6 +73,8 @@ bool ReadFormat1(const engine::JsonNode& root, PackManifest& m, std::string& err
     m.size = *size;
     const engine::JsonNode* files = root.Find("files");
     if (!files || !files->IsArray()) return Fail(error, "the manifest has no \"files\" (the list of the pack's files)");
+    if (files->Count() > PackManifest::kMaxFiles)
+        return Fail(error, "the manifest lists more than " + std::to_string(PackManifest::kMaxFiles) + " files");
     for (int i = 0; i < files->Count(); ++i) {
         const engine::JsonNode* f = files->At(i);
         PackedFile file;

@@ -24,6 +24,8 @@ struct PackManifest {
     static constexpr int kFormatVersion = 1;
     static constexpr int kOldestFormatVersion = 1;
     static constexpr const char* kFileName = "manifest.json";
+    // The most files a pack holds (the reader refuses more entries too).
+    static constexpr int kMaxFiles = 2000;
 
     int formatVersion = kFormatVersion;
     std::string id;

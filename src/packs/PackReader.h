@@ -30,7 +30,7 @@ enum class PackFault {
 };
 
 struct PackLimits {
-    int maxFiles = 2000;
+    int maxFiles = PackManifest::kMaxFiles;
     uint64_t maxUnpackedBytes = 256ull * 1024 * 1024;
     uint64_t maxRatio = 100;  // unpacked bytes per byte of the pack
     uint64_t maxTextBytes = 4ull * 1024 * 1024;  // JSON and text files, as the content loader reads them

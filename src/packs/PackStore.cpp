@@ -260,20 +260,4 @@ bool PackStore::Remove(const std::string& id, std::string& error) {
     return true;
 }
 
-std::string FaultSummary(PackFault fault) {
-    switch (fault) {
-        case PackFault::None: return "";
-        case PackFault::NotAPack: return "This file is not an adventure pack.";
-        case PackFault::Damaged: return "This adventure pack is damaged or incomplete.";
-        case PackFault::Unsafe: return "This adventure pack holds files the app never installs.";
-        case PackFault::TooLarge: return "This adventure pack is larger than an adventure can be.";
-        case PackFault::Tampered: return "This adventure pack was changed after it was made.";
-        case PackFault::NewerFormat: return "This adventure needs a newer version of the app.";
-        case PackFault::BuiltIn: return "This adventure is built into the app already.";
-        case PackFault::Content: return "This adventure has errors.";
-        case PackFault::Unwritable: return "The adventure could not be saved on this device.";
-    }
-    return "";
-}
-
 }  // namespace kavrin::packs

@@ -75,8 +75,4 @@ public:
     static constexpr size_t kShownFindings = 6;
 };
 
-// The sentence a player reads for a refusal (an English text; the screens
-// show their own translation of the fault and these findings under it).
-std::string FaultSummary(PackFault fault);
-
 }  // namespace kavrin::packs

@@ -128,6 +128,13 @@ TEST(PackManifest, RefusesWhatItCannotTrust) {
         {edited("\"size\": 12,", "\"size\": -12,"), "\"size\""},
         {edited("\"sha256\": \"aaaa", "\"sha256\": \"AAAA"), "needs a \"size\" and a \"sha256\""},
         {edited("\"title\": {", "\"title\": {\"German\": 3, "), "title in German is not a text"},
+        {[] {
+             PackManifest m = Sample();
+             m.files.resize(2001, m.files[0]);
+             for (size_t i = 0; i < m.files.size(); ++i) m.files[i].path = "f" + std::to_string(i);
+             return m.ToJson();
+         }(),
+         "more than 2000 files"},
     };
     for (const Case& c : cases) {
         std::string error;
