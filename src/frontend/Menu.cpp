@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/AdventureCfg.h"
+#include "content/AdventureFolders.h"
 #include "content/GameTimes.h"
 #include "content/Binder.h"
 #include "content/ContentFiles.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/json/JsonNode.h"
@@ -136,6 +138,8 @@ void Menu::AdaptCanvasScaler() {
 engine::Sequence Menu::coStart() {
     engine::Application::targetFrameRate = 60;
     engine::Screen::sleepTimeout = -2;  // the system's own setting
+    // No adventure plays here: an installed one's sounds and pictures are its own.
+    engine::Resources::SetAdventureRoot("");
 
     if (_audio && _audio->outputAudioMixerGroup && _audio->outputAudioMixerGroup->audioMixer) {
         engine::AudioMixer* mixer = _audio->outputAudioMixerGroup->audioMixer;
@@ -152,6 +156,7 @@ engine::Sequence Menu::coStart() {
     if (_firstLaunch) {
         services::SetUpOnFirstMenuStart();
         _firstLaunch = false;
+        _firstOfProcess = true;
         if (engine::Prefs::GetInt("tuto_highlighted", 0) == 0) StartCoroutine(coHighlightTuto(), "coHighlightTuto");
     }
     // Back from an adventure (also the one the program was started on): the
@@ -185,7 +190,7 @@ void Menu::LoadConfig() {
     }
 
     for (AdventureButton& entry : adventures) {
-        const std::string path = GameData() + entry.adventureID + "/" + entry.adventureID + ".json";
+        const std::string path = AdventureFolders::Folder(entry.adventureID) + entry.adventureID + ".json";
         auto cfg = std::make_shared<AdventureCfg>();
         auto node = LoadJSON(path);  // a file that does not parse is logged there
         bool ok = node != nullptr;
@@ -252,11 +257,19 @@ void Menu::UpdateTitle() {
         title = LoadImage(GameData() + "Locale/English/Title.png");
     }
     SetSprite(titleImg, title);
-    SetSprite(subtitleImg, LoadImage(GameData() + "Locale/" + locale + "/Subtitle.png"));
+    auto subtitle = LoadImage(GameData() + "Locale/" + locale + "/Subtitle.png");
+    SetSprite(subtitleImg, subtitle);
+    // A picture whole on the outside may still not decode when first drawn:
+    // it is then refused as it loads, and the titles are chosen again.
+    for (const auto& sprite : {title, subtitle})
+        if (sprite && sprite->texture)
+            sprite->texture->OnUndecodable([menu = engine::Ref<Menu>(this)] {
+                if (menu) menu->UpdateTitle();
+            });
 }
 
 std::string Menu::TitleFor(const AdventureButton& entry, const std::string& locale) const {
-    const std::string path = GameData() + entry.adventureID + "/Locale/" + locale + "/locale.json";
+    const std::string path = AdventureFolders::Folder(entry.adventureID) + "Locale/" + locale + "/locale.json";
     auto node = LoadJSON(path);
     if (node) {
         Nolvarine::LoadLocalization table;
