@@ -89,7 +89,7 @@ fs::path ReportFile(const fs::path& outDir, const ScreenSize& size, const std::s
     return outDir / (".shots_" + locale + "_" + size.Name());
 }
 
-// Starts the child; -1 when no process could be made.
+// The screen as the desktop renderer draws it now.
 ScreenPixels DrawScreen(engine::SdlBackend& sdl) {
     engine::Canvas::ForceUpdateCanvases();
     sdl.Invalidate();
@@ -104,6 +104,7 @@ struct GalleryLook {
     bool highContrast = false;
 };
 
+// Starts the child; -1 when no process could be made.
 pid_t StartChild(const ScreenSize& size, const std::string& locale, const std::vector<ScreenState>& states,
                  const fs::path& content, const fs::path& resources, const fs::path& outDir, const GalleryLook& look) {
     const fs::path report = ReportFile(outDir, size, locale);
