@@ -357,25 +357,25 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     {
         engine::CanvasGroup* r = row("TextSizeSection", "ui_text_size", "Text size");
         float x = 0;
-        for (int i = 2; i >= 0; --i, x -= 126) {
+        for (int i = 2; i >= 0; --i, x -= 146) {
             const int percent = Settings::kTextSizes[i];
             ButtonLook sizeLook;
             sizeLook.background = look::kEmberLight;
             sizeLook.labelColor = look::kCream;
-            sizeLook.fontSize = 36;
+            sizeLook.fontSize = 44;
             engine::Button* b = MakeButton(r->gameObject(), "TextSize" + std::to_string(percent), "",
                                            [settings, percent] { if (settings) settings->OnTextSize(percent); },
-                                           Place::Anchored({1, 0.5f}, {116, 96}, {x, 0}), sizeLook);
+                                           Place::Anchored({1, 0.5f}, {136, 96}, {x, 0}), sizeLook);
             engine::Text* label = look::MakePercentText(b->gameObject(), percent, Place::Fill(6));
             label->resizeTextForBestFit = true;
             label->horizontalOverflow = engine::HorizontalWrapMode::Overflow;  // one line, shrunk to fit
             label->resizeTextMinSize = 24;
-            label->resizeTextMaxSize = 36;
+            label->resizeTextMaxSize = 44;
             // The chosen size is underlined: a mark, not a colour alone.
             MakePanel(b->gameObject(), "Chosen", Place::Bottom(8, 84, 8), look::kCream)->raycastTarget = false;
             s->textSizeButtons.insert(s->textSizeButtons.begin(), b);
         }
-        labelUpTo(r, 390);
+        labelUpTo(r, 450);
         r = row("ContrastSection", "ui_high_contrast", "High contrast");
         s->toggleContrast = MakeSwitch(r->gameObject(), "ToggleContrast", switchPlace,
                                        [settings](bool on) { if (settings) settings->OnToggleContrast(on); });
