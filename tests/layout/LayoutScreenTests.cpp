@@ -113,14 +113,7 @@ TEST_P(LayoutContrast, EveryTextStandsOutInTheContrastLook) {
     engine::HeadlessBackend backend{c.size.width, c.size.height, engine::Screen::dpi};
     kavrin::tools::ScreenDriver driver(backend, Source() / "assets/content", Source() / "assets/resources");
     driver.SetLook(100, true);
-    auto draw = [&sdl] {
-        engine::Canvas::ForceUpdateCanvases();
-        sdl.Invalidate();
-        sdl.Render();
-        kavrin::tools::ScreenPixels p;
-        sdl.ReadScreen(p.rgba, p.width, p.height);
-        return p;
-    };
+    auto draw = [&sdl] { return kavrin::tools::DrawnPixels(sdl); };
     int states = 0;
     for (const auto& state : kavrin::tools::ListScreenStates()) {
         std::string problem = driver.Enter(state, c.locale, c.size);
@@ -156,11 +149,8 @@ TEST(ColourAlone, NoTwoStatesOnlyColourTellsApart) {
     std::vector<kavrin::tools::StatePicture> pictures;
     for (const auto& state : kavrin::tools::ListScreenStates()) {
         EXPECT_EQ(driver.Enter(state, "English", {540, 960}), "") << state.name;
-        engine::Canvas::ForceUpdateCanvases();
-        sdl.Invalidate();
-        sdl.Render();
-        kavrin::tools::ScreenPixels p;
-        ASSERT_TRUE(sdl.ReadScreen(p.rgba, p.width, p.height));
+        const kavrin::tools::ScreenPixels p = kavrin::tools::DrawnPixels(sdl);
+        ASSERT_GT(p.width, 0) << "the screen could not be read";
         pictures.push_back(kavrin::tools::Shrink(state.name, p));
     }
     driver.Leave();

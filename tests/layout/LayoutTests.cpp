@@ -209,14 +209,7 @@ TEST_F(LayoutRules, ContrastIsMeasuredFromThePixelsDrawn) {
     MakeText(r, "Under", "Behind the dialog", 40, Place::Center({600, 80}, {0, -300}), {0.3f, 0.3f, 0.3f, 1});
     MakePanel(r, "Shade", Place::Bottom(800), {0, 0, 0, 0.8f});
     backend.Step();
-    auto draw = [&sdl] {
-        engine::Canvas::ForceUpdateCanvases();
-        sdl.Invalidate();
-        sdl.Render();
-        kavrin::tools::ScreenPixels p;
-        sdl.ReadScreen(p.rgba, p.width, p.height);
-        return p;
-    };
+    auto draw = [&sdl] { return kavrin::tools::DrawnPixels(sdl); };
     std::string where;
     for (const auto& f : kavrin::tools::CheckContrast(draw)) where += (where.empty() ? "" : " ") + f.where;
     EXPECT_EQ(where, "Canvas/Dim Canvas/OnPale");

@@ -89,16 +89,7 @@ fs::path ReportFile(const fs::path& outDir, const ScreenSize& size, const std::s
     return outDir / (".shots_" + locale + "_" + size.Name());
 }
 
-// The screen as the desktop renderer draws it now.
-ScreenPixels DrawScreen(engine::SdlBackend& sdl) {
-    engine::Canvas::ForceUpdateCanvases();
-    sdl.Invalidate();
-    sdl.Render();
-    ScreenPixels p;
-    sdl.ReadScreen(p.rgba, p.width, p.height);
-    return p;
-}
-
+// The look of the settings the pictures are drawn in.
 struct GalleryLook {
     int textPercent = 100;
     bool highContrast = false;
@@ -138,7 +129,7 @@ pid_t StartChild(const ScreenSize& size, const std::string& locale, const std::v
                 for (const auto& f : CheckLayout()) line += "\t" + f.Describe();
                 // In the contrast look every text is held to the contrast rule, from the pixels drawn.
                 if (look.highContrast)
-                    for (const auto& f : CheckContrast([&sdl] { return DrawScreen(sdl); })) line += "\t" + f.Describe();
+                    for (const auto& f : CheckContrast([&sdl] { return DrawnPixels(sdl); })) line += "\t" + f.Describe();
                 engine::Canvas::ForceUpdateCanvases();
                 sdl.Invalidate();
                 sdl.Render();

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ObjectPath.h"
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Canvas.h"
@@ -396,6 +397,15 @@ std::vector<LayoutFinding> CheckContrast(const std::function<ScreenPixels()>& dr
                              Hex(ground) + "), under 4.5:1"});
     }
     return found;
+}
+
+ScreenPixels DrawnPixels(engine::SdlBackend& sdl) {
+    engine::Canvas::ForceUpdateCanvases();
+    sdl.Invalidate();
+    sdl.Render();
+    ScreenPixels p;
+    sdl.ReadScreen(p.rgba, p.width, p.height);
+    return p;
 }
 
 }  // namespace kavrin::tools

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class SdlBackend;
+}
+
 namespace kavrin::tools {
 
 struct LayoutFinding {
@@ -47,5 +51,9 @@ struct ScreenPixels {
 // the WCAG leaves out inactive parts.
 inline constexpr float kMinContrast = 4.5f;
 std::vector<LayoutFinding> CheckContrast(const std::function<ScreenPixels()>& draw);
+
+// The screen as the desktop renderer draws it now (layouts brought up to
+// date, every pixel drawn again), read back.
+ScreenPixels DrawnPixels(engine::SdlBackend& sdl);
 
 }  // namespace kavrin::tools
