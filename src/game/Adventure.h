@@ -16,6 +16,7 @@
 #include "engine/input/KeyCode.h"
 #include "game/AutoPanel.h"
 #include "game/ReminderTargets.h"
+#include "game/Timeline.h"
 
 namespace engine {
 class AudioClip;
@@ -189,7 +190,8 @@ public:
     bool highFpsWanted() const { return _highFps; }
     bool hiddenAuto() const { return _hiddenAuto; }
     const CodeCfg* endCode() const { return _endCode; }
-    void setEndCode(const CodeCfg* code) { _endCode = code; }
+    // The End code was taken: the game is over (its history entry is written).
+    void setEndCode(const CodeCfg* code);
     int hiddenObjectNumber() const { return _hiddenObjectNumber; }
     double hiddenObjectTime() const { return _hiddenObjectTime; }
     EventCfg* currentEvent() const { return _event; }
@@ -198,6 +200,15 @@ public:
     const std::string& currentMusicName() const { return _currentMusicName; }
     const std::string& oldMusicName() const { return _oldMusicName; }
     const std::string& path() const { return _path; }
+    // The game's story so far (the save, the history and the victory screen
+    // read it); Record adds an entry at the playing time of now.
+    Timeline& timeline() { return _timeline; }
+    const Timeline& timeline() const { return _timeline; }
+    void Record(TimelineEntry entry);
+    // A hint of card `card` at `level` (1, 2, or 3 for the answer), once each.
+    void RecordHint(int card, int level);
+    // Before the first play: the team's name, as typed (cleaned and cut).
+    void SetTeamName(const std::string& typed);
     // The running start sequence (tests wait for it).
     const engine::Coroutine& startSequence() const { return _startSequence; }
 
@@ -248,6 +259,9 @@ private:
     void DeliverDue();
     void TimeOverReached();
     void TimeOver();
+    void GameOver();
+
+    void ReportTimelineLine(const TimelineEntry& entry) const;
 
     friend struct GameSaveAccess;  // the saved game reads and puts back these fields
     std::string _saveContentHash;  // the configuration file the save belongs to
@@ -321,6 +335,8 @@ private:
     bool _hiddenAuto = true;  // reminders show by themselves
     std::shared_ptr<engine::Font> _font;
     std::shared_ptr<engine::Font> _timerFont;
+    Timeline _timeline;
+    bool _restoring = false;  // a save is being put back: what it reopens is no new event
 };
 
 }  // namespace kavrin

@@ -32,6 +32,14 @@ void EventScreen::ShowEvent(EventCfg* ev, bool vibrate) {
     if (vibrate) engine::Handheld::Vibrate();
 
     _event = ev;
+    if (_adventure) {
+        TimelineEntry e;
+        e.kind = TimelineEntry::Kind::Event;
+        e.number = ev->number;
+        e.take = ev->cardsToTake;
+        e.discard = ev->cardsToDiscard;
+        _adventure->Record(e);
+    }
     ev->SetUsed(true);
     if (_cardScreen) _cardScreen->gameObject()->SetActive(false);
     if (_image) _image->SetEnabled(false);

@@ -245,6 +245,8 @@ json GameSaveAccess::StateOf(const Adventure& a) {
         machine = IndexOf(cfg.machines, host->OpenMachineCfg());
     open["machine"] = machine;
     s["open"] = open;
+    // The story itself goes beside the state: its length says it grew.
+    s["story"] = {{"entries", a._timeline.revision()}, {"team", a._timeline.team}};
     return s;
 }
 
@@ -258,6 +260,8 @@ std::string GameSaveAccess::SaveText(const Adventure& a, const json& state) {
                     {"elapsed", a._elapsedTime},
                     {"alert", static_cast<double>(a._timerAlertRemaining)}};
     doc["state"] = state;
+    doc["story"] = a._timeline.ToJson();
+    doc["wall"] = Timeline::wallClock();  // when it stood so, for the pause a restart makes
     return doc.dump(1);
 }
 
@@ -493,6 +497,8 @@ struct SavedState {
     std::string music, oldMusic;
     int keypad = -1;
     bool hintListOpen = false;
+    Timeline story;  // a save without one: an empty story
+    double wall = 0;
 
     // Throws with the reason when the save cannot be this adventure's game.
     SavedState(AdventureCfg& cfg, const json& doc);
@@ -585,6 +591,8 @@ SavedState::SavedState(AdventureCfg& cfg, const json& doc) {
     oldMusic = MusicName(s.at("oldMusic"), "the music before it");
     keypad = IntWithin(open.at("keypad"), -1, 2, "the keypad's mode");
     hintListOpen = open.at("hintList");
+    if (doc.contains("story")) story = Timeline::FromJson(doc.at("story"));
+    if (doc.contains("wall") && doc.at("wall").is_number()) wall = doc.at("wall").get<double>();
 }
 
 // ---------------------------------------------------------------- setting aside
@@ -700,6 +708,11 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
 
     if (a._hintList && v.hasHintList) a._hintList->Restore(v.labels, v.nextHint, v.hasHint);
 
+    auto report = std::move(a._timeline.onAdded);
+    a._timeline = v.story;
+    a._timeline.onAdded = std::move(report);
+    a._timeline.Restored(v.wall);
+
     if (a.ui.timerText) {
         a.ui.timerText->text = Adventure::TimeToString(a._time);
         const bool alert = a._timerAlertRemaining > 0 || a._time < 360;
@@ -707,7 +720,9 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     }
     a.UpdateButtons();
 
-    // The panel or machine that was open, in front of the paused game.
+    // The panel or machine that was open, in front of the paused game: what
+    // it shows again is no new event of the story.
+    a._restoring = true;
     if (v.openEvent && a._eventScreen) {
         a._eventScreen->ShowEvent(v.openEvent, false);
         // Showing an End event starts its final countdown anew: keep the one
@@ -722,6 +737,7 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
         a.ui.numberInput->type = static_cast<NumberInput::InputType>(v.keypad);
         a.ui.numberInput->gameObject()->SetActive(true);
     }
+    a._restoring = false;
 }
 
 bool GameSave::Restore(Adventure& a) { return GameSaveAccess::Restore(a); }
