@@ -37,6 +37,7 @@
 #include "game/GameText.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
+#include "game/History.h"
 #include "game/MachineHost.h"
 #include "game/NumberInput.h"
 #include "game/SoundAlert.h"
@@ -677,8 +678,16 @@ void Adventure::setEndCode(const CodeCfg* code) {
     if (over) GameOver();
 }
 
+// The game is over: it joins the history with the stars the victory screen
+// is about to show.
 void Adventure::GameOver() {
     _timeline.Over(_elapsedTime);
+    int stars = 0;
+    if (_victoryScreen) {
+        _victoryScreen->ComputeScore(_endCode->extraNumber == 0 ? 5 : _endCode->extraNumber);
+        stars = std::clamp(_victoryScreen->eval(), 2, 5);
+    }
+    History::Add(History::Finished(*this, stars));
 }
 
 // With the players' consent, every entry is a line of the playtest file:

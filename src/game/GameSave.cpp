@@ -28,6 +28,7 @@
 #include "game/GameText.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
+#include "game/History.h"
 #include "game/NumberInput.h"
 #include "game/TimeDebugger.h"
 #include "game/MachineHost.h"
@@ -174,6 +175,17 @@ double Real(const json& v) {
 
 // ---------------------------------------------------------------- writing
 
+// The kept game, when it is another one than this game's.
+static void AbandonOtherGame(const Adventure& a) {
+    auto text = save_store::Read(GameSave::kFileName);
+    if (!text) return;
+    const json doc = json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return;  // set aside by the menu, if ever
+    const json* story = doc.contains("story") && doc["story"].is_object() ? &doc["story"] : nullptr;
+    const std::string other = story && story->contains("id") && (*story)["id"].is_string() ? (*story)["id"].get<std::string>() : "";
+    if (!other.empty() && other != a.timeline().id) History::AddAbandoned(*text);
+}
+
 // The one place that reaches into the game controller's fields.
 struct GameSaveAccess {
     static json StateOf(const Adventure& a);
@@ -293,6 +305,9 @@ bool GameSaveAccess::Writable(Adventure& a) {
 
 void GameSaveAccess::Write(Adventure& a, const json& st, std::string state) {
     SaveState& s = State();
+    // A new game's first write replaces whatever game was kept before (one
+    // started without the menu's offer): that one is abandoned.
+    if (s.lastWrite < -1e8) AbandonOtherGame(a);
     // A failed write (logged) is tried again at the next change or interval,
     // not at every frame.
     save_store::Write(GameSave::kFileName, SaveText(a, st));
@@ -325,6 +340,11 @@ void GameSave::Clear() {
     s.stopped = true;
     s.chosen.reset();
     save_store::Write(kFileName, "");
+}
+
+void GameSave::Abandon() {
+    if (auto text = save_store::Read(kFileName)) History::AddAbandoned(*text);
+    Clear();
 }
 
 void GameSave::Reset() { State() = SaveState{}; }
@@ -608,6 +628,8 @@ GameSave::Aside GameSave::SetAside(const std::string& text, const std::string& r
         engine::Log::Error(head + "; the empty file could not be removed either");
         return Aside::Failed;
     }
+    // A kept game that will never be resumed is an abandoned one.
+    History::AddAbandoned(text);
     const std::string& folder = engine::Application::persistentDataPath;
     const std::string aside =
         fs::path(engine::FreeSideName((fs::path(folder) / kFileName).string(), ".set-aside", kSetAsideCopies))
