@@ -19,13 +19,14 @@ int PlayCommand(const std::vector<std::pair<std::string, std::string>>& options,
         else if (name == "--script") play.script = value;
         else if (name == "--content") play.contentDir = value;
         else if (name == "--resources") play.resourcesDir = value;
+        else if (name == "--analytics") play.analytics = value;
         else error = "unknown option " + name;
     }
     if (!plain.empty()) error = "unexpected argument " + plain[0];
     if (error.empty() && (play.adventure.empty() || play.script.empty())) error = "--adventure and --script are needed";
     if (!error.empty()) {
         std::cerr << "kavrin-tools play: " << error << "\n"
-                  << "usage: kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n";
+                  << "usage: kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR] [--analytics FILE]\n";
         return 2;
     }
     // The installed or bundled content, and its resources beside it.

@@ -12,6 +12,7 @@ struct PlayOptions {
     std::filesystem::path script;
     std::filesystem::path contentDir;  // holds GameData/
     std::filesystem::path resourcesDir;
+    std::filesystem::path analytics;  // where the game's playtest lines go (none when empty)
 };
 
 // Prints each step on `out`; 0 when every step passed, 1 at the first
