@@ -19,6 +19,9 @@ struct AppOptions {
     bool traceUi = false;     // --trace-ui: log every button pressed and key routed (checks, tests)
     int width = 1280, height = 800;  // --size WxH
     bool sizeGiven = false;   // --size was given: that size, else the window fits the screen
+    // --table-view [ADDRESS:]PORT: the second screen for the table, on from the start
+    std::string tableViewAddress;   // empty: every local network address
+    int tableViewPort = 0;          // 0: not asked for
     bool help = false;
     bool version = false;     // --version
 };

@@ -161,10 +161,16 @@ public:
 
     // ---- read access ----
     double time() const { return _time; }
-    void setTime(double t) { _time = t; }
+    void setTime(double t) {
+        _time = t;
+        TellTable();
+    }
     double elapsedTime() const { return _elapsedTime; }
     TimerMode timerMode() const { return _timerMode; }
-    void setTimerMode(TimerMode m) { _timerMode = m; }
+    void setTimerMode(TimerMode m) {
+        _timerMode = m;
+        TellTable();
+    }
     int pauseCount() const { return _pauseCount; }
     int penaltyCount() const { return _penaltyCount; }
     void setPenaltyCount(int n) { _penaltyCount = n; }
@@ -181,7 +187,10 @@ public:
     void setMachineErrorCount(int n) { _machineErrorCount = n; }
     int eventNumber() const { return _eventNumber; }
     int timeFactor() const { return _timeFactor; }
-    void setTimeFactor(int f) { _timeFactor = f; }
+    void setTimeFactor(int f) {
+        _timeFactor = f;
+        TellTable();
+    }
     engine::AudioSource* audioSource() const;
     bool started() const { return _started; }
     bool playing() const { return _playing; }
@@ -260,8 +269,11 @@ private:
     void TimeOverReached();
     void TimeOver();
     void GameOver();
-
     void ReportTimelineLine(const TimelineEntry& entry) const;
+    // Tells a second screen on the table (when there is one) how the
+    // countdown stands, when that differs from what it was last told;
+    // `alertSeconds` starts the penalty colour there too.
+    void TellTable(double alertSeconds = 0);
 
     friend struct GameSaveAccess;  // the saved game reads and puts back these fields
     std::string _saveContentHash;  // the configuration file the save belongs to
@@ -337,6 +349,10 @@ private:
     std::shared_ptr<engine::Font> _timerFont;
     Timeline _timeline;
     bool _restoring = false;  // a save is being put back: what it reopens is no new event
+    struct TableTold {
+        bool told = false, running = false, hidden = false;
+        double remaining = 0, at = 0, rate = 1;
+    } _tableTold;
 };
 
 }  // namespace kavrin

@@ -23,6 +23,10 @@ const std::vector<std::string>& GlobalInterfaceKeys() {
         "hint_number", "machine_not_found", "minute_lost", "minutes_lost", "need_4_digits", "no",
         "nothing_to_report", "number_empty", "quit_game", "replay_sound", "score", "score_minute", "share_downloaded",
         "share_failed", "share_saved", "share_sent", "show_more_hint", "show_solution", "special_machine", "take_card", "take_cards", "yes",
+        // the table view's row in the game's settings and its button on the hint screen
+        "hint_off_table", "hint_show_on_table", "ui_table_busy", "ui_table_code", "ui_table_failed",
+        "ui_table_isolated", "ui_table_joined_many", "ui_table_joined_one", "ui_table_no_network",
+        "ui_table_waiting",
     };
     return keys;
 }

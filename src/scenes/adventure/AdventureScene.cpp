@@ -22,6 +22,7 @@
 #include "scenes/frontend/HandOver.h"
 #include "scenes/frontend/MenuMixer.h"
 #include "scenes/frontend/SettingsPanel.h"
+#include "game/TableFeed.h"
 #include "scenes/machines/MachinePanels.h"
 
 namespace kavrin::scenes {
@@ -258,6 +259,7 @@ void BuildAdventureScene(engine::Scene&) {
     // game covers them, so the gear is never pressed through a card.
     SettingsPanelOptions options;
     options.languageSection = false;  // the adventure's texts are loaded for one language
+    options.tableSection = TableFeed::Installed() != nullptr;
     options.buttonRight = 30;
     options.buttonTop = 38;
     options.buttonSize = kBarButton;
