@@ -62,6 +62,11 @@ std::vector<MessageKey> KeysLookedUp(const AdventureCfg& cfg) {
         auto id = e.GetMessageID();
         if (id && !id->empty()) keys.push_back({*id, Owner("event", e.number), at});
     });
+    // The victory screen's timeline names each act.
+    int act = 0;
+    ForEach(cfg.acts, "acts", [&](const ActCfg& a, const std::string& at) {
+        keys.push_back({a.title, Owner("the title of act", ++act), at + "/title"});
+    });
     return keys;
 }
 
