@@ -71,6 +71,15 @@ std::string NewId() {
 
 }  // namespace
 
+TimelineEntry TimelineEntry::Handing(Kind kind, int number, std::string take, std::string discard) {
+    TimelineEntry e;
+    e.kind = kind;
+    e.number = number;
+    e.take = std::move(take);
+    e.discard = std::move(discard);
+    return e;
+}
+
 const char* TimelineEntry::KindName(Kind kind) {
     for (const auto& k : kKinds)
         if (k.kind == kind) return k.name;
@@ -166,28 +175,21 @@ void Timeline::Played(double t, double mono) {
     Add(e);
 }
 
-void Timeline::Paused(double t, double mono) {
+void Timeline::Stopped(TimelineEntry::Kind kind, double t, double mono) {
     Input(t);
     TimelineEntry e;
-    e.kind = TimelineEntry::Kind::Pause;
+    e.kind = kind;
     e.t = t;
-    _stoppedMono = mono;
-    _stoppedWall = wallClock();
-    Add(e);
-}
-
-void Timeline::Left(double t, double mono) {
-    Input(t);
-    TimelineEntry e;
-    e.kind = TimelineEntry::Kind::Leave;
-    e.t = t;
-    // A pause before leaving keeps its start: the game has stood since then.
-    if (_stoppedWall < 0) {
+    // Leaving a paused game keeps the pause's start: the game has stood since then.
+    if (kind == TimelineEntry::Kind::Pause || _stoppedWall < 0) {
         _stoppedMono = mono;
         _stoppedWall = wallClock();
     }
     Add(e);
 }
+
+void Timeline::Paused(double t, double mono) { Stopped(TimelineEntry::Kind::Pause, t, mono); }
+void Timeline::Left(double t, double mono) { Stopped(TimelineEntry::Kind::Leave, t, mono); }
 
 void Timeline::Restored(double wall) {
     _stoppedMono = -1;  // another process's clock

@@ -50,6 +50,8 @@ struct TimelineEntry {
     bool idle = false;   // a play after a pause longer than kIdleSeconds
     bool automatic = false;
 
+    // An entry that hands out and takes back cards (a code, a solved machine, an event).
+    static TimelineEntry Handing(Kind kind, int number, std::string take, std::string discard);
     static const char* KindName(Kind kind);
     static bool KindFromName(const std::string& name, Kind& kind);
     nlohmann::json ToJson() const;
@@ -111,6 +113,8 @@ public:
     static Timeline FromJson(const nlohmann::json& j);
 
 private:
+    void Stopped(TimelineEntry::Kind kind, double t, double mono);
+
     std::vector<TimelineEntry> _entries;
     size_t _dropped = 0;
     double _lastInput = 0;      // playing time of the last input

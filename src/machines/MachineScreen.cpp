@@ -105,14 +105,8 @@ void MachineScreen::Close() {
 
 void MachineScreen::ShowSolution(int index, std::optional<std::string> soundName) {
     if (!_cfg) return;
-    if (_adventure && !_cfg->Succeeded()) {
-        TimelineEntry e;
-        e.kind = TimelineEntry::Kind::Solved;
-        e.number = _cfg->number;
-        e.take = _cfg->cardsToTake;
-        e.discard = _cfg->cardsToDiscard;
-        _adventure->Record(e);
-    }
+    if (_adventure && !_cfg->Succeeded())
+        _adventure->Record(TimelineEntry::Handing(TimelineEntry::Kind::Solved, _cfg->number, _cfg->cardsToTake, _cfg->cardsToDiscard));
     _cfg->SetSucceeded(true);
     if (soundName) {
         if (soundName->empty())

@@ -38,11 +38,6 @@ using kavrin::History;
 using kavrin::HistoryEntry;
 using kavrin::Timeline;
 
-std::string ReadAll(const fs::path& f) {
-    std::ifstream in(f, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class HistoryTest : public gametest::GameTest {
 protected:
     HistoryTest() : GameTest("history", 3) {}
@@ -179,13 +174,13 @@ TEST_F(HistoryTest, AHistoryThatCannotBeReadIsSetAsideNeverWrittenOver) {
         g.outcome = HistoryEntry::kAbandoned;
         ASSERT_TRUE(History::Add(g));
         EXPECT_TRUE(log.Contains("The history of plays cannot be read"));
-        EXPECT_EQ(ReadAll(data / "history.json.set-aside"), text) << "kept whole";
+        EXPECT_EQ(gametest::ReadFile(data / "history.json.set-aside"), text) << "kept whole";
         History::Loaded now = History::Load();
         EXPECT_EQ(now.games.size(), 1u);
         // A second broken one goes beside the first.
         gametest::WriteFile(data / History::kFileName, "[]");
         EXPECT_EQ(History::Load().setAside, "history.json.set-aside.1");
-        EXPECT_EQ(ReadAll(data / "history.json.set-aside"), text);
+        EXPECT_EQ(gametest::ReadFile(data / "history.json.set-aside"), text);
     }
 }
 
@@ -227,7 +222,7 @@ TEST_F(HistoryTest, TheHistorySurvivesAKillInTheMiddleOfItsWrite) {
         int status = 0;
         waitpid(child, &status, 0);
         // Whole, with every game written before the kill, in order.
-        const auto now = History::FromJson(ReadAll(data / History::kFileName));
+        const auto now = History::FromJson(gametest::ReadFile(data / History::kFileName));
         ASSERT_GE(now.size(), seen) << "round " << round;
         for (size_t i = 0; i < before; ++i) EXPECT_EQ(now[i].timeline.entries().size(), Timeline::kMaxEntries);
         seen = now.size();

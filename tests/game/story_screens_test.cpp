@@ -39,11 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 using kavrin::Timeline;
 
-std::string ReadAll(const fs::path& f) {
-    std::ifstream in(f, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class StoryScreens : public gametest::GameTest {
 protected:
     StoryScreens() : GameTest("story", 5) {}
@@ -192,11 +187,11 @@ TEST_F(StoryScreens, OurGamesListsEveryGameChartsThemAndExportsTheHistory) {
     press("ExportJson");
     const std::string day = kavrin::History::DateText(Timeline::wallClock()).substr(0, 10);
     const fs::path docs = data / "Documents";
-    const std::string csv = ReadAll(docs / ("kavrin-history-" + day + ".csv"));
+    const std::string csv = gametest::ReadFile(docs / ("kavrin-history-" + day + ".csv"));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4) << csv;
     EXPECT_NE(csv.find(",Tuto,,abandoned,00:40,,,0,0,The Owls"), std::string::npos) << csv;
     EXPECT_TRUE(fs::exists(docs / ("kavrin-history-" + day + "-2.csv")));
-    EXPECT_EQ(kavrin::History::FromJson(ReadAll(docs / ("kavrin-history-" + day + ".json"))).size(), 3u);
+    EXPECT_EQ(kavrin::History::FromJson(gametest::ReadFile(docs / ("kavrin-history-" + day + ".json"))).size(), 3u);
     EXPECT_EQ(view->statusText->text, "Saved in " + docs.string() + " as kavrin-history-" + day + ".json");
 }
 
@@ -229,7 +224,7 @@ TEST_F(StoryScreens, ThePlaytestFileGetsTheTimelineOnlyWithTheConsentOfTheSettin
     RunFor(5);
     Type(adv->ui.buttonCode.get(), "0012");
     Step();
-    const std::string text = ReadAll(file);
+    const std::string text = gametest::ReadFile(file);
     EXPECT_EQ(text.find("Secret Name"), std::string::npos) << "never a name";
     int lines = 0;
     for (size_t at = 0; (at = text.find("\"event\":\"timeline\"", at)) != std::string::npos; ++at) ++lines;

@@ -59,7 +59,8 @@ engine::RectTransform* BuildStrip(GameObject* parent, VictoryScreen* vs, const P
         const float x = static_cast<float>(at);
         engine::RectTransform* slot = MakeRect(lanes->gameObject(), "Mark", LanePlace(lane, x, x));
         const engine::Color tint = lane == StoryStrip::Lane::Setbacks ? palette::kAlert : kAccent;
-        MakeImage(slot->gameObject(), "Icon", LaneIcon(lane), Place::Anchored({0, 0.5f}, {36, 36}, {-18, 0}), tint)
+        // Centred on its moment, drawn inside the band at both ends.
+        MakeImage(slot->gameObject(), "Icon", LaneIcon(lane), Place::Anchored({0, 0.5f}, {36, 36}, {-36 * x, 0}), tint)
             ->raycastTarget = false;
     };
     strip->makeAct = [](engine::RectTransform* lanes, const StoryStrip::Act& act, int index) -> engine::Text* {
