@@ -20,6 +20,8 @@ std::string UsageText() {
            "  --screenshot FILE   write a PNG of the first frames to FILE and quit\n"
            "  --always-redraw     draw every frame even when nothing changed (for measurements)\n"
            "  --trace-ui          log every button pressed and every key routed, with its path\n"
+           "  --watch             build the game screen again when one of its adventure's files changes,\n"
+           "                      keeping the game in progress where it still fits (for authors)\n"
            "  --table-view [ADDRESS:]PORT\n"
            "                      show the countdown and the last card on other screens of the local network\n"
            "                      (open http://THIS-COMPUTER:PORT/ there); ADDRESS limits it to one address\n"
@@ -89,6 +91,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         else if (a == "--always-redraw") o.alwaysRedraw = true;
         else if (a == "--mute") o.mute = true;
         else if (a == "--trace-ui") o.traceUi = true;
+        else if (a == "--watch") o.watch = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else {

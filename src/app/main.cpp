@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
 #endif
     kavrin::scenes::Launch().scene = o.scene;
     kavrin::scenes::Launch().adventure = o.adventure;
+    kavrin::scenes::Launch().watch = o.watch;
     kavrin::scenes::RegisterAll();
 
     engine::SdlOptions so;

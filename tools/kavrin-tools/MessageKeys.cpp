@@ -27,6 +27,8 @@ const std::vector<std::string>& GlobalInterfaceKeys() {
         "hint_off_table", "hint_show_on_table", "ui_table_busy", "ui_table_code", "ui_table_failed",
         "ui_table_isolated", "ui_table_joined_many", "ui_table_joined_one", "ui_table_no_network",
         "ui_table_waiting",
+        // what `kavrin --watch` says when an adventure's files change
+        "watch_kept", "watch_reloaded", "watch_restarted", "watch_unreadable",
         // the group's story: the team name, the victory strip, "Our games", the playtest consent
         "ui_team_name", "ui_our_game", "ui_our_games", "ui_history_chart", "ui_history_export_csv",
         "ui_history_export_json", "ui_history_export_playtest", "ui_history_empty", "ui_history_left_after",

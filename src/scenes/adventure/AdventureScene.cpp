@@ -15,6 +15,7 @@
 #include "media/SkinManager.h"
 #include "scenes/Builder.h"
 #include "scenes/Registry.h"
+#include "scenes/adventure/ContentWatcher.h"
 #include "scenes/adventure/GamePanels.h"
 #include "scenes/adventure/GameScreen.h"
 #include "game/TeamNameField.h"
@@ -277,6 +278,7 @@ void BuildAdventureScene(engine::Scene&) {
     auto* layout = root->AddComponent<GameScreenLayout>();
     layout->adventure = adv;
     layout->teamName = BuildTeamNameField(root);
+    if (Launch().watch) root->AddComponent<ContentWatcher>()->adventure = adv;
     // The game screen's keys; every panel in front of it takes its own.
     AddKeys(root, nullptr, nullptr)->onKey = [a = Ref<Adventure>(adv)](engine::KeyCode k) { return a && OnGameKey(*a, k); };
     // The settings sit with the main screen: every panel and dialog of the
