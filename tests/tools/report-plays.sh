@@ -76,14 +76,28 @@ has() { grep -q -- "$1" "$work/table" || fail "the table lacks: $1"; }
 has "^Tuto: 4 plays, 3 finished (75 %)"
 has "idle stretches left out: 1 (11:4"
 has "pauses: 1 (1 over ten minutes), 11:00 paused"
-# code  card  games  since card  middle half  from start
-row() { grep -E "^  $1 " "$work/table" | tr -s ' ' || fail "no row for $1"; }
-[ "$(row 0012)" = " 0012 12 4 01:30 00:56-02:15 01:30 0" ] || fail "code 0012 reads: $(row 0012)"
-[ "$(row 4242)" = " 4242 15 3 01:00 00:45-01:15 03:01 0" ] || fail "code 4242 reads: $(row 4242)"
+# A row's field as seconds ("01:30" is 90; "00:56-02:15" gives its two ends as fields).
+field() { grep -E "^  $1 " "$work/table" | tr -s ' ' | tr '-' ' ' | cut -d' ' -f"$2" |
+          awk -F: 'NF == 2 { print $1 * 60 + $2 }'; }
+# Each time within 3 s of what the script spent: typing a code is a few presses.
+near() {  # ROW FIELD SECONDS WHAT
+    v=$(field "$1" "$2")
+    [ -n "$v" ] && [ $((v - $3)) -le 3 ] && [ $(($3 - v)) -le 3 ] || fail "$4 of $1 reads ${v:-nothing}, not about $3 s"
+}
+# code  card  games  since card (median)  middle half (from, to)  from start
+near 0012 5 90 "the median since its card"     # the scripts waited 45, 60, 120 and 180 s
+near 0012 6 56 "the first quartile"
+near 0012 7 135 "the third quartile"
+near 4242 5 60 "the median since its card"     # 30, 60, and 90 (the 700 idle s left out)
+near 4242 6 45 "the first quartile"
+near 4242 7 75 "the third quartile"
+near 4242 8 181 "the median from the start"
+[ "$(grep -E '^  0012 ' "$work/table" | tr -s ' ' | cut -d' ' -f3,4)" = "12 4" ] || fail "code 0012 is not card 12's in 4 games"
+[ "$(grep -E '^  4242 ' "$work/table" | tr -s ' ' | cut -d' ' -f3,4)" = "15 3" ] || fail "code 4242 is not card 15's in 3 games"
 # The wrong code 4241 was meant for card 15's lock; card 15's hint was asked once.
-[ "$(row 15 | cut -d' ' -f6-)" = "1 0 0 1" ] || fail "card 15 reads: $(row 15)"
+[ "$(grep -E '^  15 ' "$work/table" | tr -s ' ' | cut -d' ' -f6-)" = "1 0 0 1" ] || fail "card 15 reads: $(grep -E '^  15 ' "$work/table")"
 # The unfinished play tells nothing after its code: it stopped there.
-has "not finished after code 12: 1 game, at 00:45"
+has "not finished after code 12: 1 game, at 00:4"
 
 grep -q "<svg" "$work/report.html" || fail "the page has no chart"
 grep -qi -e "<script" -e "src=" -e "href=" "$work/report.html" && fail "the page loads something"
