@@ -733,7 +733,7 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     auto report = std::move(a._timeline.onAdded);
     a._timeline = v.story;
     a._timeline.onAdded = std::move(report);
-    a._timeline.Restored(v.wall);
+    a._timeline.Restored(v.elapsed, v.wall);
 
     if (a.ui.timerText) {
         a.ui.timerText->text = Adventure::TimeToString(a._time);

@@ -62,6 +62,15 @@ bool ReadPageKeyboard(std::string& value) {
     return true;
 }
 
+// What the keyboard of the window typed goes into the page's box too, so
+// that both keyboards write one name.
+void SetPageKeyboard(const std::string& value) {
+    EM_ASM({
+        const box = document.getElementById('kavrin-team');
+        if (box) box.value = UTF8ToString($0);
+    }, value.c_str());
+}
+
 void ClosePageKeyboard() {
     EM_ASM({
         const box = document.getElementById('kavrin-team');
@@ -96,6 +105,7 @@ void TeamNameField::OnPress() {
 #if KAVRIN_WEB
     OpenPageKeyboard(_typed);
 #endif
+    _pageValue = _typed;
     Refresh();
 }
 
@@ -157,20 +167,28 @@ void TeamNameField::Update() {
     if (!_editing) return;
     engine::Engine::Get().NextChangeIn(0.5);  // the caret
 #if KAVRIN_WEB
+    // The phone's keyboard types into the page's box: what changed there is the name.
     std::string page;
-    if (ReadPageKeyboard(page)) {
-        if (page != _typed) {
-            _typed.clear();
-            Type(page);
-        }
-    } else {
+    if (!ReadPageKeyboard(page)) {
         Finish();
         return;
     }
+    if (page != _pageValue) {
+        _pageValue = page;
+        _typed.clear();
+        Type(page);
+    }
 #endif
+    const std::string before = _typed;
     if (!engine::Input::inputString().empty()) Type(engine::Input::inputString());
     using engine::KeyCode;
     if (engine::Input::GetKeyDown(KeyCode::Backspace)) Erase();
+#if KAVRIN_WEB
+    if (_typed != before) {
+        SetPageKeyboard(_typed);
+        _pageValue = _typed;
+    }
+#endif
     if (engine::Input::GetKeyDown(KeyCode::Return) || engine::Input::GetKeyDown(KeyCode::KeypadEnter) ||
         engine::Input::GetKeyDown(KeyCode::Escape) || engine::Input::GetKeyDown(KeyCode::Tab)) {
         Finish();

@@ -46,6 +46,7 @@ private:
 
     engine::Ref<Adventure> _adventure;
     std::string _typed;
+    std::string _pageValue;  // the browser's: what its text box held when last read
     bool _editing = false;
 };
 

@@ -191,13 +191,12 @@ void Timeline::Stopped(TimelineEntry::Kind kind, double t, double mono) {
 void Timeline::Paused(double t, double mono) { Stopped(TimelineEntry::Kind::Pause, t, mono); }
 void Timeline::Left(double t, double mono) { Stopped(TimelineEntry::Kind::Leave, t, mono); }
 
-void Timeline::Restored(double wall) {
+void Timeline::Restored(double t, double wall) {
     _stoppedMono = -1;  // another process's clock
     if (_stoppedWall < 0) _stoppedWall = wall;
     TimelineEntry e;
     e.kind = TimelineEntry::Kind::Resume;
-    e.t = _entries.empty() ? 0 : _entries.back().t;
-    e.t = std::max(e.t, _lastInput);
+    e.t = t;
     Add(e);
 }
 

@@ -97,9 +97,9 @@ public:
     void Input(double t);
     // The game is over: a quiet stretch up to its end counts too.
     void Over(double t);
-    // Put back from a save written at `wall` (seconds since 1970): a game
-    // that was running then has stood since.
-    void Restored(double wall);
+    // Put back from a save written at `wall` (seconds since 1970), at playing
+    // time `t`: a game that was running then has stood since.
+    void Restored(double t, double wall);
     bool started() const { return !id.empty(); }
 
     // The team name as it may be kept: control characters dropped, spaces
