@@ -103,6 +103,56 @@ TEST(PlaytestReport, TimesLeaveIdleOutAndWrongCodesGoToTheNearestOpenCode) {
     EXPECT_DOUBLE_EQ(code(9).at.median, 200);
 }
 
+TEST(PlaytestReport, MachineAttemptsCountEveryOpeningAndFailureAndTimeFromTheFirstOpening) {
+    auto deck = [](const std::string&) -> std::optional<Deck> {
+        Deck d;
+        DeckCard one{1, 0, true, "", {}, std::nullopt, ""};
+        DeckReveal machine;
+        machine.kind = DeckReveal::Kind::Machine;
+        machine.number = 7;
+        one.reveals = {machine};
+        d.cards = {one};
+        return d;
+    };
+    PlaytestData data;
+    std::string text;
+    int i = 0;
+    auto add = [&](const std::string& game, const std::string& rest) { text += Line(game, i++, rest); };
+    // Opened, failed twice, closed, opened again and solved; then the End.
+    add("a", "\"t\":0,\"kind\":\"play\"");
+    add("a", "\"t\":10,\"kind\":\"machine\",\"n\":7");
+    add("a", "\"t\":20,\"kind\":\"failed\",\"n\":7");
+    add("a", "\"t\":30,\"kind\":\"failed\",\"n\":7");
+    add("a", "\"t\":50,\"kind\":\"machine\",\"n\":7");
+    add("a", "\"t\":70,\"kind\":\"solved\",\"n\":7");
+    add("a", "\"t\":100,\"kind\":\"code\",\"n\":9,\"type\":\"End\",\"result\":\"right\"");
+    // Opened, left alone for a long while, solved, and the game given up.
+    add("b", "\"t\":0,\"kind\":\"play\"");
+    add("b", "\"t\":5,\"kind\":\"machine\",\"n\":7");
+    add("b", "\"t\":10,\"kind\":\"idle\",\"to\":700");
+    add("b", "\"t\":720,\"kind\":\"solved\",\"n\":7");
+    add("b", "\"t\":730,\"kind\":\"leave\"");
+    ReadPlaytestText(text, "f", data);
+    ASSERT_TRUE(data.problems.empty()) << data.problems.front();
+    const auto reports = BuildReports(data, "", deck);
+    ASSERT_EQ(reports.size(), 1u);
+    const AdventureReport& r = reports[0];
+    ASSERT_EQ(r.machines.size(), 1u);
+    const MachineRow& m = r.machines[0];
+    EXPECT_EQ(m.machine, 7);
+    EXPECT_EQ(m.games, 2);
+    EXPECT_EQ(m.opens, 3);
+    EXPECT_EQ(m.failures, 2);
+    EXPECT_EQ(m.solved, 2);
+    EXPECT_DOUBLE_EQ(m.toSolve.min, 25) << "715 s from its opening, less the 690 idle";
+    EXPECT_DOUBLE_EQ(m.toSolve.max, 60) << "from the first opening, not the second";
+    ASSERT_EQ(r.abandoned.size(), 1u);
+    EXPECT_EQ(r.abandoned[0].where, "after machine 7");
+    EXPECT_DOUBLE_EQ(r.abandoned[0].at.median, 40);
+    const std::string page = ReportHtml(reports, {"f"});
+    EXPECT_NE(page.find("Time per machine"), std::string::npos);
+}
+
 TEST(PlaytestReport, ThePageEscapesWhatTheFilesSay) {
     PlaytestData data;
     ReadPlaytestText("{\"event\":\"timeline\",\"data\":{\"game\":\"g\",\"adventure\":\"<img src=x onerror=alert(1)>\","
