@@ -65,6 +65,8 @@ public:
     // One button for each text size, in kTextSizes' order; the chosen one is marked.
     std::vector<engine::Ref<engine::Button>> textSizeButtons;
     engine::Ref<engine::Toggle> toggleContrast;
+    // The players' consent to the playtest file (off until they switch it on).
+    engine::Ref<engine::Toggle> toggleAnalytics;
     engine::Ref<engine::CanvasGroup> timerSection;
     engine::Ref<engine::CanvasGroup> hiddenSection;
     engine::Ref<engine::CanvasGroup> notifSection;
@@ -101,6 +103,7 @@ public:
     void OnMusicVolume(float percent);
     void OnStoryVolume(float percent);
     void OnInterfaceVolume(float percent);
+    void OnToggleAnalytics(bool isOn);
 
     // Section enabling: a disabled section is dimmed and takes no touches.
     void EnableTimerControl(bool enable);

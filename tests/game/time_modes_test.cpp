@@ -105,7 +105,7 @@ TEST_F(TimeModeTest, RelaxedStretchesTheCountdownAndEveryPenaltyByHalf) {
     ASSERT_TRUE(victory && Shown(victory));
     EXPECT_GT(adv->elapsedTime(), 3000);
     EXPECT_EQ(victory->eval(), 4);
-    EXPECT_EQ(victory->modeText->text, "Time: Relaxed");
+    EXPECT_NE(victory->gameText->text.find(" \u00b7 Relaxed \u00b7 "), std::string::npos) << victory->gameText->text;
     EXPECT_EQ(victory->penaltyText->text, "3 min (1)");
     EXPECT_EQ(victory->codeText->text, "4.5 min (1)");
 }
@@ -137,7 +137,7 @@ TEST_F(TimeModeTest, UntimedCountsUpEndsNothingByTimeAndRatesWithoutTheTime) {
     kavrin::VictoryScreen* victory = Finish();
     ASSERT_TRUE(victory && Shown(victory));
     EXPECT_EQ(victory->eval(), 4) << "no star is lost for the time";
-    EXPECT_EQ(victory->modeText->text, "Time: Untimed");
+    EXPECT_NE(victory->gameText->text.find(" \u00b7 Untimed \u00b7 "), std::string::npos) << victory->gameText->text;
 }
 
 TEST_F(TimeModeTest, StandardLosesTheStarForTheTimeUntimedKeeps) {

@@ -18,7 +18,10 @@ namespace kavrin::scenes {
 class GameScreenLayout : public engine::LayoutGroup {
 public:
     engine::Ref<Adventure> adventure;
-    engine::Ref<engine::RectTransform> modeButton;  // the table's time, under the play button
+    // Under the play button before the first play, side by side: the team's
+    // name and the table's time.
+    engine::Ref<engine::RectTransform> teamName;
+    engine::Ref<engine::RectTransform> modeButton;
 
     // Upright places (canvas units, from the bottom centre for the actions).
     static constexpr float kRowTop = 420, kRowBottom = 80, kColumn = 350;

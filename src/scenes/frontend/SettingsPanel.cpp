@@ -51,6 +51,8 @@ const std::vector<LanguageEntry>& Languages() {
 }
 
 constexpr const char* kChineseFace = "Fonts/NotoSansCJK-Subset";
+// The consent text under the playtest switch.
+constexpr float kAnalyticsHeight = 150;
 
 #if KAVRIN_WEB
 // In the browser the saved game and settings live in the page's storage,
@@ -429,14 +431,36 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
         // The label makes room for that button (it wraps and shrinks to fit).
         labelUpTo(r, 330);
     }
+    // The playtest file: the last row, its consent spelled out under it.
+    float extra = 0;
+    if (o.analyticsSection) {
+        engine::CanvasGroup* r = row("AnalyticsSection", "ui_analytics", "Playtest statistics");
+        s->toggleAnalytics = MakeSwitch(r->gameObject(), "ToggleAnalytics", switchPlace,
+                                        [settings](bool on) { if (settings) settings->OnToggleAnalytics(on); });
+        // Consent is asked, never assumed: the switch starts off.
+        s->toggleAnalytics->SetIsOnWithoutNotify(false);
+        if (auto* slider = s->toggleAnalytics->GetComponent<ToggleSlider>()) slider->OnToggleChanged(false);
+        // What a yes keeps, and that it stays on the device.
+        engine::Text* consent = look::MakeLocalizedText(
+            r->gameObject(), "AnalyticsConsent", "ui_analytics_consent",
+            "For the adventures' authors: the times, codes and hints of each game, never a name. "
+            "Nothing leaves this device unless you send the file.",
+            30, Place::Anchored({0.5f, 1}, {780, kAnalyticsHeight}, {0, -116}), look::kMuted,
+            engine::TextAnchor::UpperLeft);
+        consent->resizeTextForBestFit = true;
+        consent->resizeTextMinSize = 28;
+        consent->resizeTextMaxSize = 30;
+        extra = kAnalyticsHeight;
+    }
 
     // Upright, one column; wide, what is heard on the left and the game's
     // own switches on the right, the dialog as wide as both.
     const float top = 190;
     const size_t left = std::max(soundRows, (rows.size() + 1) / 2);
-    const size_t tallest = std::max(left, rows.size() - left);
-    const float height = top + 70 + kStorageNoteHeight + kRowPitch * static_cast<float>(rows.size());
-    const float wideHeight = top + 70 + kStorageNoteHeight + kRowPitch * static_cast<float>(tallest);
+    const float height = top + 70 + kStorageNoteHeight + kRowPitch * static_cast<float>(rows.size()) + extra;
+    // The consent's words run under the last row, at the foot of the right column.
+    const float wideHeight = top + 70 + kStorageNoteHeight +
+                             std::max(kRowPitch * static_cast<float>(left), kRowPitch * static_cast<float>(rows.size() - left) + extra);
     Apply(dialog->rectTransform(), Place::Center({900, height}));
     OrientationLayout* wide = OrientationLayout::On(panel);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -450,8 +474,8 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     wide->Wide(dialog->rectTransform(), Place::Center({1760, wideHeight}));
     wide->WideScale(dialog->rectTransform(), 1.3f);
 #if KAVRIN_WEB
-    engine::Text* note = MakeStorageNote(dlg, top + kRowPitch * static_cast<float>(rows.size()));
-    wide->Wide(note->rectTransform(), Place::Anchored({0.5f, 1}, {1600, 90}, {0, -(top + kRowPitch * static_cast<float>(tallest))}));
+    engine::Text* note = MakeStorageNote(dlg, top + kRowPitch * static_cast<float>(rows.size()) + extra);
+    wide->Wide(note->rectTransform(), Place::Anchored({0.5f, 1}, {1600, 90}, {0, -(wideHeight - 70 - kStorageNoteHeight)}));
 #endif
     if (o.languageSection) BuildLanguageList(s, panel);
     if (tableView) BuildTableCard(tableView, panel);
