@@ -103,6 +103,13 @@ void GameScreenLayout::SetLayout() {
             name->resizeTextMinSize = wide ? 48 : 30;
             name->SetAllDirty();
         }
+    // The table's time reads like the team's name beside it.
+    if (modeButton)
+        if (auto* label = modeButton->GetComponentInChildren<engine::Text>(true)) {
+            label->resizeTextMaxSize = wide ? 56 : 44;
+            label->resizeTextMinSize = wide ? 40 : 28;
+            label->SetAllDirty();
+        }
     for (engine::Text* t : {timer, autoText, ui.penaltyText.get()})
         if (t) t->SetAllDirty();
     engine::Engine::Get().MarkDirty();

@@ -151,7 +151,7 @@ engine::Slider* MakeVolumeSlider(engine::GameObject* parent, const std::string& 
 }
 
 // Rows of the dialog: a finger's height, a little air between them.
-constexpr float kRowHeight = 124, kRowPitch = 136;
+constexpr float kRowHeight = 124, kRowPitch = 126;
 
 // One row of the dialog: a label on the left, a control on the right,
 // wrapped in a canvas group so the whole row can be greyed out.
@@ -461,7 +461,11 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     // The consent's words run under the last row, at the foot of the right column.
     const float wideHeight = top + 70 + kStorageNoteHeight +
                              std::max(kRowPitch * static_cast<float>(left), kRowPitch * static_cast<float>(rows.size() - left) + extra);
-    Apply(dialog->rectTransform(), Place::Center({900, height}));
+    // Upright, a dialog too tall to stand centred clear of the gear starts under it.
+    constexpr float kCanvasHeight = 1920;
+    const float clear = o.buttonTop + o.buttonSize + 16;
+    Apply(dialog->rectTransform(), (kCanvasHeight - height) / 2 >= clear ? Place::Center({900, height})
+                                                                       : Place::Anchored({0.5f, 1}, {900, height}, {0, -clear}));
     OrientationLayout* wide = OrientationLayout::On(panel);
     for (size_t i = 0; i < rows.size(); ++i) {
         auto* rt = dynamic_cast<engine::RectTransform*>(rows[i]->transform());
