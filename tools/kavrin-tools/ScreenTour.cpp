@@ -269,8 +269,9 @@ std::vector<ScreenState> ListScreenStates() {
     const Reach asked = Steps({patrol, Wait(1), ClickUi(&UI::buttonHintList, "hint list"), Wait(1)});
     s.push_back({"hint-list-reminders", asked});
     s.push_back({"event-list", Steps({asked, Press("HintList/Events"), Wait(1)})});
-    s.push_back({"event-sound", Steps({patrol, Wait(301)})});
-    const Reach clock = Steps({patrol, Wait(660), WaitFor("Event_Bruvane_3/Close", 20)});
+    // Moments after the lookouts, the radio crackles, then the lighthouse goes dark.
+    s.push_back({"event-sound", Steps({patrol, Wait(11)})});
+    const Reach clock = Steps({patrol, Wait(20), WaitFor("Event_Bruvane_3/Close", 20)});
     s.push_back({"event-full-screen", clock});
     // The evening paper, from the captain's chest.
     s.push_back({"event-picture", Steps({bruvane, Code("5906"), Wait(1.5f)})});
