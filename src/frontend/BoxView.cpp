@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "content/AdventureCfg.h"
+#include "content/AdventureFolders.h"
 #include "content/GameTimes.h"
 #include "content/Binder.h"
 #include "content/KavrinCfg.h"
@@ -49,7 +50,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& s) {
 // "{content}/GameData/{id}/{id}.json"; null when missing or broken (logged):
 // an adventure we cannot read cannot be played either.
 std::shared_ptr<AdventureCfg> LoadAdventure(const std::string& id) {
-    const std::string path = GameData() + id + "/" + id + ".json";
+    const std::string path = AdventureFolders::Folder(id) + id + ".json";
     auto node = Menu::LoadJSON(path);
     if (!node) return nullptr;
     auto cfg = std::make_shared<AdventureCfg>();
@@ -79,7 +80,7 @@ std::string BoxName(const BoxCfg& box) {
 }
 
 std::optional<std::string> TableTitle(const std::string& id, const std::string& locale) {
-    const std::string path = GameData() + id + "/Locale/" + locale + "/locale.json";
+    const std::string path = AdventureFolders::Folder(id) + "Locale/" + locale + "/locale.json";
     auto node = Menu::LoadJSON(path);
     if (!node) return std::nullopt;
     Nolvarine::LoadLocalization table;
@@ -117,7 +118,7 @@ void Dirty() { engine::Engine::Get().MarkDirty(); }
 bool BoxItem::isSoon() const { return soon && soon->gameObject()->activeSelf() && soon->enabled(); }
 
 engine::Sequence AdventureItem::coLoadCover() {
-    FileRequest req(engine::Application::contentPath + "/Covers/" + coverName + ".jpg");
+    FileRequest req(AdventureFolders::ContentRoot(coverName) + "/Covers/" + coverName + ".jpg");
     while (!req.isDone()) {
         req.Advance();
         if (!req.isDone()) co_yield nullptr;

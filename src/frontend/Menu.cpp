@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/AdventureCfg.h"
+#include "content/AdventureFolders.h"
 #include "content/GameTimes.h"
 #include "content/Binder.h"
 #include "content/ContentFiles.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/json/JsonNode.h"
@@ -136,6 +138,8 @@ void Menu::AdaptCanvasScaler() {
 engine::Sequence Menu::coStart() {
     engine::Application::targetFrameRate = 60;
     engine::Screen::sleepTimeout = -2;  // the system's own setting
+    // No adventure plays here: an installed one's sounds and pictures are its own.
+    engine::Resources::SetAdventureRoot("");
 
     if (_audio && _audio->outputAudioMixerGroup && _audio->outputAudioMixerGroup->audioMixer) {
         engine::AudioMixer* mixer = _audio->outputAudioMixerGroup->audioMixer;
@@ -186,7 +190,7 @@ void Menu::LoadConfig() {
     }
 
     for (AdventureButton& entry : adventures) {
-        const std::string path = GameData() + entry.adventureID + "/" + entry.adventureID + ".json";
+        const std::string path = AdventureFolders::Folder(entry.adventureID) + entry.adventureID + ".json";
         auto cfg = std::make_shared<AdventureCfg>();
         auto node = LoadJSON(path);  // a file that does not parse is logged there
         bool ok = node != nullptr;
@@ -265,7 +269,7 @@ void Menu::UpdateTitle() {
 }
 
 std::string Menu::TitleFor(const AdventureButton& entry, const std::string& locale) const {
-    const std::string path = GameData() + entry.adventureID + "/Locale/" + locale + "/locale.json";
+    const std::string path = AdventureFolders::Folder(entry.adventureID) + "Locale/" + locale + "/locale.json";
     auto node = LoadJSON(path);
     if (node) {
         Nolvarine::LoadLocalization table;
