@@ -64,15 +64,16 @@ void WireEnd(engine::Toggle* toggle, const MachineFormToggle& cfg, const std::st
     engine::Transform* at = toggle->transform()->Find("Label");
     engine::Text* label = at ? at->GetComponent<engine::Text>() : nullptr;
     if (!label) return;
-    const float beside = label->preferredWidth() / 2 + 46;
+    // Big enough that its mark reads across the table, as the caption does.
+    const float beside = label->preferredWidth() / 2 + 58;
     const engine::Color colour{c->r / 255.0f, c->g / 255.0f, c->b / 255.0f, 1};
     engine::Image* disc = MakeImage(label->gameObject(), "Wire", "Parts/terminal",
-                                    Place::Anchored({0.5f, 0.5f}, {66, 66}, {-beside, 0}), colour);
+                                    Place::Anchored({0.5f, 0.5f}, {88, 88}, {-beside, 0}), colour);
     disc->raycastTarget = false;
     if (cfg.mark.empty()) return;
     // Dark on a light colour, light on a dark one, as on the card.
     const engine::Color ink = Luminance(*c) > 0.3f ? engine::Color{0.08f, 0.06f, 0.05f, 1} : engine::Color{0.98f, 0.97f, 0.94f, 1};
-    engine::Text* mark = MakeText(disc->gameObject(), "Mark", cfg.mark, 34, Place::Fill(), ink);
+    engine::Text* mark = MakeText(disc->gameObject(), "Mark", cfg.mark, 50, Place::Fill(), ink);
     mark->font = engine::Font::Load("Fonts/DejaVuSans-Bold");
     mark->gameObject()->tag = "FixedFont";  // the adventure's face may lack the signs
 }
