@@ -33,6 +33,7 @@ void EventScreen::ShowEvent(EventCfg* ev, bool vibrate) {
     if (vibrate) engine::Handheld::Vibrate();
 
     _event = ev;
+    if (_adventure) _adventure->Record(TimelineEntry::Handing(TimelineEntry::Kind::Event, ev->number, ev->cardsToTake, ev->cardsToDiscard));
     ev->SetUsed(true);
     if (_cardScreen) _cardScreen->gameObject()->SetActive(false);
     if (_image) _image->SetEnabled(false);

@@ -28,6 +28,8 @@ namespace gametest {
 
 // Writes `text` to `file`, making its folders.
 void WriteFile(const std::filesystem::path& file, const std::string& text);
+// The whole file (empty when there is none).
+std::string ReadFile(const std::filesystem::path& file);
 // The source tree (CTest says where; by hand, the working folder).
 std::filesystem::path SourceRoot();
 // Everything a new process of the app would start without: the engine,

@@ -41,6 +41,7 @@ std::vector<std::string> Lines(const std::string& root) {
 
 TEST_F(FaultsTest, EachFaultIsOneExactLine) {
     const std::vector<std::string> expected = {
+        "GameData/ActUnknown/ActUnknown.json:8:63: error: act 2: \"code\" 4821 names no code",
         "GameData/BuiltInName/Machines/Machine_Vosk_41.json:1:1: error: the machine \"Machine_Vosk_41\" is built into the app: a data-form machine needs a name of its own (the game keeps the built-in one and leaves this file out)",
         "GameData/CardTwice/CardTwice.json:14:7: warning: code 4812: the card list \"3,3\" names 3 twice: the same card shows on two buttons",
         "GameData/CodeTwice/CodeTwice.json:16:7: warning: code 4812 is given again: the game only ever shows its first entry",

@@ -29,6 +29,12 @@ const std::vector<std::string>& GlobalInterfaceKeys() {
         "ui_table_waiting",
         // what `kavrin --watch` says when an adventure's files change
         "watch_kept", "watch_reloaded", "watch_restarted", "watch_unreadable",
+        // the group's story: the team name, the victory strip, "Our games", the playtest consent
+        "ui_team_name", "ui_our_game", "ui_our_games", "ui_history_chart", "ui_history_export_csv",
+        "ui_history_export_json", "ui_history_export_playtest", "ui_history_empty", "ui_history_left_after",
+        "ui_history_overtime", "ui_history_finished_in", "ui_history_hints_codes", "ui_history_best",
+        "ui_history_set_aside", "ui_history_unreadable", "ui_history_newest", "ui_history_saved",
+        "ui_history_downloaded", "ui_history_not_saved", "ui_analytics", "ui_analytics_consent",
     };
     return keys;
 }
@@ -63,6 +69,11 @@ std::vector<MessageKey> KeysLookedUp(const AdventureCfg& cfg) {
     ForEach(cfg.events, "events", [&](const EventCfg& e, const std::string& at) {
         auto id = e.GetMessageID();
         if (id && !id->empty()) keys.push_back({*id, Owner("event", e.number), at});
+    });
+    // The victory screen's timeline names each act.
+    int act = 0;
+    ForEach(cfg.acts, "acts", [&](const ActCfg& a, const std::string& at) {
+        keys.push_back({a.title, Owner("the title of act", ++act), at + "/title"});
     });
     return keys;
 }

@@ -323,6 +323,19 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"dialog-hidden-object", Steps({tuto, Wait(121)})});
     s.push_back({"victory", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4)})});
     s.push_back({"victory-shared", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4), Press("Share"), Wait(3)})});
+    // A game with a story to tell: acts, codes right and wrong, hints, a penalty.
+    const Reach told = Steps({Game("Bruvane", true), Wait(30), Code("4693"), Wait(1), Press("CodeScreen/Frame/Close"), Wait(30),
+                              Code("4694"), Wait(1), Press("CodeScreen/Frame/Close"), Hint("2"), Press("HintScreen/Close"),
+                              Wait(20), ClickUi(&UI::buttonPenalty, "penalty"), Wait(1), Dismiss(), Wait(40), Dismiss(),
+                              Code("5831"), Wait(1), Press("CodeScreen/Frame/Close"), Wait(20), Dismiss(), Code("9612"),
+                              Wait(1), Press("ScoreButton"), Wait(4)});
+    s.push_back({"victory-our-game", told});
+    // "Our games": none yet, then a finished game of each kind and one given up for another.
+    s.push_back({"menu-history-empty", Steps({Menu(), Press("Tab_Our games"), Wait(1)})});
+    const Reach tutoWon = Steps({Game("Tuto", true), Wait(95), Code("1234"), Wait(1), Press("CodeScreen/Frame/Close"),
+                                 Hint("15"), Press("HintScreen/Close"), Code("4242"), Wait(1), Press("ScoreButton"), Wait(2)});
+    const Reach tutoLeft = Steps({Game("Tuto", true), Wait(40), Code("0012"), Wait(1), Press("Take0"), Wait(5)});
+    s.push_back({"menu-history", Steps({told, tutoWon, tutoLeft, tutoWon, Menu(), Press("Tab_Our games"), Wait(1)})});
     // Every way out of a game, and what it leaves on the screen.
     s.push_back({"exit-quit-no", Steps({tuto, ClickUi(&UI::buttonQuit, "quit"), Wait(1), Answer(false), Wait(1)})});
     s.push_back({"exit-quit-yes", Steps({tuto, ClickUi(&UI::buttonQuit, "quit"), Wait(1), Answer(true), Wait(8)})});
