@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/Adventure.h"
 #include "game/CodeScreen.h"
@@ -56,6 +57,10 @@ void EventScreen::ShowEvent(EventCfg* ev, bool vibrate) {
             if (adv) adv->StartFinalCountdown(ev->extraNumber);
             break;
     }
+    // Left showing, the way out would sit on the game screen around a card,
+    // or beneath a screen that brings its own.
+    const bool ownWayOut = _cardShown || (_eventGO && _eventGO->GetComponentInChildren<engine::Button>());
+    if (buttonClose) buttonClose->gameObject()->SetActive(!ownWayOut);
     if (adv && !ev->musicName.empty()) adv->PlayMusic(ev->musicName, ev->musicType);
     if (adv) adv->RefreshHintListButton();  // its card can be read again from there
 }

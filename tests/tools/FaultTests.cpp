@@ -73,7 +73,9 @@ TEST_F(FaultsTest, EachFaultIsOneExactLine) {
         "GameData/NumberTwice/NumberTwice.json:9:3: error: adventure number 130 is MachineCase's already: each adventure needs a number of its own",
         "GameData/SkinMissing/SkinMissing.json:10:3: warning: the skin \"Nowhere\" lacks GameBackground.png, Keypad.png and CardFrame.png in Skins/Nowhere/ of the content folder: the game keeps the built-in picture there and logs the miss",
         "GameData/Untranslated/Locale/English/locale.json:7:3: warning: 1 text is not yet translated into English (listed in \"untranslated\"): the game shows it as the table holds it",
-        "GameData/UnusedForm/Machines/Spare.json:1:1: warning: no machine of the adventure opens \"Spare\" (a machine record with \"name\": \"Spare\")"
+        "GameData/UnusedForm/Machines/Spare.json:1:1: warning: no machine of the adventure opens \"Spare\" (a machine record with \"name\": \"Spare\")",
+        "GameData/WireColour/Machines/Wires.json:5:32: error: switch 2: there is no colour \"mauve\": the switch shows none (the colours are blue, red, green, yellow, white, black, grey, gold, brown, cream, ice, rust)",
+        "GameData/WireColour/Machines/Wires.json:6:32: warning: switch 3: a \"mark\" without a \"colour\" never shows (the mark is drawn on the colour)"
     };
     std::vector<std::string> found;
     // The fixture holds only the English and German global tables, and

@@ -241,7 +241,8 @@ template <> const RecordSchema& SchemaOf<Nolvarine::LoadLocalization>() {
 template <> const RecordSchema& SchemaOf<MachineFormToggle>() {
     using Self = MachineFormToggle;
     static const RecordSchema s = MakeSchema<Self>(
-        {VIEW(caption), VIEW(requiredValue), VIEW(resetValue), VIEW(solutionIndex), VIEW(startValue)});
+        {VIEW(caption), VIEW(requiredValue), VIEW(resetValue), VIEW(solutionIndex), VIEW(startValue), VIEW(colour),
+         VIEW(mark)});
     return s;
 }
 

@@ -294,6 +294,8 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"menu-pack-remove", Steps({Installed(), Menu(), ScrollToEnd("MenuCanvas/Adventures"), Press("Remove"), Wait(1)})});
     // A game left running (its save stays in the data folder): the offer to resume it.
     s.push_back({"menu-resume", Steps({Game("Tuto", true), Wait(2), Menu(), Wait(1)})});
+    // "New game" asks before the game in progress is thrown away.
+    s.push_back({"menu-resume-new-game", Steps({Game("Tuto", true), Wait(2), Menu(), Wait(1), Press("ResumeOffer/Panel/Box/NewGame"), Wait(1)})});
 
     // Every sample adventure before and during play.
     for (const std::string& id : SampleAdventureIDs()) {
@@ -363,8 +365,14 @@ std::vector<ScreenState> ListScreenStates() {
     const Reach reminders = Steps({bruvane, Wait(121), Dismiss(), Wait(100), Dismiss()});
     s.push_back({"event-card", Steps({reminders, Wait(20)})});
     const Reach patrol = Steps({reminders, Wait(20), Press("EventScreen/CodeScreen/Frame/TakeCards/Take0")});
-    s.push_back({"event-sound", Steps({patrol, Wait(301)})});
-    const Reach clock = Steps({patrol, Wait(660), WaitFor("Event_Bruvane_3/Close", 20)});
+    // The hints asked then hold the two reminders ("Hidden on card N") and
+    // the way to the event cards seen.
+    const Reach asked = Steps({patrol, Wait(1), ClickUi(&UI::buttonHintList, "hint list"), Wait(1)});
+    s.push_back({"hint-list-reminders", asked});
+    s.push_back({"event-list", Steps({asked, Press("HintList/Events"), Wait(1)})});
+    // Moments after the lookouts, the radio crackles, then the lighthouse goes dark.
+    s.push_back({"event-sound", Steps({patrol, Wait(11)})});
+    const Reach clock = Steps({patrol, Wait(20), WaitFor("Event_Bruvane_3/Close", 20)});
     s.push_back({"event-full-screen", clock});
     // The evening paper, from the captain's chest.
     s.push_back({"event-picture", Steps({bruvane, Code("5906"), Wait(1.5f)})});
