@@ -238,4 +238,31 @@ TEST(ContrastLook, WordsAndSurfacesMoveApart) {
     EXPECT_NEAR(ContrastRatio({1, 1, 1, 1}, {0, 0, 0, 1}), 21, 0.01);
 }
 
+// A colour that tells something (a wire matched against its card) stays as
+// drawn in the contrast look, and the sign on it takes whichever of black
+// and white stands out more from it.
+TEST_F(UITest, TheContrastLookKeepsAColourThatTellsSomething) {
+    Canvas* canvas = MakeCanvas("Canvas", {1080, 1920});
+    const Color green{64 / 255.0f, 150 / 255.0f, 74 / 255.0f, 1}, navy{0.1f, 0.15f, 0.45f, 1};
+    Image* wire = MakePanel(canvas->gameObject(), "Wire", Place::Center({88, 88}), green);
+    Image* plain = MakePanel(canvas->gameObject(), "Plain", Place::Center({88, 88}, {200, 0}), green);
+    wire->keepsColour = true;
+    struct Case { Color under, ink; bool dark; };
+    for (Case c : {Case{green, {0.98f, 0.97f, 0.94f, 1}, true}, Case{navy, {0.08f, 0.06f, 0.05f, 1}, false}}) {
+        Text* mark = MakeText(wire->gameObject(), "Mark", "\u25b2", 50, Place::Fill(), c.ink);
+        mark->backdrop = c.under;
+        engine::look::Set(1, true);
+        const Color drawn = mark->EffectiveColor();
+        EXPECT_EQ(engine::look::Luminance(drawn) < 0.01f, c.dark) << "the ink that stands out";
+        EXPECT_GE(engine::look::ContrastRatio(drawn, c.under), 4.5f);
+        engine::look::Set(1, false);
+        EXPECT_EQ(mark->EffectiveColor(), c.ink) << "the usual look draws it as made";
+        engine::Object::Destroy(mark->gameObject());
+    }
+    engine::look::Set(1, true);
+    EXPECT_EQ(wire->EffectiveColor(), green);
+    EXPECT_NE(plain->EffectiveColor(), green) << "a plain surface changes";
+    engine::look::Set(1, false);
+}
+
 }  // namespace uitest

@@ -20,7 +20,7 @@ Canvas* Graphic::canvas() const {
 Color Graphic::LookColor() const { return look::Surface(color); }
 
 Color Graphic::EffectiveColor() const {
-    const Color base = look::HighContrast() ? LookColor() : color;
+    const Color base = look::HighContrast() && !keepsColour ? LookColor() : color;
     Color c = glm::min(base * canvasRendererColor, Color(1));
     c.a *= CanvasGroup::AlphaOf(gameObject());
     return c;

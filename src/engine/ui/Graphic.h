@@ -27,6 +27,9 @@ public:
     Color EffectiveColor() const;
     // `color` as the high-contrast look draws it: a flat surface by default.
     virtual Color LookColor() const;
+    // The colour itself is what it tells (a wire the players match against
+    // its card): no look changes it.
+    bool keepsColour = false;
     // Drawn at all: active, enabled, non-zero alpha on the way up.
     bool IsVisible() const;
 

@@ -14,7 +14,11 @@ Text::Text() { raycastTarget = false; }
 
 const Font& Text::fontOrDefault() const { return font ? *font : *Font::Default(); }
 
-Color Text::LookColor() const { return look::Foreground(color); }
+Color Text::LookColor() const {
+    if (backdrop.a <= 0) return look::Foreground(color);
+    const Color black{0.02f, 0.02f, 0.02f, color.a}, white{0.99f, 0.99f, 0.98f, color.a};
+    return look::ContrastRatio(black, backdrop) >= look::ContrastRatio(white, backdrop) ? black : white;
+}
 
 // The size a text asks for in the look: its own, times the text scale.
 static int Scaled(int size) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * look::TextScale()))); }
