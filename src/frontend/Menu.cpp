@@ -34,6 +34,7 @@
 #include "localization/LoadLocalization.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
+#include "localization/TextFormat.h"
 #include "toolkit/Tween.h"
 
 namespace kavrin {
@@ -206,6 +207,8 @@ void Menu::LoadConfig() {
         entry.cfg = ok ? cfg : nullptr;
         if (entry.button) entry.button->gameObject()->SetActive(ok);
     }
+    if (NoneRead()) engine::Log::Error("No adventure could be read from " + GameData());
+    if (noAdventuresText) noAdventuresText->gameObject()->SetActive(NoneRead());
     UpdateTitle();
     UpdateTexts();
     UpdateOffers();
@@ -273,12 +276,25 @@ std::string Menu::TitleFor(const AdventureButton& entry, const std::string& loca
     return entry.adventureID;
 }
 
+bool Menu::NoneRead() const {
+    for (const AdventureButton& entry : adventures)
+        if (entry.cfg) return false;
+    return true;
+}
+
 void Menu::UpdateTexts() {
     const std::string locale = Nolvarine::LocaleGlobals::locale();
     for (AdventureButton& entry : adventures) {
         if (!entry.titleText) continue;
         entry.titleText->text = TitleFor(entry, locale);
         entry.titleText->SetAllDirty();
+    }
+    if (noAdventuresText) {
+        // Without content there are no string tables either: English then.
+        const std::string pattern = Nolvarine::LocalizationManager::instance()["ui_no_adventures"].value_or(
+            "No adventure could be read from {0}.");
+        noAdventuresText->text = Nolvarine::FormatText(pattern, {engine::Application::contentPath});
+        noAdventuresText->SetAllDirty();
     }
 }
 

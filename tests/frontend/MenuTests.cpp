@@ -224,6 +224,7 @@ TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileI
         // A table without a title shows the folder name rather than nothing.
         EXPECT_EQ(entry.titleText->text, entry.adventureID == "Talmor" ? "Talmor" : entry.adventureID + " (en)");
     }
+    EXPECT_FALSE(menu->noAdventuresText->gameObject()->activeSelf()) << "two adventures are offered";
     EXPECT_TRUE(log.Contains((content / "GameData/Vosk/Vosk.json").string() + ": Requested value 'Sometimes'"));
     EXPECT_TRUE(log.Contains((content / "GameData/Bruvane/Bruvane.json").string() +
                              ": \"maxTime\" is 2147483648 s: the countdown must start between 1 s and 24 h"));
@@ -232,6 +233,21 @@ TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileI
     settings()->SetLanguage("French", false);
     EXPECT_EQ(menu->adventures[0].titleText->text, "Tuto (fr)");
     EXPECT_EQ(SizeOf(menu->titleImg), (engine::Vector2{810, 250}));
+}
+
+// A program that finds no content (started from a build that does not know
+// its source tree, a wrong --content) says so where the cards would be,
+// naming the folder it read, rather than showing an empty list.
+TEST_F(MenuTest, NoContentIsSaidWhereTheAdventuresWouldBe) {
+    fs::remove_all(content / "GameData");
+    engine::LogCapture log;
+    Menu* menu = StartApp();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->noAdventuresText);
+    EXPECT_TRUE(menu->noAdventuresText->gameObject()->activeInHierarchy());
+    EXPECT_EQ(menu->noAdventuresText->text, "No adventure could be read from " + content.string() + ".");
+    for (auto& entry : menu->adventures) EXPECT_FALSE(entry.button->gameObject()->activeSelf()) << entry.adventureID;
+    EXPECT_TRUE(log.Contains("No adventure could be read from " + (content / "GameData/").string()));
 }
 
 TEST_F(MenuTest, AHugeContentFileAndAPictureClaimingTooManyPixelsAreRefusedUnread) {

@@ -6,12 +6,12 @@
 #include <iostream>
 #include <map>
 
+#include "DataFolders.h"
 #include "Deck.h"
 #include "DeckChecker.h"
 #include "DeckPdf.h"
 #include "DeckTexts.h"
 #include "HiddenNumbers.h"
-#include "engine/core/BundledData.h"
 
 namespace kavrin::tools {
 
@@ -55,10 +55,8 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
         return 2;
     }
     const std::string& adventure = plain[0];
-    // The installed or bundled content, and its resources beside it.
-    if (contentDir.empty()) contentDir = engine::FindBundledData("content");
-    if (resourcesDir.empty()) resourcesDir = (fs::absolute(contentDir).lexically_normal().parent_path() / "resources").string();
-    fs::path gameData = fs::is_directory(fs::path(contentDir) / "GameData") ? fs::path(contentDir) / "GameData" : fs::path(contentDir);
+    if (!FindDataFolders("deck", contentDir, resourcesDir, std::cerr)) return 2;
+    const fs::path gameData = fs::path(contentDir) / "GameData";
     fs::path folder = gameData / adventure;
     fs::path deckFile = DeckFile(folder);
     if (!fs::is_regular_file(deckFile)) {

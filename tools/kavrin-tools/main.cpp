@@ -53,7 +53,8 @@ int Usage(std::ostream& out, int status) {
            "\n"
            "options:\n"
            "  --resources DIR   the engine resources (sounds, fonts, pictures); default: beside the content\n"
-           "  --content DIR     new, deck, play, gallery: the content folder (default: installed or bundled)\n"
+           "  --content DIR     deck, play, gallery: the content folder (default: the installed one, or the\n"
+           "                    source tree's the tools were built from); new: default assets/content\n"
            "  --as KIND         dump: read FILE as adventure, catalogue, table or machine (default: from its name)\n"
            "  --lang L          deck: the language of the card texts (default: English)\n"
            "  --paper P         deck: A4 (default) or Letter\n"
@@ -126,10 +127,11 @@ const CommandHelp kHelp[] = {
      "                  on English)\n"
      "  --paper P       A4 (default) or Letter\n"
      "  --out FILE.pdf  where the PDF goes\n"
-     "  --content DIR   the content folder (default: installed or bundled)\n"
+     "  --content DIR   the content folder (default: the installed one, or the source tree's the\n"
+     "                  tools were built from, wherever they are started)\n"
      "  --resources DIR the engine resources (default: beside the content)\n"
      "\n"
-     "Exit status: 0 when printed, 1 when refused, 2 for a bad command line.\n"},
+     "Exit status: 0 when printed, 1 when refused, 2 for a bad command line or no content.\n"},
 #ifdef KAVRIN_TOOLS_WITH_SCENES
     {"play",
      "usage: kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
@@ -140,11 +142,12 @@ const CommandHelp kHelp[] = {
      "\n"
      "  --adventure NAME  the adventure's folder under GameData\n"
      "  --script FILE     the script of moves and expectations\n"
-     "  --content DIR     the content folder (default: assets/content)\n"
+     "  --content DIR     the content folder (default: the installed one, or the source tree's the\n"
+     "                    tools were built from, wherever they are started)\n"
      "  --resources DIR   the engine resources (default: beside the content)\n"
      "\n"
      "Exit status: 0 when the script passes, 1 when a step fails, 2 for a script or command line\n"
-     "that cannot be read.\n"},
+     "that cannot be read or no content.\n"},
 #endif
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
     {"gallery",
@@ -154,12 +157,16 @@ const CommandHelp kHelp[] = {
      "Pictures every state of every screen, both sizes, every language, with a layout check, into\n"
      "OUTDIR (STATE_LOCALE_WxH.png and a contact sheet, index.html).\n"
      "\n"
+     "  --content DIR   the content folder (default: the installed one, or the source tree's the\n"
+     "                  tools were built from, wherever they are started)\n"
+     "  --resources DIR the engine resources (default: beside the content)\n"
      "  --locales A,B   only these languages (default: every offered one)\n"
      "  --sizes WxH,..  only these screen sizes (default: 540x960,1280x800)\n"
      "  --only TEXT     only the states whose name holds TEXT\n"
      "  --jobs N        pictures drawn by N processes at once\n"
      "\n"
-     "Exit status: 0 when every picture was drawn, 1 otherwise, 2 for a bad command line.\n"},
+     "Exit status: 0 when every picture was drawn, 1 otherwise, 2 for a bad command line or no\n"
+     "content (then nothing is drawn).\n"},
 #endif
 };
 

@@ -173,6 +173,9 @@ void BuildMenuScene(engine::Scene&) {
         if (id == "Tuto") menu->tutoHighlight = MakeHighlight(entry.button->gameObject());
         menu->adventures.push_back(std::move(entry));
     }
+    // Where the cards would be, when not one adventure could be read.
+    menu->noAdventuresText = MakeText(list->gameObject(), "NoAdventures", "", 48, Place::Fill(60), look::kCream);
+    menu->noAdventuresText->gameObject()->SetActive(false);
 
     engine::RectTransform* dialogs = MakeRect(root, "Dialogs");
     BoxView* boxes = BuildBoxView(root, tabArea, dialogs->gameObject());
