@@ -18,11 +18,28 @@ std::string Owner(const char* what, int number) { return std::string(what) + " "
 }  // namespace
 
 const std::vector<std::string>& GlobalInterfaceKeys() {
+    // Every key of the global table the app's own code names: its alerts,
+    // the screens' words, the tooltips, the resume questions. A table that
+    // lacks one shows the built-in English (or nothing) in its place.
     static const std::vector<std::string> keys = {
-        "code_wrong", "coming_soon", "countdown_reached_zero", "dont_touch", "hidden_object", "hint_not_found",
+        "code_wrong", "coming_soon", "countdown_reached_zero", "dont_touch", "hidden_object", "hidden_object_code",
+        "hidden_object_machine", "hidden_object_take", "hint_list_hidden", "hint_list_hidden_card", "hint_not_found",
         "hint_number", "machine_not_found", "minute_lost", "minutes_lost", "need_4_digits", "no",
-        "nothing_to_report", "number_empty", "quit_game", "replay_sound", "score", "score_minute", "share_downloaded",
-        "share_failed", "share_saved", "share_sent", "show_more_hint", "show_solution", "special_machine", "take_card", "take_cards", "yes",
+        "nothing_to_report", "number_empty", "ok", "privacy_link", "quit_game", "quit_game_kept", "replay_sound",
+        "resume_new_game_question", "resume_no", "resume_offer", "resume_offer_overtime", "resume_unusable",
+        "resume_unusable_kept", "resume_yes", "score", "score_minute", "share_downloaded", "share_failed",
+        "share_saved", "share_sent", "show_more_hint", "show_solution", "special_machine", "take_card", "take_cards",
+        "terms_of_use_link", "ui_adventures", "ui_auto_hidden", "ui_boxes", "ui_choose_language", "ui_close",
+        "ui_code", "ui_discard", "ui_error", "ui_events", "ui_events_seen", "ui_hidden", "ui_hidden_auto",
+        "ui_hidden_auto_explained", "ui_hidden_manual_explained", "ui_hint", "ui_hint_list", "ui_hints",
+        "ui_howto_1", "ui_howto_2", "ui_howto_3", "ui_howto_4", "ui_howto_5", "ui_howto_6", "ui_howto_title",
+        "ui_language", "ui_machine", "ui_machine_errors", "ui_machine_hint", "ui_machine_solution", "ui_music",
+        "ui_next", "ui_next_hint", "ui_no_adventures", "ui_notifications", "ui_ok", "ui_open_folder", "ui_paused",
+        "ui_paused_machine", "ui_paused_play", "ui_penalty", "ui_play_on", "ui_press_play_to_start", "ui_settings",
+        "ui_show_score", "ui_solution", "ui_soon", "ui_storage_kept", "ui_storage_not_kept", "ui_time", "ui_timer",
+        "ui_tip_back", "ui_tip_backward", "ui_tip_clear", "ui_tip_forward", "ui_tip_left", "ui_tip_menu",
+        "ui_tip_music_off", "ui_tip_music_on", "ui_tip_pause", "ui_tip_play", "ui_tip_quit", "ui_tip_right",
+        "ui_tip_share", "ui_tip_timer_off", "ui_tip_timer_on", "ui_traps", "ui_tutorial", "ui_wrong_codes", "yes",
     };
     return keys;
 }
