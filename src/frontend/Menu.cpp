@@ -123,6 +123,12 @@ void Menu::Awake() {
 
 void Menu::Start() { StartCoroutine(coStart(), "coStart"); }
 
+// Nothing on the menu, its tabs, boxes, settings and dialogs changes by
+// itself but through sequences (fades, the tutorial's blink), which the loop
+// sees, and the few parts that say so themselves (a page still sliding, a
+// tooltip's delay): an idle menu runs no frame until the players touch it.
+void Menu::Update() { engine::Engine::Get().NextChangeIn(engine::Engine::kUntilInput); }
+
 void Menu::AdaptCanvasScaler() {
     auto* scaler = GetComponent<engine::CanvasScaler>();
     if (!scaler) return;

@@ -80,6 +80,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     // Read-only views for tests and the box view.
     const KavrinCfg* config() const { return _cfg.get(); }

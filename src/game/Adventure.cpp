@@ -268,17 +268,27 @@ void Adventure::FindPanels() {
 void Adventure::Update() {
     UpdateDisplayRate();
     _autoPanel.Step(Now(), PlayerPanels());
-    if (_playing && !_endCode) {
-        UpdateTime();
-        // On the bare game screen nothing moves by itself but the countdown
-        // (a touch wakes the loop anyway): it may sleep until the next second.
-        if (!_animating && !PanelOpen() && !(_machineHost && _machineHost->OpenMachineCfg()) && _timeFactor > 0) {
-            double next = SecondsToNextSecond(_time) / _timeFactor;
-            if (_timerAlertRemaining > 0) next = std::min(next, static_cast<double>(_timerAlertRemaining) / _timeFactor);
-            engine::Engine::Get().NextChangeIn(std::min(next, GameSave::NextWriteIn(*this)));
-        }
-    }
+    const bool running = _playing && !_endCode;
+    if (running) UpdateTime();
+    TellNextChange(running);
     GameSave::Step(*this);
+}
+
+// The game screen and its panels (the keypad, the cards, the hints, the
+// dialogs, the lists, the settings) move by themselves only through
+// sequences, which the loop sees: apart from them, only the countdown
+// changes, so the loop may sleep until its next second, or until an input
+// while it stands still. A pulsing alert, an event screen and a machine
+// say nothing: they may move by themselves.
+void Adventure::TellNextChange(bool running) {
+    if (_animating || (_machineHost && _machineHost->OpenMachineCfg())) return;
+    if (!running || _timeFactor <= 0) {
+        engine::Engine::Get().NextChangeIn(engine::Engine::kUntilInput);
+        return;
+    }
+    double next = SecondsToNextSecond(_time) / _timeFactor;
+    if (_timerAlertRemaining > 0) next = std::min(next, static_cast<double>(_timerAlertRemaining) / _timeFactor);
+    engine::Engine::Get().NextChangeIn(std::min(next, GameSave::NextWriteIn(*this)));
 }
 
 // Play seconds until the countdown shows another number: it shows whole

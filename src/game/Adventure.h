@@ -239,6 +239,7 @@ private:
     void AdaptCanvasScaler();
     void UpdateButtons();
     void UpdateDisplayRate();
+    void TellNextChange(bool running);
     bool PanelOpen() const;
     bool HiddenObjectDue() const;
     void DropUsedReminders();

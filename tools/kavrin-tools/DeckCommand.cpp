@@ -55,8 +55,8 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
         return 2;
     }
     const std::string& adventure = plain[0];
-    if (!FindDataFolders("deck", contentDir, resourcesDir, std::cerr)) return 2;
-    const fs::path gameData = fs::path(contentDir) / "GameData";
+    if (!FindDataFolders("deck", contentDir, resourcesDir, std::cerr, true)) return 2;
+    const fs::path gameData = fs::is_directory(fs::path(contentDir) / "GameData") ? fs::path(contentDir) / "GameData" : fs::path(contentDir);
     fs::path folder = gameData / adventure;
     fs::path deckFile = DeckFile(folder);
     if (!fs::is_regular_file(deckFile)) {

@@ -227,6 +227,7 @@ void Engine::Reset() {
     Application::quitRequested = false;
     Application::isFocused = true;
     _dirty = true;
+    _nextChange = {};
 }
 
 }  // namespace engine

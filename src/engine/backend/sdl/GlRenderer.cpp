@@ -479,9 +479,31 @@ bool GlRenderer::TextureOpaque(const Cmd& c) const {
     return it != _textures.end() && it->second.opaque && it->second.version == t2->version();
 }
 
+// A text's texture let go is kept for the next text of its size: the
+// countdown's digits take a new picture every second, the same size each
+// time, and filling a kept texture saves the driver a new allocation.
+void GlRenderer::KeepSpare(const TextRasterizer::Evicted& t) {
+    _spareText.push_back(t);
+    if (_spareText.size() <= kSpareTexts) return;
+    glDeleteTextures(1, &_spareText.front().glTexture);
+    _spareText.erase(_spareText.begin());
+}
+
 uint32_t GlRenderer::TextureId(const Cmd& c, bool ui) {
     if (c.text) {
         TextPicture* p = c.text;
+        if (!p->glTexture && p->gpuOrder) {
+            for (auto it = _spareText.begin(); it != _spareText.end(); ++it) {
+                if (it->width != p->width || it->height != p->height) continue;
+                p->glTexture = it->glTexture;
+                _spareText.erase(it);
+                glBindTexture(GL_TEXTURE_2D, p->glTexture);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p->width, p->height, kTexUploadFormat, GL_UNSIGNED_BYTE, p->rgba.data());
+                p->rgba.clear();
+                p->rgba.shrink_to_fit();
+                return p->glTexture;
+            }
+        }
         if (!p->glTexture) {
             glGenTextures(1, &p->glTexture);
             glBindTexture(GL_TEXTURE_2D, p->glTexture);
@@ -998,9 +1020,9 @@ uint64_t GlRenderer::Build() {
         all.Add(ph.h);
     }
     _camHash = cams.h;
-    for (uint32_t t : _text.Evict(_frame, kTextCacheBytes)) {
+    for (const TextRasterizer::Evicted& t : _text.Evict(_frame, kTextCacheBytes)) {
         if (beforeGl) beforeGl();
-        glDeleteTextures(1, &t);
+        KeepSpare(t);
     }
     if (stageUploads) StageUploads();
     return all.h;

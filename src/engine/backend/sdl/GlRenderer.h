@@ -172,6 +172,9 @@ private:
     void Upload(const std::vector<Vtx>& v);
 
     TextRasterizer _text;
+    void KeepSpare(const TextRasterizer::Evicted& t);
+    static constexpr size_t kSpareTexts = 8;
+    std::vector<TextRasterizer::Evicted> _spareText;  // text textures let go, kept for a text of their size
     std::vector<Pass> _passes;
     std::vector<Vtx> _verts;
     Pass* _ui = nullptr;
