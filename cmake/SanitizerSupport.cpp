@@ -9,7 +9,10 @@
 // One more library frame: the sound-file library's Vorbis open, failing on a
 // cut-off or damaged file, returns no handle (so there is nothing for us to
 // close) and never frees the codec set-up it made with vorbis_info_init; the
-// suppression names that allocation frame only.
+// suppression names that allocation frame only. And the printing library's
+// PDF writer loses a few small arrays of its own while it finishes a
+// document (we finish and destroy the surface; the report stops at the
+// library's frame, so the library is named).
 #include <dlfcn.h>
 
 #include <initializer_list>
@@ -27,5 +30,5 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libLLVM\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\n"
            "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libfontconfig.so\n"
            "leak:libsphinxbase.so\nleak:libpocketsphinx.so\n"
-           "leak:vorbis_info_init\n";
+           "leak:vorbis_info_init\nleak:libcairo.so\n";
 }

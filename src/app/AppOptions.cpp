@@ -20,6 +20,11 @@ std::string UsageText() {
            "  --screenshot FILE   write a PNG of the first frames to FILE and quit\n"
            "  --always-redraw     draw every frame even when nothing changed (for measurements)\n"
            "  --trace-ui          log every button pressed and every key routed, with its path\n"
+           "  --watch             build the game screen again when one of its adventure's files changes,\n"
+           "                      keeping the game in progress where it still fits (for authors)\n"
+           "  --table-view [ADDRESS:]PORT\n"
+           "                      show the countdown and the last card on other screens of the local network\n"
+           "                      (open http://THIS-COMPUTER:PORT/ there); ADDRESS limits it to one address\n"
            "  --version           print the version and quit\n"
            "  -h, --help          print this help and quit\n";
 }
@@ -68,10 +73,25 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             o.width = w;
             o.height = h;
             o.sizeGiven = true;
+        } else if (a == "--table-view") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            const size_t colon = v.rfind(':');
+            const std::string portText = colon == std::string::npos ? v : v.substr(colon + 1);
+            if (colon != std::string::npos) o.tableViewAddress = v.substr(0, colon);
+            int port = 0;
+            char extra = 0;
+            if (std::sscanf(portText.c_str(), "%d%c", &port, &extra) != 1 || port < 1 || port > 65535 ||
+                (colon != std::string::npos && o.tableViewAddress.empty())) {
+                error = "--table-view takes a port (1-65535), or ADDRESS:PORT, e.g. 8390 or 127.0.0.1:8390";
+                return std::nullopt;
+            }
+            o.tableViewPort = port;
         } else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--always-redraw") o.alwaysRedraw = true;
         else if (a == "--mute") o.mute = true;
         else if (a == "--trace-ui") o.traceUi = true;
+        else if (a == "--watch") o.watch = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else {

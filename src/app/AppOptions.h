@@ -17,8 +17,12 @@ struct AppOptions {
     bool alwaysRedraw = false;  // --always-redraw: draw every frame at 60 (measurements)
     bool mute = false;        // --mute: no audio device
     bool traceUi = false;     // --trace-ui: log every button pressed and key routed (checks, tests)
+    bool watch = false;       // --watch: the open adventure follows its files as an author edits them
     int width = 1280, height = 800;  // --size WxH
     bool sizeGiven = false;   // --size was given: that size, else the window fits the screen
+    // --table-view [ADDRESS:]PORT: the second screen for the table, on from the start
+    std::string tableViewAddress;   // empty: every local network address
+    int tableViewPort = 0;          // 0: not asked for
     bool help = false;
     bool version = false;     // --version
 };

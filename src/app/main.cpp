@@ -29,6 +29,9 @@
 #ifdef KAVRIN_WITH_PLATFORM
 #include "platform/Platform.h"
 #endif
+#ifdef KAVRIN_WITH_TABLE_VIEW
+#include "tableview/TableViewHost.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -104,8 +107,28 @@ int main(int argc, char** argv) {
         }
     }
 #endif
+#ifdef KAVRIN_WITH_TABLE_VIEW
+    // The second screen for the table: always at hand for the game's
+    // settings; asked for on the command line, on from the start and for
+    // as long as the program runs (a TV set up before the game).
+    kavrin::tableview::HostOptions tableOptions;
+    if (o.tableViewPort) {
+        tableOptions.port = static_cast<unsigned short>(o.tableViewPort);
+        tableOptions.exactPort = true;
+        tableOptions.pinned = true;
+        if (!o.tableViewAddress.empty()) tableOptions.bindAddress = o.tableViewAddress;
+    }
+    kavrin::tableview::TableViewHost tableView(tableOptions);
+    kavrin::TableFeed::Install(&tableView);
+    struct Uninstall {
+        ~Uninstall() { kavrin::TableFeed::Install(nullptr); }
+    } uninstallTableView;
+    if (o.tableViewPort && !tableView.Start())
+        std::fprintf(stderr, "kavrin: the table view could not start on port %d\n", o.tableViewPort);
+#endif
     kavrin::scenes::Launch().scene = o.scene;
     kavrin::scenes::Launch().adventure = o.adventure;
+    kavrin::scenes::Launch().watch = o.watch;
     kavrin::scenes::RegisterAll();
 
     engine::SdlOptions so;

@@ -39,6 +39,7 @@
 #include "game/MachineHost.h"
 #include "game/NumberInput.h"
 #include "game/SoundAlert.h"
+#include "game/TableFeed.h"
 #include "game/VictoryScreen.h"
 #include "localization/LocaleFont.h"
 #include "localization/LocaleGlobals.h"
@@ -136,6 +137,7 @@ void Adventure::Awake() {
 void Adventure::Start() { _startSequence = StartCoroutine(coStart().Named("Adventure.coStart")); }
 
 void Adventure::OnDestroy() {
+    if (TableFeed* table = TableFeed::Installed()) table->GameClosed();
     if (_localeNode) Nolvarine::LocalizationManager::instance().RemoveLocalizations(_localeNode.get());
     _localeNode.reset();
     if (g_instance.get() == this) g_instance = nullptr;
@@ -194,6 +196,11 @@ engine::Sequence Adventure::coStart() {
     // the start what this game will do.
     HiddenObjectSetup();
     GameSave::Restore(*this);  // a game the players chose to resume, paused
+    if (TableFeed* table = TableFeed::Installed()) {
+        table->GameOpened(Tr("title"));
+        _tableTold.told = false;
+        TellTable();
+    }
 
     engine::Coroutine fade = SceneFader::FadeIn(1.0f);
     co_yield fade;
@@ -271,6 +278,7 @@ void Adventure::Update() {
     const bool running = _playing && !_endCode;
     if (running) UpdateTime();
     TellNextChange(running);
+    TellTable();
     GameSave::Step(*this);
 }
 
@@ -451,6 +459,7 @@ std::vector<engine::GameObject*> Adventure::PlayerPanels() const {
 // shown once nothing is open.
 void Adventure::TimeOverReached() {
     _timeOver = true;
+    if (TableFeed* table = TableFeed::Installed()) table->TimeOver();
     _timeOverPending = true;
     _timeOverCode = nullptr;
     _timeOverAlert = false;
@@ -470,6 +479,32 @@ void Adventure::TimeOver() {
     }
     _timeOverCode = nullptr;
     _timeOverAlert = false;
+}
+
+void Adventure::TellTable(double alertSeconds) {
+    TableFeed* table = TableFeed::Installed();
+    if (!table) return;
+    const bool running = _playing && !_endCode && _timeFactor > 0;
+    const bool hidden = _timerMode == TimerMode::Hidden;
+    const double rate = _timeFactor;
+    const double now = Now();
+    // A press is handled before this frame's count: what is left at `now`.
+    const double remaining = running ? _time - rate * (now - _lastTimeUpdate) : _time;
+    TableTold& t = _tableTold;
+    // Called every frame: the count as it runs on is what the screen
+    // already works out by itself; only a jump, a stop or a start is news.
+    if (t.told && alertSeconds <= 0 && t.running == running && t.hidden == hidden && t.rate == rate) {
+        const double predicted = t.remaining - (running ? rate * (now - t.at) : 0);
+        if (std::fabs(predicted - remaining) < 0.02) return;
+    }
+    t = {true, running, hidden, remaining, now, rate};
+    TableClock c;
+    c.remaining = remaining;
+    c.running = running;
+    c.rate = rate;
+    c.hidden = hidden;
+    c.alertSeconds = alertSeconds;
+    table->Clock(c);
 }
 
 void Adventure::OnButtonPlay(bool play) {
@@ -492,6 +527,7 @@ void Adventure::OnButtonPlay(bool play) {
         ++_pauseCount;
     }
     UpdateButtons();
+    TellTable();
 }
 
 void Adventure::StartGame() {
@@ -542,6 +578,7 @@ void Adventure::OnButtonPenalty() {
     _timerAlertRemaining = kTimerAlertSeconds;
     _time -= cfg->penaltyTime * 60.0;
     _minutesLost.penalties += cfg->penaltyTime;
+    TellTable(_timerAlertRemaining);
     if (_penaltyCount == 1 && _timerMode == TimerMode::Normal && _alertDialog)
         _alertDialog->Show(MinutesLostText(cfg->penaltyTime));
 }
@@ -557,6 +594,7 @@ void Adventure::CodePenalty(float, int penaltyTime, bool trap) {
     } else {
         _minutesLost.wrongCodes += penaltyTime;
     }
+    TellTable(_timerAlertRemaining);
 }
 
 engine::Coroutine Adventure::MachineError(bool showDialog, bool playSound, int minutesLost) {
@@ -564,6 +602,7 @@ engine::Coroutine Adventure::MachineError(bool showDialog, bool playSound, int m
     ++_machineErrorCount;
     _time -= minutesLost * 60.0;
     _minutesLost.machines += minutesLost;
+    TellTable();
     if (_timerMode != TimerMode::Normal || !showDialog || !_alertDialog) return {};
     _alertDialog->Show(MinutesLostText(minutesLost));
     return StartCoroutine(coWaitAlertClosed().Named("Adventure.coWaitAlertClosed"));
@@ -604,6 +643,7 @@ void Adventure::OnButtonTimer(bool timerOn) { EnableTimer(timerOn); }
 
 void Adventure::EnableTimer(bool isOn) {
     _timerMode = isOn ? TimerMode::Normal : TimerMode::Hidden;
+    TellTable();
     SetShown(ui.buttonTimerOn, !isOn);
     SetShown(ui.buttonTimerOff, isOn);
     if (ui.timerText) ui.timerText->SetEnabled(isOn);
@@ -635,7 +675,10 @@ void Adventure::OnButtonHintList() {
 void Adventure::HighFps(bool high) { _forceHighFps = high; }
 
 void Adventure::ShowVictoryScreen() {
-    if (_victoryScreen) _victoryScreen->Show(_endCode ? _endCode->extraNumber : 0);
+    if (!_victoryScreen) return;
+    _victoryScreen->Show(_endCode ? _endCode->extraNumber : 0);
+    if (TableFeed* table = TableFeed::Installed())
+        table->Victory(_victoryScreen->eval(), _victoryScreen->timeText ? _victoryScreen->timeText->text : "");
 }
 
 void Adventure::SetFlag(const std::string& flag, bool isSet) {

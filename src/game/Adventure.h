@@ -160,10 +160,16 @@ public:
 
     // ---- read access ----
     double time() const { return _time; }
-    void setTime(double t) { _time = t; }
+    void setTime(double t) {
+        _time = t;
+        TellTable();
+    }
     double elapsedTime() const { return _elapsedTime; }
     TimerMode timerMode() const { return _timerMode; }
-    void setTimerMode(TimerMode m) { _timerMode = m; }
+    void setTimerMode(TimerMode m) {
+        _timerMode = m;
+        TellTable();
+    }
     int pauseCount() const { return _pauseCount; }
     int penaltyCount() const { return _penaltyCount; }
     void setPenaltyCount(int n) { _penaltyCount = n; }
@@ -180,7 +186,10 @@ public:
     void setMachineErrorCount(int n) { _machineErrorCount = n; }
     int eventNumber() const { return _eventNumber; }
     int timeFactor() const { return _timeFactor; }
-    void setTimeFactor(int f) { _timeFactor = f; }
+    void setTimeFactor(int f) {
+        _timeFactor = f;
+        TellTable();
+    }
     engine::AudioSource* audioSource() const;
     bool started() const { return _started; }
     bool playing() const { return _playing; }
@@ -189,7 +198,10 @@ public:
     bool highFpsWanted() const { return _highFps; }
     bool hiddenAuto() const { return _hiddenAuto; }
     const CodeCfg* endCode() const { return _endCode; }
-    void setEndCode(const CodeCfg* code) { _endCode = code; }
+    void setEndCode(const CodeCfg* code) {
+        _endCode = code;
+        TellTable();
+    }
     int hiddenObjectNumber() const { return _hiddenObjectNumber; }
     double hiddenObjectTime() const { return _hiddenObjectTime; }
     EventCfg* currentEvent() const { return _event; }
@@ -249,6 +261,10 @@ private:
     void DeliverDue();
     void TimeOverReached();
     void TimeOver();
+    // Tells a second screen on the table (when there is one) how the
+    // countdown stands, when that differs from what it was last told;
+    // `alertSeconds` starts the penalty colour there too.
+    void TellTable(double alertSeconds = 0);
 
     friend struct GameSaveAccess;  // the saved game reads and puts back these fields
     std::string _saveContentHash;  // the configuration file the save belongs to
@@ -322,6 +338,10 @@ private:
     bool _hiddenAuto = true;  // reminders show by themselves
     std::shared_ptr<engine::Font> _font;
     std::shared_ptr<engine::Font> _timerFont;
+    struct TableTold {
+        bool told = false, running = false, hidden = false;
+        double remaining = 0, at = 0, rate = 1;
+    } _tableTold;
 };
 
 }  // namespace kavrin

@@ -14,6 +14,7 @@
 #include "game/GameText.h"
 #include "game/PanelText.h"
 #include "game/SoundAlert.h"
+#include "game/TableFeed.h"
 #include "media/SoundBank.h"
 
 namespace kavrin {
@@ -177,6 +178,29 @@ void CodeScreen::ShowCodeOnce(CodeCfg* code, int depth) {
         break;
     }
     ApplyTail(code, chime, cards);
+    TellTable();
+}
+
+void CodeScreen::TellTable() {
+    TableFeed* table = TableFeed::Installed();
+    // A question being asked (its card is hidden behind the dialog) is not
+    // shown on the table; its answer's card will be.
+    if (!table || (frame && !frame->activeSelf())) return;
+    auto on = [](const engine::Behaviour* b) { return b && b->enabled() && b->gameObject()->activeInHierarchy(); };
+    TableCard card;
+    if (on(numberText.get())) card.number = numberText->text;
+    if (on(endText.get()))
+        card.text = endText->text;
+    else if (on(messageText.get()))
+        card.text = messageText->text;
+    for (auto& b : takeButtons)
+        if (b && b->gameObject()->activeSelf())
+            if (auto* label = LabelOf(b.get())) card.take.push_back(label->text);
+    for (auto& b : discardButtons)
+        if (b && b->gameObject()->activeSelf())
+            if (auto* label = LabelOf(b.get())) card.discard.push_back(label->text);
+    card.wrong = on(penaltyImage.get()) || on(errorImage.get());
+    table->Card(card);
 }
 
 void CodeScreen::ApplyTail(CodeCfg* code, bool chime, bool cards) {
@@ -303,6 +327,7 @@ void CodeScreen::WrongCode(std::string numberStr) {
         messageText->text = text;
     }
     EnableIf(penaltyImage, true);
+    TellTable();
 }
 
 void CodeScreen::ShowMessageCard(const std::string& message, const std::string& take, const std::string& discard) {
@@ -315,6 +340,7 @@ void CodeScreen::ShowMessageCard(const std::string& message, const std::string& 
         messageText->text = message;
     }
     ShowCards(take, discard);
+    TellTable();
 }
 
 void CodeScreen::ShowMachineResult(MachineCfg* machine) {

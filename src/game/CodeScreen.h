@@ -54,6 +54,8 @@ public:
     const CodeCfg* endCode() const { return _endCode; }
 
 private:
+    // What the card shows now, for a second screen on the table.
+    void TellTable();
     void Init();
     void ShowCodeOnce(CodeCfg* code, int depth);
     void ApplyTail(CodeCfg* code, bool chime, bool cards);

@@ -9,6 +9,7 @@
 #include "game/Adventure.h"
 #include "game/ChoiceDialog.h"
 #include "game/PanelText.h"
+#include "game/TableFeed.h"
 #include "localization/LocaleGlobals.h"
 
 namespace kavrin {
@@ -116,6 +117,40 @@ void HintScreen::BeginLevel(bool first, bool second, bool answer) {
     SetInteractable(hintButtons[0], first);
     SetInteractable(hintButtons[1], second);
     SetInteractable(hintButtons[2], answer);
+    // A deeper level is a new choice: the table keeps what it was given
+    // until the players send this one too.
+    _onTable = false;
+    RefreshTableButton();
+}
+
+void HintScreen::RefreshTableButton() {
+    if (!tableButton) return;
+    TableFeed* table = TableFeed::Installed();
+    const bool on = table && table->Status().running;
+    SetShown(tableButton, on);
+    SetButtonLabel(tableButton, Lookup(_onTable ? "hint_off_table" : "hint_show_on_table"));
+}
+
+void HintScreen::OnButtonTable() {
+    TableFeed* table = TableFeed::Installed();
+    if (!table) return;
+    panel_text::PlayInterfaceSound("click");
+    _onTable = !_onTable;
+    if (!_onTable) {
+        table->Hint(nullptr);
+    } else {
+        auto shown = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+        TableHint h;
+        if (numberText) h.title = numberText->text;
+        if (messageText && messageText->enabled()) h.text = messageText->text;
+        if (shown(codeTitle.get()) && codeText && codeText->enabled()) h.code = codeText->text;
+        if (shown(takeText.get()))
+            for (auto& b : takeButtons)
+                if (b && b->gameObject()->activeSelf())
+                    if (auto* t = b->GetComponentInChildren<engine::Text>(true)) h.take.push_back(t->text);
+        table->Hint(&h);
+    }
+    RefreshTableButton();
 }
 
 void HintScreen::SetMessage(bool enabled, const std::string& text, float height) {

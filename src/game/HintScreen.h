@@ -38,12 +38,17 @@ public:
     engine::Ref<engine::Text> solutionText;
     float hintSpacing3Buttons = 60;
     float hintSpacing2Buttons = 250;
+    // Puts the level on screen on the table's second screen, or takes it off
+    // again; shown only while such a screen is switched on.
+    engine::Ref<engine::Button> tableButton;
 
     // Shows the first level of `hint` (an entry of the adventure's records).
     void Show(HintCfg* hint);
     // Bound to the level buttons with 0, 1 and 2.
     void OnButtonHint(int index);
     void OnQuit();
+    void OnButtonTable();
+    bool onTable() const { return _onTable; }
 
     HintCfg* hint() const { return _hint; }
 
@@ -57,12 +62,14 @@ private:
     void SetUpTakeButtons(const std::string& cards);
     void SetSpacing(float x);
     engine::Sequence coConfirm(int level);
+    void RefreshTableButton();
 
     engine::Ref<Adventure> _adventure;
     HintCfg* _hint = nullptr;
     engine::Ref<engine::GridLayoutGroup> _grid;
     engine::Ref<engine::RectTransform> _takeTrans, _codeTrans, _messageTrans;
     bool _found = false;
+    bool _onTable = false;  // this level is what the table shows
 };
 
 }  // namespace kavrin

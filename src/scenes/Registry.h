@@ -24,6 +24,7 @@ void RegisterAll();
 struct LaunchOptions {
     std::string scene;      // first scene to open; empty: the app's default
     std::string adventure;  // --adventure FOLDER: straight into the game screen
+    bool watch = false;     // --watch: the game screen follows its adventure's files
 };
 LaunchOptions& Launch();
 

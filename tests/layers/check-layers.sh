@@ -5,7 +5,7 @@
 src="${1:-.}/src"
 # Lowest first. The binder and the content-file reads are the part of
 # content/ that the string tables build on; the records sit above them.
-layers="engine effects toolkit content_binder localization content media platform frontend game machines scenes app"
+layers="engine effects toolkit content_binder localization content media platform frontend game tableview machines scenes app"
 
 rank() {
     i=0

@@ -3,6 +3,8 @@
 // pixels (pdftoppm) and text (pdftotext).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cairo.h>
 #include <unistd.h>
 
@@ -22,10 +24,12 @@
 #include "DeckChecker.h"
 #include "DeckCommand.h"
 #include "DeckPdf.h"
+#include "DeckTexts.h"
 #include "MachineChecks.h"
 #include "SampleAdventures.h"
 #include "SolvabilityWalk.h"
 #include "SourceFile.h"
+#include "StoryTimeline.h"
 #include "content/AdventureCfg.h"
 #include "engine/core/Engine.h"
 
@@ -71,7 +75,10 @@ protected:
         auto file = Adventure(folder, cfg);
         EXPECT_TRUE(file) << name;
         Report report;
-        if (file) CheckDeck(cfg, folder, *file, MachineCatalog(), report);
+        if (file) {
+            CheckDeck(cfg, folder, *file, MachineCatalog(), report);
+            CheckEventCodes(cfg, folder, *file, MachineCatalog(), report);
+        }
         std::vector<std::string> lines;
         const std::string prefix = folder.lexically_normal().string() + "/";
         for (const Diagnostic& d : report.Sorted()) {
@@ -218,6 +225,16 @@ TEST_F(DeckTest, BrokenDecksNameTheCauseAtItsLine) {
           "levels and the answer",
           "Deck/deck.json:8: warning: card 6 reveals nothing and no other card needs it: it leads nowhere",
           "TwoWays.json:8: warning: code 40 is never needed: no way to an End goes through it"}},
+        // Typed at the start, 2001 cuts off the timed events 1 and 2 waiting then.
+        {"EventCodeEarly",
+         {"EventCodeEarly.json:10: warning: Event code 2001 shows event 5, whose closing schedules nothing in place of "
+          "the timed event waiting then (events 1, 2): typed while one waits, the rest of the timed story never comes "
+          "(the code can be typed from the start, while event 1 can be waiting until 1:00)"}},
+        // 2001 comes two puzzles in (3:00 at the quickest), after events 1 and
+        // 2 (2:00); 2002 comes with event 2 itself; event 96 fires as the
+        // machine that sets it going closes, and at the end of its final
+        // countdown shows code 96, which no card prints.
+        {"EventCodeLate", {}},
         {"UnrevealedCode", {"UnrevealedCode.json:7: error: code 6382 can never be found: no card reveals it"}},
         // Typing 3145 first throws card 1 away before its code 5271 was read.
         {"DiscardHazard",
@@ -432,6 +449,55 @@ TEST_F(DeckPdfTest, LanguageAndPaperAreChosenAndMissingTextsFallBack) {
     EXPECT_NE(PageText(broken, 1).find("The text of card 1."), std::string::npos);
 }
 
+// The deck cuts lines where the app's own text layout does: the French
+// space before "!" holds (the tables make it a no-break space), and a
+// Chinese text cut between characters never starts a line with "。" nor
+// leaves one character alone at the end. Each text is tried with the filler
+// before it growing a word at a time, so the line ends fall everywhere.
+TEST_F(DeckPdfTest, LinesBreakAsOnTheScreen) {
+    const fs::path folder = TempDir("breaks") / "GameData" / "Breaks";
+    fs::create_directories(folder / "Deck");
+    fs::create_directories(folder / "Locale" / "French");
+    nlohmann::ordered_json deck, table;
+    deck["cards"] = nlohmann::ordered_json::array();
+    table["language"] = "French";
+    const std::string chinese = "把卡牌10和12正面朝上放好，然后按“开始”。卡牌角上的数字就是它的编号。";
+    for (int n = 1; n <= 60; ++n) {
+        deck["cards"].push_back({{"number", n}, {"band", ""}, {"start", true}, {"reveals", nlohmann::ordered_json::array()}});
+        std::string text;
+        if (n <= 30) {
+            for (int w = 0; w < n; ++w) text += "vite ";
+            text += "dépêchez-vous ! Allez !";
+        } else {
+            for (int c = 0; c < n - 30; ++c) text += "灯";
+            text += chinese + "灯室。";
+        }
+        table["localizations"]["card_" + std::to_string(n) + "_title"] = "T";
+        table["localizations"]["card_" + std::to_string(n) + "_text"] = text;
+    }
+    std::ofstream(folder / "Deck" / "deck.json") << deck.dump(2);
+    std::ofstream(folder / "Locale" / "French" / "locale.json") << table.dump(2);
+    Report report;
+    std::optional<Deck> d = LoadDeck(DeckFile(folder), "deck", report);
+    ASSERT_TRUE(d);
+    DeckTexts texts = LoadDeckTexts(*d, folder, "French", report);
+    PrintOptions options{*PaperByName("A4"), "Breaks", fs::path(Repo()) / "assets" / "resources" / "Fonts"};
+    std::string error;
+    const fs::path pdf = folder / "breaks.pdf";
+    ASSERT_TRUE(WriteDeckPdf(texts.cards, options, pdf, error)) << error;
+    int lines = 0;
+    for (int page = 1; page <= PageCount(pdf); page += 2) {
+        std::istringstream text(PageText(pdf, page));
+        for (std::string line; std::getline(text, line);) {
+            ++lines;
+            EXPECT_NE(line.rfind("!", 0), 0u) << "a line starts with \"!\" on page " << page;
+            EXPECT_NE(line.rfind("。", 0), 0u) << "a line starts with \"。\" on page " << page;
+            EXPECT_NE(line, "。");
+        }
+    }
+    EXPECT_GT(lines, 200);  // the texts were read back at all
+}
+
 // A text too long for the card even in the smallest type is told, not cut silently.
 TEST_F(DeckPdfTest, OverfullTextsAreReported) {
     const fs::path dir = TempDir("overfull");
@@ -460,6 +526,42 @@ TEST_F(DeckPdfTest, ACardTextThatDoesNotFitIsNotPrinted) {
                       {"LongText"}),
               1);
     EXPECT_FALSE(fs::exists(out));
+}
+
+// One card as a picture, front and back side by side at 300 dpi, as the
+// printer draws them: the tutorial's card 12 (blue band, a starting card).
+TEST_F(DeckPdfTest, OneCardIsDrawnAsAPicture) {
+    const fs::path dir = TempDir("card");
+    const std::string content = Repo() + "/assets/content";
+    const fs::path png = dir / "card12.png";
+    ASSERT_EQ(RunDeck({{"--card", "12"}, {"--png", png.string()}, {"--content", content}}, {"Tuto"}), 0);
+    Raster r;
+    r.surface = cairo_image_surface_create_from_png(png.string().c_str());
+    ASSERT_EQ(cairo_surface_status(r.surface), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(r.width(), 1536);  // 63 + 4 + 63 mm
+    EXPECT_EQ(r.height(), 1040);  // 88 mm
+    EXPECT_TRUE(Near(r.At(30, 3.8, 300), BandColour('B'))) << Describe(r.At(30, 3.8, 300));  // the front's band
+    EXPECT_TRUE(Near(r.At(67 + 31.5, 84, 300), BandColour('B'))) << Describe(r.At(67 + 31.5, 84, 300));  // the back's foot
+    // A card whose text does not fit is drawn, cut as it would print, and told.
+    const fs::path cut = dir / "long.png";
+    EXPECT_EQ(RunDeck({{"--card", "1"}, {"--png", cut.string()}, {"--content", Repo() + "/tests/tools/fixtures/faults"},
+                       {"--resources", Repo() + "/assets/resources"}},
+                      {"LongText"}),
+              1);
+    EXPECT_TRUE(fs::exists(cut));
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> options;
+        int status;
+    } cases[] = {
+        {{{"--card", "99"}, {"--png", (dir / "a.png").string()}, {"--content", content}}, 1},  // no such card
+        {{{"--card", "12"}, {"--content", content}}, 2},
+        {{{"--card", "twelve"}, {"--png", (dir / "a.png").string()}, {"--content", content}}, 2},
+        {{{"--card", "12"}, {"--png", (dir / "a.png").string()}, {"--out", (dir / "a.pdf").string()}, {"--content", content}}, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunDeck(c.options, {"Tuto"}), c.status);
+        EXPECT_FALSE(fs::exists(dir / "a.png"));
+    }
 }
 
 TEST_F(DeckPdfTest, BadRequestsPrintNothing) {

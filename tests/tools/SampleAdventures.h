@@ -19,7 +19,7 @@ inline constexpr SampleAdventure kSampleAdventures[] = {
     {"Ostravel", true, false},
     {"Vosk", true, false},
     {"Talmor", true, false},
-    {"Bruvane", false, false},
+    {"Bruvane", true, false},
 };
 
 }  // namespace kavrin::tools

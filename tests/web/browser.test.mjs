@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launch, phonePage, serve, siteDir, sleep, tap, ui, waitFor, waitForMenu } from './harness.mjs';
+import { launch, newGame, phonePage, serve, siteDir, sleep, tap, ui, waitFor, waitForMenu } from './harness.mjs';
 import { decodePng, meanColour } from './png.mjs';
 
 let server, browser, close, page;
@@ -88,7 +88,7 @@ test('the game in progress is offered again after a reload, and a new game forge
   assert.match(offer.text, /2\d:\d\d left/, 'and the time that was left');
 
   const copied = await page.evaluate(() => Module.kavrinSaved || 0);
-  await tap(page, 'NewGame', u);
+  await newGame(page, u);
   await waitForMenu(page);
   assert.equal(await saveSize(), 0, 'the saved game is gone');
   await page.waitForFunction((n) => (Module.kavrinSaved || 0) > n, { timeout: 10000 }, copied);

@@ -71,7 +71,15 @@ export async function typeCode(page, digits) {
   await tap(page, 'Ok', u);
 }
 
-// From the menu into a started game of `adventure` (its id: "Tuto", "Vosk"...).
+// "New game" on the offer to resume asks first: the same button, now "Yes",
+// lets the game in progress go.
+export async function newGame(page, u) {
+  await tap(page, 'NewGame', u);
+  u = await waitFor(page, 'the question before a new game', (s) =>
+    s.texts.some((t) => t.text.startsWith('Start again?')) && s.controls.some((c) => c.name === 'NewGame' && c.reachable));
+  await tap(page, 'NewGame', u);
+}
+
 // The menu, in whatever language, once taps reach it; a game left running
 // earlier (the offer to resume it) is let go first.
 export async function freshMenu(page) {
@@ -79,7 +87,7 @@ export async function freshMenu(page) {
   let u = await waitFor(page, 'the menu or the offer to resume', (s) => s.scene === 'Menu' &&
                         s.controls.some((c) => (c.name === 'Adventure_Tuto' || c.name === 'NewGame') && c.reachable));
   if (u.controls.some((c) => c.name === 'NewGame' && c.reachable)) {
-    await tap(page, 'NewGame', u);
+    await newGame(page, u);
     u = await waitFor(page, 'the menu', (s) => s.scene === 'Menu' && s.controls.some((c) => c.name === 'Adventure_Tuto' && c.reachable));
   }
   await sleep(300);  // the list settles

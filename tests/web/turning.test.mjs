@@ -1,16 +1,11 @@
 // Turning the phone (or the tablet) on every kind of screen: after the turn
 // every control sits where a fresh start at the new size puts it, within a
 // pixel, and turning back puts it where it was.
-//
-// Runs when KAVRIN_WEB_TURNING=1: it waits for the screens to re-lay out on
-// any resize (until then a turned screen keeps the layout of its start).
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import { freshMenu, launch, phonePage, serve, sleep, startGame, tap, typeCode, ui, waitFor } from './harness.mjs';
 
-const enabled = process.env.KAVRIN_WEB_TURNING === '1';
-const skip = !enabled && 'waits for the screens to re-lay out on a resize or a turn (set KAVRIN_WEB_TURNING=1 once they do)';
 
 const devices = [
   { name: 'phone', a: { width: 390, height: 844, scale: 3 }, b: { width: 844, height: 390, scale: 3 } },
@@ -46,7 +41,6 @@ const states = {
 let server, browser, close;
 
 before(async () => {
-  if (!enabled) return;
   server = await serve();
   ({ browser, close } = await launch());
 });
@@ -87,7 +81,7 @@ async function fresh(size, reach) {
 
 for (const d of devices) {
   for (const [state, reach] of Object.entries(states)) {
-    test(d.name + ', ' + state + ': turned and turned back', { skip }, async () => {
+    test(d.name + ', ' + state + ': turned and turned back', async () => {
       const b = await fresh(d.b, reach);
       const freshB = await boxes(b.page);
       await b.context.close();

@@ -1,5 +1,7 @@
 #include "AdventureRules.h"
 
+#include "SourceFile.h"
+
 #include "JsonPositions.h"
 #include "ResourceNames.h"
 #include "engine/core/Resources.h"
@@ -281,7 +283,7 @@ private:
     void Pictures() {
         if (_options.contentRoot.empty()) return;
         const fs::path covers = _options.contentRoot / "Covers";
-        if (!fs::is_regular_file(covers / (_cfg.ID + ".jpg")) &&
+        if (!IsRegularFile(covers / (_cfg.ID + ".jpg")) &&
             !engine::Resources::FindFile("Covers/" + _cfg.ID, {"png", "jpg", "jpeg"}))
             Warning(_file.Has("/ID") ? "/ID" : "",
                     "adventure " + Quoted(_cfg.ID) + " has no cover: neither Covers/" + _cfg.ID +
@@ -297,7 +299,7 @@ private:
         }
         std::vector<std::string> missing;
         for (const char* picture : kSkinPictures)
-            if (!fs::is_regular_file(_options.contentRoot / "Skins" / skin / (std::string(picture) + ".png")))
+            if (!IsRegularFile(_options.contentRoot / "Skins" / skin / (std::string(picture) + ".png")))
                 missing.push_back(std::string(picture) + ".png");
         if (missing.empty()) return;
         std::string list;

@@ -11,6 +11,7 @@
 #include "MachineChecks.h"
 #include "MessageKeys.h"
 #include "StoryRules.h"
+#include "StoryTimeline.h"
 #include "ResourceNames.h"
 #include "SourceFile.h"
 #include "content/AdventureCfg.h"
@@ -59,7 +60,7 @@ public:
     Checker(const CheckOptions& options, Report& report) : _report(report) {
         fs::path dir = options.contentDir;
         if (!dir.has_filename() && dir.has_parent_path()) dir = dir.parent_path();  // a trailing slash
-        _gameData = fs::is_directory(dir / "GameData") ? dir / "GameData" : dir;
+        _gameData = IsFolder(dir / "GameData") ? dir / "GameData" : dir;
         _contentRoot = _gameData.parent_path().empty() ? fs::path(".") : _gameData.parent_path();
         fs::path resources = options.resourcesDir;
         if (resources.empty()) resources = (fs::absolute(_gameData).lexically_normal().parent_path().parent_path() / "resources");
@@ -71,13 +72,32 @@ public:
     }
 
     void Run() {
-        if (!fs::exists(_gameData / "Kavrin.json") && !fs::is_directory(_gameData / "Locale")) {
+        if (!PathExists(_gameData / "Kavrin.json") && !IsFolder(_gameData / "Locale")) {
             _report.Error(Display(_gameData / "Kavrin.json"), {}, "no catalogue here: is this a content folder (it holds GameData/)?");
             return;
         }
-        GlobalTables();
-        Catalogue();
-        for (const std::string& folder : AdventureFolders()) Adventure(folder);
+        Guarded(_gameData / "Locale", [this] { GlobalTables(); });
+        Guarded(_gameData / "Kavrin.json", [this] { Catalogue(); });
+        std::vector<std::string> folders;
+        Guarded(_gameData, [&] { folders = AdventureFolders(); });
+        for (const std::string& folder : folders) Guarded(_gameData / folder, [&] { Adventure(folder); });
+    }
+
+    // A folder or file the file system refuses to read (a link that leads
+    // to itself, a name too long) is one line, and the check goes on.
+    template <class Work> void Guarded(const fs::path& where, Work work) {
+        try {
+            work();
+        } catch (const fs::filesystem_error& e) {
+            Unreadable(e.path1().empty() ? where : e.path1(), e.code());
+        }
+    }
+
+    void Unreadable(const fs::path& path, std::error_code ec) {
+        const bool loop = ec == std::errc::too_many_symbolic_link_levels;
+        _report.Error(Display(path), {}, "cannot be read: " + ec.message() +
+                                             (loop ? " (a symbolic link that leads to itself, or round in a circle)" : "") +
+                                             "; the check goes on without it");
     }
 
 private:
@@ -86,7 +106,13 @@ private:
     // One table file; reports it missing when `required`.
     Table LoadTable(const fs::path& file, const std::string& locale, const std::string& why) {
         Table t;
-        if (!fs::exists(file)) {
+        std::error_code ec;
+        const bool there = fs::exists(file, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            Unreadable(file, ec);
+            return t;
+        }
+        if (!there) {
             _report.Error(Display(file), {}, "missing string table: " + why);
             return t;
         }
@@ -147,7 +173,7 @@ private:
 
     void Catalogue() {
         fs::path path = _gameData / "Kavrin.json";
-        if (!fs::exists(path)) {
+        if (!PathExists(path)) {
             _report.Error(Display(path), {}, "missing catalogue file");
             return;
         }
@@ -212,7 +238,8 @@ private:
     }
 
     bool AdventureFileExists(const std::string& folder) const {
-        return SafeFolderName(folder) && fs::is_regular_file(_gameData / folder / (folder + ".json"));
+        std::error_code ec;  // a folder that cannot be read holds no adventure; the folder list tells why
+        return SafeFolderName(folder) && fs::is_regular_file(_gameData / folder / (folder + ".json"), ec);
     }
 
     // The catalogue's adventures, the tutorial, then every other folder that
@@ -225,7 +252,13 @@ private:
         std::vector<std::string> others;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(_gameData, ec)) {
-            if (!entry.is_directory()) continue;
+            std::error_code kind;
+            const bool folder = entry.is_directory(kind);
+            if (kind && kind != std::errc::no_such_file_or_directory) {
+                Unreadable(entry.path(), kind);
+                continue;
+            }
+            if (!folder) continue;
             std::string name = entry.path().filename().string();
             if (name == "Locale" || Contains(folders, name)) continue;
             if (AdventureFileExists(name)) others.push_back(name);
@@ -261,12 +294,13 @@ private:
         Number(cfg, *file);
         CheckMachineNeeds(cfg, *file, machines, _report);
         CheckStoryRules(cfg, *file, _report);
+        CheckEventCodes(cfg, _gameData / folder, *file, machines, _report);
         CheckTexts(*file, AdventureSchema(), _report);
         CheckMachineFormsUsed(cfg, machines, _report);
         DeckCheckOptions deck;
         deck.fontsDir = _resources / "Fonts";
         for (const std::string& locale : cfg.languages ? *cfg.languages : _accepted)
-            if (Contains(_accepted, locale) && fs::is_regular_file(_gameData / folder / "Locale" / locale / "locale.json"))
+            if (Contains(_accepted, locale) && IsRegularFile(_gameData / folder / "Locale" / locale / "locale.json"))
                 deck.locales.push_back(locale);
         if (!Contains(deck.locales, kDeckFallbackLocale)) deck.locales.insert(deck.locales.begin(), kDeckFallbackLocale);
         CheckDeck(cfg, _gameData / folder, *file, machines, _report, deck);

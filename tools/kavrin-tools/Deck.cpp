@@ -1,17 +1,48 @@
 #include "Deck.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <set>
 
 #include "JsonPositions.h"
+#include "engine/core/FileLoader.h"
+#include "engine/core/Log.h"
+#include "engine/render/ImageSize.h"
 
 namespace kavrin::tools {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A card picture is read as the app reads content: from inside the content
+// folder (the one that holds GameData/, three folders up from the deck), a
+// regular file, a PNG whose header claims no more pixels than the app
+// decodes. Empty when it reads; otherwise what is wrong, as a sentence's end.
+std::string PictureProblem(const fs::path& file) {
+    const fs::path contentRoot = fs::absolute(file).lexically_normal().parent_path().parent_path().parent_path().parent_path();
+    engine::FileLoader loader(contentRoot.string());
+    if (!loader.Resolve(fs::absolute(file).string()))
+        return "leads outside the content folder (a symbolic link?): put the picture itself in the Deck folder";
+    engine::LogCapture quiet;  // the loader logs its refusals; the finding says it
+    const engine::FileResult read = loader.Load(fs::absolute(file).string());
+    if (!read.ok) return "cannot be read: " + read.error;
+    const std::vector<uint8_t> bytes(read.data.begin(), read.data.end());
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || !std::equal(kPng, kPng + 8, bytes.begin()) || std::string(bytes.begin() + 12, bytes.begin() + 16) != "IHDR")
+        return "is no PNG file: the deck prints PNG pictures (scripts/gen-cards.py draws them)";
+    auto be = [&](size_t at) {
+        return int64_t{bytes[at]} << 24 | int64_t{bytes[at + 1]} << 16 | int64_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    };
+    const int64_t w = be(16), h = be(20);
+    if (w <= 0 || h <= 0 || w > engine::kMaxImageSide || h > engine::kMaxImageSide || w * h > engine::kMaxImagePixels)
+        return "claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels, beyond what the app decodes (" +
+               std::to_string(engine::kMaxImageSide) + " a side, " + std::to_string(engine::kMaxImagePixels / 1000000) +
+               " Mpx): a card picture is 660 x 420";
+    return {};
+}
 
 bool ParseInt(const std::string& s, int& out) {
     if (s.empty()) return false;
@@ -116,9 +147,12 @@ private:
                 if (!plain) {
                     _file.Error(_report, where, label + ": the picture \"" + card.picture + "\" must be a file name in the Deck folder");
                     card.picture.clear();
-                } else if (!fs::is_regular_file(_deck.folder / card.picture)) {
+                } else if (std::error_code ec; !fs::exists(fs::symlink_status(_deck.folder / card.picture, ec))) {
                     _file.Warning(_report, where, label + ": no picture file " + card.picture +
                                                       " beside the deck; the card prints with an empty frame");
+                } else if (std::string why = PictureProblem(_deck.folder / card.picture); !why.empty()) {
+                    _file.Error(_report, where, label + ": the picture " + card.picture + " " + why);
+                    card.picture.clear();
                 }
             } else if (name == "puzzle") {
                 if (v.type() != engine::JsonNode::Type::Bool) _file.Error(_report, where, label + ": \"puzzle\" is true or false");

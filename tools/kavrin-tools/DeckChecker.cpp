@@ -1,5 +1,7 @@
 #include "DeckChecker.h"
 
+#include "SourceFile.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -198,7 +200,7 @@ private:
     // The printed deck falls back on the English texts: they must all be there.
     void Texts(const fs::path& table) {
         std::map<std::string, bool> keys;
-        if (fs::is_regular_file(table)) {
+        if (IsRegularFile(table)) {
             Report ignored;  // the table's own problems are the string-table check's
             auto source = SourceFile::Load(table, table.lexically_normal().string(), ignored);
             const engine::JsonNode* loc = source && source->root() ? source->root()->Find("localizations") : nullptr;
@@ -530,7 +532,7 @@ void TextsFit(const Deck& deck, const fs::path& adventureFolder, const DeckCheck
 void CheckDeck(const AdventureCfg& cfg, const fs::path& adventureFolder, const SourceFile& file,
                const MachineCatalog& catalog, Report& report, const DeckCheckOptions& options) {
     const fs::path path = DeckFile(adventureFolder);
-    if (!fs::exists(path)) return;
+    if (!PathExists(path)) return;
     std::optional<Deck> deck = LoadDeck(path, path.lexically_normal().string(), report);
     if (!deck) return;
     DeckCheck(cfg, *deck, file, catalog, report).Run(adventureFolder);

@@ -1,17 +1,22 @@
 #include "DeckCommand.h"
 
+#include "SourceFile.h"
+
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <map>
 
+#include "AuthorFile.h"
 #include "DataFolders.h"
 #include "Deck.h"
 #include "DeckChecker.h"
 #include "DeckPdf.h"
 #include "DeckTexts.h"
 #include "HiddenNumbers.h"
+#include "localization/LocaleGlobals.h"
 
 namespace kavrin::tools {
 
@@ -20,12 +25,54 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n";
+    "usage: kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n"
+    "       kavrin-tools deck ADVENTURE --card N --png FILE.png [--lang L] [--content DIR] [--resources DIR]\n";
 constexpr const char* kFallbackLocale = "English";
 
-bool SafeFolderName(const std::string& folder) {
-    return !folder.empty() && folder != "." && folder != ".." && folder.find('/') == std::string::npos &&
-           folder.find('\\') == std::string::npos;
+// `deck --card N --png FILE`: the card drawn as the printer draws it, even
+// when other cards of the deck have faults (they are told); its own faults
+// (a text that does not fit, a hidden number nobody can read) are told and
+// give status 1, with the picture written to show them.
+int CardPicture(const std::string& adventure, const fs::path& folder, const std::optional<Deck>& deck, Report& report,
+                int number, const std::string& lang, const std::string& png, const std::string& resourcesDir) {
+    report.Print(std::cerr);
+    const DeckCard* card = deck ? deck->Find(number) : nullptr;
+    if (!card) {
+        std::cerr << "kavrin-tools deck: " << adventure << " has no card " << number << " in its deck\n";
+        return 1;
+    }
+    int status = 0;
+    for (const DeckReveal& r : card->reveals)
+        if (r.hidden && !card->picture.empty())
+            if (std::string why = HiddenNumberProblem(*card, r, deck->folder / card->picture); !why.empty()) {
+                std::cerr << "kavrin-tools deck: " << why << "\n";
+                status = 1;
+            }
+    Report tables;
+    Deck one = *deck;
+    one.cards = {*card};
+    DeckTexts texts = LoadDeckTexts(one, folder, lang, tables);
+    tables.Print(std::cerr);
+    if (texts.fellBack > 0)
+        std::cerr << "kavrin-tools deck: " << texts.fellBack << " text(s) drawn on card " << number << " have no " << lang
+                  << " version; the " << kFallbackLocale << " text is drawn\n";
+    PrintOptions print;
+    print.paper = *PaperByName("A4");
+    print.adventureTitle = texts.title;
+    print.fontsDir = fs::path(resourcesDir) / "Fonts";
+    std::string error;
+    bool fits = true;
+    if (!WriteCardPng(texts.cards.front(), print, png, error, &fits)) {
+        std::cerr << "kavrin-tools deck: " << error << "\n";
+        return 1;
+    }
+    if (!fits) {
+        std::cerr << "kavrin-tools deck: the " << texts.textLocale[number] << " text of card " << number
+                  << " does not fit on the card even in the smallest type: the picture shows it cut\n";
+        status = 1;
+    }
+    std::cout << png << ": card " << number << ", front and back\n";
+    return status;
 }
 
 }  // namespace
@@ -33,39 +80,55 @@ bool SafeFolderName(const std::string& folder) {
 int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
                 const std::vector<std::string>& plain, const std::string& argumentError) {
     std::string error = argumentError;
-    std::string lang = kFallbackLocale, paperName = "A4", out, contentDir, resourcesDir;
+    std::string lang = kFallbackLocale, paperName = "A4", out, contentDir, resourcesDir, png, cardText;
     for (const auto& [name, value] : options) {
         if (name == "--lang") lang = value;
         else if (name == "--paper") paperName = value;
         else if (name == "--out") out = value;
+        else if (name == "--card") cardText = value;
+        else if (name == "--png") png = value;
         else if (name == "--content") contentDir = value;
         else if (name == "--resources") resourcesDir = value;
         else error = "unknown option " + name;
     }
     if (error.empty() && plain.size() != 1) error = plain.empty() ? "which adventure?" : "unexpected argument " + plain[1];
-    if (error.empty() && out.empty()) error = "--out FILE.pdf is needed";
+    int cardNumber = 0;
+    if (error.empty() && (!cardText.empty() || !png.empty())) {
+        // One card as a picture, or the whole deck as a PDF.
+        const auto [end, ec] = std::from_chars(cardText.data(), cardText.data() + cardText.size(), cardNumber);
+        if (cardText.empty() || png.empty()) error = "--card N and --png FILE.png go together";
+        else if (ec != std::errc() || end != cardText.data() + cardText.size() || cardNumber <= 0)
+            error = "--card takes a card number";
+        else if (!out.empty()) error = "--out prints the deck, --card N --png FILE.png one card: not both";
+    } else if (error.empty() && out.empty()) {
+        error = "--out FILE.pdf is needed";
+    }
     std::optional<Paper> paper = PaperByName(paperName);
     if (error.empty() && !paper) error = "--paper takes A4 or Letter";
-    // The language names a folder: a locale name is letters only ("French", "ChineseT").
-    if (error.empty() && (lang.empty() || !std::all_of(lang.begin(), lang.end(), [](unsigned char c) { return std::isalpha(c); })))
-        error = "--lang takes a locale name such as French or German";
-    if (error.empty() && !SafeFolderName(plain[0])) error = "\"" + plain[0] + "\" is not an adventure folder name";
+    // The language names a folder: only the app's own languages are looked for.
+    const std::vector<std::string>& languages = Nolvarine::LocaleGlobals::languages();
+    if (error.empty() && std::find(languages.begin(), languages.end(), lang) == languages.end()) {
+        error = "--lang takes one of the app's languages:";
+        for (const std::string& l : languages) error += " " + l;
+    }
+    if (error.empty()) error = AdventureNameProblem(plain[0]);
     if (!error.empty()) {
         std::cerr << "kavrin-tools deck: " << error << "\n" << kUsage;
         return 2;
     }
     const std::string& adventure = plain[0];
     if (!FindDataFolders("deck", contentDir, resourcesDir, std::cerr, true)) return 2;
-    const fs::path gameData = fs::is_directory(fs::path(contentDir) / "GameData") ? fs::path(contentDir) / "GameData" : fs::path(contentDir);
+    const fs::path gameData = IsFolder(fs::path(contentDir) / "GameData") ? fs::path(contentDir) / "GameData" : fs::path(contentDir);
     fs::path folder = gameData / adventure;
     fs::path deckFile = DeckFile(folder);
-    if (!fs::is_regular_file(deckFile)) {
+    if (!IsRegularFile(deckFile)) {
         std::cerr << "kavrin-tools deck: " << adventure << " has no deck (" << deckFile.lexically_normal().string() << ")\n";
         return 1;
     }
     Report report;
     std::optional<Deck> deck = LoadDeck(deckFile, deckFile.lexically_normal().string(), report);
-    if (!fs::is_regular_file(TableFile(folder, lang)))
+    if (cardNumber > 0) return CardPicture(adventure, folder, deck, report, cardNumber, lang, png, resourcesDir);
+    if (!IsRegularFile(TableFile(folder, lang)))
         std::cerr << "kavrin-tools deck: " << adventure << " has no " << lang << " table; the " << kFallbackLocale
                   << " texts are printed\n";
     report.Print(std::cerr);

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/LineBreaks.h"
+
 namespace kavrin::tools {
 
 namespace fs = std::filesystem;
@@ -113,7 +115,9 @@ double TextWidth(cairo_t* cr, const std::string& s) {
     return e.x_advance;
 }
 
-// Greedy line breaking at spaces; a word longer than the line stands alone.
+// Greedy line breaking at spaces, as on the screen: a no-break space (the
+// tables put one before ! ? : ; » and the like) holds its neighbours
+// together, and a word longer than the line stands alone.
 std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, double width) {
     std::vector<std::string> lines;
     size_t p = 0;
@@ -144,6 +148,7 @@ std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, double width
                     cut = next = n;
                 }
                 if (cut == 0 || cut >= line.size()) break;
+                cut = engine::LineCut(line, cut);  // where the app's own text layout would cut
                 lines.push_back(line.substr(0, cut));
                 line = line.substr(cut);
             }
@@ -383,6 +388,45 @@ bool WriteDeckPdf(const std::vector<PrintCard>& cards, const PrintOptions& optio
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = "cannot write " + out.string() + ": " + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+bool WriteCardPng(const PrintCard& card, const PrintOptions& options, const fs::path& out, std::string& error,
+                  bool* fits, double dpi) {
+    Fonts fonts;
+    if (!(fonts.sans = LoadFace(options.fontsDir / "DejaVuSans.ttf", error)).cairo) return false;
+    if (!(fonts.bold = LoadFace(options.fontsDir / "DejaVuSans-Bold.ttf", error)).cairo) return false;
+    if (!(fonts.serif = LoadFace(options.fontsDir / "DejaVuSerif.ttf", error)).cairo) return false;
+    std::string noCjk;
+    fonts.cjk = LoadFace(options.fontsDir / "NotoSansCJK-Subset.otf", noCjk);  // only where it is bundled
+    constexpr double kGap = 4;  // between the front and the back, in mm
+    const double scale = dpi / 25.4;
+    const int width = static_cast<int>(std::ceil((2 * kW + kGap) * scale)), height = static_cast<int>(std::ceil(kH * scale));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    for (int side = 0; side < 2; ++side) {
+        cairo_save(cr);
+        cairo_translate(cr, side == 0 ? 0 : kW + kGap, 0);
+        cairo_rectangle(cr, 0, 0, kW, kH);
+        cairo_clip(cr);
+        if (side == 0) {
+            const bool fit = DrawFront(cr, fonts, card);
+            if (fits) *fits = fit;
+        } else {
+            DrawBack(cr, fonts, card, options.adventureTitle);
+        }
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, out.string().c_str());
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
         error = "cannot write " + out.string() + ": " + cairo_status_to_string(status);

@@ -51,4 +51,11 @@ struct PrintOptions {
 bool WriteDeckPdf(const std::vector<PrintCard>& cards, const PrintOptions& options,
                   const std::filesystem::path& out, std::string& error, std::vector<int>* overfull = nullptr);
 
+// One card as a PNG picture at `dpi`, its front and, beside it, its back, as
+// the printer draws them (an author's look at a card while writing it).
+// False with `error` when it cannot be drawn or written; `fits` tells whether
+// the text fits on the card.
+bool WriteCardPng(const PrintCard& card, const PrintOptions& options, const std::filesystem::path& out,
+                  std::string& error, bool* fits = nullptr, double dpi = 300);
+
 }  // namespace kavrin::tools

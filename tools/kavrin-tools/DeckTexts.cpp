@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <set>
 
 #include "SourceFile.h"
+#include "localization/LocalizationManager.h"
 
 namespace kavrin::tools {
 
@@ -14,16 +16,24 @@ namespace {
 
 using Texts = std::map<std::string, std::string>;
 
-// The texts of one string table; nothing when it is missing or broken.
-Texts LoadTable(const fs::path& file, Report& report) {
+// The texts of one string table as the game shows them (line breaks written
+// as \n, a no-break space before . , ; : ? ! »); nothing when the table is
+// missing or broken.
+Texts LoadTable(const fs::path& file, Report& report, bool translation) {
     Texts out;
-    if (!fs::exists(file)) return out;
+    if (!PathExists(file)) return out;
     auto source = SourceFile::Load(file, file.lexically_normal().string(), report);
     if (!source || !source->root()) return out;
     const engine::JsonNode* table = source->root()->Find("localizations");
     if (!table || !table->IsObject()) return out;
+    // A text still waiting for its translation is the English one: the deck
+    // prints that, and counts it with the texts that have no translation.
+    std::set<std::string> untranslated;
+    const engine::JsonNode* list = source->root()->Find("untranslated");
+    for (int i = 0; translation && list && list->IsArray() && i < list->Count(); ++i) untranslated.insert(list->At(i)->Text());
     for (int i = 0; i < table->Count(); ++i)
-        if (table->At(i)->type() == engine::JsonNode::Type::String) out[table->NameAt(i)] = table->At(i)->Text();
+        if (table->At(i)->type() == engine::JsonNode::Type::String && !untranslated.count(table->NameAt(i)))
+            out[table->NameAt(i)] = Nolvarine::LocalizationManager::ConvertString(table->At(i)->Text());
     return out;
 }
 
@@ -35,9 +45,9 @@ fs::path TableFile(const fs::path& adventureFolder, const std::string& locale) {
 
 DeckTexts LoadDeckTexts(const Deck& deck, const fs::path& adventureFolder, const std::string& locale, Report& tables) {
     DeckTexts out;
-    const Texts own = LoadTable(TableFile(adventureFolder, locale), tables);
-    const Texts fallback =
-        locale == kDeckFallbackLocale ? own : LoadTable(TableFile(adventureFolder, kDeckFallbackLocale), tables);
+    const bool translation = locale != kDeckFallbackLocale;
+    const Texts own = LoadTable(TableFile(adventureFolder, locale), tables, translation);
+    const Texts fallback = translation ? LoadTable(TableFile(adventureFolder, kDeckFallbackLocale), tables, false) : own;
     // The text of a key and the table it came from.
     auto text = [&](const std::string& key, std::string& from) -> std::string {
         if (auto it = own.find(key); it != own.end() && !it->second.empty()) {

@@ -164,10 +164,26 @@ bool Collect(int status, const ScreenSize& size, const std::string& locale, cons
     return ended && WIFEXITED(status) && WEXITSTATUS(status) <= 1;
 }
 
+// The adventures of the content folder that the app's own tour leaves out.
+std::vector<std::string> OtherAdventures(const fs::path& content) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    const std::vector<std::string>& samples = SampleAdventureIDs();
+    for (const auto& entry : fs::directory_iterator(content / "GameData", ec)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code kind;
+        if (name == "Locale" || !entry.is_directory(kind) || std::find(samples.begin(), samples.end(), name) != samples.end())
+            continue;
+        if (fs::is_regular_file(entry.path() / (name + ".json"), kind)) out.push_back(name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 int Usage(const std::string& error) {
     if (!error.empty()) std::cerr << "kavrin-tools gallery: " << error << "\n";
     std::cerr << "usage: kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] "
-                 "[--sizes 540x960,1280x800] [--only TEXT] [--jobs N]\n";
+                 "[--sizes 540x960,1280x800] [--adventure ID,..] [--only TEXT] [--jobs N]\n";
     return 2;
 }
 
@@ -179,6 +195,7 @@ int GalleryCommand(const std::vector<std::pair<std::string, std::string>>& optio
     std::vector<std::string> locales = OfferedLocales();
     std::vector<ScreenSize> sizes = GallerySizes();
     std::string only;
+    std::vector<std::string> adventures;  // empty: the app's screens and every adventure
     // Drawing is single-threaded: a few processes at once use the machine.
     const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
     int jobs = static_cast<int>(std::clamp(cores - 1, 1L, 4L));
@@ -188,6 +205,12 @@ int GalleryCommand(const std::vector<std::pair<std::string, std::string>>& optio
         else if (name == "--resources") resources = value;
         else if (name == "--locales") locales = SplitList(value);
         else if (name == "--only") only = value;
+        else if (name == "--adventure") {
+            adventures = SplitList(value);
+            for (const std::string& a : adventures)
+                if (a.empty() || a.size() > 200 || a.find_first_of("/\\") != std::string::npos || a == "." || a == "..")
+                    error = "--adventure takes adventure folder names under GameData/";
+        }
         else if (name == "--jobs") {
             jobs = std::atoi(value.c_str());
             if (jobs < 1 || jobs > 64) error = "--jobs takes 1 to 64";
@@ -221,9 +244,29 @@ int GalleryCommand(const std::vector<std::pair<std::string, std::string>>& optio
 
     // No window and no sound card needed: GL draws into an offscreen surface.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::vector<ScreenState> all;
+    if (adventures.empty()) {
+        // The app's own screens with the samples, then every other adventure of the folder.
+        all = ListScreenStates();
+        adventures = OtherAdventures(content);
+    } else {
+        for (const std::string& a : adventures)
+            if (!fs::is_regular_file(content / "GameData" / a / (a + ".json"), ec)) {
+                std::cerr << "kavrin-tools gallery: no adventure " << a << " in " << (content / "GameData").string() << "\n";
+                return 2;
+            }
+    }
+    for (const std::string& a : adventures)
+        for (ScreenState& st : ListAdventureStates(content, a)) all.push_back(std::move(st));
     std::vector<ScreenState> states;
-    for (auto& s : ListScreenStates())
+    for (auto& s : all)
         if (only.empty() || s.name.find(only) != std::string::npos) states.push_back(std::move(s));
+    if (states.empty()) {
+        std::cerr << "kavrin-tools gallery: --only \"" << only << "\" matches none of the " << all.size()
+                  << " states (their names are such as " << all.front().name << ", " << all.back().name
+                  << "); nothing drawn\n";
+        return 2;
+    }
     std::vector<Shot> shots;
     auto started = std::chrono::steady_clock::now();
     int failures = 0;

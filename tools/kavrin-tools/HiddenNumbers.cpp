@@ -1,5 +1,7 @@
 #include "HiddenNumbers.h"
 
+#include "SourceFile.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -101,7 +103,7 @@ struct Picture {
     }
     bool Read(const fs::path& file) {
         uint32_t w = 0, h = 0;
-        if (!fs::is_regular_file(file) || !PngSize(file, w, h) || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide)
+        if (!IsRegularFile(file) || !PngSize(file, w, h) || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide)
             return false;
         surface = cairo_image_surface_create_from_png(file.string().c_str());
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || width() <= 0) return false;
@@ -261,7 +263,7 @@ std::string HiddenNumberProblem(const DeckCard& card, const DeckReveal& reveal, 
     const HiddenNumberMeasure m = MeasureHiddenNumber(picture, reveal, text);
     const std::string who = "card " + std::to_string(card.number) + ": the hidden number " + text;
     if (!m.read)  // a missing picture is told on its own
-        return fs::exists(picture) ? "card " + std::to_string(card.number) + ": its picture " +
+        return PathExists(picture) ? "card " + std::to_string(card.number) + ": its picture " +
                                          picture.filename().string() +
                                          " cannot be read as a PNG of at most 8192 pixels a side, so its hidden number " +
                                          text + " cannot be seen: draw it again (scripts/gen-cards.py)"

@@ -3,7 +3,12 @@
 #include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+
+#include "AuthorFile.h"
+#include "Diagnostics.h"
+#include "JsonTextEdit.h"
+#include "SourceFile.h"
 
 #include "localization/LocaleGlobals.h"
 
@@ -17,23 +22,10 @@ namespace {
 constexpr int kEndCode = 1234;
 
 bool Write(const fs::path& file, const std::string& text, std::ostream& err) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    const fs::path temporary = file.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out << text;
-        if (!out.flush()) {
-            err << "kavrin-tools new: cannot write " << file.string() << "\n";
-            return false;
-        }
-    }
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        err << "kavrin-tools new: cannot write " << file.string() << ": " << ec.message() << "\n";
-        return false;
-    }
-    return true;
+    std::string error;
+    if (WriteAuthorFile(file, text, error)) return true;
+    err << "kavrin-tools new: " << error << "\n";
+    return false;
 }
 
 std::string AdventureFile(const std::string& id) {
@@ -52,6 +44,8 @@ std::string TableFile(const std::string& id, const std::string& locale) {
     table["language"] = locale;
     table["localizations"]["title"] = id;
     table["localizations"]["code_" + std::to_string(kEndCode)] = "You made it!";
+    // The English words stand in until someone translates them; check counts them.
+    if (locale != "English") table["untranslated"] = {"title", "code_" + std::to_string(kEndCode)};
     return table.dump(2) + "\n";
 }
 
@@ -64,33 +58,48 @@ std::string PlayScript(const std::string& id) {
            "expect text You made it!\n";
 }
 
-// The catalogue with `id` added to its first box (a box of its own when
-// there is none). False with a message when the catalogue cannot be read.
-bool AddToCatalogue(const fs::path& file, const std::string& id, std::ostream& err) {
-    nlohmann::ordered_json cfg = nlohmann::ordered_json::object();
-    if (fs::exists(file)) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        cfg = nlohmann::ordered_json::parse(text.str(), nullptr, false);
-        if (cfg.is_discarded() || !cfg.is_object()) {
-            err << "kavrin-tools new: " << file.string() << " is not a catalogue the tools can add to (run check)\n";
-            return false;
-        }
-    }
-    auto& boxes = cfg["boxes"];
-    if (!boxes.is_array()) boxes = nlohmann::ordered_json::array();
-    if (boxes.empty()) boxes.push_back({{"ID", "BOX_NEW"}, {"visible", true}, {"adventures", nlohmann::ordered_json::array()}});
-    auto& adventures = boxes[0]["adventures"];
-    if (adventures.is_string()) {
+// The catalogue's text with `id` added to its first box (a box of its own
+// when there is none), every other line as it was. Nothing, with a message,
+// when the catalogue cannot be read or has no place for it.
+std::optional<std::string> CatalogueWith(const fs::path& file, const fs::path& contentRoot, const std::string& id,
+                                         std::ostream& err) {
+    const std::string box = "{\"ID\": \"BOX_NEW\", \"visible\": true, \"adventures\": [" + JsonQuote(id) + "]}";
+    if (!fs::exists(file)) return "{\n  \"boxes\": [\n    " + box + "\n  ]\n}\n";
+    Report report;
+    std::optional<SourceFile> source = SourceFile::Load(file, file.lexically_normal().string(), report, contentRoot);
+    const engine::JsonNode* root = source ? source->root() : nullptr;
+    const engine::JsonNode* boxes = root && root->IsObject() ? root->Find("boxes") : nullptr;
+    const engine::JsonNode* first = boxes && boxes->IsArray() && boxes->Count() > 0 ? boxes->At(0) : nullptr;
+    const engine::JsonNode* adventures = first && first->IsObject() ? first->Find("adventures") : nullptr;
+    auto refuse = [&](const std::string& why) {
+        report.Print(err);
+        err << "kavrin-tools new: " << file.string() << " " << why << ": nothing written (run check)\n";
+        return std::optional<std::string>();
+    };
+    if (!root || !root->IsObject()) return refuse("is not a catalogue the tools can add to");
+    std::string text = source->text();
+    bool added = false;
+    if (!boxes) {
+        added = AppendJsonEntry(text, "", "\"boxes\": [\n  " + box + "\n]");
+    } else if (!boxes->IsArray()) {
+        return refuse("has \"boxes\" that is not a list of boxes");
+    } else if (!first) {
+        added = AppendJsonEntry(text, "/boxes", box);
+    } else if (!first->IsObject()) {
+        return refuse("has a first box that is not an object");
+    } else if (!adventures) {
+        added = AppendJsonEntry(text, "/boxes/0", "\"adventures\": [" + JsonQuote(id) + "]");
+    } else if (adventures->type() == engine::JsonNode::Type::String) {
         // One text with the folders separated by commas, as the app also reads it.
-        std::string list = adventures.get<std::string>();
-        adventures = list.empty() ? id : list + "," + id;
+        const std::string& list = adventures->Text();
+        added = ReplaceJsonValue(text, "/boxes/0/adventures", JsonQuote(list.empty() ? id : list + "," + id));
+    } else if (adventures->IsArray()) {
+        added = AppendJsonEntry(text, "/boxes/0/adventures", JsonQuote(id));
     } else {
-        if (!adventures.is_array()) adventures = nlohmann::ordered_json::array();
-        adventures.push_back(id);
+        return refuse("has a first box whose \"adventures\" is neither a list nor a text");
     }
-    return Write(file, cfg.dump(2) + "\n", err);
+    if (!added) return refuse("could not be edited");
+    return text;
 }
 
 }  // namespace
@@ -120,11 +129,14 @@ int NewAdventure(const NewAdventureOptions& options, std::ostream& out, std::ost
         err << "kavrin-tools new: " << folder.string() << " already exists\n";
         return 2;
     }
+    // The catalogue first: a catalogue that cannot take the entry leaves nothing half made.
+    const std::optional<std::string> catalogue = CatalogueWith(gameData / "Kavrin.json", options.contentDir, id, err);
+    if (!catalogue) return 2;
     if (!Write(folder / (id + ".json"), AdventureFile(id), err)) return 2;
     for (const std::string& locale : Nolvarine::LocaleGlobals::languages())
         if (!Write(folder / "Locale" / locale / "locale.json", TableFile(id, locale), err)) return 2;
     if (!Write(folder / (id + ".play"), PlayScript(id), err)) return 2;
-    if (!AddToCatalogue(gameData / "Kavrin.json", id, err)) return 2;
+    if (!Write(gameData / "Kavrin.json", *catalogue, err)) return 2;
     out << "created " << folder.string() << "/ (" << id << ".json, a string table for each of "
         << Nolvarine::LocaleGlobals::languages().size() << " languages, " << id << ".play)\n"
         << "added " << id << " to the first box of " << (gameData / "Kavrin.json").string() << "\n"

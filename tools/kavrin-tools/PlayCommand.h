@@ -4,9 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "PlaySession.h"
+
 namespace kavrin::tools {
 
+// `camera` draws the screenshots; null in a build that draws no pictures.
 int PlayCommand(const std::vector<std::pair<std::string, std::string>>& options,
-                const std::vector<std::string>& plain, const std::string& argumentError);
+                const std::vector<std::string>& plain, const std::string& argumentError,
+                PlayCameraFactory camera = nullptr);
 
 }  // namespace kavrin::tools

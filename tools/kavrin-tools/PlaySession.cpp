@@ -1,5 +1,7 @@
 #include "PlaySession.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "AuthorFile.h"
 #include "Diagnostics.h"
 #include "PlayScript.h"
 #include "content/AdventureFile.h"
@@ -23,9 +26,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputFeed.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
@@ -42,6 +49,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kFrame = 0.05f;  // seconds of virtual time per frame
+static_assert(kPressSeconds == 3 * kFrame, "a press is three frames: down, up, and what it sets going");
 
 std::vector<engine::GameObject*> Roots() {
     std::vector<engine::GameObject*> roots;
@@ -72,9 +80,38 @@ bool SameSound(const std::string& clip, const std::string& name) {
     return clip.find_first_not_of("0123456789", name.size() + 1) == std::string::npos;
 }
 
+// The keys a script can hold, by the names the keyboard shows.
+std::optional<engine::KeyCode> KeyNamed(const std::string& name) {
+    using engine::KeyCode;
+    static const std::pair<const char*, KeyCode> named[] = {
+        {"LeftArrow", KeyCode::LeftArrow}, {"RightArrow", KeyCode::RightArrow}, {"UpArrow", KeyCode::UpArrow},
+        {"DownArrow", KeyCode::DownArrow}, {"Space", KeyCode::Space},           {"Return", KeyCode::Return},
+        {"Escape", KeyCode::Escape},       {"Tab", KeyCode::Tab},               {"Backspace", KeyCode::Backspace},
+    };
+    for (const auto& [n, k] : named)
+        if (name == n) return k;
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (name[0] - 'A'));
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[0] - '0'));
+    return std::nullopt;
+}
+
+// The words on a control: its own text and its children's, or nothing for
+// an icon.
+std::string Label(engine::GameObject* control) {
+    std::string label;
+    for (engine::Text* t : control->GetComponentsInChildren<engine::Text>(false))
+        if (t->enabled() && !t->text.empty()) label += (label.empty() ? "" : " / ") + t->text;
+    for (char& c : label)
+        if (c == '\n') c = '|';
+    return label;
+}
+
 class Session {
 public:
-    Session(const PlayOptions& options, std::ostream& out) : _options(options), _out(out) {}
+    Session(const PlayOptions& options, std::ostream& out, PlayCamera* camera)
+        : _options(options), _out(out), _backend(options.width, options.height), _camera(camera) {}
     ~Session() { TearDown(); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -92,7 +129,9 @@ public:
                 return problem;
             }
         }
-        if (step.verb != "expect" && step.verb != "wait") _soundMark = engine::AudioSystem::history().size();
+        // Sounds started since the last action: waiting, looking and taking pictures are none.
+        if (step.verb != "expect" && step.verb != "wait" && step.verb != "show" && step.verb != "screenshot")
+            _soundMark = engine::AudioSystem::history().size();
         if (step.verb == "play") return ClickButton(_adv->ui.buttonPlay.get(), "play");
         if (step.verb == "pause") return ClickButton(_adv->ui.buttonPause.get(), "pause");
         if (step.verb == "wait") {
@@ -103,13 +142,21 @@ public:
         if (step.verb == "hint") return Keypad(_adv->ui.buttonHint.get(), "hint", step.argument);
         if (step.verb == "machine") return Keypad(_adv->ui.buttonMachine.get(), "machine", step.argument);
         if (step.verb == "press") return Press(step.argument);
+        if (step.verb == "hold") return Hold(step.argument, step.seconds);
+        if (step.verb == "drag") return Drag(step);
         if (step.verb == "answer") return Answer(step.argument);
+        if (step.verb == "screenshot") return Screenshot(step.argument);
+        if (step.verb == "show") {
+            DescribeScreen(_out);
+            return {};
+        }
         return Expect(step);
     }
 
     bool startFailed() const { return _startFailed; }
 
-    // What the players see: the open panels and every visible text.
+    // What the players see: every visible text, then every control they can
+    // press (icons too), each with the path a script names it by.
     void DescribeScreen(std::ostream& out) const {
         out << "  on the screen:\n";
         if (_adv) out << "    countdown " << (_adv->ui.timerText ? _adv->ui.timerText->text : "?") << "\n";
@@ -119,6 +166,16 @@ public:
             for (char& c : text)
                 if (c == '\n') c = '|';
             out << "    \"" << EscapeControls(text) << "\"  (" << PathOf(t->gameObject()) << ")\n";
+        }
+        out << "  controls (press, hold or drag them by the end of their path):\n";
+        engine::Canvas::ForceUpdateCanvases();
+        for (engine::Selectable* b : VisibleComponents<engine::Selectable>()) {
+            const std::string label = Label(b->gameObject());
+            std::string state;
+            if (!b->IsInteractable()) state = ", cannot be pressed now";
+            else if (!Reachable(b)) state = ", covered";
+            out << "    " << PathOf(b->gameObject()) << "  ("
+                << (label.empty() ? std::string("an icon, no text") : "\"" + EscapeControls(label) + "\"") << state << ")\n";
         }
     }
 
@@ -134,11 +191,14 @@ private:
         engine::Prefs::OpenInMemory();
         engine::Prefs::DeleteAll();
         engine::Prefs::SetString("locale", _locale);
-        engine::Screen::width = 1080;
-        engine::Screen::height = 1920;
+        engine::Screen::width = _options.width;
+        engine::Screen::height = _options.height;
         engine::Random::InitState(7);  // the same recordings on every run
         FreshProcess();
         _input = std::make_unique<engine::VirtualInput>(_backend);
+        // The game as on a laptop: a mouse, a keyboard, no motion sensors
+        // (a machine turned by tilting shows its on-screen controls).
+        engine::Input::accelerometerPresent = false;
 
         Adventure::AdventureName = name;
         Adventure::Language = _locale;
@@ -179,10 +239,18 @@ private:
         return c && c->gameObject()->activeInHierarchy();
     }
 
+    // A press: the pointer down in one frame and up in the next, at the
+    // control's centre, and one frame more for what the press sets going
+    // (a panel that waits on a dialog goes on in the frame after its
+    // answer): every press lets kPressSeconds of play pass.
     std::string Click(engine::Selectable* b) {
-        engine::Canvas::ForceUpdateCanvases();
-        engine::LogCapture quiet;  // the input's own line; the report says it better
-        if (!_input->Click(b)) return "the press did not reach \"" + PathOf(b->gameObject()) + "\": something covers it";
+        if (!Reachable(b)) return "the press did not reach \"" + PathOf(b->gameObject()) + "\": something covers it";
+        const engine::Vector2 at = engine::VirtualInput::ScreenCenter(b->gameObject());
+        engine::InputFeed::PointerMove(engine::kMousePointer, at);
+        engine::InputFeed::PointerDown(engine::kMousePointer, at, 0);
+        _backend.Step(kFrame);
+        engine::InputFeed::PointerUp(engine::kMousePointer, at, 0);
+        _backend.Step(kFrame);
         _backend.Step(kFrame);
         return {};
     }
@@ -225,18 +293,106 @@ private:
     }
 
     std::string PressOnce(const std::string& name) {
+        engine::Selectable* b = nullptr;
+        if (std::string problem = Find(name, b); !problem.empty()) return problem;
+        return Click(b);
+    }
+
+    static bool Reachable(engine::Selectable* b) {
+        engine::GameObject* top = engine::VirtualInput::TopmostAt(engine::VirtualInput::ScreenCenter(b->gameObject()));
+        for (engine::GameObject* g = top; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
+            if (g == b->gameObject()) return true;
+        return false;
+    }
+
+    // The visible control of that name the players can reach.
+    std::string Find(const std::string& name, engine::Selectable*& found) const {
         std::vector<engine::Selectable*> matches;
         for (engine::Selectable* b : VisibleComponents<engine::Selectable>())
             if (EndsWithPath(PathOf(b->gameObject()), name)) matches.push_back(b);
         if (matches.empty()) return "no visible button named \"" + name + "\"";
         engine::Canvas::ForceUpdateCanvases();
         // Of several, the one the players can reach.
-        for (engine::Selectable* b : matches) {
-            engine::GameObject* top = engine::VirtualInput::TopmostAt(engine::VirtualInput::ScreenCenter(b->gameObject()));
-            for (engine::GameObject* g = top; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
-                if (g == b->gameObject()) return Click(b);
-        }
+        for (engine::Selectable* b : matches)
+            if (Reachable(b)) {
+                found = b;
+                return {};
+            }
         return "\"" + name + "\" is covered by something else";
+    }
+
+    // A key held down, or a finger held on a control, for that long.
+    std::string Hold(const std::string& name, double seconds) {
+        if (std::optional<engine::KeyCode> key = KeyNamed(name)) {
+            engine::InputFeed::KeyDown(*key);
+            _backend.RunFor(static_cast<float>(seconds), kFrame);
+            engine::InputFeed::KeyUp(*key);
+            _backend.Step(kFrame);
+            return {};
+        }
+        engine::Selectable* control = nullptr;
+        std::string problem = Find(name, control);
+        for (int i = 0; i < 30 && problem.find("is covered by something else") != std::string::npos; ++i) {
+            _backend.Step(kFrame);
+            problem = Find(name, control);
+        }
+        if (!problem.empty()) return problem + " (hold takes a key, LeftArrow, RightArrow, UpArrow, DownArrow, Space, "
+                                               "Return, Escape, Tab, Backspace, A to Z, 0 to 9, or a control)";
+        const engine::Vector2 at = engine::VirtualInput::ScreenCenter(control->gameObject());
+        engine::InputFeed::PointerMove(engine::kMousePointer, at);
+        engine::InputFeed::PointerDown(engine::kMousePointer, at, 0);
+        _backend.RunFor(static_cast<float>(seconds), kFrame);
+        engine::InputFeed::PointerUp(engine::kMousePointer, at, 0);
+        _backend.Step(kFrame);
+        return {};
+    }
+
+    // The pointer pressed at the first point, moved through the others in
+    // even steps, one a frame, and let go at the last.
+    std::string Drag(const PlayStep& step) {
+        engine::Rect area{0, 0, static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)};
+        if (!step.argument.empty()) {
+            engine::GameObject* target = nullptr;
+            for (engine::GameObject* r : Roots()) {
+                std::vector<engine::GameObject*> open;
+                VisibleObjects(r, open);
+                for (engine::GameObject* go : open)
+                    if (!target && EndsWithPath(PathOf(go), step.argument)) target = go;
+            }
+            auto* rt = target ? dynamic_cast<engine::RectTransform*>(target->transform()) : nullptr;
+            if (!rt) return "nothing visible named \"" + step.argument + "\" to drag on";
+            engine::Canvas::ForceUpdateCanvases();
+            area = rt->worldRect();
+        }
+        // Parts from the top left corner; the screen counts from the bottom left.
+        auto at = [&](const PlayPoint& p) {
+            return engine::Vector2{area.x + p.x * area.width, area.y + (1 - p.y) * area.height};
+        };
+        const int frames = std::max(static_cast<int>(step.points.size()) - 1,
+                                    static_cast<int>(std::lround(step.seconds / kFrame)));
+        engine::InputFeed::PointerMove(engine::kMousePointer, at(step.points.front()));
+        engine::InputFeed::PointerDown(engine::kMousePointer, at(step.points.front()), 0);
+        _backend.Step(kFrame);
+        const size_t legs = step.points.size() - 1;
+        for (int f = 1; f <= frames; ++f) {
+            const double along = static_cast<double>(f) / frames * static_cast<double>(legs);
+            const size_t leg = std::min(legs - 1, static_cast<size_t>(along));
+            const float t = static_cast<float>(along - static_cast<double>(leg));
+            const engine::Vector2 a = at(step.points[leg]), b = at(step.points[leg + 1]);
+            engine::InputFeed::PointerMove(engine::kMousePointer, a + (b - a) * t);
+            _backend.Step(kFrame);
+        }
+        engine::InputFeed::PointerUp(engine::kMousePointer, at(step.points.back()), 0);
+        _backend.Step(kFrame);
+        return {};
+    }
+
+    std::string Screenshot(const std::string& file) {
+        if (!_camera) return "this build of the tools draws no pictures";
+        std::string error;
+        if (!_camera->Shoot(file, error)) return error;
+        _out << "  wrote " << file << "\n";
+        return {};
     }
 
     std::string Answer(const std::string& choice) {
@@ -264,7 +420,13 @@ private:
         std::string seen;
         if (step.what == "countdown") {
             seen = _adv->ui.timerText ? _adv->ui.timerText->text : "";
-            ok = seen == a;
+            const size_t dots = a.find("..");
+            if (dots == std::string::npos) {
+                ok = seen == a;
+            } else {
+                const std::optional<int> now = CountdownSeconds(seen);
+                ok = now && *now >= *CountdownSeconds(a.substr(0, dots)) && *now <= *CountdownSeconds(a.substr(dots + 2));
+            }
             seen = "the countdown shows " + seen;
         } else if (step.what == "text") {
             for (engine::Text* t : VisibleComponents<engine::Text>()) ok = ok || t->text.find(a) != std::string::npos;
@@ -305,7 +467,8 @@ private:
 
     const PlayOptions& _options;
     std::ostream& _out;
-    engine::HeadlessBackend _backend{1080, 1920};
+    engine::HeadlessBackend _backend;
+    PlayCamera* _camera = nullptr;
     std::unique_ptr<engine::VirtualInput> _input;
     Adventure* _adv = nullptr;
     std::string _locale = "English";
@@ -318,10 +481,10 @@ private:
 // GameData/ holding its file: the name never leads anywhere else.
 std::string AdventureProblem(const PlayOptions& options) {
     const std::string& name = options.adventure;
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
-        return "--adventure takes a folder name under GameData/, not \"" + name + "\"";
+    if (std::string why = AdventureNameProblem(name); !why.empty()) return "--adventure: " + why;
     fs::path file = options.contentDir / "GameData" / name / (name + ".json");
-    if (!fs::is_regular_file(file)) return "no adventure file " + file.string();
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return "no adventure file " + file.string();
     // The game refuses a file it cannot read whole: playing half of it would
     // only show every code wrong.
     std::string why;
@@ -330,27 +493,75 @@ std::string AdventureProblem(const PlayOptions& options) {
     return {};
 }
 
+// The script's text, read only from a regular file of a script's size: a
+// pipe or a device would block the run or never end.
+std::optional<std::string> ReadScript(const fs::path& file, std::string& why) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot read the script";
+        return std::nullopt;
+    }
+    struct stat st {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "the script is not a file (a pipe or a device?): play reads scripts from files";
+    } else if (static_cast<std::uintmax_t>(st.st_size) > kLargestScriptBytes) {
+        why = "the script is " + std::to_string(st.st_size) + " bytes long, more than a script's " +
+              std::to_string(kLargestScriptBytes) + ": is it the right file?";
+    } else {
+        std::string data(static_cast<size_t>(st.st_size), '\0');
+        size_t got = 0;
+        while (got < data.size()) {
+            const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        data.resize(got);
+        text = std::move(data);
+    }
+    ::close(fd);
+    return text;
+}
+
 }  // namespace
 
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) {
-        err << options.script.string() << ":1: error: cannot read the script\n";
+    const std::string scriptName = options.script.string();
+    std::string why;
+    const std::optional<std::string> text = ReadScript(options.script, why);
+    if (!text) {
+        err << scriptName << ":1: error: " << why << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string scriptName = options.script.string();
-    PlayScript script = ParsePlayScript(text.str(), scriptName);
-    if (script.error) {
-        err << *script.error << "\n";
+    PlayScript script = ParsePlayScript(*text, scriptName);
+    bool shoots = false;
+    for (const PlayStep& step : script.steps) shoots = shoots || step.verb == "screenshot";
+    if (shoots && !options.camera)
+        for (const PlayStep& step : script.steps)
+            if (step.verb == "screenshot")
+                script.errors.push_back(scriptName + ":" + std::to_string(step.line) +
+                                        ": error: screenshot: this build of the tools draws no pictures");
+    if (!script.errors.empty()) {
+        for (const std::string& e : script.errors) err << e << "\n";
+        err << scriptName << ": " << script.errors.size() << (script.errors.size() == 1 ? " line" : " lines")
+            << " to mend; nothing was played\n";
         return 2;
     }
     if (std::string problem = AdventureProblem(options); !problem.empty()) {
         err << "kavrin-tools play: " << problem << "\n";
         return 2;
     }
-    Session session(options, out);
+    // The renderer comes first: the game's text is measured as it is drawn.
+    std::unique_ptr<PlayCamera> camera;
+    if (shoots) {
+        std::string error;
+        camera = options.camera(options.width, options.height, error);
+        if (!camera) {
+            err << "kavrin-tools play: no screenshots: " << error << "\n";
+            return 2;
+        }
+    }
+    Session session(options, out, camera.get());
     for (const PlayStep& step : script.steps) {
         out << scriptName << ":" << step.line << ": " << step.source << "\n";
         std::string failure = session.Execute(step);

@@ -22,7 +22,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "content/AdventureFile.h"
 #include "game/Adventure.h"
+#include "game/EventScreen.h"
 #include "frontend/PagedScrollView.h"
 #include "game/NumberInput.h"
 #include "localization/LocaleGlobals.h"
@@ -216,9 +218,9 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"menu-resume", Steps({Game("Tuto", true), Wait(2), Menu(), Wait(1)})});
 
     // Every sample adventure before and during play.
-    for (const char* id : {"Tuto", "Ostravel", "Vosk", "Talmor", "Bruvane"}) {
-        s.push_back({std::string(id) + "-ready", Game(id, false)});
-        s.push_back({std::string(id) + "-playing", Steps({Game(id, true), Wait(3)})});
+    for (const std::string& id : SampleAdventureIDs()) {
+        s.push_back({id + "-ready", Game(id, false)});
+        s.push_back({id + "-playing", Steps({Game(id, true), Wait(3)})});
     }
 
     // The keypad, the result cards, hints and dialogs, on the tutorial.
@@ -277,6 +279,77 @@ std::vector<ScreenState> ListScreenStates() {
         s.push_back({base + "-start", open});
         s.push_back({base + "-solved", Steps({open, Solve(), Wait(1)})});
     }
+    return s;
+}
+
+const std::vector<std::string>& SampleAdventureIDs() {
+    static const std::vector<std::string> ids = {"Tuto", "Ostravel", "Vosk", "Talmor", "Bruvane"};
+    return ids;
+}
+
+namespace {
+
+std::string FourDigits(int n) {
+    std::string s = std::to_string(n);
+    return s.size() < 4 ? std::string(4 - s.size(), '0') + s : s;
+}
+
+Reach ShowEvent(int number) { return [number](ScreenDriver& d) { return d.ShowEvent(number); }; }
+
+// An entry that is the first of its number: the one the game shows.
+template <class T> bool FirstOfNumber(const std::vector<T>& list, size_t i) {
+    for (size_t j = 0; j < i; ++j)
+        if (list[j].number == list[i].number) return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<ScreenState> ListAdventureStates(const fs::path& contentDir, const std::string& id) {
+    std::vector<ScreenState> s;
+    std::string problem;
+    const fs::path file = contentDir / "GameData" / id / (id + ".json");
+    std::shared_ptr<AdventureCfg> cfg = ReadAdventureFile(file.string(), problem, contentDir.string());
+    if (!cfg) {
+        const std::string why = "the game refuses " + id + ": " + problem + " (run check)";
+        s.push_back({id + "-ready", [why](ScreenDriver&) { return why; }});
+        return s;
+    }
+    s.push_back({id + "-ready", Game(id, false)});
+    s.push_back({id + "-playing", Steps({Game(id, true), Wait(3)})});
+    const Reach game = Game(id, true);
+    // Each code's result, as typed; variants (75671 for 7567) come from their four digits.
+    if (cfg->codes)
+        for (size_t i = 0; i < cfg->codes->size(); ++i) {
+            const CodeCfg& c = (*cfg->codes)[i];
+            if (c.number < 0 || c.number > 9999 || !FirstOfNumber(*cfg->codes, i)) continue;
+            const std::string digits = FourDigits(c.number);
+            s.push_back({id + "-code-" + digits, Steps({game, Code(digits), Wait(1.5f)})});
+        }
+    if (cfg->hints)
+        for (size_t i = 0; i < cfg->hints->size(); ++i) {
+            const HintCfg& h = (*cfg->hints)[i];
+            if (!FirstOfNumber(*cfg->hints, i)) continue;
+            const std::string n = std::to_string(h.number);
+            const Reach open = Steps({game, Hint(n), Wait(1)});
+            s.push_back({id + "-hint-" + n + "-1", open});
+            if (h.hasMoreHint) s.push_back({id + "-hint-" + n + "-2", Steps({open, Press("Level2"), Answer(true), Wait(1)})});
+            if (h.hasSolution) s.push_back({id + "-hint-" + n + "-answer", Steps({open, Press("Level3"), Answer(true), Wait(1)})});
+        }
+    if (cfg->machines)
+        for (size_t i = 0; i < cfg->machines->size(); ++i) {
+            if (!FirstOfNumber(*cfg->machines, i)) continue;
+            const std::string n = std::to_string((*cfg->machines)[i].number);
+            const Reach open = Steps({game, Machine(n), Wait(1.5f)});
+            s.push_back({id + "-machine-" + n + "-start", open});
+            s.push_back({id + "-machine-" + n + "-solved", Steps({open, Solve(), Wait(1)})});
+        }
+    if (cfg->events)
+        for (size_t i = 0; i < cfg->events->size(); ++i) {
+            if (!FirstOfNumber(*cfg->events, i)) continue;
+            const int n = (*cfg->events)[i].number;
+            s.push_back({id + "-event-" + std::to_string(n), Steps({game, ShowEvent(n), Wait(2)})});
+        }
     return s;
 }
 
@@ -432,6 +505,16 @@ std::string ScreenDriver::DescribeScreen() const {
                 for (auto* t : r->GetComponentsInChildren<engine::Text>(false))
                     if (!t->text.empty()) out += "  \"" + t->text.substr(0, 60) + "\" (" + PathOf(t->gameObject()) + ")\n";
     return out;
+}
+
+// As the story shows it when its time comes (an Event code shows it the same way).
+std::string ScreenDriver::ShowEvent(int number) {
+    EventCfg* ev = _adv && _adv->cfg ? _adv->cfg->GetEvent(number) : nullptr;
+    if (!ev) return "the adventure has no event " + std::to_string(number);
+    if (!_adv->eventScreen()) return "the game screen has no event screen";
+    _adv->eventScreen()->ShowEvent(ev, true);
+    _backend.Step(kFrame);
+    return {};
 }
 
 std::string ScreenDriver::SolveOpenMachine() {

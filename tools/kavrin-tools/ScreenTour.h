@@ -34,6 +34,17 @@ const std::vector<std::string>& OfferedLocales();
 // Every state of every screen, menu first, then each sample adventure.
 std::vector<ScreenState> ListScreenStates();
 
+// The sample adventures, whose states ListScreenStates() holds.
+const std::vector<std::string>& SampleAdventureIDs();
+
+// The states of any adventure of the content folder, read from its file:
+// "{ID}-ready" and "{ID}-playing", each code's result ("{ID}-code-0042"),
+// each hint's levels and answer ("{ID}-hint-15-1", "-2", "-answer"), each
+// machine at its start and solved ("{ID}-machine-3-start", "-solved") and
+// each event ("{ID}-event-5"). An adventure the game refuses gives one state
+// that says why.
+std::vector<ScreenState> ListAdventureStates(const std::filesystem::path& contentDir, const std::string& id);
+
 struct ScreenSize {
     int width, height;
     std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
@@ -65,6 +76,7 @@ public:
     std::string Answer(bool first);    // the open question's first or second answer
     void Key(int keyCode);             // a key pressed and released (an engine::KeyCode)
     std::string SolveOpenMachine();    // what the host shows once the machine is solved
+    std::string ShowEvent(int number);  // the event as the story shows it
     void Wait(float seconds);          // virtual time, in frames
     std::string DescribeScreen() const;  // every visible text, one a line
     Adventure* adventure() const { return _adv; }

@@ -14,6 +14,13 @@
 
 namespace kavrin::tools {
 
+// Questions to the file system that never throw: a path it refuses (a link
+// that leads to itself, a name too long) reads as nothing there; the loader
+// says why when the file is read.
+bool IsRegularFile(const std::filesystem::path& p);
+bool PathExists(const std::filesystem::path& p);
+bool IsFolder(const std::filesystem::path& p);
+
 class SourceFile {
 public:
     // Reads and parses `file`; `displayPath` names it in reports. A file
@@ -24,6 +31,7 @@ public:
                                           Report& report, const std::filesystem::path& contentRoot = {});
 
     const std::string& path() const { return _path; }
+    const std::string& text() const { return _text; }  // as read
     const engine::JsonNode* root() const { return _root.get(); }
     SourcePos At(const std::string& pointer) const { return _positions.Of(pointer); }
     bool Has(const std::string& pointer) const { return _positions.Has(pointer); }

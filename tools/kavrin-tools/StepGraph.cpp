@@ -121,7 +121,27 @@ void StepGraph::Schedule(int n, const std::vector<int>& needs) {
     const std::vector<EventCfg>& events = Items(_cfg.events);
     for (size_t i = 0; i < events.size(); ++i)
         if (events[i].number == n) {
-            if (events[i].time > 0) Way(At(Kind::Event, static_cast<int>(i)), needs);
+            if (events[i].time <= 0) return;
+            Way(At(Kind::Event, static_cast<int>(i)), needs);
+            if (events[i].type == EventCfg::EventType::End) TimeOver(events[i], needs);
+            return;
+        }
+}
+
+// An End event sets a final countdown; when it runs out, the game itself
+// shows the code with the event's number, if nothing was scheduled after
+// it. (Shown by an Event code, the event is no scheduled one: the game does
+// not count it as the story's last.)
+void StepGraph::TimeOver(const EventCfg& end, const std::vector<int>& needs) {
+    for (const EventCfg& e : Items(_cfg.events))
+        if (end.nextEvent > 0 && e.number == end.nextEvent) {
+            if (e.time > 0) return;
+            break;
+        }
+    const std::vector<CodeCfg>& codes = Items(_cfg.codes);
+    for (size_t i = 0; i < codes.size(); ++i)
+        if (codes[i].number == end.number) {
+            Way(At(Kind::Code, static_cast<int>(i)), needs);
             return;
         }
 }

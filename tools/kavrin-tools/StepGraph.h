@@ -88,6 +88,7 @@ private:
     void Take(const std::string& list, const std::vector<int>& needs);
     void Show(int number, const std::vector<int>& needs);  // every first entry of the code's number
     void Schedule(int event, const std::vector<int>& needs);
+    void TimeOver(const EventCfg& end, const std::vector<int>& needs);
     void Block(Kind kind, int key);
     void Block(int node);
     Nodes Prune(int target, Nodes costly) const;

@@ -25,6 +25,22 @@ std::vector<const EventCfg*> Chain(AdventureCfg& cfg, int first) {
     return out;
 }
 
+// Where the timed story can be set going, apart from the code itself.
+std::vector<int> Starts(AdventureCfg& cfg, const CodeCfg& code) {
+    std::vector<int> starts;
+    // The game starts the story at event 1 when that is the first event and has a time.
+    if (const EventCfg* first = cfg.GetFirstEvent(); first && first->number == 1 && first->time > 0)
+        starts.push_back(1);
+    if (cfg.machines)
+        for (const MachineCfg& m : *cfg.machines)
+            if (m.eventNumber != 0) starts.push_back(m.eventNumber);
+    if (cfg.codes)
+        for (const CodeCfg& other : *cfg.codes)
+            if (&other != &code && other.type == CodeType::Event && other.eventNumber != code.eventNumber)
+                if (const EventCfg* e = cfg.GetEvent(other.eventNumber)) starts.push_back(e->nextEvent);
+    return starts;
+}
+
 class Story {
 public:
     Story(const AdventureCfg& cfg, const SourceFile& file, Report& report)
@@ -32,7 +48,6 @@ public:
 
     void Run() {
         Times();
-        EventCodes();
         Reminders();
     }
 
@@ -42,52 +57,6 @@ private:
             _file.Error(_report, _file.Has("/maxTime") ? "/maxTime" : "", why);
         if (std::string why = TotalTimeProblem(_cfg.totalTime); !why.empty())
             _file.Error(_report, "/totalTime", why);
-    }
-
-    // Scheduling an event replaces the one waiting. An Event code's event
-    // schedules its "nextEvent" when it is closed, so the code typed while
-    // another part of the story waits for its time loses that part.
-    void EventCodes() {
-        if (!_cfg.codes) return;
-        for (size_t i = 0; i < _cfg.codes->size(); ++i) {
-            const CodeCfg& c = (*_cfg.codes)[i];
-            if (c.type != CodeType::Event || !_cfg.GetEvent(c.eventNumber)) continue;
-            std::set<int> own;
-            for (const EventCfg* e : Chain(_cfg, c.eventNumber)) own.insert(e->number);
-            std::set<int> pending;
-            for (int start : Starts(c))
-                for (const EventCfg* e : Chain(_cfg, start))
-                    if (e->time > 0 && !own.count(e->number)) pending.insert(e->number);
-            if (pending.empty()) continue;
-            std::string list;
-            for (int n : pending) list += (list.empty() ? "" : ", ") + Num(n);
-            const EventCfg* shown = _cfg.GetEvent(c.eventNumber);
-            const std::string next = shown->nextEvent > 0 && _cfg.GetEvent(shown->nextEvent)
-                                         ? "event " + Num(shown->nextEvent)
-                                         : std::string("nothing");
-            const std::string at = JsonPositions::Child(JsonPositions::Child("/codes", static_cast<int>(i)), "type");
-            _file.Warning(_report, _file.Has(at) ? at : JsonPositions::Child("/codes", static_cast<int>(i)),
-                          "Event code " + Num(c.number) + " shows event " + Num(c.eventNumber) +
-                              ", whose closing schedules " + next + " in place of the timed event waiting then (" +
-                              (pending.size() == 1 ? "event " : "events ") + list +
-                              "): typed while one waits, the rest of the timed story never comes");
-        }
-    }
-
-    // Where the timed story can be set going, apart from the code itself.
-    std::vector<int> Starts(const CodeCfg& code) {
-        std::vector<int> starts;
-        // The game starts the story at event 1 when that is the first event and has a time.
-        if (const EventCfg* first = _cfg.GetFirstEvent(); first && first->number == 1 && first->time > 0)
-            starts.push_back(1);
-        if (_cfg.machines)
-            for (const MachineCfg& m : *_cfg.machines)
-                if (m.eventNumber != 0) starts.push_back(m.eventNumber);
-        if (_cfg.codes)
-            for (const CodeCfg& other : *_cfg.codes)
-                if (&other != &code && other.type == CodeType::Event && other.eventNumber != code.eventNumber)
-                    if (const EventCfg* e = _cfg.GetEvent(other.eventNumber)) starts.push_back(e->nextEvent);
-        return starts;
     }
 
     void Reminders() {
@@ -147,6 +116,46 @@ void Walk(const SourceFile& file, const RecordSchema& schema, const engine::Json
 }
 
 }  // namespace
+
+
+// Scheduling an event replaces the one waiting. An Event code's event
+// schedules its "nextEvent" when it is closed, so the code typed while
+// another part of the story waits for its time loses that part.
+std::vector<EventCodeRisk> EventCodeRisks(const AdventureCfg& constCfg) {
+    AdventureCfg& cfg = const_cast<AdventureCfg&>(constCfg);
+    std::vector<EventCodeRisk> risks;
+    if (!cfg.codes) return risks;
+    for (size_t i = 0; i < cfg.codes->size(); ++i) {
+        const CodeCfg& c = (*cfg.codes)[i];
+        if (c.type != CodeType::Event || !cfg.GetEvent(c.eventNumber)) continue;
+        std::set<int> own;
+        for (const EventCfg* e : Chain(cfg, c.eventNumber)) own.insert(e->number);
+        std::set<int> pending;
+        for (int start : Starts(cfg, c))
+            for (const EventCfg* e : Chain(cfg, start))
+                if (e->time > 0 && !own.count(e->number)) pending.insert(e->number);
+        if (!pending.empty()) risks.push_back({i, {pending.begin(), pending.end()}});
+    }
+    return risks;
+}
+
+void ReportEventCodeRisk(const AdventureCfg& constCfg, const EventCodeRisk& risk, const SourceFile& file, Report& report,
+                         const std::string& order) {
+    AdventureCfg& cfg = const_cast<AdventureCfg&>(constCfg);
+    const CodeCfg& c = (*cfg.codes)[risk.code];
+    std::string list;
+    for (int n : risk.pending) list += (list.empty() ? "" : ", ") + Num(n);
+    const EventCfg* shown = cfg.GetEvent(c.eventNumber);
+    const std::string next =
+        shown->nextEvent > 0 && cfg.GetEvent(shown->nextEvent) ? "event " + Num(shown->nextEvent) : std::string("nothing");
+    const std::string entry = JsonPositions::Child("/codes", static_cast<int>(risk.code));
+    const std::string at = JsonPositions::Child(entry, "type");
+    file.Warning(report, file.Has(at) ? at : entry,
+                 "Event code " + Num(c.number) + " shows event " + Num(c.eventNumber) + ", whose closing schedules " + next +
+                     " in place of the timed event waiting then (" + (risk.pending.size() == 1 ? "event " : "events ") +
+                     list + "): typed while one waits, the rest of the timed story never comes" +
+                     (order.empty() ? "" : " (" + order + ")"));
+}
 
 void CheckStoryRules(const AdventureCfg& cfg, const SourceFile& file, Report& report) { Story(cfg, file, report).Run(); }
 

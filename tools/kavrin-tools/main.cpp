@@ -2,8 +2,10 @@
 //   kavrin-tools check CONTENT_DIR [--resources DIR]
 //   kavrin-tools dump FILE [--as adventure|catalogue|table|machine]
 //   kavrin-tools new ID [--content DIR]
+//   kavrin-tools keys ADVENTURE [--content DIR]
 //   kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]
 //   kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "DeckCommand.h"
 #include "NewAdventure.h"
 #include "RecordDump.h"
+#include "TranslationKeys.h"
 #include "engine/core/Log.h"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
 #include "PlayCommand.h"
@@ -19,6 +22,7 @@
 #endif
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
 #include "GalleryCommand.h"
+#include "ScreenCamera.h"
 #endif
 
 namespace {
@@ -28,12 +32,14 @@ int Usage(std::ostream& out, int status) {
            "  kavrin-tools check CONTENT_DIR [--resources DIR]\n"
            "  kavrin-tools dump FILE [--as adventure|catalogue|table|machine]\n"
            "  kavrin-tools new ID [--content DIR]\n"
+           "  kavrin-tools keys ADVENTURE [--content DIR]\n"
            "  kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n"
+           "  kavrin-tools deck ADVENTURE --card N --png FILE.png [--lang L] [--content DIR] [--resources DIR]\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
-           "  kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
+           "  kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR] [--resources DIR]\n"
 #endif
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
-           "  kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] [--sizes WxH,..] [--only TEXT] [--jobs N]\n"
+           "  kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] [--sizes WxH,..] [--adventure ID,..] [--only TEXT] [--jobs N]\n"
 #endif
            "  kavrin-tools --version\n"
            "  kavrin-tools --help\n"
@@ -43,6 +49,7 @@ int Usage(std::ostream& out, int status) {
            "  check    check a content folder: every file, record, key, picture and sound it names\n"
            "  dump     show what a content file binds to\n"
            "  new      start a new adventure that the app plays and check passes\n"
+           "  keys     add the texts an adventure needs to each of its string tables, to translate\n"
            "  deck     print an adventure's deck of cards as a PDF, fronts and mirrored backs\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  play     play an adventure from a script on a virtual clock\n"
@@ -54,7 +61,7 @@ int Usage(std::ostream& out, int status) {
            "options:\n"
            "  --resources DIR   the engine resources (sounds, fonts, pictures); default: beside the content\n"
            "  --content DIR     deck, play, gallery: the content folder (default: the installed one, or the\n"
-           "                    source tree's the tools were built from); new: default assets/content\n"
+           "                    source tree's the tools were built from); new, keys: default assets/content\n"
            "  --as KIND         dump: read FILE as adventure, catalogue, table or machine (default: from its name)\n"
            "  --lang L          deck: the language of the card texts (default: English)\n"
            "  --paper P         deck: A4 (default) or Letter\n"
@@ -114,15 +121,34 @@ const CommandHelp kHelp[] = {
      "  --content DIR  the content folder; default: assets/content\n"
      "\n"
      "Exit status: 0 when written, 1 when it cannot be, 2 for a bad command line.\n"},
+    {"keys",
+     "usage: kavrin-tools keys ADVENTURE [--content DIR]\n"
+     "\n"
+     "Adds every text the adventure needs (the keys of its codes, hints, answers, reminders,\n"
+     "machines and events, its machines' captions, its cards' titles and texts) to each of its\n"
+     "string tables that lacks it, as the English text, and lists each key added in the table's\n"
+     "\"untranslated\" member. The game shows such a text in English until it is translated; check\n"
+     "counts the untranslated keys of each table. Only the added lines change in each file.\n"
+     "\n"
+     "  --content DIR  the content folder; default: assets/content\n"
+     "\n"
+     "Exit status: 0 when every table holds every key, 1 when a key has no English text yet or a\n"
+     "table cannot be read or written, 2 when the adventure cannot be read or for a bad command line.\n"},
     {"deck",
      "usage: kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf\n"
      "                         [--content DIR] [--resources DIR]\n"
+     "       kavrin-tools deck ADVENTURE --card N --png FILE.png [--lang L] [--content DIR]\n"
+     "                         [--resources DIR]\n"
      "\n"
      "Prints the adventure's deck (GameData/ADVENTURE/Deck/deck.json) as a PDF: poker-size cards,\n"
      "nine to a page, each page of fronts followed by its mirrored backs. Refuses a deck with\n"
      "errors, a card text that does not fit on its card, and a hidden number drawn under 3 mm or\n"
      "under 3 : 1 against what is around it. Prints the deck's shortest way to the End.\n"
+     "With --card N --png FILE.png, draws that one card, front and back side by side at 300 dpi,\n"
+     "as it would print (status 1 when its own text does not fit or its hidden number is refused).\n"
      "\n"
+     "  --card N        the card to draw (with --png)\n"
+     "  --png FILE.png  where its picture goes\n"
      "  --lang L        the language of the card texts (default: English; missing texts fall back\n"
      "                  on English)\n"
      "  --paper P       A4 (default) or Letter\n"
@@ -134,14 +160,18 @@ const CommandHelp kHelp[] = {
      "Exit status: 0 when printed, 1 when refused, 2 for a bad command line or no content.\n"},
 #ifdef KAVRIN_TOOLS_WITH_SCENES
     {"play",
-     "usage: kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]\n"
+     "usage: kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR]\n"
+     "                         [--resources DIR]\n"
      "\n"
      "Plays an adventure from a script on the real game screen, headless, on a virtual clock.\n"
      "Each step is printed as it runs; the first step that fails is printed with what the screen\n"
-     "shows. The script's commands are listed in tools/README.md.\n"
+     "shows: every visible text and every control that can be pressed, with its path. A script\n"
+     "with lines that are no command is refused whole, each such line named. The script's\n"
+     "commands and the controls of every screen are listed in tools/README.md.\n"
      "\n"
      "  --adventure NAME  the adventure's folder under GameData\n"
      "  --script FILE     the script of moves and expectations\n"
+     "  --size WxH        the screen in pixels (default 1080x1920)\n"
      "  --content DIR     the content folder (default: the installed one, or the source tree's the\n"
      "                    tools were built from, wherever they are started)\n"
      "  --resources DIR   the engine resources (default: beside the content)\n"
@@ -152,18 +182,21 @@ const CommandHelp kHelp[] = {
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
     {"gallery",
      "usage: kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B]\n"
-     "                                   [--sizes WxH,..] [--only TEXT] [--jobs N]\n"
+     "                                   [--sizes WxH,..] [--adventure ID,..] [--only TEXT] [--jobs N]\n"
      "\n"
-     "Pictures every state of every screen, both sizes, every language, with a layout check, into\n"
-     "OUTDIR (STATE_LOCALE_WxH.png and a contact sheet, index.html).\n"
+     "Pictures every state of every screen, every size, every language, with a layout check, into\n"
+     "OUTDIR (STATE_LOCALE_WxH.png and a contact sheet, index.html): the app's screens and samples,\n"
+     "then every other adventure of the content folder from its own file (ready, playing, each\n"
+     "code's card, each hint level and answer, each machine at its start and solved, each event).\n"
      "\n"
-     "  --content DIR   the content folder (default: the installed one, or the source tree's the\n"
-     "                  tools were built from, wherever they are started)\n"
-     "  --resources DIR the engine resources (default: beside the content)\n"
-     "  --locales A,B   only these languages (default: every offered one)\n"
-     "  --sizes WxH,..  only these screen sizes (default: 540x960,1280x800)\n"
-     "  --only TEXT     only the states whose name holds TEXT\n"
-     "  --jobs N        pictures drawn by N processes at once\n"
+     "  --content DIR     the content folder (default: the installed one, or the source tree's the\n"
+     "                    tools were built from, wherever they are started)\n"
+     "  --resources DIR   the engine resources (default: beside the content)\n"
+     "  --locales A,B     only these languages (default: every offered one)\n"
+     "  --sizes WxH,..    only these screen sizes (default: 540x960,1280x800,1366x768,1920x1080)\n"
+     "  --adventure ID,.. only the states of these adventures\n"
+     "  --only TEXT       only the states whose name holds TEXT (none: told, status 2)\n"
+     "  --jobs N          pictures drawn by N processes at once\n"
      "\n"
      "Exit status: 0 when every picture was drawn, 1 otherwise, 2 for a bad command line or no\n"
      "content (then nothing is drawn).\n"},
@@ -256,6 +289,16 @@ int New(Args& args) {
     return kavrin::tools::NewAdventure({args.plain[0], content}, std::cout, std::cerr);
 }
 
+int Keys(Args& args) {
+    if (!args.error.empty() || args.plain.size() != 1 || !args.OnlyKnown({"--content"})) {
+        if (!args.error.empty()) std::cerr << "kavrin-tools keys: " << args.error << "\n";
+        return Usage(std::cerr, 2);
+    }
+    std::string content = args.Get("--content");
+    if (content.empty()) content = "assets/content";
+    return kavrin::tools::AddMissingKeys({args.plain[0], content}, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -286,15 +329,25 @@ int main(int argc, char** argv) {
         if (command == "check") return Check(args);
         if (command == "dump") return Dump(args);
         if (command == "new") return New(args);
+        if (command == "keys") return Keys(args);
         if (command == "deck") return kavrin::tools::DeckCommand(args.options, args.plain, args.error);
 #ifdef KAVRIN_TOOLS_WITH_SCENES
+#ifdef KAVRIN_TOOLS_WITH_GALLERY
+        if (command == "play")
+            return kavrin::tools::PlayCommand(args.options, args.plain, args.error, kavrin::tools::MakeScreenCamera);
+#else
         if (command == "play") return kavrin::tools::PlayCommand(args.options, args.plain, args.error);
+#endif
 #endif
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
         if (command == "gallery") return kavrin::tools::GalleryCommand(args.options, args.plain, args.error);
 #endif
+    } catch (const std::filesystem::filesystem_error& e) {
+        // A folder that cannot be listed, a file that vanished while read, a path too long.
+        std::cerr << "kavrin-tools " << command << ": cannot read " << e.path1().string() << ": " << e.code().message()
+                  << "\n";
+        return 2;
     } catch (const std::exception& e) {
-        // A folder that cannot be listed, a file that vanished while read.
         std::cerr << "kavrin-tools " << command << ": " << e.what() << "\n";
         return 2;
     }

@@ -15,6 +15,7 @@
 #include "media/SkinManager.h"
 #include "scenes/Builder.h"
 #include "scenes/Registry.h"
+#include "scenes/adventure/ContentWatcher.h"
 #include "scenes/adventure/GamePanels.h"
 #include "scenes/adventure/GameScreen.h"
 #include "scenes/adventure/GameScreenLayout.h"
@@ -22,6 +23,7 @@
 #include "scenes/frontend/HandOver.h"
 #include "scenes/frontend/MenuMixer.h"
 #include "scenes/frontend/SettingsPanel.h"
+#include "game/TableFeed.h"
 #include "scenes/machines/MachinePanels.h"
 
 namespace kavrin::scenes {
@@ -252,12 +254,14 @@ void BuildAdventureScene(engine::Scene&) {
     AddSkinManager(root);
     BuildMainScreen(root, adv);
     root->AddComponent<GameScreenLayout>()->adventure = adv;
+    if (Launch().watch) root->AddComponent<ContentWatcher>()->adventure = adv;
     // The game screen's keys; every panel in front of it takes its own.
     AddKeys(root, nullptr, nullptr)->onKey = [a = Ref<Adventure>(adv)](engine::KeyCode k) { return a && OnGameKey(*a, k); };
     // The settings sit with the main screen: every panel and dialog of the
     // game covers them, so the gear is never pressed through a card.
     SettingsPanelOptions options;
     options.languageSection = false;  // the adventure's texts are loaded for one language
+    options.tableSection = TableFeed::Installed() != nullptr;
     options.buttonRight = 30;
     options.buttonTop = 38;
     options.buttonSize = kBarButton;

@@ -65,6 +65,15 @@ engine::GameObject* BuildHintScreen(engine::GameObject* parent) {
 
     engine::Button* close =
         MakeIconButton(root, "Close", "Icons/back", [hs] { hs->OnQuit(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+    // Beside the way back, out of the level buttons' reach.
+    hs->tableButton = MakeButton(root, "ShowOnTable", "Show on the table", [hs] { hs->OnButtonTable(); },
+                                 Place::Anchored({0, 0}, {330, 130}, {40, 70}), Look(34));
+    if (engine::Text* label = ButtonLabel(hs->tableButton.get())) {
+        label->resizeTextForBestFit = true;
+        label->resizeTextMinSize = 26;
+        label->resizeTextMaxSize = 34;
+    }
+    hs->tableButton->gameObject()->SetActive(false);
     AddKeys(root, close, close);
     auto* fit = root->AddComponent<HintFit>();
     fit->message = hs->messageText;

@@ -11,6 +11,7 @@
 #include "frontend/LanguageSelector.h"
 #include "frontend/Settings.h"
 #include "frontend/ToggleSlider.h"
+#include "game/TableViewPanel.h"
 #include "scenes/Builder.h"
 #include "scenes/OrientationLayout.h"
 #include "scenes/frontend/FrontLook.h"
@@ -194,6 +195,57 @@ void BuildLanguageList(Settings* s, engine::GameObject* panel) {
     selectorGo->SetActive(false);
 }
 
+// The card that tells how another screen joins the table view: drawn above
+// the settings dialog, closed back to it.
+void BuildTableCard(TableViewPanel* tv, engine::GameObject* panel) {
+    Ref<TableViewPanel> ref(tv);
+    engine::Image* shade = MakePanel(panel, "TableViewCard", Place::Fill(), look::kDim);
+    engine::GameObject* cardGo = shade->gameObject();
+    auto* closer = cardGo->AddComponent<engine::Button>();  // a touch beside the card closes it
+    closer->transition = engine::Selectable::Transition::None;
+    closer->onClick.AddListener([ref] { if (ref) ref->CloseCard(); });
+    engine::Image* frame = MakePanel(cardGo, "Frame", Place::Center({920, 1500}), look::kEmber);
+    engine::GameObject* f = frame->gameObject();
+    MakePanel(f, "Accent", Place::Top(10), look::kAmber)->raycastTarget = false;
+    look::MakeLocalizedText(f, "Title", "ui_table_view", "Show on another screen", 56,
+                            Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-260, 130}}, look::kAmber,
+                            engine::TextAnchor::MiddleCenter)->resizeTextForBestFit = true;
+    ButtonLook closeLook;
+    closeLook.background = {0, 0, 0, 0};
+    closeLook.labelColor = look::kMuted;
+    closeLook.fontSize = 64;
+    engine::Button* close = MakeButton(f, "Close", "\u00d7", [ref] { if (ref) ref->CloseCard(); },
+                                       Place::Anchored({1, 1}, {120, 120}, {-16, -16}), closeLook);
+    engine::Text* open = look::MakeLocalizedText(f, "Open", "ui_table_open", "Scan with a phone, or open on the TV or laptop:", 38,
+                                                 Place::Anchored({0.5f, 1}, {820, 90}, {0, -150}), look::kMuted,
+                                                 engine::TextAnchor::MiddleCenter);
+    open->resizeTextForBestFit = true;
+    open->resizeTextMinSize = 28;
+    open->resizeTextMaxSize = 38;
+    tv->qrImage = MakeRawImage(f, "QrCode", nullptr, Place::Anchored({0.5f, 1}, {560, 560}, {0, -260}));
+    tv->qrImage->raycastTarget = false;
+    tv->addressText = MakeText(f, "Address", "", 52, Place::Anchored({0.5f, 1}, {860, 90}, {0, -840}), look::kCream);
+    tv->addressText->resizeTextForBestFit = true;
+    tv->addressText->resizeTextMinSize = 32;
+    tv->addressText->resizeTextMaxSize = 52;
+    tv->codeText = MakeText(f, "Code", "", 64, Place::Anchored({0.5f, 1}, {860, 100}, {0, -940}), look::kAmber);
+    tv->statusText = MakeText(f, "Status", "", 36, Place::Anchored({0.5f, 1}, {840, 260}, {0, -1050}), look::kMuted);
+    tv->statusText->resizeTextForBestFit = true;
+    tv->statusText->resizeTextMinSize = 26;
+    tv->statusText->resizeTextMaxSize = 36;
+    ButtonLook newLook;
+    newLook.background = look::kEmberLight;
+    newLook.labelColor = look::kCream;
+    newLook.fontSize = 40;
+    engine::Button* fresh = MakeButton(f, "NewCode", "", [ref] { if (ref) ref->OnNewCode(); },
+                                       Place::Anchored({0.5f, 0}, {420, 110}, {0, 50}), newLook);
+    look::MakeLocalizedText(fresh->gameObject(), "Text", "ui_table_new_code", "New code", 40, Place::Fill(8), look::kCream,
+                            engine::TextAnchor::MiddleCenter);
+    AddKeys(cardGo, nullptr, close);
+    tv->card = cardGo;
+    cardGo->SetActive(false);
+}
+
 }  // namespace
 
 Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOptions& o) {
@@ -224,7 +276,7 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     // only ever show off: the section is left out.
     const bool notifSection = o.notifSection && services::PushServiceAvailable();
     const float height = 260 + kStorageNoteHeight +
-                         150.0f * (1 + o.timerSection + o.hiddenSection + notifSection + o.languageSection);
+                         150.0f * (1 + o.timerSection + o.hiddenSection + notifSection + o.languageSection + o.tableSection);
     engine::Image* dialog = MakePanel(panel, "Dialog", Place::Center({900, height}), look::kEmber);
     // Wide, the dialog grows as the height allows: its words read at arm's length.
     OrientationLayout::On(panel)->WideScale(dialog->rectTransform(), 1.3f);
@@ -282,10 +334,33 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
         s->languageSection = row;
         y += 150;
     }
+    TableViewPanel* tableView = nullptr;
+    if (o.tableSection) {
+        engine::CanvasGroup* row = MakeRow(dlg, "TableSection", y, "ui_table_view", "Show on another screen");
+        tableView = row->gameObject()->AddComponent<TableViewPanel>();
+        Ref<TableViewPanel> tv(tableView);
+        tableView->toggle = MakeSwitch(row->gameObject(), "ToggleTable", switchPlace,
+                                       [tv](bool on) { if (tv) tv->OnToggle(on); });
+        // Off until the host says otherwise (TableViewPanel::Start).
+        tableView->toggle->SetIsOnWithoutNotify(false);
+        if (auto* slider = tableView->toggle->GetComponent<ToggleSlider>()) slider->OnToggleChanged(false);
+        ButtonLook qrLook;
+        qrLook.background = look::kEmberLight;
+        qrLook.labelColor = look::kCream;
+        qrLook.fontSize = 34;
+        tableView->showButton = MakeButton(row->gameObject(), "ShowTableCard", "QR", [tv] { if (tv) tv->OpenCard(); },
+                                           Place::Anchored({1, 0.5f}, {110, 96}, {-200, 0}), qrLook);
+        tableView->showButton->gameObject()->SetActive(false);
+        // The label makes room for that button (it wraps and shrinks to fit).
+        for (auto* t : row->gameObject()->GetComponentsInChildren<engine::Text>(true))
+            if (t->gameObject()->name == "Label") Apply(t->rectTransform(), Place{{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {-330, 0}});
+        y += 150;
+    }
 #if KAVRIN_WEB
     MakeStorageNote(dlg, y);
 #endif
     if (o.languageSection) BuildLanguageList(s, panel);
+    if (tableView) BuildTableCard(tableView, panel);
     bg->gameObject()->SetActive(false);
     dlg->SetActive(false);
     return s;
