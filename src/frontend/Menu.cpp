@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/AdventureCfg.h"
-#include "content/GameTimes.h"
+#include "content/AdventureFile.h"
 #include "content/Binder.h"
 #include "content/ContentFiles.h"
 #include "content/KavrinCfg.h"
@@ -25,13 +25,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "frontend/AdventureOffer.h"
+#include "content/AdventureOffer.h"
 #include "frontend/FrontendServices.h"
 #include "frontend/LanguageSelector.h"
 #include "frontend/SceneFader.h"
 #include "frontend/SceneQuery.h"
 #include "frontend/Settings.h"
-#include "localization/LoadLocalization.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
 #include "localization/TextFormat.h"
@@ -192,26 +191,13 @@ void Menu::LoadConfig() {
     }
 
     for (AdventureButton& entry : adventures) {
-        const std::string path = GameData() + entry.adventureID + "/" + entry.adventureID + ".json";
-        auto cfg = std::make_shared<AdventureCfg>();
-        auto node = LoadJSON(path);  // a file that does not parse is logged there
-        bool ok = node != nullptr;
-        try {
-            if (node) NodeToObject(*cfg, node.get());
-        } catch (const std::exception& e) {
-            // One broken adventure file must not take the whole menu down:
-            // say which file and why, and leave that adventure out.
-            engine::Log::Error(path + ": " + e.what());
-            ok = false;
-        }
-        if (ok) {
-            if (std::string why = GameTimesProblem(cfg->maxTime, cfg->totalTime); !why.empty()) {
-                engine::Log::Error(path + ": " + why);
-                ok = false;
-            }
-        }
-        entry.cfg = ok ? cfg : nullptr;
-        if (entry.button) entry.button->gameObject()->SetActive(ok);
+        // One broken adventure file must not take the whole menu down: say
+        // which file and why, and leave that adventure out.
+        const std::string path = AdventureFilePath(GameData(), entry.adventureID);
+        std::string problem;
+        entry.cfg = ReadAdventureFile(path, problem);
+        if (!entry.cfg) engine::Log::Error(path + ": " + problem);
+        if (entry.button) entry.button->gameObject()->SetActive(entry.cfg != nullptr);
     }
     if (NoneRead()) engine::Log::Error("No adventure could be read from " + GameData());
     if (noAdventuresText) noAdventuresText->gameObject()->SetActive(NoneRead());
@@ -265,21 +251,7 @@ void Menu::UpdateTitle() {
 }
 
 std::string Menu::TitleFor(const AdventureButton& entry, const std::string& locale) const {
-    const std::string path = GameData() + entry.adventureID + "/Locale/" + locale + "/locale.json";
-    auto node = LoadJSON(path);
-    if (node) {
-        Nolvarine::LoadLocalization table;
-        try {
-            NodeToObject(table, node.get());
-            auto it = table.localizations.find("title");
-            if (it != table.localizations.end()) return it->second;
-        } catch (const std::exception& e) {
-            engine::Log::Error(path + ": " + e.what());
-        }
-    }
-    // No table or no title: the folder name is better than an empty button.
-    if (entry.cfg && !entry.cfg->displayName.empty()) return entry.cfg->displayName;
-    return entry.adventureID;
+    return AdventureTitle(entry.cfg.get(), GameData(), entry.adventureID, locale);
 }
 
 bool Menu::NoneRead() const {

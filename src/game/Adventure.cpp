@@ -5,7 +5,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "content/Binder.h"
+#include "content/AdventureFile.h"
 #include "content/ContentFiles.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -241,19 +241,14 @@ void Adventure::LoadAdventure() {
     } else {
         const std::string cfgPath = _path + adventureName + ".json";
         engine::Log::Info(cfgPath);
-        auto node = ReadJsonFile(cfgPath);
-        auto fresh = std::make_shared<AdventureCfg>();
-        if (node) {
-            try {
-                NodeToObject(*fresh, node.get());
-            } catch (const std::exception& e) {
-                // A broken file must not leave the players on a dead screen:
-                // say what is wrong and go on with an empty adventure.
-                engine::Log::Error(cfgPath + ": " + e.what());
-                fresh = std::make_shared<AdventureCfg>();
-            }
+        std::string problem;
+        cfg = ReadAdventureFile(cfgPath, problem);
+        if (!cfg) {
+            // A broken file must not leave the players on a dead screen:
+            // say what is wrong and go on with an empty adventure.
+            engine::Log::Error(cfgPath + ": " + problem);
+            cfg = std::make_shared<AdventureCfg>();
         }
-        cfg = fresh;
     }
     // The adventure's own look over the built-in one (kept when it has none).
     if (auto* skins = GetComponentInChildren<SkinManager>(true)) skins->LoadSkin(cfg->skinName);

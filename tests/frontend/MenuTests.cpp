@@ -205,6 +205,8 @@ TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileI
     WriteText(content / "GameData/Bruvane/Bruvane.json", R"({"ID": "Bruvane", "maxTime": 2147483648})");
     const std::vector<std::string> broken = {"Vosk", "Ostravel", "Bruvane"};
     WriteText(content / "GameData/Talmor/Locale/English/locale.json", R"({"language": "English"})");
+    // A file that names no ID: the folder is the adventure (as in the boxes).
+    WriteText(content / "GameData/Talmor/Talmor.json", R"({"number": 4, "maxTime": 1800})");
     engine::LogCapture log;
     Menu* menu = StartApp();
     ASSERT_NE(menu, nullptr);
@@ -225,7 +227,7 @@ TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileI
         EXPECT_EQ(entry.titleText->text, entry.adventureID == "Talmor" ? "Talmor" : entry.adventureID + " (en)");
     }
     EXPECT_FALSE(menu->noAdventuresText->gameObject()->activeSelf()) << "two adventures are offered";
-    EXPECT_TRUE(log.Contains((content / "GameData/Vosk/Vosk.json").string() + ": Requested value 'Sometimes'"));
+    EXPECT_TRUE(log.Contains((content / "GameData/Vosk/Vosk.json").string() + ": it does not bind: Requested value 'Sometimes'"));
     EXPECT_TRUE(log.Contains((content / "GameData/Bruvane/Bruvane.json").string() +
                              ": \"maxTime\" is 2147483648 s: the countdown must start between 1 s and 24 h"));
 

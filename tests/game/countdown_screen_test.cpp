@@ -259,13 +259,25 @@ TEST_F(CountdownTest, TheGameScreenSaysWhenItNextChanges) {
     EXPECT_TRUE(n.said && std::isinf(n.seconds)) << "paused: " << n.seconds;
 }
 
+// The game screen reads its adventure by the menu's own rules: a file the
+// menu would leave out (it does not bind, or its countdown is refused)
+// opens as the empty adventure, and the log says why.
 TEST_F(CountdownTest, UnreadableConfigurationLeavesAnEmptyAdventure) {
-    adventureJson = R"({"ID": "Bruv", "maxTime": 1200, "hiddenObjectMode": "Sometimes"})";
-    engine::LogCapture log;
-    ASSERT_TRUE(StartGame());
-    EXPECT_EQ(TimerText(), "01:00");
-    EXPECT_FALSE(adv->cfg->codes.has_value());
-    EXPECT_TRUE(log.Contains("Bruv.json"));
+    const struct { const char* json; const char* why; } cases[] = {
+        {R"({"ID": "Bruv", "maxTime": 1200, "hiddenObjectMode": "Sometimes"})", "it does not bind"},
+        {R"({"ID": "Bruv", "maxTime": 2147483648, "codes": [{"number": 1, "type": "End"}]})", "\"maxTime\" is 2147483648 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TearDown();
+        SetUp();
+        adventureJson = c.json;
+        engine::LogCapture log;
+        ASSERT_TRUE(StartGame());
+        EXPECT_EQ(TimerText(), "01:00");
+        EXPECT_FALSE(adv->cfg->codes.has_value());
+        EXPECT_TRUE(log.Contains(std::string("Bruv.json: ") + c.why));
+    }
 }
 
 }  // namespace
