@@ -415,8 +415,8 @@ def draw_logbook(d, it, c, img):
     d.rectangle([x - 244, y - 156, x - 6, y + 156], fill=(244, 236, 214))
     d.rectangle([x + 6, y - 156, x + 244, y + 156], fill=(244, 236, 214))
     # The entries: a time, then a line of handwriting.
-    # The two times of the night and the gangway number's first half.
-    for k, t in enumerate(["23:40", "00:40", "51.."]):
+    # The two times of the night; the third entry is the letter he sealed.
+    for k, t in enumerate(["23:40", "00:40", ""]):
         yy = y - 110 + k * 100
         if t:
             bv_text(d, (x - 180, yy), t, 28, fill=(40, 40, 90), anchor="mm")
@@ -531,8 +531,7 @@ def draw_transcript(d, it, c, img):
     for k in range(6):
         yy = y - 60 + k * 36
         d.line([(x - 220, yy), (x + 210 - (k % 3) * 50, yy)], fill=(40, 40, 90), width=3)
-    bv_text(d, (x + 90, y + 130), "..73", 40, fill=(40, 40, 90))
-    bv_text(d, (x + 190, y + 130), "77", 40, fill=(40, 40, 90))
+    bv_text(d, (x + 150, y + 130), "..73", 40, fill=(40, 40, 90))
 
 
 def draw_blotter(d, it, c, img):
@@ -667,6 +666,20 @@ def draw_farpier(d, it, c, img):
     d.rectangle([x - 148, y - 138, x - 52, y - 22], fill=(244, 236, 214))
     for k in range(5):
         d.line([(x - 140, y - 124 + k * 20), (x - 60, y - 124 + k * 20)], fill=(120, 110, 90), width=2)
+    # The two ways back: the quay wall where the old tunnel comes out behind a
+    # grating (its number hidden on the plain stone beside it), and the
+    # fisherman's boat tied at the gauge.
+    if it.get("tunnel"):
+        d.rectangle([0, y + 20, 270, H], fill=STONE)
+        d.line([(270, y + 20), (270, H)], fill=(60, 58, 54), width=3)
+        d.chord([214, y + 70, 262, y + 130], 180, 360, fill=(20, 18, 16))
+        d.rectangle([214, y + 100, 262, y + 150], fill=(20, 18, 16))
+        for gx in range(220, 262, 10):
+            d.line([(gx, y + 74), (gx, y + 150)], fill=METAL, width=3)
+    if it.get("boat"):
+        d.polygon([(x + 204, y + 76), (x + 326, y + 76), (x + 308, y + 110), (x + 222, y + 110)], fill=WOOD, outline=INK)
+        bv_plate(d, [x + 210, y + 30, x + 320, y + 70])
+        bv_text(d, (x + 265, y + 50), it["boat"], 28)
 
 
 def draw_gangway(d, it, c, img):
@@ -679,8 +692,9 @@ def draw_gangway(d, it, c, img):
     d.polygon([(x - 76, y + 60), (x - 62, y - 78), (x - 26, y - 78), (x - 12, y + 60)], fill=(30, 30, 70))
     bv_symbol(d, "anchor", (x - 44, y - 40), 14, fill=BRASS)
     d.rectangle([x - 240, y - 60, x - 150, y + 70], fill=(90, 70, 50), outline=INK, width=3)
-    bv_plate(d, [x - 244, y - 104, x - 146, y - 66])
-    bv_text(d, (x - 195, y - 85), it["text"], 26)
+    # The number board, large enough to read its digits across the table.
+    bv_plate(d, [x - 274, y - 116, x - 116, y - 64])
+    bv_text(d, (x - 195, y - 90), it["text"], 36)
 
 
 def draw_gauge(d, it, c, img):
@@ -785,8 +799,10 @@ def draw_note(d, it, c, img):
               outline=INK)
     for k, flag in enumerate(["star", "gull", "fish", "anchor"]):
         bv_flag(d, flag, (x - 135 + k * 90, y - 50), 62, 42, pole=False)
-    for k in range(2):
-        d.line([(x - 170, y + 30 + k * 36), (x + 160 - k * 50, y + 28 + k * 36)], fill=(70, 60, 90), width=3)
+    # The hold's lock: the crate count still to find, then the two sevens.
+    d.line([(x - 170, y + 34), (x + 40, y + 32)], fill=(70, 60, 90), width=3)
+    bv_text(d, (x + 110, y + 30), "..77", 34, fill=(40, 40, 90))
+    d.line([(x - 170, y + 78), (x + 110, y + 76)], fill=(70, 60, 90), width=3)
 
 
 def draw_plan(d, it, c, img):

@@ -86,11 +86,26 @@ int main(int argc, char** argv) {
     }
     engine::Application::contentPath = content;
     engine::Resources::SetRoot(resources);
-    std::string data = o.dataDir.empty() ? engine::UserDataFolder() : o.dataDir;
-    std::error_code ec;
-    fs::create_directories(data, ec);
+    std::string why;
+    std::string data = o.dataDir.empty() ? engine::UserDataFolder(&why) : o.dataDir;
+    if (!data.empty()) {
+        std::error_code ec;
+        fs::create_directories(data, ec);
+        if (ec || !fs::is_directory(data, ec)) {
+            why = "the folder " + data + " cannot be made" + (ec ? " (" + ec.message() + ")" : std::string());
+            data.clear();
+        }
+    }
+    // Without a data folder the app still runs: nothing is kept, and the
+    // menu tells the players so.
     engine::Application::persistentDataPath = data;
-    engine::Prefs::Open((fs::path(data) / "prefs.json").string());
+    engine::Application::noDataFolder = data.empty();
+    if (data.empty()) {
+        engine::Log::Warning("No data folder: " + why + "; settings and games will not be saved this time");
+        engine::Prefs::OpenInMemory();
+    } else {
+        engine::Prefs::Open((fs::path(data) / "prefs.json").string());
+    }
 
 #ifdef KAVRIN_WITH_PLATFORM
     kavrin::platform::Platform::InstallDesktop();  // links open in the desktop's browser

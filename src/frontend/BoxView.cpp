@@ -96,11 +96,18 @@ engine::Sequence AdventureItem::coLoadCover() {
     if (!req.error().empty() || req.text().empty()) co_return;
     auto tex = std::make_shared<engine::Texture2D>();
     if (!tex->LoadImage(std::vector<uint8_t>(req.text().begin(), req.text().end()), req.url())) co_return;
-    if (cover) {
-        cover->sprite = engine::Sprite::FromTexture(tex);
-        cover->color = {1, 1, 1, cover->color.a};
-        cover->SetAllDirty();
-    }
+    if (!cover) co_return;
+    // A cover whole on the outside that does not decode once drawn gives
+    // way to the picture the cell had, as a cover that cannot be read does.
+    tex->OnUndecodable([cell = engine::Ref<engine::Image>(cover), sprite = cover->sprite, color = cover->color] {
+        if (!cell) return;
+        cell->sprite = sprite;
+        cell->color = {color.r, color.g, color.b, cell->color.a};
+        cell->SetAllDirty();
+    });
+    cover->sprite = engine::Sprite::FromTexture(tex);
+    cover->color = {1, 1, 1, cover->color.a};
+    cover->SetAllDirty();
 }
 
 // ---- set-up ---------------------------------------------------------------
@@ -343,49 +350,16 @@ engine::Sequence BoxView::coSetupAdventureView() {
     }
 
     DestroyAdventureItems();
-    engine::Ref<BoxView> self(this);
-    for (int i = 0; i < n && adventurePrefab && adventureRoot; ++i) {
-        const AdventureCfg& cfg = *_adventures[static_cast<size_t>(i)];
-        engine::GameObject* go = engine::Instantiate(adventurePrefab, adventureRoot->transform());
-        AdventureItem* item = go ? go->GetComponent<AdventureItem>() : nullptr;
-        if (!item || !item->trans) {
-            engine::Log::Error("the adventure template has no AdventureItem");
-            if (go) engine::Object::DestroyImmediate(go);
-            break;
-        }
-        go->name = "Adventure_" + cfg.ID;
-        go->transform()->localScale = {1, 1, 1};
-        const engine::Rect r = item->trans->rect();
-        const int column = n == 1 ? 1 : i % 3;  // a single adventure sits in the middle
-        item->trans->anchoredPosition = {r.width * static_cast<float>(column), -r.height * static_cast<float>(i / 3)};
-        if (item->title) item->title->text = TitleOf(cfg);
-        if (item->playButton)
-            item->playButton->onClick.AddListener([self] {
-                if (self) self->AdventureSelected();
-            });
-        if (item->difficultyImage) {
-            const bool known = cfg.difficulty >= 0 && cfg.difficulty < static_cast<int>(difficultySprites.size()) &&
-                               difficultySprites[static_cast<size_t>(cfg.difficulty)];
-            item->difficultyImage->sprite = known ? difficultySprites[static_cast<size_t>(cfg.difficulty)] : nullptr;
-            item->difficultyImage->SetEnabled(known);
-        }
-        item->coverName = cfg.ID;
-        if (item->cover) {
-            auto sprite = engine::Sprite::Load("Covers/" + cfg.ID);
-            item->cover->sprite = sprite;
-            item->cover->color = sprite ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1};
-            auto mat = greyedMaterial ? std::make_shared<engine::Material>(*greyedMaterial)
-                                      : std::make_shared<engine::Material>("UI/Grayscale");
-            mat->SetFloat(kGrey, IsAvailable(cfg) ? 0.0f : 1.0f);
-            item->cover->material = mat;
-            item->cover->SetAllDirty();
-        }
-        _adventureItems.emplace_back(item);
-    }
-
     _adventureHeight = std::ceil(static_cast<float>(n) / 3.0f) * _adventureDefaultHeight;
     if (_boxIndex == static_cast<int>(_boxItems.size()) - 1) _adventureHeight += shadowHeight;
     if (adventureRoot) adventureRoot->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, _adventureHeight);
+    // Only the cells on the screen are made (and their covers read); the
+    // others are made as the list scrolls to them (see ShowVisibleCells).
+    if (adventureView && _boxIndex >= 0 && _boxIndex < static_cast<int>(_boxItems.size()) && _boxItems[static_cast<size_t>(_boxIndex)] &&
+        _boxItems[static_cast<size_t>(_boxIndex)]->trans)
+        adventureView->anchoredPosition = {0, std::floor(_boxItems[static_cast<size_t>(_boxIndex)]->trans->anchoredPosition.y - boxDelta)};
+    engine::Canvas::ForceUpdateCanvases();
+    ShowVisibleCells(false);
     Dirty();
     // Pictures of the content folder, when the adventure brings its own.
     StartCoroutine(coLoadCovers(), "coLoadCovers");
@@ -393,6 +367,125 @@ engine::Sequence BoxView::coSetupAdventureView() {
     co_yield engine::WaitForSeconds(0.25f);
     engine::Sequence open = coOpenBox();
     co_yield std::move(open);
+}
+
+AdventureItem* BoxView::MakeCell(int i) {
+    const AdventureCfg& cfg = *_adventures[static_cast<size_t>(i)];
+    engine::GameObject* go = engine::Instantiate(adventurePrefab, adventureRoot->transform());
+    AdventureItem* item = go ? go->GetComponent<AdventureItem>() : nullptr;
+    if (!item || !item->trans) {
+        engine::Log::Error("the adventure template has no AdventureItem");
+        if (go) engine::Object::DestroyImmediate(go);
+        return nullptr;
+    }
+    const int n = static_cast<int>(_adventures.size());
+    go->name = "Adventure_" + cfg.ID;
+    go->transform()->localScale = {1, 1, 1};
+    const engine::Rect r = item->trans->rect();
+    _cellHeight = r.height;
+    const int column = n == 1 ? 1 : i % 3;  // a single adventure sits in the middle
+    item->trans->anchoredPosition = {r.width * static_cast<float>(column), -r.height * static_cast<float>(i / 3)};
+    if (item->title) item->title->text = TitleOf(cfg);
+    engine::Ref<BoxView> self(this);
+    if (item->playButton)
+        item->playButton->onClick.AddListener([self] {
+            if (self) self->AdventureSelected();
+        });
+    if (item->difficultyImage) {
+        const bool known = cfg.difficulty >= 0 && cfg.difficulty < static_cast<int>(difficultySprites.size()) &&
+                           difficultySprites[static_cast<size_t>(cfg.difficulty)];
+        item->difficultyImage->sprite = known ? difficultySprites[static_cast<size_t>(cfg.difficulty)] : nullptr;
+        item->difficultyImage->SetEnabled(known);
+    }
+    item->coverName = cfg.ID;
+    if (item->cover) {
+        // No built-in cover is usual (a black tile): not worth a line per cell.
+        auto sprite = engine::Resources::FindFile("Covers/" + cfg.ID, {"png", "jpg", "jpeg"})
+                          ? engine::Sprite::Load("Covers/" + cfg.ID)
+                          : nullptr;
+        item->cover->sprite = sprite;
+        item->cover->color = sprite ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1};
+        auto mat = greyedMaterial ? std::make_shared<engine::Material>(*greyedMaterial)
+                                  : std::make_shared<engine::Material>("UI/Grayscale");
+        mat->SetFloat(kGrey, IsAvailable(cfg) ? 0.0f : 1.0f);
+        item->cover->material = mat;
+        item->cover->SetAllDirty();
+    }
+    return item;
+}
+
+// The rows of the grid that lie on the screen (or one row off it) get
+// their cells; cells two rows or more off the screen go. A box of a
+// thousand adventures then costs what a screenful of them costs.
+void BoxView::ShowVisibleCells(bool loadCovers) {
+    const int n = static_cast<int>(_adventures.size());
+    if (n == 0 || !adventurePrefab || !adventureRoot) return;
+    const int rows = (n + 2) / 3;
+    int first = 0, last = rows - 1;
+    engine::RectTransform* view = _scroll ? (_scroll->viewport ? _scroll->viewport.get()
+                                                               : dynamic_cast<engine::RectTransform*>(_scroll->transform()))
+                                          : nullptr;
+    const float cellHeight = _cellHeight > 0 ? _cellHeight : _adventureDefaultHeight;
+    if (view && cellHeight > 0) {
+        engine::Vector3 viewCorners[4], rootCorners[4];
+        view->GetWorldCorners(viewCorners);
+        adventureRoot->GetWorldCorners(rootCorners);
+        const float rootHeight = adventureRoot->rect().height;
+        // World units of one row: the grid's own scale on the screen.
+        const float unit = rootHeight > 0 ? (rootCorners[1].y - rootCorners[0].y) / rootHeight : _canvasScale;
+        const float row = cellHeight * (unit > 0 ? unit : 1);
+        const float top = rootCorners[1].y;
+        first = std::clamp(static_cast<int>(std::floor((top - viewCorners[1].y) / row)) - 1, 0, rows - 1);
+        last = std::clamp(static_cast<int>(std::floor((top - viewCorners[0].y) / row)) + 1, 0, rows - 1);
+    }
+    // Cells far off the screen go; the rest stay in index order.
+    std::vector<engine::Ref<AdventureItem>> kept;
+    std::vector<int> keptIndex;
+    for (size_t k = 0; k < _adventureItems.size(); ++k) {
+        const int row = _itemIndex[k] / 3;
+        if (_adventureItems[k] && row >= first - 1 && row <= last + 1) {
+            kept.push_back(_adventureItems[k]);
+            keptIndex.push_back(_itemIndex[k]);
+        } else if (_adventureItems[k]) {
+            engine::Object::DestroyImmediate(_adventureItems[k]->gameObject());
+        }
+    }
+    std::vector<engine::Ref<AdventureItem>> items;
+    std::vector<int> indices;
+    size_t k = 0;
+    bool made = false;
+    const int from = std::min(first * 3, keptIndex.empty() ? first * 3 : keptIndex.front());
+    const int to = std::max(std::min(n - 1, last * 3 + 2), keptIndex.empty() ? 0 : keptIndex.back());
+    for (int i = from; i <= to; ++i) {
+        if (k < keptIndex.size() && keptIndex[k] == i) {
+            items.push_back(kept[k]);
+            indices.push_back(i);
+            ++k;
+            continue;
+        }
+        if (i / 3 < first || i / 3 > last) continue;
+        AdventureItem* item = MakeCell(i);
+        if (!item) break;
+        made = true;
+        if (loadCovers) item->StartCoroutine(item->coLoadCover(), "coLoadCover");
+        items.emplace_back(item);
+        indices.push_back(i);
+    }
+    _adventureItems = std::move(items);
+    _itemIndex = std::move(indices);
+    if (made || kept.size() != _itemIndex.size()) Dirty();
+}
+
+void BoxView::Update() {
+    // A scroll, an opening box or a new window size may bring other rows on.
+    if (_adventures.empty() || _adventureItems.empty() || !adventureRoot) return;
+    engine::Vector3 corners[4];
+    adventureRoot->GetWorldCorners(corners);
+    const engine::Vector2 at{corners[1].x, corners[1].y};
+    if (at == _cellsShownAt && engine::Screen::height == _cellsShownForHeight) return;
+    _cellsShownAt = at;
+    _cellsShownForHeight = engine::Screen::height;
+    ShowVisibleCells(true);
 }
 
 engine::Sequence BoxView::coLoadCovers() {
@@ -410,6 +503,8 @@ void BoxView::DestroyAdventureItems() {
     for (auto& item : _adventureItems)
         if (item) engine::Object::DestroyImmediate(item->gameObject());
     _adventureItems.clear();
+    _itemIndex.clear();
+    _cellsShownAt = {-1e9f, -1e9f};
 }
 
 void BoxView::StopAnimations() {
@@ -449,8 +544,11 @@ engine::Sequence BoxView::coOpenBox() {
     if (content && box) {
         float dy = 0;
         // Corners: 0 bottom-left, 1 top-left. World y grows upwards.
+        // The grid's bottom comes up into view, but never its first row out
+        // of it: a box taller than the screen opens on its first rows.
         if (_adventureCorners[0].y < _scrollViewCorners[0].y)
-            dy = (_scrollViewCorners[0].y - _adventureCorners[0].y) / _canvasScale;
+            dy = std::min(_scrollViewCorners[0].y - _adventureCorners[0].y,
+                          std::max(0.0f, _scrollViewCorners[1].y - _adventureCorners[1].y)) / _canvasScale;
         else if (_boxCorners[1].y > _scrollViewCorners[1].y)
             dy = -(_boxCorners[1].y - _scrollViewCorners[1].y) / _canvasScale;
         if (dy != 0) {
@@ -564,8 +662,10 @@ void BoxView::AdventureSelected() {
     if (!selected) return;
     AdventureItem* item = selected->GetComponentInParent<AdventureItem>();
     if (!item) return;
-    for (size_t i = 0; i < _adventureItems.size() && i < _adventures.size(); ++i) {
-        if (_adventureItems[i].get() != item) continue;
+    for (size_t k = 0; k < _adventureItems.size() && k < _itemIndex.size(); ++k) {
+        if (_adventureItems[k].get() != item) continue;
+        const size_t i = static_cast<size_t>(_itemIndex[k]);
+        if (i >= _adventures.size()) return;
         std::shared_ptr<AdventureCfg> cfg = _adventures[i];
         // A grey cell is not playable yet, whether for its language or its box.
         if (!IsAvailable(*cfg)) {

@@ -91,6 +91,7 @@ public:
 
     void Start() override;
     void OnEnable() override;
+    void Update() override;
 
     // Localized component: a language change re-applies the filling rule.
     std::vector<Nolvarine::LocalizationManager::Text> GetTexts() override { return {}; }
@@ -108,6 +109,8 @@ private:
     void DimBoxes(bool dim, int excludeBoxIndex);
     void UpdateScrollViewHeight(bool boxOpened);
     void DestroyAdventureItems();
+    AdventureItem* MakeCell(int index);
+    void ShowVisibleCells(bool loadCovers);
     void StopAnimations();
     void SetViewHeight(float h);
     bool IsAvailable(const AdventureCfg& cfg) const;
@@ -117,7 +120,11 @@ private:
     Menu* _menu = nullptr;
     std::vector<engine::Ref<BoxItem>> _boxItems;
     int _boxIndex = -1;
-    std::vector<engine::Ref<AdventureItem>> _adventureItems;
+    std::vector<engine::Ref<AdventureItem>> _adventureItems;  // the cells made, in index order
+    std::vector<int> _itemIndex;                                 // the adventure each of them shows
+    float _cellHeight = 0;
+    engine::Vector2 _cellsShownAt{-1e9f, -1e9f};  // where the grid's top was when its cells were last chosen
+    int _cellsShownForHeight = 0;
     float _adventureDefaultHeight = 0;
     float _adventureHeight = 0;
     engine::Ref<engine::ScrollRect> _scroll;

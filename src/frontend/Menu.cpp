@@ -158,6 +158,7 @@ engine::Sequence Menu::coStart() {
     if (_firstLaunch) {
         services::SetUpOnFirstMenuStart();
         _firstLaunch = false;
+        _firstOfProcess = true;
         if (engine::Prefs::GetInt("tuto_highlighted", 0) == 0) StartCoroutine(coHighlightTuto(), "coHighlightTuto");
     }
     // Back from an adventure (also the one the program was started on): the
@@ -247,7 +248,15 @@ void Menu::UpdateTitle() {
         title = LoadImage(GameData() + "Locale/English/Title.png");
     }
     SetSprite(titleImg, title);
-    SetSprite(subtitleImg, LoadImage(GameData() + "Locale/" + locale + "/Subtitle.png"));
+    auto subtitle = LoadImage(GameData() + "Locale/" + locale + "/Subtitle.png");
+    SetSprite(subtitleImg, subtitle);
+    // A picture whole on the outside may still not decode when first drawn:
+    // it is then refused as it loads, and the titles are chosen again.
+    for (const auto& sprite : {title, subtitle})
+        if (sprite && sprite->texture)
+            sprite->texture->OnUndecodable([menu = engine::Ref<Menu>(this)] {
+                if (menu) menu->UpdateTitle();
+            });
 }
 
 std::string Menu::TitleFor(const AdventureButton& entry, const std::string& locale) const {

@@ -77,6 +77,8 @@ public:
 
     // Process-wide: true until the first menu start of the process has run.
     static bool _firstLaunch;
+    // This menu is the first of the process (its start did the first-launch work).
+    bool isFirstOfProcess() const { return _firstOfProcess; }
 
     void Awake() override;
     void Start() override;
@@ -87,6 +89,7 @@ public:
     engine::AudioSource* audio() const;
 
 private:
+    bool _firstOfProcess = false;
     engine::Sequence coStart();
     engine::Sequence coMusic();
     engine::Sequence coHighlightTuto();

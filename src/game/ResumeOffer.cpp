@@ -1,6 +1,7 @@
 #include "game/ResumeOffer.h"
 
 #include "content/AdventureCfg.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/KeyScope.h"
 #include "engine/ui/Text.h"
@@ -31,6 +32,13 @@ void ResumeOffer::Start() {
 engine::Sequence ResumeOffer::coStart() {
     // The menu reads its adventures and their titles in its own start.
     co_yield nullptr;
+    // Without a data folder there is no save to offer, and none will be
+    // made: the players are told so on the first menu.
+    if (engine::Application::noDataFolder) {
+        if (menu && menu->isFirstOfProcess())
+            ShowMessage(Text("no_data_folder", "The app has no folder to keep its data in. Settings and games will not be saved this time."), false);
+        co_return;
+    }
     const GameSave::Found found = GameSave::Inspect(_game);
     if (found == GameSave::Found::None) co_return;
     const Menu::AdventureButton* entry = nullptr;

@@ -69,6 +69,8 @@ void VictoryScreen::PictureSize(int screenWidth, int screenHeight, int maxHeight
 }
 
 std::string VictoryScreen::PicturePath() {
+    // No data folder: no picture, rather than one left in whatever folder the app was started from.
+    if (engine::Application::persistentDataPath.empty()) return {};
     return (std::filesystem::path(engine::Application::persistentDataPath) / "kavrin.jpg").string();
 }
 
@@ -269,7 +271,7 @@ engine::Sequence VictoryScreen::coShare() {
     co_yield engine::WaitForEndOfFrame();
     int width = 0, height = 0;
     PictureSize(engine::Screen::width, engine::Screen::height, maxPictureHeight, width, height);
-    bool written = width > 0 && height > 0 && CapturePicture(path, width, height);
+    bool written = !path.empty() && width > 0 && height > 0 && CapturePicture(path, width, height);
     if (notSharedRoot) notSharedRoot->SetActive(true);
     engine::Engine::Get().MarkDirty();
 

@@ -60,6 +60,7 @@ FileAnalytics::FileAnalytics(std::string path) : _path(std::move(path)) {}
 
 std::string FileAnalytics::path() const {
     if (!_path.empty()) return _path;
+    if (engine::Application::persistentDataPath.empty()) return {};  // nowhere to keep it
     return (std::filesystem::path(engine::Application::persistentDataPath) / "analytics.jsonl").string();
 }
 
@@ -90,6 +91,7 @@ std::string FileAnalytics::ToJsonLine(const std::string& event, const AnalyticsP
 void FileAnalytics::Append(const std::string& event, const AnalyticsParams& params) {
     if (!IsEnabled()) return;
     std::string file = path();
+    if (file.empty()) return;
     std::error_code ec;
     auto parent = std::filesystem::path(file).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);

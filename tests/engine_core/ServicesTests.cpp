@@ -1,6 +1,12 @@
 // Scenes, resources, preferences, the file loader, log and random.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <iterator>
 #include <sstream>
 
 #include "EngineFixture.h"
@@ -191,6 +197,17 @@ TEST_F(ServicesTest, UserFilesStayInTheDataFolder) {
     std::stringstream outside;
     outside << std::ifstream(dir.path / "outside.json").rdbuf();
     EXPECT_EQ(outside.str(), "secret");
+
+    // What is no regular file, or far too large, is not read at all (a pipe would block the start).
+    ASSERT_EQ(::mkfifo((dir.path / "data/window.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.path / "data/zero.json");
+    std::ofstream(dir.path / "data/big.json") << "{}";
+    fs::resize_file(dir.path / "data/big.json", 200u * 1024 * 1024);
+    for (const char* hostile : {"window.json", "zero.json", "big.json"}) {
+        LogCapture log;
+        EXPECT_FALSE(UserFiles::Read(hostile)) << hostile;
+        EXPECT_EQ(log.lines.size(), 1u) << hostile;
+    }
     Application::persistentDataPath = saved;
 }
 
@@ -252,6 +269,80 @@ TEST_F(ServicesTest, AtomicWriteReplacesTheWholeFileOrNothing) {
     EXPECT_FALSE(why.empty());
     EXPECT_TRUE(fs::is_directory(dir.path / "taken"));
     EXPECT_FALSE(fs::exists(dir.path / "taken.tmp"));
+}
+
+// Preferences files an attacker or an accident leaves behind. Each is read
+// under the content files' rules (a regular file, the size limit, the
+// nesting limit), found unreadable, moved aside unread, and the defaults
+// are used; the first change writes a plain file in its place.
+TEST_F(ServicesTest, HostilePrefsFilesAreSetAsideUnreadAndDefaultsUsed) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"an object holding a 100000-deep array",
+         [](const fs::path& f) { std::ofstream(f) << "{\"music\": 0, \"x\": " << std::string(100000, '[') << std::string(100000, ']') << "}"; },
+         "it nests deeper than 256 levels"},
+        {"an object holding 256 nested arrays, a level too many",
+         [](const fs::path& f) { std::ofstream(f) << "{\"x\": " << std::string(256, '[') << std::string(256, ']') << "}"; },
+         "it nests deeper than 256 levels"},
+        {"an array", [](const fs::path& f) { std::ofstream(f) << "[{\"music\": 0}]"; }, "it is not an object"},
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "it is not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "it is not a regular file"},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "it is not a regular file"},
+        {"200 MB", [](const fs::path& f) {
+             std::ofstream(f) << "{\"music\": 0}";
+             fs::resize_file(f, 200u * 1024 * 1024);  // sparse: no disk is used
+         }, "it is 209715200 bytes, above the limit of 4194304 bytes for a preferences file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path file = dir.path / "prefs.json";
+        c.make(file);
+        LogCapture log;
+        // Run aside, so a reader that blocks on the pipe fails the case instead of hanging the suite.
+        auto opening = std::async(std::launch::async, [&] { Prefs::Open(file.string()); });
+        if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            std::ofstream unblock(file);  // lets the reader go
+            ADD_FAILURE() << "opening the preferences blocked";
+            opening.wait();
+            continue;
+        }
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("is unreadable (" + std::string(c.why) + ")"), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("kept as '" + file.string() + ".unreadable'"), std::string::npos) << log.lines[0];
+        EXPECT_EQ(Prefs::GetInt("music", 1), 1) << "the defaults";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << "moved aside, not copied";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file.string() + ".unreadable")));
+        Prefs::SetInt("music", 0);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        Prefs::Open(file.string());
+        EXPECT_EQ(Prefs::GetInt("music", 1), 0);
+    }
+    Prefs::OpenInMemory();
+}
+
+// Preferences are numbers and texts by name: whatever else a readable file
+// holds is left out, and the file is written back one member a line.
+TEST_F(ServicesTest, PrefsAreReadAndWrittenFlat) {
+    TempDir dir;
+    const std::string file = (dir.path / "prefs.json").string();
+    dir.Write("prefs.json", "{\"edge\": " + std::string(255, '[') + std::string(255, ']') + R"(, "music": 0, "deep": [[[1]]], "obj": {"a": {"b": 2}}, "locale": "Fran\u00e7ais", "music": 1, "obj": 7})");
+    LogCapture log;
+    Prefs::Open(file);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(Prefs::GetInt("music", 5), 1) << "the last value of a name counts";
+    EXPECT_EQ(Prefs::GetInt("obj", 5), 7);
+    EXPECT_FALSE(Prefs::HasKey("deep"));
+    EXPECT_FALSE(Prefs::HasKey("edge")) << "the deepest nesting allowed, left out";
+    Prefs::SetString("tab", "boxes");
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "{\n \"locale\": \"Fran\xc3\xa7" "ais\",\n \"music\": 1,\n \"obj\": 7,\n \"tab\": \"boxes\"\n}\n");
+    Prefs::OpenInMemory();
 }
 
 TEST_F(ServicesTest, TextContentAboveTheLimitIsRefusedUnread) {

@@ -61,7 +61,9 @@ TEST_F(MenuTest, FirstMenuBlinksTheTutorialOnceLaterMenusFadeInAndNeverBlinkAgai
     // the same process still does not blink again, and the menu fades in.
     engine::Prefs::SetInt("tuto_highlighted", 0);
     kavrin::SceneFader::LoadScene("Menu", 1);
-    ASSERT_TRUE(backend.RunUntil([&] { return this->menu() && this->menu() != menu; }, 2));
+    // The old menu is gone (its handle reads null; the new one may reuse its address).
+    const engine::Ref<Menu> old(menu);
+    ASSERT_TRUE(backend.RunUntil([&] { return this->menu() && !old; }, 2));
     backend.Step();
     menu = this->menu();
     EXPECT_TRUE(kavrin::SceneFader::instance()->gameObject()->activeSelf());

@@ -2,6 +2,9 @@
 // real decoder reads back with the same content.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -172,3 +175,259 @@ TEST(DecodeAhead, TexturesOfTheSameBytesTakeThePicturesDecodedAhead) {
 }
 
 }  // namespace
+
+// ---- hostile pictures ------------------------------------------------------
+
+namespace hostile {
+
+using Bytes = std::vector<uint8_t>;
+
+void Little16(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
+void Big16(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)}); }
+
+// A GIF without colour tables: screen size, then `body` and the trailer.
+Bytes Gif(uint32_t w, uint32_t h, const Bytes& body) {
+    Bytes b = {'G', 'I', 'F', '8', '9', 'a'};
+    Little16(b, w);
+    Little16(b, h);
+    b.insert(b.end(), {0, 0, 0});
+    b.insert(b.end(), body.begin(), body.end());
+    b.push_back(';');
+    return b;
+}
+
+// One image: descriptor, LZW code size, `data` as one sub-block, the end block.
+Bytes Frame(uint32_t w, uint32_t h, const Bytes& data, uint8_t codeSize = 2) {
+    Bytes b = {',', 0, 0, 0, 0};
+    Little16(b, w);
+    Little16(b, h);
+    b.push_back(0);
+    b.push_back(codeSize);
+    b.push_back(uint8_t(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    b.push_back(0);
+    return b;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes b;
+    for (const Bytes& p : parts) b.insert(b.end(), p.begin(), p.end());
+    return b;
+}
+
+// One pixel of colour 0: clear code, 0, end code.
+const Bytes kOnePixel = {0x44, 0x01};
+
+// A JPEG frame header (baseline, three components) claiming w x h.
+Bytes Sof(uint32_t w, uint32_t h) {
+    Bytes b = {0xFF, 0xC0, 0, 17, 8};
+    Big16(b, h);
+    Big16(b, w);
+    b.insert(b.end(), {3, 1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1});
+    return b;
+}
+
+Bytes Comment(const Bytes& text) {
+    Bytes b = {0xFF, 0xFE};
+    Big16(b, uint32_t(text.size() + 2));
+    b.insert(b.end(), text.begin(), text.end());
+    return b;
+}
+
+const Bytes kSoi = {0xFF, 0xD8}, kEoi = {0xFF, 0xD9};
+
+// A BMP of 2 x 1 pixels, 24 bits, with the Windows header or the OS/2 one.
+Bytes Bmp(bool core) {
+    const uint32_t header = core ? 12 : 40, offset = 14 + header;
+    Bytes b = {'B', 'M'};
+    auto le32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
+    le32(offset + 8);
+    le32(0);
+    le32(offset);
+    le32(header);
+    if (core) {
+        Little16(b, 2);
+        Little16(b, 1);
+    } else {
+        le32(2);
+        le32(1);
+    }
+    Little16(b, 1);
+    Little16(b, 24);
+    if (!core) for (int i = 0; i < 6; ++i) le32(0);
+    b.insert(b.end(), {0, 0, 255, 0, 255, 0, 0, 0});  // red, green, row padding
+    return b;
+}
+
+// Every request SDL's allocator gets while one is alive; requests above
+// 64 MB are refused (and noted), so a decoder that would go past the limit
+// shows it here without taking the memory.
+class AllocationWatch {
+public:
+    explicit AllocationWatch(size_t failAbove = size_t(64) << 20) {
+        SDL_GetMemoryFunctions(&_malloc, &_calloc, &_realloc, &_free);
+        current() = this;
+        _failAbove = failAbove;
+        SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, _free);
+    }
+    ~AllocationWatch() {
+        SDL_SetMemoryFunctions(_malloc, _calloc, _realloc, _free);
+        current() = nullptr;
+    }
+    size_t largest = 0;
+
+private:
+    static AllocationWatch*& current() {
+        static AllocationWatch* w = nullptr;
+        return w;
+    }
+    static bool Allowed(size_t n) {
+        AllocationWatch* w = current();
+        w->largest = std::max(w->largest, n);
+        return n <= w->_failAbove;
+    }
+    static void* Malloc(size_t n) { return Allowed(n) ? current()->_malloc(n) : nullptr; }
+    static void* Calloc(size_t k, size_t n) { return Allowed(k * n) ? current()->_calloc(k, n) : nullptr; }
+    static void* Realloc(void* p, size_t n) { return Allowed(n) ? current()->_realloc(p, n) : nullptr; }
+    SDL_malloc_func _malloc = nullptr;
+    SDL_calloc_func _calloc = nullptr;
+    SDL_realloc_func _realloc = nullptr;
+    SDL_free_func _free = nullptr;
+    size_t _failAbove = 0;
+};
+
+}  // namespace hostile
+
+// Files made to claim one size where the decoder reads another: the size
+// reader walks them as the decoder does, so what it reports is what would
+// be allocated, and a file above the limit is refused before the decoder
+// allocates anything.
+TEST(ImageLimit, HostileFilesAreMeasuredAsTheDecoderReadsThem) {
+    using namespace hostile;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int64_t w, h;
+    };
+    const Bytes fakeSof = Sof(16, 16);
+    const Case cases[] = {
+        {"gif: header 1x1, frame 20000x20000", Gif(1, 1, Frame(20000, 20000, kOnePixel)), 20000, 20000},
+        {"gif: a small frame, then a huge one", Gif(4, 4, Join({Frame(4, 4, kOnePixel), Frame(20000, 300, kOnePixel)})),
+         20000, 300},
+        {"gif: an extension and stray bytes before the frame",
+         Gif(1, 1, Join({{'!', 0xF9, 4, 0, 0, 0, 0, 0}, {'x', 'y'}, Frame(9000, 9000, kOnePixel)})), 9000, 9000},
+        // An empty frame and an impossible code size are not allocated: the
+        // decoder reads on from there, through the bytes of their data.
+        {"gif: a frame hidden in an empty frame's data", Gif(1, 1, Frame(0, 5, Frame(20000, 20000, {}))), 20000, 20000},
+        {"gif: a frame hidden behind a code size of 13", Gif(1, 1, Frame(4, 4, Frame(20000, 20000, {}), 13)), 20000, 20000},
+        {"jpeg: a restart marker, then a fake size in a comment",
+         Join({kSoi, {0xFF, 0xD0, 0x00, 0x06}, Comment(fakeSof), Sof(20000, 20000), kEoi}), 20000, 20000},
+        {"jpeg: TEM, a second SOI and fill bytes before the size",
+         Join({kSoi, {0xFF, 0x01, 0xFF, 0xD8, 0xFF, 0xFF}, Sof(30000, 30000), kEoi}), 30000, 30000},
+        {"jpeg: stray bytes and a stuffed zero before the size", Join({kSoi, Comment({'a'}), {0x12, 0xFF, 0x00, 0x34}, Sof(640, 480), kEoi}),
+         640, 480},
+        {"bmp: the OS/2 header's 16-bit sizes", Bmp(true), 2, 1},
+    };
+    SdlImageCodec real;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(c.bytes.size(), 100u) << "a probe is a few dozen bytes";
+        auto size = ReadImageSize(c.bytes);
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->width, c.w);
+        EXPECT_EQ(size->height, c.h);
+        const bool allowed = c.w <= kMaxImageSide && c.h <= kMaxImageSide && c.w * c.h <= kMaxImagePixels;
+        const bool decoded = FormatOf(c.bytes) == ImageFormat::Png || FormatOf(c.bytes) == ImageFormat::Jpeg;
+        EXPECT_EQ(ImageSizeProblem(c.bytes, "x").empty(), allowed && decoded);
+        if (allowed) continue;
+        AllocationWatch watch;
+        DecodedImage out;
+        EXPECT_FALSE(real.Decode(c.bytes, out));
+        EXPECT_LT(watch.largest, size_t(1) << 20) << "the decoder was reached";
+    }
+}
+
+// PNG and JPEG files each go to their own decoder, and nothing else to
+// any: GIF and BMP files are refused with a sentence saying so (one GIF
+// below makes the library's decoder write past its memory), and bytes that
+// the library would take for yet another format (a drawing behind a
+// GIF-like start) are not decoded at all.
+TEST(ImageLimit, OnlyPngAndJpegFilesReachADecoderTheirOwn) {
+    using namespace hostile;
+    BuiltinImageCodec builtin;
+    const Bytes red(2 * 1 * 4, 255);
+    const Bytes overrun = {
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x6d, 0x6d, 0x6d, 0x6d,
+        0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x6d, 0x4d, 0x00, 0x00, 0x2c, 0x97, 0x00,
+        0x00, 0xfe, 0x11, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xff, 0xcb};
+    Bytes overrunGif = overrun;
+    overrunGif.insert(overrunGif.end(), 58, 0xcb);
+    overrunGif.insert(overrunGif.end(), {0x11, 0x00});
+    std::string svg = "GIF8<svg xmlns='http://www.w3.org/2000/svg' width='30000' height='30000'/>";
+    const struct {
+        const char* what;
+        Bytes bytes;
+        int w, h;            // 0: refused
+        const char* refusal;  // the sentence, when there is one
+    } cases[] = {
+        {"png", builtin.EncodePNG(2, 1, red), 2, 1, nullptr},
+        {"jpeg", builtin.EncodeJPG(2, 1, red, 90), 2, 1, nullptr},
+        {"gif", Gif(1, 1, Frame(1, 1, kOnePixel)), 0, 0, "it is a GIF file; pictures are read from PNG and JPEG files"},
+        {"a gif the library's decoder overruns on", overrunGif, 0, 0, "it is a GIF file"},
+        {"bmp", Bmp(false), 0, 0, "it is a BMP file"},
+        {"bmp (OS/2)", Bmp(true), 0, 0, "it is a BMP file"},
+        {"a drawing behind a GIF-like start", Bytes(svg.begin(), svg.end()), 0, 0, nullptr},
+    };
+    SdlImageCodec real;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string problem = ImageSizeProblem(c.bytes, "x.png");
+        EXPECT_EQ(problem.empty(), c.refusal == nullptr) << problem;
+        if (c.refusal) {
+            EXPECT_NE(problem.find(c.refusal), std::string::npos) << problem;
+        }
+        AllocationWatch watch;
+        DecodedImage out;
+        EXPECT_EQ(real.Decode(c.bytes, out), c.w > 0);
+        EXPECT_EQ(out.width, c.w);
+        EXPECT_EQ(out.height, c.h);
+        if (c.w == 0) {
+            EXPECT_LT(watch.largest, size_t(1) << 10) << "no decoder was reached";
+        }
+    }
+}
+
+// Memory that runs out inside the decoder is a picture refused.
+TEST(ImageLimit, AnAllocationThatFailsInsideTheDecoderRefusesThePicture) {
+    BuiltinImageCodec builtin;
+    const auto png = builtin.EncodePNG(64, 64, std::vector<uint8_t>(64 * 64 * 4, 128));
+    SdlImageCodec real;
+    DecodedImage out;
+    {
+        hostile::AllocationWatch scarce(4096);  // the 16 KB of pixels cannot be had
+        EXPECT_FALSE(real.Decode(png, out));
+    }
+    EXPECT_TRUE(out.rgba.empty());
+    ASSERT_TRUE(real.Decode(png, out)) << "and it decodes once there is memory";
+    EXPECT_EQ(out.width, 64);
+}
+
+// Damage in the middle of a file leaves its start and its end as they
+// were: the file looks whole, is kept undecoded, and only its decoding,
+// when the picture is first drawn, finds it broken.
+TEST(ImageLimit, FilesDamagedInTheMiddleLookWholeButDoNotDecode) {
+    BuiltinImageCodec builtin;
+    std::vector<uint8_t> px(64 * 64 * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i * 7);
+    auto png = builtin.EncodePNG(64, 64, px);
+    png[png.size() / 2] ^= 0x5A;  // inside the compressed pixels: the checksum no longer holds
+    auto jpeg = builtin.EncodeJPG(64, 64, px, 90);
+    jpeg[jpeg.size() / 2] = 0xFF;  // a marker no decoder knows, inside the scan
+    jpeg[jpeg.size() / 2 + 1] = 0x02;
+    SdlImageCodec real;
+    for (const auto* bytes : {&png, &jpeg}) {
+        EXPECT_TRUE(LooksWholePngOrJpeg(*bytes));
+        DecodedImage out;
+        EXPECT_FALSE(real.Decode(*bytes, out));
+    }
+}

@@ -214,14 +214,32 @@ TEST_F(RenderTest, FilePicturesAreDecodedWhenFirstNeeded) {
     auto bad = std::make_shared<Texture2D>();
     LogCapture log;
     ASSERT_TRUE(bad->LoadImage(damaged, "Covers/damaged.png"));
-    MakeRawImage(root, "Damaged", bad, At(100, 100, 100, 100));
+    // What lies under it shows while the picture draws nothing; then its
+    // owner's fallback (here: the green picture) takes its place.
+    MakePanel(root, "Under", At(100, 100, 100, 100), {0.5f, 0.5f, 0.5f, 1});
+    RawImage* cell = MakeRawImage(root, "Damaged", bad, At(100, 100, 100, 100));
+    int fellBack = 0;
+    bad->OnUndecodable([&fellBack, cell = Ref<RawImage>(cell), shown] {
+        ++fellBack;
+        cell->texture = shown;
+        cell->SetAllDirty();
+    });
     Changed();
-    EXPECT_TRUE(Near(At(150, 150), 255, 255, 255));
+    EXPECT_TRUE(Near(At(150, 150), 128, 128, 128)) << "neither white nor a hole";
+    EXPECT_EQ(fellBack, 0) << "not while the frame is drawn";
+    Changed();
+    EXPECT_TRUE(Near(At(125, 150), 0, 255, 0));
+    EXPECT_EQ(fellBack, 1);
     MakePanel(root, "More", At(0, 150, 10, 10), {1, 0, 0, 1});
     Changed();
-    EXPECT_TRUE(Near(At(150, 150), 255, 255, 255));
+    EXPECT_TRUE(Near(At(125, 150), 0, 255, 0));
+    EXPECT_EQ(fellBack, 1) << "once";
     EXPECT_EQ(log.Count("Cannot decode picture Covers/damaged.png"), 1);
     EXPECT_FALSE(bad->hasPixels());
+    EXPECT_TRUE(bad->undecodable());
+    auto again = std::make_shared<Texture2D>();
+    EXPECT_FALSE(again->LoadImage(damaged, "Covers/damaged.png")) << "known not to decode: refused as it loads";
+    EXPECT_TRUE(again->LoadImage(png, "Covers/damaged.png")) << "mended, it loads";
 
     const std::vector<uint8_t> cut(png.begin(), png.end() - 20);
     EXPECT_FALSE(unseen->LoadImage(cut, "cut.png"));

@@ -23,6 +23,9 @@ cp "$deck/card_15.png" "$work/outside.png"
 rm "$deck/card_10.png"
 ln -s "$work/outside.png" "$deck/card_10.png"
 printf 'GIF89a' >"$deck/card_16.png"
+# A cover whose header says 1 x 1 and whose frame is 20000 x 20000 (as the app's size reader reads it).
+mkdir -p "$work/c/Covers"
+printf 'GIF89a\001\000\001\000\000\000\000,\000\000\000\000\040\116\040\116\000\002\002\104\001\000;' >"$work/c/Covers/Tuto.jpg"
 # Links that lead to themselves: a folder of GameData and a table.
 ln -s loop "$work/c/GameData/loop"
 rm "$work/c/GameData/Tuto/Locale/German/locale.json"
@@ -36,7 +39,8 @@ for expected in \
     "Tuto/Locale/German/locale.json:1:1: error: cannot be read: Too many levels of symbolic links" \
     "error: card 10: the picture card_10.png leads outside the content folder" \
     "error: card 12: the picture card_12.png claims 20000 x 20000 pixels, beyond what the app decodes" \
-    "error: card 16: the picture card_16.png is no PNG file"; do
+    "error: card 16: the picture card_16.png is no PNG file" \
+    "the cover Covers/Tuto.jpg is refused by the app: it claims 20000 x 20000 pixels, above the limit"; do
     grep -q "$expected" "$work/out" || fail "check does not say: $expected"
 done
 # Past the looping table, the other languages are still checked.

@@ -4,7 +4,10 @@
 
 #include "JsonPositions.h"
 #include "ResourceNames.h"
+#include "engine/core/FileLoader.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/ImageSize.h"
 
 #include <algorithm>
 
@@ -283,6 +286,9 @@ private:
     void Pictures() {
         if (_options.contentRoot.empty()) return;
         const fs::path covers = _options.contentRoot / "Covers";
+        if (std::string why = PictureRefusal(covers / (_cfg.ID + ".jpg")); !why.empty())
+            Warning(_file.Has("/ID") ? "/ID" : "",
+                    "the cover Covers/" + _cfg.ID + ".jpg " + why + ": the menu shows the cover it shows without one");
         if (!IsRegularFile(covers / (_cfg.ID + ".jpg")) &&
             !engine::Resources::FindFile("Covers/" + _cfg.ID, {"png", "jpg", "jpeg"}))
             Warning(_file.Has("/ID") ? "/ID" : "",
@@ -298,15 +304,32 @@ private:
             return;
         }
         std::vector<std::string> missing;
-        for (const char* picture : kSkinPictures)
-            if (!IsRegularFile(_options.contentRoot / "Skins" / skin / (std::string(picture) + ".png")))
-                missing.push_back(std::string(picture) + ".png");
+        for (const char* picture : kSkinPictures) {
+            const fs::path file = _options.contentRoot / "Skins" / skin / (std::string(picture) + ".png");
+            if (!IsRegularFile(file)) missing.push_back(std::string(picture) + ".png");
+            else if (std::string why = PictureRefusal(file); !why.empty())
+                Warning(at, "the skin picture Skins/" + skin + "/" + picture + ".png " + why + ": the game keeps the built-in picture there");
+        }
         if (missing.empty()) return;
         std::string list;
         for (size_t k = 0; k < missing.size(); ++k)
             list += (k == 0 ? "" : k + 1 == missing.size() ? " and " : ", ") + missing[k];
         Warning(at, "the skin " + Quoted(skin) + " lacks " + list + " in Skins/" + skin +
                         "/ of the content folder: the game keeps the built-in picture there and logs the miss");
+    }
+
+    // What the app says when it refuses a picture of the content folder on
+    // its headers (its own size reader and limit: a GIF frame or a JPEG size
+    // segment beyond the limit, a GIF or BMP file), as the end of a sentence;
+    // empty for a picture it decodes or one that is not there.
+    std::string PictureRefusal(const fs::path& file) const {
+        if (!IsRegularFile(file)) return {};
+        engine::LogCapture quiet;  // the loader logs its refusals; the finding says it
+        const engine::FileResult read = engine::FileLoader(_options.contentRoot.string()).Load(fs::absolute(file).string());
+        if (!read.ok) return "cannot be read by the app: " + read.reason;
+        const std::string problem = engine::ImageSizeProblem(std::vector<uint8_t>(read.data.begin(), read.data.end()), "x");
+        const size_t at = problem.find("': ");
+        return problem.empty() ? std::string() : "is refused by the app: " + problem.substr(at == std::string::npos ? 0 : at + 3);
     }
 
     void Sound(const std::string& at, const std::string& what, const std::string& name) {

@@ -30,14 +30,12 @@ std::string PictureProblem(const fs::path& file) {
     const engine::FileResult read = loader.Load(fs::absolute(file).string());
     if (!read.ok) return "cannot be read: " + read.error;
     const std::vector<uint8_t> bytes(read.data.begin(), read.data.end());
-    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24 || !std::equal(kPng, kPng + 8, bytes.begin()) || std::string(bytes.begin() + 12, bytes.begin() + 16) != "IHDR")
+    // The app's own size reader and limit.
+    const std::optional<engine::ImageSize> size = engine::ReadImageSize(bytes);
+    if (engine::FormatOf(bytes) != engine::ImageFormat::Png || !size)
         return "is no PNG file: the deck prints PNG pictures (scripts/gen-cards.py draws them)";
-    auto be = [&](size_t at) {
-        return int64_t{bytes[at]} << 24 | int64_t{bytes[at + 1]} << 16 | int64_t{bytes[at + 2]} << 8 | bytes[at + 3];
-    };
-    const int64_t w = be(16), h = be(20);
-    if (w <= 0 || h <= 0 || w > engine::kMaxImageSide || h > engine::kMaxImageSide || w * h > engine::kMaxImagePixels)
+    const int64_t w = size->width, h = size->height;
+    if (!engine::WithinImageLimit(*size))
         return "claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels, beyond what the app decodes (" +
                std::to_string(engine::kMaxImageSide) + " a side, " + std::to_string(engine::kMaxImagePixels / 1000000) +
                " Mpx): a card picture is 660 x 420";

@@ -18,6 +18,7 @@ bool Screen::fullScreen = true;
 
 int Application::targetFrameRate = -1;
 std::string Application::persistentDataPath;
+bool Application::noDataFolder = false;
 std::string Application::contentPath;
 bool Application::isFocused = true;
 bool Application::isMobilePlatform = false;
@@ -142,6 +143,11 @@ void Engine::Frame(float realDelta, double monotonicDelta) {
     Time::monotonic = Clocks::monotonic;
 
     if (_backend) _backend->PollInput();
+    if (!_posted.empty()) {
+        std::vector<std::function<void()>> posted;
+        posted.swap(_posted);  // what these post runs next frame
+        for (auto& fn : posted) detail::Guarded("Posted", "", [&] { fn(); });
+    }
 
     // Fixed steps on game time.
     Clocks::fixedAccumulator += gameDelta;
@@ -168,6 +174,13 @@ void Engine::Frame(float realDelta, double monotonicDelta) {
     Scheduler::Get().ResumeEndOfFrame();
     RunDestroys();
     detail::ProcessSceneChanges();
+}
+
+void Engine::Post(std::function<void()> fn) {
+    if (!fn) return;
+    _posted.push_back(std::move(fn));
+    _dirty = true;
+    NextChangeIn(0);  // the loop must not sleep past it, even on a still screen
 }
 
 int Engine::AddSystem(std::function<void()> fn) {
@@ -210,7 +223,7 @@ void Engine::Quitting() {
     }
 }
 
-float Engine::NextWakeDelay() const { return Scheduler::Get().NextWakeDelay(); }
+float Engine::NextWakeDelay() const { return _posted.empty() ? Scheduler::Get().NextWakeDelay() : 0.0f; }
 
 std::vector<std::string> Engine::RunningSequenceNames() const { return Scheduler::Get().RunningNames(); }
 
@@ -222,6 +235,7 @@ void Engine::Reset() {
     Pending().items.clear();
     Scheduler::Get().Clear();  // sequences started by teardown callbacks
     _systems.clear();
+    _posted.clear();
     List() = BehaviourList();
     Time::Reset();
     Application::quitRequested = false;

@@ -35,6 +35,9 @@ struct Screen {
 struct Application {
     static int targetFrameRate;     // the frame-rate ceiling; -1: backend default
     static std::string persistentDataPath;  // user's data folder (prefs, written pictures)
+    // The platform gave no data folder (persistentDataPath is empty): the
+    // app runs, keeps nothing, and tells the players so.
+    static bool noDataFolder;
     static std::string contentPath;         // read-only content folder (GameData/, Covers/, Skins/)
     static bool isFocused;
     static bool isMobilePlatform;
@@ -69,6 +72,13 @@ public:
     int AddSystem(std::function<void()> fn);
     void RemoveSystem(int id);
 
+    // Runs `fn` once at the start of the next frame, right after input: for
+    // what is found out while a frame is drawn (a picture that will not
+    // decode) and must change the scene, which a frame being drawn cannot.
+    // The next frame is then due. Reset forgets what was not run.
+    void Post(std::function<void()> fn);
+    bool HasPosted() const { return !_posted.empty(); }
+
     // Focus in/out: delivered to every active behaviour.
     void SetFocus(bool focused);
     // The program goes to the background (true) or comes back: OnApplicationPause.
@@ -82,7 +92,8 @@ public:
     bool ConsumeDirty() { bool d = _dirty; _dirty = false; return d; }
     // Seconds until some sequence needs a frame: 0 when one must run every
     // frame (yields nothing, a number, a predicate wait, a nested one being
-    // stepped), the time to the earliest timed wait, or infinity when none runs.
+    // stepped), the time to the earliest timed wait, or infinity when none runs;
+    // 0 too while something posted waits for its frame.
     float NextWakeDelay() const;
     // A screen that knows when it next changes by itself (a countdown's next
     // second) says so during a frame, and one that changes only when the
@@ -127,6 +138,7 @@ private:
     struct System { int id; std::function<void()> fn; };
     std::vector<System> _systems;
     int _nextSystem = 1;
+    std::vector<std::function<void()>> _posted;
 };
 
 }  // namespace engine

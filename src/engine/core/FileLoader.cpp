@@ -1,8 +1,13 @@
 #include "FileLoader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <new>
 
 #include "Log.h"
 
@@ -86,10 +91,68 @@ bool FileLoader::Exists(const std::string& url) const {
     return p && fs::is_regular_file(*p, ec);
 }
 
+namespace {
+std::string TooLarge(std::uintmax_t bytes, std::uintmax_t limit, const std::string& kind) {
+    return "it is " + std::to_string(bytes) + " bytes, above the limit of " + std::to_string(limit) + " bytes for " + kind;
+}
+
+// Closes the descriptor however the read ends.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// A refusal ("Refused to read") or a failure ("Cannot read") naming the file.
+FileResult Failed(bool refused, const std::string& displayPath, std::string reason) {
+    FileResult r;
+    r.error = (refused ? "Refused to read '" : "Cannot read '") + displayPath + "': " + reason;
+    r.reason = std::move(reason);
+    return r;
+}
+
+FileResult Unreadable(const std::string& displayPath, int error) {
+    if (error == ENOENT || error == ENOTDIR) return Failed(false, displayPath, "no such file");
+    return Failed(false, displayPath, std::strerror(error));
+}
+}  // namespace
+
 std::string FileLoader::TextFileSizeProblem(const std::string& displayPath, std::uintmax_t bytes) {
     if (bytes <= kMaxTextFileBytes) return {};
-    return "Refused to read '" + displayPath + "': it is " + std::to_string(bytes) +
-           " bytes, above the limit of " + std::to_string(kMaxTextFileBytes) + " bytes for a content file";
+    return "Refused to read '" + displayPath + "': " + TooLarge(bytes, kMaxTextFileBytes, "a content file");
+}
+
+FileResult FileLoader::ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, const std::string& displayPath,
+                                       const std::string& kind) {
+    // Looked at before it is opened: opening a pipe or a device can block
+    // or act. Looked at again once open, in case it was swapped meanwhile.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return Unreadable(displayPath, errno);
+    if (!S_ISREG(st.st_mode)) return Failed(true, displayPath, "it is not a regular file");
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) return Unreadable(displayPath, errno);
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return Failed(true, displayPath, "it is not a regular file");
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    if (size > maxBytes) return Failed(true, displayPath, TooLarge(size, maxBytes, kind));
+    FileResult r;
+    try {
+        r.data.reserve(static_cast<size_t>(size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(file.fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return Failed(false, displayPath, std::string("read error (") + std::strerror(errno) + ")");
+            if (n == 0) break;
+            if (r.data.size() + static_cast<size_t>(n) > maxBytes)  // it grew while being read
+                return Failed(true, displayPath, TooLarge(r.data.size() + static_cast<size_t>(n), maxBytes, kind));
+            r.data.append(buf, static_cast<size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        return Failed(false, displayPath, "it is too large to hold in memory");
+    }
+    r.ok = true;
+    return r;
 }
 
 FileResult FileLoader::Load(const std::string& url) const { return Read(url, false); }
@@ -101,21 +164,8 @@ FileResult FileLoader::Read(const std::string& url, bool text) const {
         return Fail("Refused to read '" + url + "': only local files can be read");
     auto p = Resolve(url);
     if (!p) return Fail("Refused to read '" + url + "': it is outside the folder '" + _root + "'");
-    std::error_code ec;
-    if (!fs::is_regular_file(*p, ec)) return Fail("Cannot read '" + url + "': no such file");
-    if (text) {
-        const std::uintmax_t size = fs::file_size(*p, ec);
-        if (ec) return Fail("Cannot read '" + url + "': " + ec.message());
-        if (std::string problem = TextFileSizeProblem(url, size); !problem.empty()) return Fail(problem);
-    }
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) return Fail("Cannot read '" + url + "': the file cannot be opened");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return Fail("Cannot read '" + url + "': read error");
-    FileResult r;
-    r.ok = true;
-    r.data = ss.str();
+    FileResult r = ReadRegularFile(*p, text ? kMaxTextFileBytes : kNoSizeLimit, url, "a content file");
+    if (!r.ok) Log::Error(r.error);
     return r;
 }
 

@@ -12,6 +12,7 @@ struct FileResult {
     bool ok = false;
     std::string data;   // the bytes when ok
     std::string error;  // readable message otherwise
+    std::string reason; // the same without the file's name ("it is not a regular file")
 };
 
 class FileLoader {
@@ -36,6 +37,16 @@ public:
     // The refusal for a text file of `bytes` bytes named `displayPath`, or
     // an empty text when the size is fine. The content checker says the same.
     static std::string TextFileSizeProblem(const std::string& displayPath, std::uintmax_t bytes);
+
+    // The whole of the regular file `path` (a link is followed to what it
+    // names), refused unread when it is anything else (a pipe would block
+    // the reader, a device never end) or holds more than `maxBytes`; a file
+    // that grows past the limit while it is read is refused too. Nothing is
+    // logged; the error text names the file `displayPath` and, for a file
+    // too large, says what kind of file it was meant to be (`kind`).
+    static FileResult ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, const std::string& displayPath,
+                                      const std::string& kind = "a file");
+    static constexpr std::uintmax_t kNoSizeLimit = ~std::uintmax_t(0);
 
 private:
     FileResult Read(const std::string& url, bool text) const;

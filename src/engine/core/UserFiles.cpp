@@ -6,6 +6,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileLoader.h"
 #include "engine/core/Log.h"
 
 #if KAVRIN_WEB
@@ -61,12 +62,16 @@ bool UserFiles::Write(const std::string& name, const std::string& bytes) {
 std::optional<std::string> UserFiles::Read(const std::string& name) {
     auto path = PathOf(name);
     if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(*path, ec))) return std::nullopt;  // nothing kept yet
+    // The rules of content files: a regular file (a pipe left there would
+    // hold up the start) within the size limit (what the app writes is small).
+    FileResult r = FileLoader::ReadRegularFile(path->string(), FileLoader::kMaxTextFileBytes, path->string(), "a file of the data folder");
+    if (!r.ok) {
+        Log::Warning(r.error);
+        return std::nullopt;
+    }
+    return std::move(r.data);
 }
 
 bool UserFiles::Remove(const std::string& name) {

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <new>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/DecodeAhead.h"
@@ -24,6 +26,37 @@ std::map<std::string, std::weak_ptr<Texture2D>>& cache() {
     return c;
 }
 uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+
+// Files whose bytes did not decode when first drawn, by name, with a
+// fingerprint of those bytes: loaded again unchanged, such a file is refused
+// at once, as a missing one is, rather than shown and found broken again.
+std::map<std::string, uint64_t>& Undecodables() {
+    static std::map<std::string, uint64_t> files;
+    return files;
+}
+
+uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 1469598103934665603ull;  // 64-bit FNV-1a
+    for (uint8_t c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+bool KnownUndecodable(const std::vector<uint8_t>& bytes, const std::string& source) {
+    if (source.empty()) return false;
+    auto it = Undecodables().find(source);
+    return it != Undecodables().end() && it->second == Fingerprint(bytes);
+}
+
+// Memory running out while a picture decodes makes a picture that does not
+// decode, not the end of the app.
+bool Decode(const std::vector<uint8_t>& bytes, DecodedImage& img) {
+    try {
+        return ImageCodec::current().Decode(bytes, img);
+    } catch (const std::bad_alloc&) {
+        img = {};
+        return false;
+    }
+}
 }  // namespace
 
 Texture::Texture() : _uid(NextUid()) {}
@@ -60,18 +93,31 @@ void Texture2D::DecodePending() const {
     if (!_pending) return;
     _pending = false;
     DecodedImage img;
-    const bool decoded = DecodeAhead::Take(_encoded, img) || ImageCodec::current().Decode(_encoded, img);
+    const bool decoded = DecodeAhead::Take(_encoded, img) || Decode(_encoded, img);
     if (decoded && img.width == _width && img.height == _height) {
         // A codec that reads sizes only gives no pixels: the picture draws white.
         if (img.rgba.size() == static_cast<size_t>(_width) * _height * 4) _pixels = std::move(img.rgba);
         return;
     }
     // Damaged inside though whole on the outside: said once, then it is a
-    // picture without pixels (drawn white), and the bytes are of no more use.
+    // picture that draws nothing, its owner falls back as for a missing one,
+    // and the bytes are of no more use.
     Log::Warning("Cannot decode picture " + (_source.empty() ? name : _source));
+    if (!_source.empty()) Undecodables()[_source] = Fingerprint(_encoded);
+    _undecodable = true;
     _pixels.clear();
     _encoded.clear();
     _encoded.shrink_to_fit();
+    if (_onUndecodable) Engine::Get().Post(std::move(_onUndecodable));
+    _onUndecodable = nullptr;
+}
+
+void Texture2D::OnUndecodable(std::function<void()> fallback) {
+    if (_undecodable) {
+        Engine::Get().Post(std::move(fallback));
+        return;
+    }
+    _onUndecodable = std::move(fallback);
 }
 
 void Texture2D::EnsurePixels() const {
@@ -79,7 +125,7 @@ void Texture2D::EnsurePixels() const {
     if (!_released) return;
     _released = false;
     DecodedImage img;
-    if (ImageCodec::current().Decode(_encoded, img) && img.width == _width && img.height == _height &&
+    if (Decode(_encoded, img) && img.width == _width && img.height == _height &&
         img.rgba.size() == static_cast<size_t>(_width) * _height * 4) {
         _pixels = std::move(img.rgba);
         return;
@@ -99,6 +145,8 @@ void Texture2D::Own() {
 void Texture2D::Resize(int w, int h) {
     _released = false;
     _pending = false;
+    _undecodable = false;
+    _onUndecodable = nullptr;
     _encoded.clear();
     _encoded.shrink_to_fit();
     _width = std::max(0, w);
@@ -132,6 +180,7 @@ bool Texture2D::LoadImage(std::vector<uint8_t>&& bytes, const std::string& sourc
         Log::Warning(problem);
         return false;
     }
+    if (KnownUndecodable(bytes, source)) return false;
     if (LooksWholePngOrJpeg(bytes)) {
         const ImageSize size = *ReadImageSize(bytes);
         _width = static_cast<int>(size.width);
@@ -141,13 +190,15 @@ bool Texture2D::LoadImage(std::vector<uint8_t>&& bytes, const std::string& sourc
         _pending = true;
     } else {
         DecodedImage img;
-        if (!ImageCodec::current().Decode(bytes, img) || img.width <= 0 || img.height <= 0) return false;
+        if (!Decode(bytes, img) || img.width <= 0 || img.height <= 0) return false;
         _width = img.width;
         _height = img.height;
         _pixels = std::move(img.rgba);
         _pending = false;
     }
     _released = false;
+    _undecodable = false;
+    _onUndecodable = nullptr;
     _encoded = std::move(bytes);
     _source = source;
     Touch();

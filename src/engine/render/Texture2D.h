@@ -2,6 +2,7 @@
 // A picture with its pixels on the CPU. Loaded by resource path, from bytes
 // (content covers read through the file loader), or made empty to read a
 // rendered image back.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ public:
     // header and its pixels are decoded when first needed (drawn, read or
     // changed), so pictures that are loaded but never shown cost their file
     // bytes only. Should that decoding fail (a file damaged inside), one log
-    // line names `source` and the picture draws white, as one without pixels.
+    // line names `source`, the picture draws nothing, and what was given to
+    // OnUndecodable runs; the same bytes loaded again under that name are
+    // then refused at once.
     bool LoadImage(const std::vector<uint8_t>& bytes, const std::string& source = {});
     bool LoadImage(std::vector<uint8_t>&& bytes, const std::string& source = {});  // keeps them without a copy
     static std::shared_ptr<Texture2D> FromFile(const std::string& file);
@@ -44,6 +47,14 @@ public:
     bool hasPixels() const;
     // Loaded from file bytes and not decoded yet.
     bool decodePending() const { return _pending; }
+    // Its file bytes failed to decode when the pixels were first needed.
+    bool undecodable() const { return _undecodable; }
+    // What the owner of a picture does when the picture cannot be loaded
+    // at all (another picture, none), for when this one turns out not to
+    // decode after all: `fallback` then runs once, at the start of the next
+    // frame (the failure is found while a frame is drawn). Runs at the next
+    // frame already when the picture is known not to decode.
+    void OnUndecodable(std::function<void()> fallback);
 
     // A picture decoded from file bytes needs its pixels on the CPU only to
     // be uploaded: once the GPU holds them, the renderer drops the CPU copy
@@ -69,7 +80,9 @@ private:
     mutable std::vector<uint8_t> _encoded;  // the file bytes the pixels came from, if unchanged
     mutable bool _released = false;
     mutable bool _pending = false;  // _encoded not decoded yet; the size is the header's
+    mutable bool _undecodable = false;
     std::string _source;            // the file named when a pending decode fails
+    mutable std::function<void()> _onUndecodable;
 };
 
 }  // namespace engine

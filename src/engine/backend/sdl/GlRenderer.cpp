@@ -468,12 +468,18 @@ uint32_t GlRenderer::BindTexture(const std::shared_ptr<Texture>& tex, int shift)
     return g.id;
 }
 
+bool GlRenderer::Undecodable(const Cmd& c) {
+    auto* t2 = dynamic_cast<const Texture2D*>(c.tex.get());
+    return !c.text && t2 && t2->undecodable();
+}
+
 bool GlRenderer::TextureOpaque(const Cmd& c) const {
     if (c.text) return false;
     if (!c.tex) return true;  // white
     if (dynamic_cast<const RenderTexture*>(c.tex.get())) return false;
     auto* t2 = dynamic_cast<const Texture2D*>(c.tex.get());
-    if (!t2 || !t2->hasPixels() || t2->width() <= 0) return true;  // drawn white
+    if (!t2) return true;  // drawn white
+    if (!t2->hasPixels() || t2->width() <= 0) return !t2->undecodable();  // drawn white, or not at all
     if (auto st = _staged.find(t2->uid()); st != _staged.end() && st->second.version == t2->version()) return st->second.opaque;
     auto it = _textures.find(t2->uid());
     return it != _textures.end() && it->second.opaque && it->second.version == t2->version();
@@ -1323,6 +1329,9 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
             glActiveTexture(GL_TEXTURE0);
         }
         uint32_t texture = TextureId(c, &p == _ui);
+        // A picture whose file would not decode is left out, as a missing
+        // one is, until its owner puts something else there.
+        if (texture == _white && Undecodable(c)) continue;
         glBindTexture(GL_TEXTURE_2D, texture);
         // What is wholly opaque replaces the pixels under it: no blending
         // (reading the target back is much of a software rasteriser's cost).

@@ -140,6 +140,7 @@ private:
     void DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH);
     int64_t TouchedPixels(const Pass& p, const Cmd& c) const;
     uint32_t TextureId(const Cmd& c, bool ui = false);  // ui: a canvas draw, whose picture may be kept reduced
+    static bool Undecodable(const Cmd& c);
     bool TextureOpaque(const Cmd& c) const;  // after TextureId or Stage: every texel has alpha 1
     uint32_t BindTexture(const std::shared_ptr<Texture>& t, int shift = 0);
     // A picture's pixels made ready for the GPU (decoded, reduced, in the

@@ -130,19 +130,29 @@ double ElapsedClock() {
 
 }  // namespace
 
-std::string UserDataFolder() {
+std::string UserDataFolder(std::string* why) {
 #if KAVRIN_WEB
     // The page mounts the browser's own storage here before the program starts.
+    (void)why;
     return "/userdata";
 #endif
+    // No shared temporary folder stands in for a missing home: a name known
+    // in advance in a folder everyone writes to is a folder someone else
+    // may have made first.
     std::string base;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') base = x;
     else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.local/share";
-    else base = std::filesystem::temp_directory_path().string();
+    if (base.empty()) {
+        if (why) *why = "neither XDG_DATA_HOME nor HOME names a folder";
+        return {};
+    }
     std::filesystem::path p = std::filesystem::path(base) / "kavrin";
     std::error_code ec;
     std::filesystem::create_directories(p, ec);
-    if (ec) Log::Warning("Cannot create the data folder " + p.string() + ": " + ec.message());
+    if (ec || !std::filesystem::is_directory(p, ec)) {
+        if (why) *why = "the folder " + p.string() + " cannot be made" + (ec ? " (" + ec.message() + ")" : std::string());
+        return {};
+    }
     return p.string();
 }
 
@@ -233,6 +243,9 @@ bool SdlBackend::Init() {
     if (!_renderer->Init()) return false;
     _partial = std::make_unique<PartialPresent>(_window);
     const char* driver = SDL_GetCurrentVideoDriver();
+#if !KAVRIN_WEB
+    if (driver && std::string(driver) == "x11") LogXErrorsInsteadOfExiting();
+#endif
     _renderer->directToWindow = !(driver && std::string(driver) == "offscreen");
     ImageCodec::SetCurrent(std::make_unique<SdlImageCodec>());
     GlRenderer* r = _renderer.get();
@@ -314,14 +327,27 @@ void SdlBackend::TakeContextBack() {
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_gl));
 }
 
-void SdlBackend::UpdateScreenFacts() {
-    int w = 0, h = 0, pw = 0, ph = 0;
+// The window's pixels. SDL's figure may be one it asked for and never got
+// (full screen with no window manager) or lag behind the X server's: where
+// the server can be asked, its answer counts (X11 has no scaled pixels, so
+// the window and its drawable are the same size there).
+void SdlBackend::DrawableSize(int& w, int& h, int& pw, int& ph) {
     SDL_GetWindowSize(_window, &w, &h);
     SDL_GL_GetDrawableSize(_window, &pw, &ph);
+    int rw = 0, rh = 0;
+    if (_partial && _partial->WindowSize(rw, rh)) {
+        w = pw = rw;
+        h = ph = rh;
+    }
     if (pw <= 0 || ph <= 0) {
         pw = w;
         ph = h;
     }
+}
+
+void SdlBackend::UpdateScreenFacts() {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    DrawableSize(w, h, pw, ph);
     _pointScale = w > 0 ? static_cast<float>(pw) / w : 1;
     Screen::width = pw;
     Screen::height = ph;
@@ -330,7 +356,23 @@ void SdlBackend::UpdateScreenFacts() {
     if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) ddpi = 96;
     Screen::dpi = ddpi * _pointScale;
     _renderer->Resize(pw, ph);
+    WholeFramesAfterAChange();
+}
+
+// After the window changed size or state, the GL driver may still draw at
+// the old size until a whole present has shown it the new one: whole frames
+// are drawn and presented until that has surely happened.
+void SdlBackend::WholeFramesAfterAChange() {
     _force = true;
+    if (_partial && _partial->Available()) _wholeFrames = kWholeFramesAfterAChange;
+}
+
+// A size that changed with no word from SDL (or a word that was wrong).
+void SdlBackend::CheckWindowSize() {
+    if (!_renderer || !_partial) return;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    DrawableSize(w, h, pw, ph);
+    if (pw != Screen::width || ph != Screen::height) UpdateScreenFacts();
 }
 
 // ---- the window's place ------------------------------------------------------
@@ -432,6 +474,8 @@ void SdlBackend::ApplyFullscreen() {
     if (_fullscreenApplied == Screen::fullScreen) return;
     _fullscreenApplied = Screen::fullScreen;
     SDL_SetWindowFullscreen(_window, Screen::fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // The window manager (if any) changes the window a little later: the
+    // size is taken again at every frame, and whole frames follow.
     UpdateScreenFacts();
 }
 
@@ -453,7 +497,10 @@ void SdlBackend::PollInput() {
             case SDL_WINDOWEVENT_MOVED: NoteWindowed(); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::Get().SetFocus(true); break;
             case SDL_WINDOWEVENT_FOCUS_LOST: Engine::Get().SetFocus(false); break;
-            case SDL_WINDOWEVENT_EXPOSED: _force = true; break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED: WholeFramesAfterAChange(); break;
             default: break;
             }
             break;
@@ -517,6 +564,7 @@ void SdlBackend::PollInput() {
     ApplyFullscreen();
 #if !KAVRIN_WEB
     FitToFrame();
+    CheckWindowSize();
 #endif
     if (InputFeed::Pump()) {
         Engine::Get().MarkDirty();
@@ -547,6 +595,7 @@ void SdlBackend::Render() {
     uint64_t hash = _renderer->Build();
     TakeContextBack();
     if (_opt.alwaysRedraw) _force = true;  // the measuring baseline repaints everything
+    if (_wholeFrames > 0) _force = true;   // after a change of the window, even an unchanged picture
     bool dirty = Engine::Get().ConsumeDirty();
     // Only a changed picture is drawn; MarkDirty alone (a tree change that
     // shows nothing new) costs a list build, not a redraw.
@@ -560,15 +609,19 @@ void SdlBackend::Render() {
     constexpr float kConsecutive = 0.1f;
     _busy = _busy || (_drewPrevious && Time::unscaledDeltaTime < kConsecutive);
     _drewThis = true;
-    int pw = 0, ph = 0;
-    SDL_GL_GetDrawableSize(_window, &pw, &ph);
-    bool whole = _renderer->Draw(pw, ph, _partial && _partial->Available());
+    int pw = _renderer->width(), ph = _renderer->height();
+    const bool partial = _partial && _partial->Available() && _wholeFrames == 0 && pw == _renderer->width() &&
+                         ph == _renderer->height();
+    bool whole = _renderer->Draw(pw, ph, partial);
     if (whole) {
         SDL_GL_SwapWindow(_window);
+        if (_wholeFrames > 0) --_wholeFrames;
     } else {
         int x = 0, y = 0, w = 0, h = 0;
         _renderer->lastDamageRect(x, y, w, h);
-        _partial->Present(x, y, w, h);
+        // A rectangle off the window as it is now: nothing is shown this
+        // time, and whole frames follow.
+        if (!_partial->Present(x, y, w, h)) WholeFramesAfterAChange();
     }
     if (Scene* scene = SceneManager::GetActiveScene(); scene && scene != _presentedScene) {
         DecodeAhead::Stop();  // what the first picture did not take goes (before the heap is trimmed)
@@ -647,8 +700,11 @@ bool SdlBackend::LoopStep(int& exitCode) {
     Engine::Get().TakeNextChange();
     Engine::Get().Frame(dt, elapsed);
     _drewPrevious = _drewThis;
-    if (_busy || Engine::Get().NextWakeDelay() <= 0 || AudioMixer::AnyTransitionRunning()) _activeUntil = now + Pace::kStayActive;
-    if (_wantShot && now >= _screenshotAt && drawnFrames() > 0) {
+    if (_busy || _wholeFrames > 0 || Engine::Get().NextWakeDelay() <= 0 || AudioMixer::AnyTransitionRunning())
+        _activeUntil = now + Pace::kStayActive;
+    // Not while something found during the last frame waits to change the
+    // scene (a picture that would not decode gives way at the next frame).
+    if (_wantShot && now >= _screenshotAt && drawnFrames() > 0 && !Engine::Get().HasPosted()) {
         _force = true;
         Render();
         exitCode = SaveScreenshot(_opt.screenshot) ? 0 : 1;

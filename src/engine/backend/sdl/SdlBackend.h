@@ -76,6 +76,9 @@ public:
     bool audioDeviceOpen() const { return _audioOpen; }
 
 private:
+    void DrawableSize(int& w, int& h, int& pw, int& ph);
+    void WholeFramesAfterAChange();
+    void CheckWindowSize();
     void StartLoop();
     FramePacing::Sleep NextSleep() const;
     bool LoopStep(int& exitCode);  // one frame; true: the program is done
@@ -110,6 +113,10 @@ private:
     std::unique_ptr<PartialPresent> _partial;
     uint64_t _lastHash = 0;
     bool _force = true;
+    // Frames still to be drawn and presented whole after a change of the
+    // window's size or state (see WholeFramesAfterAChange).
+    int _wholeFrames = 0;
+    static constexpr int kWholeFramesAfterAChange = 3;
     bool _fullscreenApplied = false;
     bool _audioOpen = false;
     bool _busy = false;      // input arrived, or pictures changed two frames running
@@ -124,7 +131,9 @@ private:
     const Scene* _presentedScene = nullptr;
 };
 
-// The user's data folder: $XDG_DATA_HOME/kavrin or ~/.local/share/kavrin (created).
-std::string UserDataFolder();
+// The user's data folder: $XDG_DATA_HOME/kavrin or ~/.local/share/kavrin
+// (created). Empty when there is none: neither is set (XDG_DATA_HOME must be
+// an absolute path), or the folder cannot be made; `why` then says so.
+std::string UserDataFolder(std::string* why = nullptr);
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "engine/core/Log.h"
 #include "engine/render/ImageSize.h"
@@ -66,25 +68,30 @@ void SdlImageCodec::InitLibrary() {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
-bool SdlImageCodec::Decode(const std::vector<uint8_t>& bytes, DecodedImage& out) {
-    out = {};
-    if (bytes.empty()) return false;
-    // The decoder allocates whatever the header claims: look at it first.
-    if (!MayDecode(bytes)) return false;
+namespace {
+
+// The decoder of the format the size was read for, and no other: a file
+// detected as one format by its first bytes but as another by the library's
+// own guess (a text that is also a drawing, say) must not reach a decoder
+// whose sizes were never looked at.
+SDL_Surface* Load(ImageFormat format, const std::vector<uint8_t>& bytes) {
+    std::lock_guard<std::mutex> hold(Lock());
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
     SDL_Surface* s = nullptr;
-    {
-        std::lock_guard<std::mutex> hold(Lock());
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        s = IMG_Load_RW(rw, 1);
+    switch (format) {
+    case ImageFormat::Png: s = IMG_LoadPNG_RW(rw); break;
+    case ImageFormat::Jpeg: s = IMG_LoadJPG_RW(rw); break;
+    default: break;  // not decoded (see ImageSize.h)
     }
-    if (!s) return false;
-    // Rows bottom-up, like textures. The decoders' usual formats (RGB from
-    // JPEG and opaque PNG, RGBA from PNG with alpha) are copied straight in:
-    // a converted copy first would cost another picture's worth of memory.
-    const Uint32 format = s->format->format;
-    SDL_Surface* c = format == SDL_PIXELFORMAT_RGB24 || format == SDL_PIXELFORMAT_RGBA32 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    if (c != s) SDL_FreeSurface(s);
-    if (!c) return false;
+    SDL_RWclose(rw);
+    return s;
+}
+
+// Rows bottom-up, like textures. The decoders' usual formats (RGB from
+// JPEG and opaque PNG, RGBA from PNG with alpha) are copied straight in:
+// a converted copy first would cost another picture's worth of memory.
+bool CopyOut(SDL_Surface* c, DecodedImage& out) {
     out.width = c->w;
     out.height = c->h;
     out.rgba.resize(static_cast<size_t>(c->w) * c->h * 4);
@@ -103,8 +110,32 @@ bool SdlImageCodec::Decode(const std::vector<uint8_t>& bytes, DecodedImage& out)
             to[3] = 255;
         }
     }
-    SDL_FreeSurface(c);
     return true;
+}
+
+}  // namespace
+
+bool SdlImageCodec::Decode(const std::vector<uint8_t>& bytes, DecodedImage& out) {
+    out = {};
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+    // The decoder allocates whatever the headers claim: look at them first.
+    if (!MayDecode(bytes)) return false;
+    SDL_Surface* s = Load(FormatOf(bytes), bytes);
+    if (!s) return false;  // undecodable, or memory ran out inside the library
+    const Uint32 format = s->format->format;
+    SDL_Surface* c = format == SDL_PIXELFORMAT_RGB24 || format == SDL_PIXELFORMAT_RGBA32 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (c != s) SDL_FreeSurface(s);
+    if (!c) return false;
+    // Memory running out for the copy is a picture refused, not the end
+    // of the app.
+    bool copied = false;
+    try {
+        copied = CopyOut(c, out);
+    } catch (const std::bad_alloc&) {
+        out = {};
+    }
+    SDL_FreeSurface(c);
+    return copied;
 }
 
 std::vector<uint8_t> SdlImageCodec::EncodeJPG(int w, int h, const std::vector<uint8_t>& rgba, int quality) {
