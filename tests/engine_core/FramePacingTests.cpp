@@ -54,4 +54,10 @@ TEST(FramePacing, TheSoonestSaidWinsUntilTaken) {
     const Engine::NextChange taken = e.TakeNextChange();
     EXPECT_DOUBLE_EQ(taken.seconds, 0.7);
     EXPECT_FALSE(e.nextChange().said);
+    // Work posted for the next frame (a picture that would not decode) asks for it at once.
+    e.NextChangeIn(Engine::kUntilInput);
+    e.Post([] {});
+    EXPECT_TRUE(e.nextChange().said);
+    EXPECT_EQ(e.nextChange().seconds, 0);
+    e.Reset();
 }
