@@ -12,7 +12,6 @@
 #include "game/BruvaneDialog.h"
 #include "game/ChoiceDialog.h"
 #include "game/GameText.h"
-#include "game/PanelText.h"
 #include "game/SoundAlert.h"
 #include "game/TableFeed.h"
 #include "media/SoundBank.h"
@@ -224,7 +223,7 @@ void CodeScreen::ShowCards(const std::string& take, const std::string& discard) 
 }
 
 void CodeScreen::SetupTakeButtons(const std::string& cards) {
-    const auto entries = panel_text::SplitCards(cards);  // never empty here
+    const auto entries = SplitCards(cards);  // never empty here
     if (takeText) takeText->text = Tr(entries.size() >= 2 ? "take_cards" : "take_card");
     for (size_t i = 0; i < takeButtons.size(); ++i) {
         const bool shown = i < entries.size();
@@ -235,7 +234,7 @@ void CodeScreen::SetupTakeButtons(const std::string& cards) {
 }
 
 void CodeScreen::SetupDiscardButtons(const std::string& cards) {
-    const auto entries = panel_text::SplitCards(cards);  // never empty here
+    const auto entries = SplitCards(cards);  // never empty here
     for (size_t i = 0; i < discardButtons.size(); ++i) {
         const bool shown = i < entries.size();
         ShowIf(discardButtons[i], shown);

@@ -5,7 +5,8 @@
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
 #include "game/CodeScreen.h"
-#include "game/PanelText.h"
+#include "game/GameText.h"
+#include "media/SoundBank.h"
 
 namespace kavrin {
 
@@ -65,7 +66,7 @@ void EventList::Show() {
             entries[i].text->text = title;
         }
     }
-    panel_text::PlayInterfaceSound("click");
+    SoundBank::Play("click");
     gameObject()->SetActive(true);
     transform()->SetAsLastSibling();
 }

@@ -8,13 +8,13 @@
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
 #include "game/ChoiceDialog.h"
-#include "game/PanelText.h"
+#include "game/GameText.h"
+#include "media/SoundBank.h"
 #include "game/TableFeed.h"
 #include "localization/LocaleGlobals.h"
 
 namespace kavrin {
 
-using panel_text::Lookup;
 
 namespace {
 
@@ -53,14 +53,14 @@ void HintScreen::FindReferences() {
 
 void HintScreen::Show(HintCfg* hint) {
     if (!hint) return;
-    panel_text::PlayInterfaceSound("xilo");
+    SoundBank::Play("xilo");
     gameObject()->SetActive(true);
     FindReferences();
 
     _hint = hint;
     SetShown(codeTitle, false);
     SetShown(takeText, false);
-    if (numberText) numberText->text = panel_text::Format(Lookup("hint_number"), std::to_string(hint->number));
+    if (numberText) numberText->text = Format(Tr("hint_number"), {std::to_string(hint->number)});
 
     // The Dutch edition of adventure 7 prints card 111 with a single hint
     // level; the record keeps the change for the rest of the game.
@@ -128,13 +128,13 @@ void HintScreen::RefreshTableButton() {
     TableFeed* table = TableFeed::Installed();
     const bool on = table && table->Status().running;
     SetShown(tableButton, on);
-    SetButtonLabel(tableButton, Lookup(_onTable ? "hint_off_table" : "hint_show_on_table"));
+    SetButtonLabel(tableButton, Tr(_onTable ? "hint_off_table" : "hint_show_on_table"));
 }
 
 void HintScreen::OnButtonTable() {
     TableFeed* table = TableFeed::Installed();
     if (!table) return;
-    panel_text::PlayInterfaceSound("click");
+    SoundBank::Play("click");
     _onTable = !_onTable;
     if (!_onTable) {
         table->Hint(nullptr);
@@ -171,7 +171,7 @@ void HintScreen::ShowSecondLevel() {
     if (!_hint || !_adventure || !_adventure->cfg) return;
     HintCfg* second = _adventure->cfg->GetHint(_hint->number, true);
     if (!second) return;
-    panel_text::PlayInterfaceSound("xilo");
+    SoundBank::Play("xilo");
     BeginLevel(true, false, true);
     SetMessage(true, second->GetMessage().value_or(""), messageTextLongHeight);
 }
@@ -180,7 +180,7 @@ void HintScreen::ShowAnswer() {
     if (!_hint || !_adventure || !_adventure->cfg) return;
     AnswerCfg* answer = _adventure->cfg->GetAnswerForHint(_hint->number);
     if (!answer) return;
-    panel_text::PlayInterfaceSound("xilo");
+    SoundBank::Play("xilo");
     BeginLevel(true, true, false);
     std::string text = answer->GetMessage().value_or("");
     bool hasText = !text.empty();
@@ -203,8 +203,8 @@ void HintScreen::ShowAnswer() {
 }
 
 void HintScreen::SetUpTakeButtons(const std::string& cards) {
-    std::vector<std::string> entries = panel_text::SplitCards(cards);
-    if (takeText) takeText->text = Lookup(entries.size() >= 2 ? "take_cards" : "take_card");
+    std::vector<std::string> entries = SplitCards(cards);
+    if (takeText) takeText->text = Tr(entries.size() >= 2 ? "take_cards" : "take_card");
     // The Russian edition of adventure 3 renumbered that card.
     Adventure* adv = _adventure.get();
     if (adv && adv->cfg && adv->cfg->number == 3 && !entries.empty() && entries[0] == "6" &&
@@ -222,7 +222,7 @@ void HintScreen::SetUpTakeButtons(const std::string& cards) {
 void HintScreen::OnButtonHint(int index) {
     FindReferences();
     if (index == 0) {
-        panel_text::PlayInterfaceSound("xilo");
+        SoundBank::Play("xilo");
         ShowFirstLevel();
         return;
     }
@@ -235,7 +235,7 @@ engine::Sequence HintScreen::coConfirm(int level) {
         engine::Log::Warning("hint screen: no choice dialog to confirm with");
         co_return;
     }
-    engine::Coroutine wait = dialog->ShowDialog(Lookup(level == 1 ? "show_more_hint" : "show_solution"), true);
+    engine::Coroutine wait = dialog->ShowDialog(Tr(level == 1 ? "show_more_hint" : "show_solution"), true);
     co_yield wait;
     if (dialog->choice() != 0) co_return;  // "no" keeps the level on screen
     if (level == 1)
