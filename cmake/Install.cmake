@@ -20,6 +20,10 @@ install(FILES ${_linux}/${KAVRIN_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT app)
 install(FILES ${_linux}/${KAVRIN_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT app)
+# The adventure packs' file type, which the desktop entry opens (the
+# system's MIME and desktop databases take it up through their own triggers).
+install(FILES ${_linux}/${KAVRIN_APP_ID}.mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${KAVRIN_APP_ID}.xml COMPONENT app)
 foreach(size 16 24 32 48 64 128 256 512)
   install(FILES ${_linux}/icons/kavrin-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

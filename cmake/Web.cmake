@@ -44,6 +44,7 @@ function(kavrin_web_libs target)
 endfunction()
 kavrin_web_libs(PkgConfig::SDL2 SDL2_ttf SDL2_image SDL2 freetype png16 jpeg z)
 kavrin_web_libs(PkgConfig::SNDFILE sndfile vorbisenc vorbisfile vorbis FLAC opus ogg)
+kavrin_web_libs(PkgConfig::LIBARCHIVE archive z)
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED)  # WebGL2 needs no loader
 add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::OPENAL INTERFACE openal)

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with the "fuzz" preset and runs each from its seed
 # corpus for its share of the total time (seconds: the first argument, else
-# FUZZ_SECONDS, else 140): the content readers, the table view's network
-# input, the preferences, the picture-size reader, the saved game. New inputs
+# FUZZ_SECONDS, else 160): the content readers, the pack reader, the table
+# view's network input, the preferences, the picture-size reader, the saved
+# game. New inputs
 # go to scratch folders, never into the repository; a crash leaves its input
 # in build/fuzz/findings/ and makes the script fail.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 cd "$root"
-total="${1:-${FUZZ_SECONDS:-140}}"
+total="${1:-${FUZZ_SECONDS:-160}}"
 cmake --preset fuzz >/dev/null
-cmake --build build/fuzz --target content_fuzz tableview_fuzz prefs_fuzz picture_fuzz save_fuzz
+cmake --build build/fuzz --target content_fuzz pack_fuzz tableview_fuzz prefs_fuzz picture_fuzz save_fuzz
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 findings="$root/build/fuzz/findings"
@@ -31,8 +32,9 @@ run() {
     "$work/$target" "$here/${target%_fuzz}/corpus"
 }
 
-run content_fuzz 22 65536 -dict="$here/content/content.dict"
-run tableview_fuzz 14 8192
-run prefs_fuzz 11 65536
-run picture_fuzz 21 65536
-run save_fuzz 32 65536 -dict="$here/save/save.dict"
+run content_fuzz 19 65536 -dict="$here/content/content.dict"
+run pack_fuzz 13 65536 -dict="$here/pack/pack.dict"
+run tableview_fuzz 12 8192
+run prefs_fuzz 10 65536
+run picture_fuzz 18 65536
+run save_fuzz 28 65536 -dict="$here/save/save.dict"

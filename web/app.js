@@ -377,12 +377,53 @@
   starting.expect('kavrin.wasm');
   starting.expect('core.data');
   starting.show();
+  // --- adventure packs -----------------------------------------------------------
+  // A pack picked with "Add an adventure", or dropped on the page, is copied
+  // into the program's files and handed to it; the app checks it and asks.
+  function offerPack(file) {
+    if (!Module.calledRun) return;
+    file.arrayBuffer().then((bytes) => {
+      const FS = Module.FS;
+      try { FS.mkdir('/tmp/packs'); } catch (e) { /* already there */ }
+      const name = String(file.name || 'pack.kavrin').replace(/[^A-Za-z0-9._-]/g, '_');
+      const path = '/tmp/packs/' + Date.now() + '-' + name;
+      FS.writeFile(path, new Uint8Array(bytes));
+      Module.ccall('kavrin_web_open_file', null, ['string'], [path]);
+    }, (e) => console.error('kavrin: the file could not be read: ' + e));
+  }
+  function pickPack() {
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.kavrin,application/x-kavrin-adventure';
+    input.addEventListener('change', () => {
+      for (const f of input.files || []) offerPack(f);
+    });
+    input.click();
+  }
+  document.addEventListener('dragover', (e) => {
+    if (e.dataTransfer && Array.from(e.dataTransfer.types || []).includes('Files')) {
+      e.preventDefault();
+      e.dataTransfer.dropEffect = 'copy';
+    }
+  });
+  document.addEventListener('drop', (e) => {
+    if (!e.dataTransfer || !e.dataTransfer.files || e.dataTransfer.files.length === 0) return;
+    e.preventDefault();
+    for (const f of e.dataTransfer.files) offerPack(f);
+  });
+
   const wasm = download('kavrin.wasm', starting);
   const core = loadPackage('core', starting);
 
   window.Module = {
     canvas: canvas,
     preRun: [mountUserData],
+    // Once every packed file is in place, before the program starts: what a
+    // page embedding the app (or a test standing in for a site built without
+    // an adventure) does to the files first.
+    onRuntimeInitialized: () => {
+      for (const f of window.kavrinBeforeStart || []) f(Module);
+    },
     print: (t) => console.log(t),
     // The program marks its warnings and errors; the rest is information.
     printErr: (t) => {
@@ -408,6 +449,7 @@
     },
     kavrinPersist: persist,
     kavrinShare: sharePicture,
+    kavrinPickPack: pickPack,
     // The states of the page's audio contexts ("running" once sound may play).
     kavrinAudioStates: () => contexts.map((c) => c.state),
     kavrinSuspendAudioForTest: () => Promise.all(contexts.map((c) => c.suspend())),

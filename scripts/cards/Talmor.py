@@ -622,7 +622,9 @@ def draw_crypt_door(d, it, c, img):
     x, y = c
     d.rectangle([x - 200, y - 200, x + 200, y + 200], fill=(60, 56, 52))
     _door(d, [x - 100, y - 170, x + 100, y + 190], (70, 48, 34), plate="9000")
-    for by in (y - 20, y + 90):
+    # The bars sit below the number plate (it ends at y - 8) and the handle
+    # (y + 20 to y + 34): a bar across the plate would cut the digits.
+    for by in (y + 52, y + 136):
         d.rectangle([x - 110, by, x + 110, by + 16], fill=IRON, outline=INK)
     # The gong hangs to the right, on its own post.
     d.line([(x + 170, y - 120), (x + 170, y + 200)], fill=WOOD_DARK, width=8)
@@ -1037,15 +1039,17 @@ def draw_journal(d, it, c, img):
 
 def draw_clapper(d, it, c, img):
     x, y = c
-    d.ellipse([x - 280, y - 60, x - 160, y + 60], outline=IRON, width=16)
-    d.rectangle([x - 170, y - 16, x + 150, y + 16], fill=IRON)
+    # The ring is a broad flat loop, so the two signs the text speaks of can be
+    # stamped on it: one on its upper half, one on its lower half.
+    rx, r_out, r_in = x - 150, 108, 38
+    d.rectangle([rx + r_out - 12, y - 16, x + 150, y + 16], fill=IRON)
     d.ellipse([x + 110, y - 80, x + 270, y + 80], fill=(70, 70, 78), outline=INK, width=4)
-    # The ring's two signs, each beside its number, on a bright band.
-    d.rectangle([x - 120, y - 150, x + 100, y - 40], fill=(200, 200, 206), outline=INK, width=3)
+    d.ellipse([rx - r_out, y - r_out, rx + r_out, y + r_out], fill=(176, 176, 184), outline=INK, width=4)
+    d.ellipse([rx - r_in, y - r_in, rx + r_in, y + r_in], fill=(150, 138, 122), outline=INK, width=4)
     for k, (mark, number) in enumerate(it["marks"]):
-        mx = x - 80 + k * 110
-        _sym(d, mark, (mx, y - 95), 48, (40, 40, 46), stroke=0)
-        _txt(d, (mx + 42, y - 95), number, 44, fill=(40, 40, 46))
+        my = y - 72 if k == 0 else y + 72
+        _sym(d, mark, (rx - 26, my), 44, (40, 40, 46), stroke=0)
+        _txt(d, (rx + 26, my), number, 42, fill=(40, 40, 46))
 
 
 DRAWERS_EXTRA = {}

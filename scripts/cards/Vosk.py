@@ -319,11 +319,22 @@ def draw_startsheet(d, it, c, img):
                    and min(a[0], b[0]) - 5 <= p[0] <= max(a[0], b[0]) + 5
                    and min(a[1], b[1]) - 5 <= p[1] <= max(a[1], b[1]) + 5]
         vk_cable(d, a, b, bulge=0.75 if between else 0.0, gap=k > 0)
+    # The fuel pump: its impeller, with a drop of fuel beside it, so that the
+    # cable's start cannot be taken for the lamp (a crossed circle alone is
+    # how a lamp is drawn on a wiring sheet).
     d.ellipse([pump[0] - 26, pump[1] - 26, pump[0] + 26, pump[1] + 26], fill=STEEL, outline=INK, width=3)
     for a in range(4):
         ang = a * math.pi / 2 + 0.4
         d.line([pump, (pump[0] + math.cos(ang) * 20, pump[1] + math.sin(ang) * 20)], fill=INK, width=4)
-    d.ellipse([lamp[0] - 22, lamp[1] - 22, lamp[0] + 22, lamp[1] + 22], fill=(250, 226, 120), outline=INK, width=3)
+    dx, dy = pump[0] - 62, pump[1] - 4
+    d.polygon([(dx, dy - 30), (dx - 15, dy - 2), (dx + 15, dy - 2)], fill=(214, 150, 40), outline=INK)
+    d.ellipse([dx - 16, dy - 14, dx + 16, dy + 18], fill=(214, 150, 40), outline=INK, width=2)
+    d.polygon([(dx, dy - 28), (dx - 13, dy - 2), (dx + 13, dy - 2)], fill=(214, 150, 40))
+    # The lamp it lights: a bulb on its screw base.
+    d.ellipse([lamp[0] - 22, lamp[1] - 30, lamp[0] + 22, lamp[1] + 14], fill=(250, 226, 120), outline=INK, width=3)
+    d.rectangle([lamp[0] - 11, lamp[1] + 12, lamp[0] + 11, lamp[1] + 30], fill=STEEL, outline=INK, width=2)
+    for k in range(2):
+        d.line([(lamp[0] - 11, lamp[1] + 18 + k * 6), (lamp[0] + 11, lamp[1] + 18 + k * 6)], fill=INK, width=2)
     for x, y, label in places:
         d.rounded_rectangle([x - bw / 2, y - bh / 2, x + bw / 2, y + bh / 2], radius=6, fill=(60, 60, 66), outline=INK,
                             width=2)
@@ -444,8 +455,9 @@ def draw_storeroom(d, it, c, img):
 def draw_office(d, it, c, img):
     d.rectangle([0, 0, SIZE[0], 300], fill=(128, 120, 108))
     d.rectangle([0, 300, SIZE[0], SIZE[1]], fill=(86, 70, 56))
-    # The clock that stopped with the power: 9:47.
-    draw_clock(d, {"time": [9, 47], "size": 0.9}, (90, 90))
+    # The clock that stopped with the power: 9:45, the minute hand on a mark
+    # (a hand between two marks reads a minute either way).
+    draw_clock(d, {"time": [9, 45], "size": 0.9}, (90, 90))
     # The key board, the map.
     d.rectangle([180, 40, 290, 150], fill=WOOD, outline=INK, width=3)
     for k in range(4):

@@ -5,8 +5,9 @@
 namespace kavrin {
 
 std::string UsageText() {
-    return "usage: kavrin [OPTION]...\n"
+    return "usage: kavrin [OPTION]... [FILE.kavrin]...\n"
            "The game master of the KAVRIN card game: countdown, codes, hints, machines.\n"
+           "An adventure pack (FILE.kavrin) given is checked and offered for installing on the menu.\n"
            "\n"
            "  --adventure FOLDER  open this adventure's game screen straight away (a folder of GameData)\n"
            "  --scene NAME        open this scene first (Splash, Menu, Adventure, ToolkitDemo)\n"
@@ -36,6 +37,17 @@ std::string VersionText() {
     return "kavrin (development build)\n";
 #endif
 }
+
+namespace {
+// An adventure pack, as a file manager hands one over: a path ending in
+// .kavrin (any letter case), or a file:// URL of one.
+bool IsPackFile(const std::string& a) {
+    if (a.size() < 7 || a.rfind("--", 0) == 0) return false;
+    std::string tail = a.substr(a.size() - 7);
+    for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return tail == ".kavrin";
+}
+}  // namespace
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     AppOptions o;
@@ -94,6 +106,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         else if (a == "--watch") o.watch = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
+        else if (IsPackFile(a)) o.packs.push_back(a);
         else {
             error = "unknown option " + a;
             return std::nullopt;

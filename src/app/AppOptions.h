@@ -20,6 +20,7 @@ struct AppOptions {
     bool watch = false;       // --watch: the open adventure follows its files as an author edits them
     int width = 1280, height = 800;  // --size WxH
     bool sizeGiven = false;   // --size was given: that size, else the window fits the screen
+    std::vector<std::string> packs;  // FILE.kavrin: adventure packs to install
     // --table-view [ADDRESS:]PORT: the second screen for the table, on from the start
     std::string tableViewAddress;   // empty: every local network address
     int tableViewPort = 0;          // 0: not asked for

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/PackInstaller.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -91,7 +93,24 @@ void Walk(engine::Scene* scene, const PageView& view, nlohmann::json& texts, nlo
 
 }  // namespace
 
+// The page has a file picker: the menu offers "Add an adventure" with it.
+void InstallWebFilePicker() {
+    engine::Application::pickFileHandler = [] {
+        EM_ASM({
+            if (Module.kavrinPickPack) Module.kavrinPickPack();
+        });
+    };
+}
+
 extern "C" {
+
+// An adventure pack the player picked or dropped on the page, copied by the
+// page into the program's files at `path` (the copy goes once it is read).
+EMSCRIPTEN_KEEPALIVE void kavrin_web_open_file(const char* path) {
+    if (!path || !*path) return;
+    kavrin::PackInstaller::Offer(path, true);
+}
+
 
 // JSON: {"scene", "frame", "acceleration", "attitude" (x, y, z, w), "texts": [...],
 // "controls": [...]}, each text and control with its box on the page; valid

@@ -4,6 +4,7 @@
 #include <TargetConditionals.h>
 #endif
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,7 +14,13 @@
 #include "app/AppOptions.h"
 #ifdef KAVRIN_WITH_GAME
 #include "content/AdventureFile.h"
+#include "content/AdventureFolders.h"
+#include "game/PackInstaller.h"
 #include "scenes/frontend/MenuStartPictures.h"
+#endif
+#ifdef KAVRIN_WITH_PACK_CHECK
+#include "PackCheck.h"
+#include "packs/PackStore.h"
 #endif
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
@@ -35,6 +42,10 @@
 
 namespace fs = std::filesystem;
 
+#if KAVRIN_WEB
+void InstallWebFilePicker();  // WebHooks.cpp
+#endif
+
 namespace {
 
 std::string StartScene(const kavrin::AppOptions& o) {
@@ -45,6 +56,7 @@ std::string StartScene(const kavrin::AppOptions& o) {
     }
     // Asking for an adventure on the command line skips the menu.
     if (!o.adventure.empty() && SceneManager::HasScene("Adventure")) return "Adventure";
+    // A pack to install is offered on the menu.
     // The splash only asks for the microphone, which phones want asked at
     // start; the desktop has nothing to ask and opens straight on the menu,
     // saving the splash's frame.
@@ -54,6 +66,24 @@ std::string StartScene(const kavrin::AppOptions& o) {
     if (SceneManager::HasScene("Menu")) return "Menu";
     return "Showcase";
 }
+
+#ifdef KAVRIN_WITH_GAME
+// A file manager may hand over a file:// URL: the path it names.
+std::string FileArgument(const std::string& a) {
+    if (a.rfind("file://", 0) != 0) return a;
+    std::string path;
+    for (size_t i = 7; i < a.size(); ++i) {
+        if (a[i] == '%' && i + 2 < a.size() && std::isxdigit(static_cast<unsigned char>(a[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(a[i + 2]))) {
+            path += static_cast<char>(std::stoi(a.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += a[i];
+        }
+    }
+    return path;
+}
+#endif
 
 }  // namespace
 
@@ -110,12 +140,24 @@ int main(int argc, char** argv) {
 #ifdef KAVRIN_WITH_PLATFORM
     kavrin::platform::Platform::InstallDesktop();  // links open in the desktop's browser
 #endif
+#ifdef KAVRIN_WITH_GAME
+    // The installed adventures; a pack is checked with the authors' rules
+    // for one adventure before it is put in place.
+    kavrin::PackInstaller::SetUp();
+#ifdef KAVRIN_WITH_PACK_CHECK
+    kavrin::packs::PackStore::contentCheck = [content, resources](const std::string& c, const std::string& r, const std::string& id) {
+        return kavrin::tools::PackContentErrors(c, r, id, content, resources);
+    };
+#endif
+    for (const std::string& pack : o.packs) kavrin::PackInstaller::Offer(FileArgument(pack));
+#if KAVRIN_WEB
+    InstallWebFilePicker();
+#endif
     // An adventure asked for by name is refused as the menu leaves it out:
     // a broken one would open as an empty one-minute game.
-#ifdef KAVRIN_WITH_GAME
     if (!o.adventure.empty()) {
         std::string problem;
-        const std::string file = content + "/GameData/" + o.adventure + "/" + o.adventure + ".json";
+        const std::string file = kavrin::AdventureFolders::Folder(o.adventure) + o.adventure + ".json";
         if (!kavrin::ReadAdventureFile(file, problem)) {
             std::fprintf(stderr, "kavrin: cannot open the adventure %s: %s\n", o.adventure.c_str(), problem.c_str());
             return 2;

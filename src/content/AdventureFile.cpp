@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "AdventureFolders.h"
 #include "Binder.h"
 #include "ContentFiles.h"
 #include "GameTimes.h"
@@ -14,13 +15,11 @@
 
 namespace kavrin {
 
-std::string AdventureFilePath(const std::string& gameData, const std::string& folder) {
-    return gameData + folder + "/" + folder + ".json";
-}
+std::string AdventureFilePath(const std::string& id) { return AdventureFolders::Folder(id) + id + ".json"; }
 
 std::shared_ptr<AdventureCfg> ReadAdventureFile(const std::string& path, std::string& problem,
                                                 const std::string& contentRoot) {
-    engine::FileLoader loader(contentRoot.empty() ? engine::Application::contentPath : contentRoot);
+    engine::FileLoader loader(contentRoot.empty() ? AdventureFolders::RootHolding(path) : contentRoot);
     engine::FileResult read = loader.LoadText(path.find("://") == std::string::npos ? "file://" + path : path);
     if (!read.ok) {
         problem = read.error;
@@ -47,11 +46,10 @@ std::shared_ptr<AdventureCfg> ReadAdventureFile(const std::string& path, std::st
     return cfg;
 }
 
-std::optional<std::string> ReadAdventureTitle(const std::string& gameData, const std::string& folder,
-                                              const std::string& locale) {
-    const std::string path = gameData + folder + "/Locale/" + locale + "/locale.json";
+std::optional<std::string> ReadAdventureTitle(const std::string& id, const std::string& locale) {
+    const std::string path = AdventureFolders::Folder(id) + "Locale/" + locale + "/locale.json";
     // No table in this language is no fault: the other names stand in.
-    if (!engine::FileLoader(engine::Application::contentPath).Exists("file://" + path)) return std::nullopt;
+    if (!engine::FileLoader(AdventureFolders::RootHolding(path)).Exists("file://" + path)) return std::nullopt;
     auto node = ReadJsonFile(path);  // a file that cannot be read or parsed is logged there
     if (!node) return std::nullopt;
     Nolvarine::LoadLocalization table;
@@ -66,12 +64,11 @@ std::optional<std::string> ReadAdventureTitle(const std::string& gameData, const
     return it->second;
 }
 
-std::string AdventureTitle(const AdventureCfg* cfg, const std::string& gameData, const std::string& folder,
-                           const std::string& locale) {
-    if (auto title = ReadAdventureTitle(gameData, folder, locale)) return *title;
+std::string AdventureTitle(const AdventureCfg* cfg, const std::string& id, const std::string& locale) {
+    if (auto title = ReadAdventureTitle(id, locale)) return *title;
     // No table or no title: a name is better than an empty button.
     if (cfg && !cfg->displayName.empty()) return cfg->displayName;
-    return cfg && !cfg->ID.empty() ? cfg->ID : folder;
+    return cfg && !cfg->ID.empty() ? cfg->ID : id;
 }
 
 }  // namespace kavrin

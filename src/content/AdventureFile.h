@@ -12,23 +12,23 @@
 
 namespace kavrin {
 
-// "{gameData}/{folder}/{folder}.json" (`gameData` ends with "/").
-std::string AdventureFilePath(const std::string& gameData, const std::string& folder);
+// "{its folder}/{id}.json": in the app's content folder, or in its own
+// folder when it was installed from a pack.
+std::string AdventureFilePath(const std::string& id);
 
 // Read through the content loader confined to `contentRoot` (empty: the
-// app's content folder). A file that names no ID takes its folder's name:
-// the folder is the adventure.
+// content folder that holds the path, the app's or an installed
+// adventure's). A file that names no ID takes its folder's name: the folder
+// is the adventure.
 std::shared_ptr<AdventureCfg> ReadAdventureFile(const std::string& path, std::string& problem,
                                                 const std::string& contentRoot = {});
 
 // The "title" of the adventure's string table in `locale`; nothing when the
 // table is missing, broken (logged) or has no title.
-std::optional<std::string> ReadAdventureTitle(const std::string& gameData, const std::string& folder,
-                                              const std::string& locale);
+std::optional<std::string> ReadAdventureTitle(const std::string& id, const std::string& locale);
 
 // What the menu and the boxes call an adventure: its table's title, else the
-// display name of its file, else its ID (`cfg` may be null: the folder).
-std::string AdventureTitle(const AdventureCfg* cfg, const std::string& gameData, const std::string& folder,
-                           const std::string& locale);
+// display name of its file, else its ID (`cfg` may be null: the folder's).
+std::string AdventureTitle(const AdventureCfg* cfg, const std::string& id, const std::string& locale);
 
 }  // namespace kavrin

@@ -1,5 +1,6 @@
 #include "ContentFiles.h"
 
+#include "content/AdventureFolders.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileLoader.h"
 #include "engine/core/Log.h"
@@ -8,8 +9,10 @@
 namespace kavrin {
 
 std::optional<std::string> ReadContentFile(const std::string& urlOrPath) {
-    engine::FileLoader loader(engine::Application::contentPath);
     std::string url = urlOrPath.find("://") == std::string::npos ? "file://" + urlOrPath : urlOrPath;
+    // An installed adventure's files are read inside its own content folder,
+    // everything else inside the app's.
+    engine::FileLoader loader(AdventureFolders::RootHolding(url));
     engine::FileResult r = loader.LoadText(url);  // logs its own error text
     if (!r.ok) return std::nullopt;
     return std::move(r.data);

@@ -6,6 +6,7 @@
 
 #include "content/AdventureCfg.h"
 #include "content/AdventureFile.h"
+#include "content/AdventureFolders.h"
 #include "content/Binder.h"
 #include "content/KavrinCfg.h"
 #include "engine/core/Engine.h"
@@ -48,7 +49,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& s) {
 // Null when missing or broken (logged): an adventure we cannot read cannot
 // be played either.
 std::shared_ptr<AdventureCfg> LoadAdventure(const std::string& id) {
-    const std::string path = AdventureFilePath(GameData(), id);
+    const std::string path = AdventureFilePath(id);
     std::string problem;
     auto cfg = ReadAdventureFile(path, problem);
     if (!cfg) engine::Log::Error(path + ": " + problem);
@@ -88,7 +89,7 @@ void Dirty() { engine::Engine::Get().MarkDirty(); }
 bool BoxItem::isSoon() const { return soon && soon->gameObject()->activeSelf() && soon->enabled(); }
 
 engine::Sequence AdventureItem::coLoadCover() {
-    FileRequest req(engine::Application::contentPath + "/Covers/" + coverName + ".jpg");
+    FileRequest req(AdventureFolders::ContentRoot(coverName) + "/Covers/" + coverName + ".jpg");
     while (!req.isDone()) {
         req.Advance();
         if (!req.isDone()) co_yield nullptr;
@@ -324,7 +325,7 @@ bool BoxView::IsAvailable(const AdventureCfg& cfg) const {
 }
 
 std::string BoxView::TitleOf(const AdventureCfg& cfg) const {
-    return AdventureTitle(&cfg, GameData(), cfg.ID, Nolvarine::LocaleGlobals::locale());
+    return AdventureTitle(&cfg, cfg.ID, Nolvarine::LocaleGlobals::locale());
 }
 
 engine::Sequence BoxView::coSetupAdventureView() {

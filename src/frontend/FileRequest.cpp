@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/AdventureFolders.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileLoader.h"
 
@@ -18,7 +19,8 @@ void FileRequest::Advance() {
     if (_done) return;
     // The loader is rooted at the content folder: a URL that points elsewhere
     // (an absolute path outside it, "..") is refused with an error text.
-    engine::FileLoader loader(engine::Application::contentPath);
+    // (An installed adventure's own content folder for its files.)
+    engine::FileLoader loader(AdventureFolders::RootHolding(_url));
     // The request only reports; callers decide what goes to the log.
     if (!loader.Exists(_url)) {
         _error = loader.Resolve(_url) ? "Cannot read '" + _url + "': no such file"

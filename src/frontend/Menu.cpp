@@ -5,6 +5,7 @@
 
 #include "content/AdventureCfg.h"
 #include "content/AdventureFile.h"
+#include "content/AdventureFolders.h"
 #include "content/Binder.h"
 #include "content/ContentFiles.h"
 #include "content/KavrinCfg.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/json/JsonNode.h"
@@ -142,6 +144,8 @@ void Menu::AdaptCanvasScaler() {
 engine::Sequence Menu::coStart() {
     engine::Application::targetFrameRate = 60;
     engine::Screen::sleepTimeout = -2;  // the system's own setting
+    // No adventure plays here: an installed one's sounds and pictures are its own.
+    engine::Resources::SetAdventureRoot("");
 
     if (_audio && _audio->outputAudioMixerGroup && _audio->outputAudioMixerGroup->audioMixer) {
         engine::AudioMixer* mixer = _audio->outputAudioMixerGroup->audioMixer;
@@ -194,7 +198,7 @@ void Menu::LoadConfig() {
     for (AdventureButton& entry : adventures) {
         // One broken adventure file must not take the whole menu down: say
         // which file and why, and leave that adventure out.
-        const std::string path = AdventureFilePath(GameData(), entry.adventureID);
+        const std::string path = AdventureFilePath(entry.adventureID);
         std::string problem;
         entry.cfg = ReadAdventureFile(path, problem);
         if (!entry.cfg) engine::Log::Error(path + ": " + problem);
@@ -260,7 +264,7 @@ void Menu::UpdateTitle() {
 }
 
 std::string Menu::TitleFor(const AdventureButton& entry, const std::string& locale) const {
-    return AdventureTitle(entry.cfg.get(), GameData(), entry.adventureID, locale);
+    return AdventureTitle(entry.cfg.get(), entry.adventureID, locale);
 }
 
 bool Menu::NoneRead() const {

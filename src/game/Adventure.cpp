@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "content/AdventureFile.h"
+#include "content/AdventureFolders.h"
 #include "content/ContentFiles.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -222,7 +223,11 @@ void Adventure::LoadAdventure() {
     if (!AdventureName.empty()) adventureName = AdventureName;
     if (!Language.empty()) language = Language;
     const std::string content = ContentFolder();
-    _path = content + "/GameData/" + adventureName + "/";
+    // An installed adventure reads from its own folder, and its sounds and
+    // pictures are found there first while it plays.
+    _path = AdventureFolders::FindInstalled(adventureName) ? AdventureFolders::Folder(adventureName)
+                                                          : content + "/GameData/" + adventureName + "/";
+    engine::Resources::SetAdventureRoot(AdventureFolders::ResourcesRoot(adventureName).value_or(""));
 
     auto& loc = Nolvarine::LocalizationManager::instance();
     if (loc.localizations().empty()) {
@@ -251,7 +256,8 @@ void Adventure::LoadAdventure() {
         }
     }
     // The adventure's own look over the built-in one (kept when it has none).
-    if (auto* skins = GetComponentInChildren<SkinManager>(true)) skins->LoadSkin(cfg->skinName);
+    if (auto* skins = GetComponentInChildren<SkinManager>(true))
+        skins->LoadSkin(cfg->skinName, AdventureFolders::ContentRoot(adventureName));
     _reminderTargets.Load(_path);
 }
 

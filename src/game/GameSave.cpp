@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "content/AdventureFolders.h"
 #include "content/ContentFiles.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
@@ -326,8 +327,7 @@ void GameSave::Clear() {
 void GameSave::Reset() { State() = SaveState{}; }
 
 std::string GameSave::ContentHash(const std::string& adventureFolder) {
-    auto text = ReadContentFile(engine::Application::contentPath + "/GameData/" + adventureFolder + "/" +
-                                adventureFolder + ".json");
+    auto text = ReadContentFile(AdventureFolders::Folder(adventureFolder) + adventureFolder + ".json");
     if (!text) return {};
     uint64_t h = 1469598103934665603ull;  // 64-bit FNV-1a
     for (unsigned char c : *text) h = (h ^ c) * 1099511628211ull;

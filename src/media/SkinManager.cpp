@@ -23,10 +23,11 @@ bool IsFolderName(const std::string& name) {
     return name.find_first_of("/\\:") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-std::string SkinsFolder() {
+std::string SkinsFolder(const std::string& contentRoot) {
+    const std::string& root = contentRoot.empty() ? engine::Application::contentPath : contentRoot;
     std::error_code ec;
-    std::filesystem::path content = std::filesystem::absolute(engine::Application::contentPath, ec);
-    if (ec) content = engine::Application::contentPath;
+    std::filesystem::path content = std::filesystem::absolute(root, ec);
+    if (ec) content = root;
     return (content.lexically_normal() / "Skins").string();
 }
 
@@ -43,13 +44,16 @@ void SkinManager::AddElement(const std::string& name) {
     if (e.texture) elements.push_back(std::move(e));
 }
 
-void SkinManager::LoadSkin(const std::string& name) {
+void SkinManager::LoadSkin(const std::string& name, const std::string& contentRoot) {
     if (name == defaultSkinName || name.empty()) return;
     if (!IsFolderName(name)) {
         engine::Log::Error("Skin '" + name + "' is not a folder name: the built-in look stays");
         return;
     }
-    const std::string folder = SkinsFolder();
+    // An installed adventure's skin is its own, else the app's of that name.
+    std::string folder = SkinsFolder(contentRoot);
+    std::error_code missing;
+    if (!contentRoot.empty() && !std::filesystem::is_directory(folder + "/" + name, missing)) folder = SkinsFolder({});
     const engine::FileLoader loader(folder);
     _changed.resize(elements.size(), false);
     for (size_t i = 0; i < elements.size(); ++i) {

@@ -35,7 +35,9 @@ public:
     // picture the skin lacks (or cannot be decoded) keeps its built-in
     // texture with one log line; a name that is not a plain folder name is
     // refused, so a content file cannot point outside the skins folder.
-    void LoadSkin(const std::string& skinName);
+    // `contentRoot`: the content folder whose Skins/ holds it (an installed
+    // adventure's own; empty: the app's).
+    void LoadSkin(const std::string& skinName, const std::string& contentRoot = {});
 
     // An element for the built-in texture "Skin/" + name, replaced by the
     // skin's "/" + name + ".png".

@@ -88,7 +88,6 @@ TEST_F(ContentFiles, AnAdventureIsReadWholeOrNotAtAllByOneRule) {
         {"NoBudget", R"({"ID": "NoBudget", "maxTime": 600, "totalTime": -5})", "\"totalTime\"", ""},
         {"Missing", nullptr, "Cannot read", ""},
     };
-    const std::string gameData = (dir / "GameData").string() + "/";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         if (c.text) {
@@ -97,7 +96,7 @@ TEST_F(ContentFiles, AnAdventureIsReadWholeOrNotAtAllByOneRule) {
         }
         std::string problem;
         engine::LogCapture quiet;
-        auto cfg = kavrin::ReadAdventureFile(kavrin::AdventureFilePath(gameData, c.folder), problem);
+        auto cfg = kavrin::ReadAdventureFile(kavrin::AdventureFilePath(c.folder), problem);
         if (*c.problem == '\0') {
             ASSERT_NE(cfg, nullptr) << problem;
             EXPECT_EQ(cfg->ID, c.id);
@@ -115,17 +114,16 @@ TEST_F(ContentFiles, AnAdventureIsCalledByItsTitleThenItsNames) {
     Write("GameData/Titled/Locale/French/locale.json", R"({"language": "French", "localizations": {"title": "Le titre"}})");
     fs::create_directories(dir / "GameData/Titled/Locale/German");
     Write("GameData/Titled/Locale/German/locale.json", R"({"language": "German", "localizations": {"other": "x"}})");
-    const std::string gameData = (dir / "GameData").string() + "/";
     kavrin::AdventureCfg named;
     named.ID = "Titled";
     named.displayName = "Shown name";
     kavrin::AdventureCfg bare;
     bare.ID = "Titled";
-    EXPECT_EQ(kavrin::AdventureTitle(&named, gameData, "Titled", "French"), "Le titre");
-    EXPECT_EQ(kavrin::AdventureTitle(&named, gameData, "Titled", "German"), "Shown name") << "a table without a title";
-    EXPECT_EQ(kavrin::AdventureTitle(&named, gameData, "Titled", "Dutch"), "Shown name") << "no table";
-    EXPECT_EQ(kavrin::AdventureTitle(&bare, gameData, "Titled", "Dutch"), "Titled");
-    EXPECT_EQ(kavrin::AdventureTitle(nullptr, gameData, "Folder", "Dutch"), "Folder");
+    EXPECT_EQ(kavrin::AdventureTitle(&named, "Titled", "French"), "Le titre");
+    EXPECT_EQ(kavrin::AdventureTitle(&named, "Titled", "German"), "Shown name") << "a table without a title";
+    EXPECT_EQ(kavrin::AdventureTitle(&named, "Titled", "Dutch"), "Shown name") << "no table";
+    EXPECT_EQ(kavrin::AdventureTitle(&bare, "Titled", "Dutch"), "Titled");
+    EXPECT_EQ(kavrin::AdventureTitle(nullptr, "Folder", "Dutch"), "Folder");
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "packs/PackReader.h"
 
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -400,3 +402,109 @@ TEST_F(XProgram, LeavingKeepsTheGameAndANewGameIsAskedFirst) {
 }
 
 }  // namespace
+
+// ---- adventure packs on the real program ----------------------------------
+//
+// Each sample, packed by the authors' tool, goes to a program whose content
+// does not have it built in and whose resources lack its own sounds and
+// cover: given on the command line, or dropped on the window through the X
+// drag-and-drop protocol as a file manager drops it. It is installed, its
+// play script plays it from the data folder to its End (its sounds found in
+// its own folder), and the menu's Remove takes it away again.
+#ifndef KAVRIN_XDND_DROP
+#define KAVRIN_XDND_DROP ""  // built where the X library is
+#endif
+
+struct PackRun {
+    const char* sample;
+    bool dropped;  // else given on the command line
+};
+
+void PrintTo(const PackRun& r, std::ostream* os) { *os << r.sample << (r.dropped ? ", dropped" : ", on the command line"); }
+
+class XPackProgram : public XProgram, public ::testing::WithParamInterface<PackRun> {
+protected:
+    fs::path Tool() const { return program.parent_path().parent_path().parent_path() / "tools/kavrin-tools/kavrin-tools"; }
+
+    int Run(const std::string& command) {
+        const std::string line = command + " >>" + (Work() / "tools.log").string() + " 2>&1";
+        return std::system(line.c_str());
+    }
+    std::string ToolLog() const {
+        std::ifstream in(Work() / "tools.log");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_P(XPackProgram, InstallsPlaysToItsEndAndIsRemoved) {
+    const std::string id = GetParam().sample;
+    const fs::path content = Work() / "content", resources = Work() / "resources", pack = Work() / (id + ".kavrin");
+    if (!fs::exists(Tool())) GTEST_SKIP() << "needs " << Tool();
+    if (GetParam().dropped && !fs::exists(KAVRIN_XDND_DROP)) GTEST_SKIP() << "needs the drop helper (xdnd_drop)";
+    ASSERT_EQ(Run("'" + Tool().string() + "' pack " + id + " --author 'The KAVRIN team' --out '" + pack.string() +
+                  "' --content '" + (repo / "assets/content").string() + "' --resources '" + (repo / "assets/resources").string() + "'"),
+              0)
+        << ToolLog();
+    // The program's own copy of the content and resources, without the sample.
+    fs::copy(repo / "assets/content", content, fs::copy_options::recursive);
+    fs::copy(repo / "assets/resources", resources, fs::copy_options::recursive);
+    fs::remove_all(content / "GameData" / id);
+    fs::remove(content / "Covers" / (id + ".jpg"));
+    kavrin::packs::NullSink sink;
+    auto read = kavrin::packs::ReadPackFile(pack.string(), sink);
+    ASSERT_TRUE(read.ok());
+    for (const auto& f : read.manifest->files)
+        if (f.path.rfind("resources/", 0) == 0) fs::remove(resources / f.path.substr(10));
+    const std::vector<std::string> folders = {"--content", content.string(), "--resources", resources.string()};
+
+    std::vector<std::string> args = folders;
+    if (!GetParam().dropped) args.push_back(pack.string());
+    ASSERT_TRUE(Launch(args));
+    if (GetParam().dropped) {
+        ASSERT_TRUE(WaitForFront("MenuCanvas", 60)) << Log();
+        std::string window;
+        {
+            const std::string cmd = "DISPLAY=" + display + " /usr/bin/xdotool search --name '^KAVRIN$' 2>/dev/null";
+            std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+            char line[64] = {0};
+            if (pipe && fgets(line, sizeof line, pipe.get())) window = line;
+        }
+        ASSERT_FALSE(window.empty());
+        ASSERT_EQ(Run("DISPLAY=" + display + " '" KAVRIN_XDND_DROP "' " + window.substr(0, window.find('\n')) + " '" +
+                      pack.string() + "'"),
+                  0)
+            << ToolLog();
+    }
+    ASSERT_TRUE(WaitFor("Installed the adventure " + id + " 1.0", 30)) << Log();
+    ASSERT_TRUE(WaitForFront("MenuCanvas/Dialogs/AlertDialog", 10)) << "no word of the installing";
+    Key("Return");
+    ASSERT_TRUE(WaitForFront("MenuCanvas", 6));
+    const fs::path installed = Work() / "data" / "adventures" / id;
+    ASSERT_TRUE(fs::is_regular_file(installed / "content" / "GameData" / id / (id + ".json")));
+
+    // Its play script, on the installed copy.
+    ASSERT_EQ(Run("'" + Tool().string() + "' play --adventure " + id + " --script '" +
+                  (repo / "tools/scripts" / (id + ".play")).string() + "' --content '" + content.string() +
+                  "' --resources '" + resources.string() + "' --data '" + (Work() / "data").string() + "'"),
+              0)
+        << ToolLog();
+    EXPECT_NE(ToolLog().find("passed"), std::string::npos);
+
+    // Removed from the menu: Remove, then Yes.
+    ASSERT_TRUE(FocusOn("Adventure_" + id + "/Remove", 60)) << Log();
+    ASSERT_TRUE(PressFocused("Adventure_" + id + "/Remove"));
+    ASSERT_TRUE(WaitForFront("MenuCanvas/Dialogs/ChoiceDialog", 6));
+    ASSERT_TRUE(FocusOn("ChoiceDialog/Dialog/Choice1"));
+    ASSERT_TRUE(PressFocused("ChoiceDialog/Dialog/Choice1"));
+    EXPECT_TRUE(WaitFor("Removed the adventure " + id, 10)) << Log();
+    EXPECT_FALSE(fs::exists(installed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, XPackProgram,
+                         ::testing::Values(PackRun{"Tuto", true}, PackRun{"Ostravel", false}, PackRun{"Vosk", true},
+                                           PackRun{"Talmor", false}, PackRun{"Bruvane", true}),
+                         [](const ::testing::TestParamInfo<PackRun>& info) {
+                             return std::string(info.param.sample) + (info.param.dropped ? "_Dropped" : "_CommandLine");
+                         });

@@ -5,7 +5,7 @@
 src="${1:-.}/src"
 # Lowest first. The binder and the content-file reads are the part of
 # content/ that the string tables build on; the records sit above them.
-layers="engine effects toolkit content_binder localization content media platform frontend game tableview machines scenes app"
+layers="engine effects toolkit content_binder localization content media platform packs frontend game tableview machines scenes app"
 
 rank() {
     i=0
@@ -18,7 +18,7 @@ rank() {
 
 layer_of_include() {  # "content/Binder.h" -> content_binder
     case "$1" in
-    content/Binder.h|content/ContentFiles.h|content/ContentTypes.h|content/Record.h) echo content_binder ;;
+    content/Binder.h|content/ContentFiles.h|content/AdventureFolders.h|content/ContentTypes.h|content/Record.h) echo content_binder ;;
     *) echo "${1%%/*}" ;;
     esac
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
 
 #include "content/AdventureCfg.h"
 #include "engine/ui/Button.h"
@@ -89,6 +90,53 @@ TEST_F(VoskStation, TodaysDateIsShownAsTypedAndOpensNothing) {
     EXPECT_EQ(card()->numberText->text, "8471");
     EXPECT_EQ(card()->messageText->text, kavrin::Tr("code_8471"));
     EXPECT_EQ(CardsToTake(), 0);
+}
+
+// Every trap of the station (a wrong key, fuse, channel, runway...) costs a
+// minute, and its card says so: the countdown's colour alone is easy to miss.
+TEST_F(VoskStation, EveryTrapSaysItCostsAMinute) {
+    int traps = 0;
+    for (const kavrin::CodeCfg& code : *adv->cfg->codes) {
+        if (code.type != kavrin::CodeType::Penal) continue;
+        SCOPED_TRACE(code.number);
+        const int before = adv->codePenaltyCount();
+        TypeCode(code.number < 1000 ? "0" + std::to_string(code.number) : std::to_string(code.number));
+        ASSERT_TRUE(Shown(card()->gameObject()));
+        EXPECT_EQ(adv->codePenaltyCount(), before + 1);
+        EXPECT_NE(card()->messageText->text.find("You lose one minute."), std::string::npos)
+            << card()->messageText->text;
+        card()->OnQuit();
+        ++traps;
+    }
+    EXPECT_GE(traps, 10) << "the station's traps are read from its file";
+}
+
+// The bunk room's reminder points at the crumpled scrap (card 28). A group
+// that has typed the radio room's code has joined the scrap to its other
+// half, so the reminder has nothing left to say and never comes.
+TEST_F(VoskStation, TheBunkRoomReminderIsDroppedOnceTheRadioRoomIsOpen) {
+    OpenMachine(41);
+    for (const char* b : {"SwitchIII", "SwitchI", "SwitchV", "SwitchII", "SwitchIV"}) Click(std::string(b));
+    RunFor(0.6f);
+    ASSERT_TRUE(CardShown());
+    card()->OnQuit();
+    TypeCode("4736");
+    ASSERT_TRUE(Shown(card()->gameObject()));
+    card()->OnQuit();
+
+    // The corridor's reminder (the storeroom's number) still comes: nothing
+    // typed shows the storeroom was found. The bunk room's follows it.
+    bool corridor = false, bunks = false;
+    for (int s = 0; s < 20 * 60; ++s) {
+        RunFor(1.0f);
+        if (!AlertShown()) continue;
+        const std::string message = AlertMessage();
+        corridor |= message.find(kavrin::Tr("hiddenObject_2")) != std::string::npos;
+        bunks |= message.find(kavrin::Tr("hiddenObject_3")) != std::string::npos;
+        CloseAlert();
+    }
+    EXPECT_TRUE(corridor);
+    EXPECT_FALSE(bunks);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& s) {
 
 class Checker {
 public:
-    Checker(const CheckOptions& options, Report& report) : _report(report) {
+    Checker(const CheckOptions& options, Report& report) : _out(&report) {
         fs::path dir = options.contentDir;
         if (!dir.has_filename() && dir.has_parent_path()) dir = dir.parent_path();  // a trailing slash
         _gameData = IsFolder(dir / "GameData") ? dir / "GameData" : dir;
@@ -74,7 +74,7 @@ public:
 
     void Run() {
         if (!PathExists(_gameData / "Kavrin.json") && !IsFolder(_gameData / "Locale")) {
-            _report.Error(Display(_gameData / "Kavrin.json"), {}, "no catalogue here: is this a content folder (it holds GameData/)?");
+            _out->Error(Display(_gameData / "Kavrin.json"), {}, "no catalogue here: is this a content folder (it holds GameData/)?");
             return;
         }
         Guarded(_gameData / "Locale", [this] { GlobalTables(); });
@@ -96,9 +96,37 @@ public:
 
     void Unreadable(const fs::path& path, std::error_code ec) {
         const bool loop = ec == std::errc::too_many_symbolic_link_levels;
-        _report.Error(Display(path), {}, "cannot be read: " + ec.message() +
+        _out->Error(Display(path), {}, "cannot be read: " + ec.message() +
                                              (loop ? " (a symbolic link that leads to itself, or round in a circle)" : "") +
                                              "; the check goes on without it");
+    }
+
+    // One adventure of another folder, against this content folder's global
+    // tables and built-in adventures' numbers (whose own findings go to a
+    // report of their own).
+    void RunOne(const fs::path& adventureContentDir, const std::string& id) {
+        Report* pack = _out;
+        Report app;
+        _out = &app;
+        Guarded(_gameData / "Locale", [this] { GlobalTables(); });
+        std::vector<std::string> folders;
+        Guarded(_gameData, [&] { folders = AdventureFolders(); });
+        for (const std::string& folder : folders) {
+            if (folder == id) continue;  // an author packing an adventure of this very folder
+            fs::path path = _gameData / folder / (folder + ".json");
+            auto file = SourceFile::Load(path, Display(path), app, _contentRoot);
+            AdventureCfg cfg;
+            if (file && file->root() && file->Bind(AdventureSchema(), &cfg, app) && cfg.number >= 0)
+                _numbers[cfg.number] = cfg.ID;
+        }
+        _out = pack;
+        _gameData = adventureContentDir / "GameData";
+        _contentRoot = adventureContentDir;
+        if (!AdventureFileExists(id)) {
+            _out->Error(Display(_gameData / id / (id + ".json")), {}, "no adventure file " + id + ".json");
+            return;
+        }
+        Guarded(_gameData / id, [&] { Adventure(id); });
     }
 
 private:
@@ -114,15 +142,15 @@ private:
             return t;
         }
         if (!there) {
-            _report.Error(Display(file), {}, "missing string table: " + why);
+            _out->Error(Display(file), {}, "missing string table: " + why);
             return t;
         }
-        t.file = SourceFile::Load(file, Display(file), _report, _contentRoot);
+        t.file = SourceFile::Load(file, Display(file), *_out, _contentRoot);
         if (!t.file || !t.file->root()) return t;
-        if (!t.file->Bind(StringTableSchema(), &t.bound, _report)) return t;
-        CheckTexts(*t.file, StringTableSchema(), _report);
+        if (!t.file->Bind(StringTableSchema(), &t.bound, *_out)) return t;
+        CheckTexts(*t.file, StringTableSchema(), *_out);
         if (t.bound.language != locale) {
-            t.file->Error(_report, t.file->Has("/language") ? "/language" : "",
+            t.file->Error(*_out, t.file->Has("/language") ? "/language" : "",
                           "\"language\" is \"" + t.bound.language + "\" in the table of " + locale +
                               ": the app files its texts under \"language\", whatever the folder");
             return t;
@@ -137,7 +165,7 @@ private:
         const engine::JsonNode* list = file.root()->Find("untranslated");
         if (!list) return;
         if (!list->IsArray()) {
-            file.Warning(_report, "/untranslated", "\"untranslated\" is a list of keys such as [\"code_12\"]");
+            file.Warning(*_out, "/untranslated", "\"untranslated\" is a list of keys such as [\"code_12\"]");
             return;
         }
         const engine::JsonNode* texts = file.root()->Find("localizations");
@@ -145,14 +173,14 @@ private:
         for (int i = 0; i < list->Count(); ++i) {
             const engine::JsonNode& key = *list->At(i);
             if (key.type() != engine::JsonNode::Type::String || !texts || !texts->Find(key.Text())) {
-                file.Warning(_report, JsonPositions::Child("/untranslated", i),
+                file.Warning(*_out, JsonPositions::Child("/untranslated", i),
                              "\"" + key.Text() + "\" in \"untranslated\" is no key of this table");
                 continue;
             }
             ++count;
         }
         if (count > 0)
-            file.Warning(_report, "/untranslated",
+            file.Warning(*_out, "/untranslated",
                          std::to_string(count) + (count == 1 ? " text is" : " texts are") + " not yet translated into " +
                              locale + " (listed in \"untranslated\"): the game shows " + (count == 1 ? "it" : "them") +
                              " as the table holds " + (count == 1 ? "it" : "them"));
@@ -166,7 +194,7 @@ private:
             if (!t.usable) continue;
             for (const std::string& key : GlobalInterfaceKeys())
                 if (!t.bound.localizations.count(key))
-                    t.file->Error(_report, t.file->Has("/localizations") ? "/localizations" : "",
+                    t.file->Error(*_out, t.file->Has("/localizations") ? "/localizations" : "",
                                   "missing key \"" + key + "\" in the global table of " + locale +
                                       ": the game shows nothing where it asks for it");
         }
@@ -175,14 +203,14 @@ private:
     void Catalogue() {
         fs::path path = _gameData / "Kavrin.json";
         if (!PathExists(path)) {
-            _report.Error(Display(path), {}, "missing catalogue file");
+            _out->Error(Display(path), {}, "missing catalogue file");
             return;
         }
-        auto file = SourceFile::Load(path, Display(path), _report, _contentRoot);
+        auto file = SourceFile::Load(path, Display(path), *_out, _contentRoot);
         if (!file || !file->root()) return;
         KavrinCfg cfg;
-        if (!file->Bind(CatalogueSchema(), &cfg, _report)) return;
-        CheckTexts(*file, CatalogueSchema(), _report);
+        if (!file->Bind(CatalogueSchema(), &cfg, *_out)) return;
+        CheckTexts(*file, CatalogueSchema(), *_out);
         for (size_t b = 0; b < cfg.boxes.size(); ++b) {
             const BoxCfg& box = cfg.boxes[b];
             std::string at = JsonPositions::Child(JsonPositions::Child("", "boxes"), static_cast<int>(b));
@@ -194,12 +222,12 @@ private:
                 std::string entry = JsonPositions::Child(list, static_cast<int>(a));
                 if (std::find(box.adventures.begin(), box.adventures.begin() + static_cast<long>(a), folder) !=
                     box.adventures.begin() + static_cast<long>(a))
-                    file->Warning(_report, file->Has(entry) ? entry : list,
+                    file->Warning(*_out, file->Has(entry) ? entry : list,
                                   "box \"" + box.ID + "\" lists \"" + folder + "\" twice: the box shows it twice");
                 if (!Contains(_catalogued, folder)) _catalogued.push_back(folder);
                 if (AdventureFileExists(folder)) continue;
                 const std::string twin = FolderOtherCase(folder);
-                file->Error(_report, file->Has(entry) ? entry : list,
+                file->Error(*_out, file->Has(entry) ? entry : list,
                             "box \"" + box.ID + "\" names the adventure folder \"" + folder + "\", which has no " +
                                 folder + "/" + folder + ".json" +
                                 (twin.empty() ? "" : " (did you mean \"" + twin + "\"? folder names are case-sensitive)"));
@@ -211,9 +239,9 @@ private:
         for (size_t i = 0; i < names.size(); ++i) {
             std::string entry = JsonPositions::Child(at, static_cast<int>(i));
             if (std::find(names.begin(), names.begin() + static_cast<long>(i), names[i]) != names.begin() + static_cast<long>(i))
-                file.Warning(_report, file.Has(entry) ? entry : at, "\"" + names[i] + "\" is listed twice");
+                file.Warning(*_out, file.Has(entry) ? entry : at, "\"" + names[i] + "\" is listed twice");
             if (Contains(_accepted, names[i])) continue;
-            file.Warning(_report, file.Has(entry) ? entry : at, "\"" + names[i] + "\" is not a locale the app accepts");
+            file.Warning(*_out, file.Has(entry) ? entry : at, "\"" + names[i] + "\" is not a locale the app accepts");
         }
     }
 
@@ -263,7 +291,7 @@ private:
             std::string name = entry.path().filename().string();
             if (name == "Locale" || Contains(folders, name)) continue;
             if (AdventureFileExists(name)) others.push_back(name);
-            else _report.Warning(Display(entry.path()), {}, "folder without its adventure file " + name + ".json: the app never reads it");
+            else _out->Warning(Display(entry.path()), {}, "folder without its adventure file " + name + ".json: the app never reads it");
         }
         std::sort(others.begin(), others.end());
         folders.insert(folders.end(), others.begin(), others.end());
@@ -274,7 +302,7 @@ private:
         for (size_t i = 0; i < sorted.size(); ++i)
             for (size_t j = 0; j < i; ++j)
                 if (Lower(sorted[j]) == Lower(sorted[i]))
-                    _report.Error(Display(_gameData / sorted[i]), {},
+                    _out->Error(Display(_gameData / sorted[i]), {},
                                   "the adventure folders \"" + sorted[j] + "\" and \"" + sorted[i] +
                                       "\" differ only in letter case: where case does not count (Windows, macOS) they are one folder");
         return folders;
@@ -282,29 +310,29 @@ private:
 
     void Adventure(const std::string& folder) {
         fs::path path = _gameData / folder / (folder + ".json");
-        auto file = SourceFile::Load(path, Display(path), _report, _contentRoot);
+        auto file = SourceFile::Load(path, Display(path), *_out, _contentRoot);
         if (!file || !file->root()) return;
         MachineCatalog machines;
-        CheckMachineForms(_gameData / folder, _contentRoot, Display(_gameData / folder), machines, _report);
+        CheckMachineForms(_gameData / folder, _contentRoot, Display(_gameData / folder), machines, *_out);
         AdventureCfg cfg;
-        if (!file->Bind(AdventureSchema(), &cfg, _report)) return;
+        if (!file->Bind(AdventureSchema(), &cfg, *_out)) return;
         AdventureRuleOptions options = _ruleOptions;
         options.catalog = &machines;
         options.contentRoot = _contentRoot;
-        CheckAdventureRules(cfg, folder, *file, options, _report);
+        CheckAdventureRules(cfg, folder, *file, options, *_out);
         Number(cfg, *file);
-        CheckMachineNeeds(cfg, *file, machines, _report);
-        CheckStoryRules(cfg, *file, _report);
-        CheckEventCodes(cfg, _gameData / folder, *file, machines, _report);
-        CheckTexts(*file, AdventureSchema(), _report);
-        CheckMachineFormsUsed(cfg, machines, _report);
+        CheckMachineNeeds(cfg, *file, machines, *_out);
+        CheckStoryRules(cfg, *file, *_out);
+        CheckEventCodes(cfg, _gameData / folder, *file, machines, *_out);
+        CheckTexts(*file, AdventureSchema(), *_out);
+        CheckMachineFormsUsed(cfg, machines, *_out);
         DeckCheckOptions deck;
         deck.fontsDir = _resources / "Fonts";
         for (const std::string& locale : cfg.languages ? *cfg.languages : _accepted)
             if (Contains(_accepted, locale) && IsRegularFile(_gameData / folder / "Locale" / locale / "locale.json"))
                 deck.locales.push_back(locale);
         if (!Contains(deck.locales, kDeckFallbackLocale)) deck.locales.insert(deck.locales.begin(), kDeckFallbackLocale);
-        CheckDeck(cfg, _gameData / folder, *file, machines, _report, deck);
+        CheckDeck(cfg, _gameData / folder, *file, machines, *_out, deck);
         if (cfg.languages) LocaleNames(*file, "/languages", *cfg.languages);
         std::vector<MessageKey> keys = KeysLookedUp(cfg);
         for (MessageKey& k : MachineKeys(cfg, machines, true)) keys.push_back(std::move(k));
@@ -325,13 +353,13 @@ private:
         const std::string at = file.Has("/number") ? "/number" : "";
         const std::string n = std::to_string(cfg.number);
         if (auto it = _numbers.find(cfg.number); it != _numbers.end()) {
-            file.Error(_report, at, "adventure number " + n + " is " + it->second + "'s already: each adventure needs a number of its own");
+            file.Error(*_out, at, "adventure number " + n + " is " + it->second + "'s already: each adventure needs a number of its own");
             return;
         }
         _numbers[cfg.number] = cfg.ID;
         for (const auto& [number, owner, rule] : kOwnNumbers)
             if (number == cfg.number && cfg.ID != owner)
-                file.Warning(_report, at, "adventure number " + n + " switches on rules of its own, made for " + owner +
+                file.Warning(*_out, at, "adventure number " + n + " switches on rules of its own, made for " + owner +
                                               " (" + rule + "): choose another number, unless the adventure means them");
     }
 
@@ -361,13 +389,13 @@ private:
         for (const MessageKey& k : keys) {
             if (own.count(k.key) || inGlobal(k.key) || !reported.insert(k.key).second) continue;
             std::string where = k.pointer.empty() ? "" : " " + SourceFile::FieldPath(k.pointer);
-            file.Error(_report, file.Has("/localizations") ? "/localizations" : "",
+            file.Error(*_out, file.Has("/localizations") ? "/localizations" : "",
                        "missing key \"" + k.key + "\" in " + locale + " (the text of " + k.owner + ", " + adventureFile +
                            where + ")");
         }
         for (const MessageKey& k : captions) {
             if (own.count(k.key) || inGlobal(k.key) || !reported.insert(k.key).second) continue;
-            file.Warning(_report, file.Has("/localizations") ? "/localizations" : "",
+            file.Warning(*_out, file.Has("/localizations") ? "/localizations" : "",
                          "missing key \"" + k.key + "\" in " + locale + " (a caption of " + k.owner +
                              ", which shows its built-in English text)");
         }
@@ -378,18 +406,18 @@ private:
             if (inGlobal(entry.first)) repeated.push_back(entry.first);
         std::sort(repeated.begin(), repeated.end());
         for (const std::string& key : repeated)
-            file.Error(_report, JsonPositions::Child("/localizations", key),
+            file.Error(*_out, JsonPositions::Child("/localizations", key),
                        "key \"" + key + "\" repeats a key of the global table: when the adventure ends, its removal deletes the global text too");
         for (const MessageKey& k : soundKeys) {
             auto it = own.find(k.key);
             if (it == own.end() || it->second.empty() || ResourceNames::SoundExists(it->second)) continue;
-            file.Warning(_report, JsonPositions::Child("/localizations", k.key),
+            file.Warning(*_out, JsonPositions::Child("/localizations", k.key),
                          "the text of \"" + k.key + "\" names the sound of " + k.owner + ", but \"" + it->second +
                              "\" has no file " + ResourceNames::SoundPath(it->second) + ".* under the resources");
         }
     }
 
-    Report& _report;
+    Report* _out;  // where findings go
     fs::path _gameData;
     fs::path _contentRoot;  // the folder holding GameData: the app's content folder
     fs::path _resources;
@@ -405,6 +433,16 @@ private:
 Report CheckContent(const CheckOptions& options) {
     Report report;
     Checker(options, report).Run();
+    return report;
+}
+
+Report CheckAdventure(const AdventureCheckOptions& options) {
+    const std::string root = engine::Resources::Root(), adventureRoot = engine::Resources::AdventureRoot();
+    engine::Resources::SetAdventureRoot(options.adventureResourcesDir.string());
+    Report report;
+    Checker(CheckOptions{options.contentDir, options.resourcesDir}, report).RunOne(options.adventureContentDir, options.id);
+    engine::Resources::SetRoot(root);
+    engine::Resources::SetAdventureRoot(adventureRoot);
     return report;
 }
 

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
 
 #include "AuthorFile.h"
 #include "DataFolders.h"
+#include "engine/core/BundledData.h"
 #include "Deck.h"
 #include "DeckChecker.h"
 #include "DeckPdf.h"
@@ -25,9 +29,26 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n"
-    "       kavrin-tools deck ADVENTURE --card N --png FILE.png [--lang L] [--content DIR] [--resources DIR]\n";
+    "usage: kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] [--print-shop|--gutter-fold] [--bleed MM]\n"
+    "                         [--low-ink] [--back-offset X,Y] --out FILE.pdf [--content DIR] [--resources DIR]\n"
+    "       kavrin-tools deck ADVENTURE --card N --png FILE.png [--lang L] [--content DIR] [--resources DIR]\n"
+    "       kavrin-tools deck --calibrate [--paper A4|Letter] [--back-offset X,Y] --out FILE.pdf [--resources DIR]\n";
 constexpr const char* kFallbackLocale = "English";
+
+// A number of millimetres as written on the command line ("3", "-1.5").
+std::optional<double> Millimetres(const std::string& text) {
+    if (text.empty() || text.size() > 16) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::string FormatMm(double mm) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", mm);
+    return buf;
+}
 
 // `deck --card N --png FILE`: the card drawn as the printer draws it, even
 // when other cards of the deck have faults (they are told); its own faults
@@ -80,7 +101,8 @@ int CardPicture(const std::string& adventure, const fs::path& folder, const std:
 int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
                 const std::vector<std::string>& plain, const std::string& argumentError) {
     std::string error = argumentError;
-    std::string lang = kFallbackLocale, paperName = "A4", out, contentDir, resourcesDir, png, cardText;
+    std::string lang = kFallbackLocale, paperName = "A4", out, contentDir, resourcesDir, png, cardText, bleed, offset;
+    bool printShop = false, gutterFold = false, lowInk = false, calibrate = false;
     for (const auto& [name, value] : options) {
         if (name == "--lang") lang = value;
         else if (name == "--paper") paperName = value;
@@ -89,9 +111,40 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
         else if (name == "--png") png = value;
         else if (name == "--content") contentDir = value;
         else if (name == "--resources") resourcesDir = value;
+        else if (name == "--bleed") bleed = value;
+        else if (name == "--back-offset") offset = value;
+        else if (name == "--print-shop") printShop = true;
+        else if (name == "--gutter-fold") gutterFold = true;
+        else if (name == "--low-ink") lowInk = true;
+        else if (name == "--calibrate") calibrate = true;
         else error = "unknown option " + name;
     }
-    if (error.empty() && plain.size() != 1) error = plain.empty() ? "which adventure?" : "unexpected argument " + plain[1];
+    PrintOptions print;
+    print.layout = calibrate ? DeckLayoutKind::Calibrate
+                   : printShop ? DeckLayoutKind::PrintShop
+                   : gutterFold ? DeckLayoutKind::GutterFold
+                                : DeckLayoutKind::Home;
+    print.lowInk = lowInk;
+    // A print shop trims into the bleed: 3 mm is what they ask for.
+    print.bleedMm = printShop ? 3 : 0;
+    if (error.empty() && int(printShop) + int(gutterFold) + int(calibrate) > 1)
+        error = "--print-shop, --gutter-fold and --calibrate are three ways to print: choose one";
+    if (error.empty() && !bleed.empty()) {
+        auto mm = Millimetres(bleed);
+        if (!mm || *mm < 0 || *mm > kMaxBleedMm) error = "--bleed takes millimetres from 0 to 10, such as 3";
+        else print.bleedMm = *mm;
+    }
+    if (error.empty() && !offset.empty()) {
+        const size_t comma = offset.find(',');
+        auto x = comma == std::string::npos ? std::nullopt : Millimetres(offset.substr(0, comma));
+        auto y = comma == std::string::npos ? std::nullopt : Millimetres(offset.substr(comma + 1));
+        if (!x || !y) error = "--back-offset takes X,Y in millimetres, such as 1.5,-0.5";
+        else print.backOffsetXMm = *x, print.backOffsetYMm = *y;
+    }
+    const size_t adventures = calibrate ? 0 : 1;
+    if (error.empty() && plain.size() != adventures)
+        error = plain.size() < adventures ? "which adventure?" : "unexpected argument " + plain[adventures];
+    if (error.empty() && calibrate && (!cardText.empty() || !png.empty())) error = "--calibrate prints a sheet, not a card";
     int cardNumber = 0;
     if (error.empty() && (!cardText.empty() || !png.empty())) {
         // One card as a picture, or the whole deck as a PDF.
@@ -105,6 +158,22 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
     }
     std::optional<Paper> paper = PaperByName(paperName);
     if (error.empty() && !paper) error = "--paper takes A4 or Letter";
+    if (error.empty()) print.paper = *paper;
+    if (error.empty()) {
+        // A layout that cannot be made is a wrong command line, told before anything is read.
+        DeckGeometry g = LayOutDeck(print.Layout(), 1);
+        if (!g.ok()) error = g.error;
+    }
+    if (error.empty() && calibrate) {
+        if (resourcesDir.empty()) resourcesDir = engine::FindBundledData("resources");
+        print.fontsDir = fs::path(resourcesDir) / "Fonts";
+        if (!WriteDeckPdf({}, print, out, error)) {
+            std::cerr << "kavrin-tools deck: " << error << "\n";
+            return 1;
+        }
+        std::cout << out << ": the calibration sheet, both sides of one sheet (" << paper->name << ")\n";
+        return 0;
+    }
     // The language names a folder: only the app's own languages are looked for.
     const std::vector<std::string>& languages = Nolvarine::LocaleGlobals::languages();
     if (error.empty() && std::find(languages.begin(), languages.end(), lang) == languages.end()) {
@@ -156,15 +225,14 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
     std::vector<PrintCard>& cards = texts.cards;
     // In number order, so that "take card 26" is quick to find in the printed pile.
     std::stable_sort(cards.begin(), cards.end(), [](const PrintCard& a, const PrintCard& b) { return a.number < b.number; });
-    PrintOptions print;
-    print.paper = *paper;
     print.adventureTitle = texts.title;
     print.fontsDir = fs::path(resourcesDir) / "Fonts";
     if (texts.fellBack > 0)
         std::cerr << "kavrin-tools deck: " << texts.fellBack << " text(s) of " << adventure << " have no " << lang
                   << " version; the " << kFallbackLocale << " text is printed\n";
     std::vector<int> overfull;
-    if (!WriteDeckPdf(cards, print, out, error, &overfull)) {
+    int pages = 0;
+    if (!WriteDeckPdf(cards, print, out, error, &overfull, &pages)) {
         std::cerr << "kavrin-tools deck: " << error << "\n";
         return 1;
     }
@@ -178,8 +246,9 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
         fs::remove(out, ec);
         return 1;
     }
-    const size_t pages = (cards.size() + DeckLayout::kPerPage - 1) / DeckLayout::kPerPage * 2;
-    std::cout << out << ": " << cards.size() << (cards.size() == 1 ? " card" : " cards") << " on " << pages << " pages (" << paper->name << ")\n";
+    std::cout << out << ": " << cards.size() << (cards.size() == 1 ? " card" : " cards") << " on " << pages << " pages ("
+              << (print.layout == DeckLayoutKind::PrintShop ? "print shop, " + FormatMm(print.bleedMm) + " mm bleed" : paper->name)
+              << ")\n";
     if (std::string summary = ShortestWaySummary(folder, gameData.parent_path().empty() ? fs::path(".") : gameData.parent_path()); !summary.empty())
         std::cout << EscapeControls(summary) << "\n";
     return 0;

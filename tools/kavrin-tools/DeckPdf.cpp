@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
-constexpr double kW = DeckLayout::kCardWidthMm, kH = DeckLayout::kCardHeightMm;
+constexpr double kW = CardSize::kWidthMm, kH = CardSize::kHeightMm;
+// Print shops ask for pictures of 300 pixels an inch at their printed size.
+constexpr double kShopDpi = 300;
 // Everything a player must read keeps this far from the cut, so a cut a
 // little off the mark takes nothing away.
 constexpr double kSafe = 3.0;
@@ -177,10 +179,35 @@ void Star(cairo_t* cr, double cx, double cy, double r) {
 
 bool DarkOn(char band) { return band == 'J'; }  // dark text on the yellow band
 
-void Picture(cairo_t* cr, const fs::path& file, double x, double y, double w, double h) {
+// The picture resampled to exactly `dpi` pixels an inch at its printed size,
+// covering the frame (null when it cannot be made).
+cairo_surface_t* Resampled(cairo_surface_t* img, double w, double h, double dpi) {
+    const int pw = std::max(1, static_cast<int>(std::lround(w / 25.4 * dpi)));
+    const int ph = std::max(1, static_cast<int>(std::lround(h / 25.4 * dpi)));
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pw, ph);
+    cairo_t* c = cairo_create(out);
+    const double sx = static_cast<double>(pw) / cairo_image_surface_get_width(img);
+    const double sy = static_cast<double>(ph) / cairo_image_surface_get_height(img);
+    const double s = std::max(sx, sy);
+    cairo_translate(c, (pw - cairo_image_surface_get_width(img) * s) / 2, (ph - cairo_image_surface_get_height(img) * s) / 2);
+    cairo_scale(c, s, s);
+    cairo_set_source_surface(c, img, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BEST);
+    cairo_paint(c);
+    cairo_destroy(c);
+    cairo_surface_flush(out);
+    return out;
+}
+
+void Picture(cairo_t* cr, const fs::path& file, double x, double y, double w, double h, bool shopResolution) {
     cairo_surface_t* img = nullptr;
     if (!file.empty() && fs::is_regular_file(file)) img = cairo_image_surface_create_from_png(file.string().c_str());
     if (img && cairo_surface_status(img) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(img) > 0) {
+        if (shopResolution) {
+            cairo_surface_t* exact = Resampled(img, w, h, kShopDpi);
+            cairo_surface_destroy(img);
+            img = exact;
+        }
         cairo_save(cr);
         cairo_rectangle(cr, x, y, w, h);
         cairo_clip(cr);
@@ -204,9 +231,16 @@ void Picture(cairo_t* cr, const fs::path& file, double x, double y, double w, do
     cairo_stroke(cr);
 }
 
+// How a face is printed, beyond the card itself.
+struct FaceStyle {
+    double bleed = 0;     // the paper colour and the back's fill run this far past the cut
+    bool shopPictures = false;
+    bool lowInk = false;
+};
+
 // False when the text does not fit even at the smallest size.
-bool DrawFront(cairo_t* cr, const Fonts& fonts, const PrintCard& card) {
-    cairo_rectangle(cr, 0, 0, kW, kH);
+bool DrawFront(cairo_t* cr, const Fonts& fonts, const PrintCard& card, const FaceStyle& style) {
+    cairo_rectangle(cr, -style.bleed, -style.bleed, kW + 2 * style.bleed, kH + 2 * style.bleed);
     SetColour(cr, kPaper);
     cairo_fill(cr);
     // The colour band with the card number and title.
@@ -244,7 +278,7 @@ bool DrawFront(cairo_t* cr, const Fonts& fonts, const PrintCard& card) {
     }
     // The picture: 55 x 35 mm, the shape of the generated art.
     const double picY = bandTop + bandH + 1.5;
-    Picture(cr, card.picture, 4, picY, 55, 35);
+    Picture(cr, card.picture, 4, picY, 55, 35, style.shopPictures);
     // The text, as large as fits.
     const double textX = kSafe + 1.5, textW = kW - 2 * kSafe - 3;
     const double textTop = picY + 35 + 2.5, textBottom = kH - kSafe - 1;
@@ -263,9 +297,12 @@ bool DrawFront(cairo_t* cr, const Fonts& fonts, const PrintCard& card) {
     return lines.size() * Pt(points) * 1.22 <= textBottom - textTop;
 }
 
-void DrawBack(cairo_t* cr, const Fonts& fonts, const PrintCard& card, const std::string& adventure) {
-    cairo_rectangle(cr, 0, 0, kW, kH);
-    SetColour(cr, kBackFace);
+void DrawBack(cairo_t* cr, const Fonts& fonts, const PrintCard& card, const std::string& adventure, const FaceStyle& style) {
+    // Low ink: the dark fill goes, the lines and letters turn dark on the paper.
+    const RGB fill = style.lowInk ? kPaper : kBackFace, line = style.lowInk ? kInk : kGold,
+              number = style.lowInk ? kInk : kCream;
+    cairo_rectangle(cr, -style.bleed, -style.bleed, kW + 2 * style.bleed, kH + 2 * style.bleed);
+    SetColour(cr, fill);
     cairo_fill(cr);
     // The band colour runs along the foot of the back too: the discard
     // colour can be seen without turning the card over.
@@ -273,58 +310,163 @@ void DrawBack(cairo_t* cr, const Fonts& fonts, const PrintCard& card, const std:
     SetColour(cr, BandColour(card.band));
     cairo_fill(cr);
     cairo_rectangle(cr, kSafe, kSafe, kW - 2 * kSafe, kH - 2 * kSafe);
-    SetColour(cr, kGold);
+    SetColour(cr, line);
     cairo_set_line_width(cr, 0.6);
     cairo_stroke(cr);
     Font(cr, fonts.bold.cairo, 11);
-    SetColour(cr, kGold);
+    SetColour(cr, line);
     CentredText(cr, "KAVRIN", kW / 2, 14);
     Font(cr, fonts.bold.cairo, 54);
-    SetColour(cr, kCream);
+    SetColour(cr, number);
     CentredText(cr, std::to_string(card.number), kW / 2, 54);
     Font(cr, fonts.For(fonts.sans, adventure), 8.5);
+    if (style.lowInk) SetColour(cr, kInk);
     std::vector<std::string> name = Wrap(cr, adventure, kW - 2 * kSafe - 6);
     for (size_t i = 0; i < name.size() && i < 2; ++i) CentredText(cr, name[i], kW / 2, 66 + i * Pt(8.5) * 1.2);
     if (card.start) {
         cairo_rectangle(cr, kSafe, 19, kW - 2 * kSafe, 9);
-        SetColour(cr, kGold);
-        cairo_fill(cr);
+        SetColour(cr, line);
+        if (style.lowInk) {
+            cairo_set_line_width(cr, 0.8);
+            cairo_stroke(cr);
+        } else {
+            cairo_fill(cr);
+        }
         Font(cr, fonts.bold.cairo, 14);
         SetColour(cr, kInk);
         CentredText(cr, "START", kW / 2, 26.2);
     }
 }
 
-// Short marks in the margin at every card edge, kept off the cards.
-void CutMarks(cairo_t* cr, const Paper& paper) {
-    auto [x0, y0] = DeckLayout::Front(paper, 0);
-    const double x1 = x0 + 3 * kW, y1 = y0 + 3 * kH;
-    const double gap = 1.0, len = std::min(5.0, std::min(x0, y0) - gap - 0.5);
+void Lines(cairo_t* cr, const std::vector<LineMm>& lines, bool dashed) {
+    if (lines.empty()) return;
+    cairo_save(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_line_width(cr, 0.2);
-    for (int i = 0; i <= 3; ++i) {
-        double x = x0 + i * kW, y = y0 + i * kH;
-        cairo_move_to(cr, x, y0 - gap);
-        cairo_line_to(cr, x, y0 - gap - len);
-        cairo_move_to(cr, x, y1 + gap);
-        cairo_line_to(cr, x, y1 + gap + len);
-        cairo_move_to(cr, x0 - gap, y);
-        cairo_line_to(cr, x0 - gap - len, y);
-        cairo_move_to(cr, x1 + gap, y);
-        cairo_line_to(cr, x1 + gap + len, y);
+    if (dashed) {
+        const double dash[] = {1.0, 0.8};
+        cairo_set_dash(cr, dash, 2, 0);
     }
+    for (const LineMm& l : lines) {
+        cairo_move_to(cr, l.x1, l.y1);
+        cairo_line_to(cr, l.x2, l.y2);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// The calibration sheet. The front's scales are labelled with what to type:
+// a back cross seen d mm to the right of the front's (or below it) asks for
+// --back-offset -d, so the label at +d reads -d.
+void Scales(cairo_t* cr, double cx, double cy, bool labelled, const Fonts& fonts) {
+    constexpr int kReach = 20;  // mm each way
+    cairo_set_line_width(cr, 0.15);
+    SetColour(cr, kInk);
+    for (int d = -kReach; d <= kReach; ++d) {
+        const double tick = d % 10 == 0 ? 3.5 : d % 5 == 0 ? 2.5 : 1.4;
+        cairo_move_to(cr, cx + d, cy - tick);
+        cairo_line_to(cr, cx + d, cy + tick);
+        cairo_move_to(cr, cx - tick, cy + d);
+        cairo_line_to(cr, cx + tick, cy + d);
+    }
+    cairo_stroke(cr);
+    if (!labelled) return;
+    Font(cr, fonts.sans.cairo, 6);
+    for (int d = -kReach; d <= kReach; d += 5) {
+        if (d == 0) continue;
+        const std::string label = std::to_string(-d);
+        CentredText(cr, label, cx + d, cy - 4.5);
+        if (d == 5 || d == -5) continue;  // the scale across has its 5s where these would go
+        cairo_move_to(cr, cx + 4.5, cy + d + Pt(6) * 0.35);
+        cairo_show_text(cr, label.c_str());
+    }
+}
+
+void Cross(cairo_t* cr, double cx, double cy) {
+    SetColour(cr, kInk);
+    cairo_set_line_width(cr, 0.25);
+    cairo_move_to(cr, cx - 24, cy);
+    cairo_line_to(cr, cx + 24, cy);
+    cairo_move_to(cr, cx, cy - 24);
+    cairo_line_to(cr, cx, cy + 24);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, 1.2, 0, 2 * 3.14159265358979);
     cairo_stroke(cr);
 }
 
-}  // namespace
-
-std::optional<Paper> PaperByName(const std::string& name) {
-    std::string n;
-    for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (n == "a4") return Paper{"A4", 210, 297};
-    if (n == "letter") return Paper{"Letter", 215.9, 279.4};
-    return std::nullopt;
+void Paragraphs(cairo_t* cr, const Fonts& fonts, const std::vector<std::string>& lines, double x, double y, double width) {
+    Font(cr, fonts.sans.cairo, 9);
+    SetColour(cr, kInk);
+    for (const std::string& para : lines) {
+        for (const std::string& line : Wrap(cr, para, width)) {
+            cairo_move_to(cr, x, y);
+            cairo_show_text(cr, line.c_str());
+            y += Pt(9) * 1.3;
+        }
+        y += 1.5;
+    }
 }
+
+void DrawCalibration(cairo_t* cr, const Fonts& fonts, const PageGeometry& page, const PrintOptions& options) {
+    const double W = page.widthMm, H = page.heightMm, cx = page.cross->x, cy = page.cross->y;
+    Font(cr, fonts.bold.cairo, 14);
+    SetColour(cr, kInk);
+    const bool front = page.side == CardSide::Front;
+    CentredText(cr, front ? "Printer calibration: front" : "Printer calibration: back", W / 2, 22);
+    if (front) {
+        const std::string offset = options.backOffsetXMm != 0 || options.backOffsetYMm != 0
+                                       ? " This sheet was printed with the backs already moved; the crosses meet when the offset is right."
+                                       : "";
+        Paragraphs(cr, fonts,
+                   {"1. Print this sheet on both sides of one sheet, flipped on the long edge, at 100 % (actual size).",
+                    "2. The line at the foot of this side is 100 mm long. If it is not, the printer scales the page: "
+                    "choose actual size and print again.",
+                    "3. Hold the sheet up to a light with this side towards you. The arrow of the other side must point "
+                    "up; if it points down, the printer flips on the short edge: change that and print again.",
+                    "4. Read the two scales where the circle of the other side's cross falls, and print the deck with "
+                    "--back-offset X,Y: X from the scale across, Y from the scale down, as read (0,0 when the crosses "
+                    "meet)." + offset},
+                   20, 34, W - 40);
+        Scales(cr, cx, cy, true, fonts);
+        Cross(cr, cx, cy);
+        Font(cr, fonts.sans.cairo, 7);
+        cairo_move_to(cr, cx + 26, cy + Pt(7) * 0.35);
+        cairo_show_text(cr, "X");
+        CentredText(cr, "Y", cx, cy + 29);
+        // The 100 mm check.
+        const double y = H - 28, x0 = (W - 100) / 2;
+        cairo_set_line_width(cr, 0.3);
+        cairo_move_to(cr, x0, y);
+        cairo_line_to(cr, x0 + 100, y);
+        for (double x : {x0, x0 + 100}) {
+            cairo_move_to(cr, x, y - 3);
+            cairo_line_to(cr, x, y + 3);
+        }
+        cairo_stroke(cr);
+        Font(cr, fonts.sans.cairo, 8);
+        CentredText(cr, "100 mm", W / 2, y - 2);
+    } else {
+        Scales(cr, cx, cy, false, fonts);
+        Cross(cr, cx, cy);
+        // Seen through the sheet this arrow points up when the printer flips
+        // on the long edge, as the deck's backs need.
+        SetColour(cr, kInk);
+        cairo_set_line_width(cr, 0.8);
+        cairo_move_to(cr, cx, cy - 34);
+        cairo_line_to(cr, cx, cy - 64);
+        cairo_stroke(cr);
+        cairo_move_to(cr, cx, cy - 70);
+        cairo_line_to(cr, cx - 5, cy - 60);
+        cairo_line_to(cr, cx + 5, cy - 60);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        Font(cr, fonts.bold.cairo, 10);
+        CentredText(cr, "UP", cx, cy - 74);
+    }
+}
+
+
+}  // namespace
 
 RGB BandColour(char band) {
     switch (band) {
@@ -336,54 +478,57 @@ RGB BandColour(char band) {
     }
 }
 
-std::pair<double, double> DeckLayout::Front(const Paper& paper, int slot) {
-    const double x0 = (paper.widthMm - 3 * kCardWidthMm) / 2, y0 = (paper.heightMm - 3 * kCardHeightMm) / 2;
-    return {x0 + (slot % 3) * kCardWidthMm, y0 + (slot / 3) * kCardHeightMm};
-}
-
-std::pair<double, double> DeckLayout::Back(const Paper& paper, int slot) {
-    return Front(paper, (slot / 3) * 3 + (2 - slot % 3));
-}
-
 bool WriteDeckPdf(const std::vector<PrintCard>& cards, const PrintOptions& options, const fs::path& out,
-                  std::string& error, std::vector<int>* overfull) {
+                  std::string& error, std::vector<int>* overfull, int* pages) {
+    const DeckGeometry geometry = LayOutDeck(options.Layout(), static_cast<int>(cards.size()));
+    if (!geometry.ok()) {
+        error = geometry.error;
+        return false;
+    }
     Fonts fonts;
     if (!(fonts.sans = LoadFace(options.fontsDir / "DejaVuSans.ttf", error)).cairo) return false;
     if (!(fonts.bold = LoadFace(options.fontsDir / "DejaVuSans-Bold.ttf", error)).cairo) return false;
     if (!(fonts.serif = LoadFace(options.fontsDir / "DejaVuSerif.ttf", error)).cairo) return false;
     std::string noCjk;
     fonts.cjk = LoadFace(options.fontsDir / "NotoSansCJK-Subset.otf", noCjk);  // only where it is bundled
-    const Paper& paper = options.paper;
+    const PageGeometry& first = geometry.pages.front();
     cairo_surface_t* surface =
-        cairo_pdf_surface_create(out.string().c_str(), paper.widthMm * kPointsPerMm, paper.heightMm * kPointsPerMm);
+        cairo_pdf_surface_create(out.string().c_str(), first.widthMm * kPointsPerMm, first.heightMm * kPointsPerMm);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         error = "cannot write " + out.string() + ": " + cairo_status_to_string(cairo_surface_status(surface));
         cairo_surface_destroy(surface);
         return false;
     }
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, (options.adventureTitle + " - cards").c_str());
+    const std::string title = options.layout == DeckLayoutKind::Calibrate ? "Printer calibration" : options.adventureTitle + " - cards";
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kPointsPerMm, kPointsPerMm);
-    for (size_t first = 0; first < cards.size(); first += DeckLayout::kPerPage) {
-        const size_t count = std::min<size_t>(DeckLayout::kPerPage, cards.size() - first);
-        for (int side = 0; side < 2; ++side) {
-            for (size_t i = 0; i < count; ++i) {
-                auto [x, y] = side == 0 ? DeckLayout::Front(paper, static_cast<int>(i))
-                                        : DeckLayout::Back(paper, static_cast<int>(i));
-                cairo_save(cr);
-                cairo_translate(cr, x, y);
-                cairo_rectangle(cr, 0, 0, kW, kH);
-                cairo_clip(cr);
-                if (side == 0) {
-                    if (!DrawFront(cr, fonts, cards[first + i]) && overfull) overfull->push_back(cards[first + i].number);
-                } else {
-                    DrawBack(cr, fonts, cards[first + i], options.adventureTitle);
-                }
-                cairo_restore(cr);
+    FaceStyle style;
+    style.bleed = options.bleedMm;
+    style.shopPictures = options.layout == DeckLayoutKind::PrintShop;
+    style.lowInk = options.lowInk;
+    for (const PageGeometry& page : geometry.pages) {
+        cairo_pdf_surface_set_size(surface, page.widthMm * kPointsPerMm, page.heightMm * kPointsPerMm);
+        cairo_identity_matrix(cr);
+        cairo_scale(cr, kPointsPerMm, kPointsPerMm);
+        if (page.cross) DrawCalibration(cr, fonts, page, options);
+        for (const PlacedFace& face : page.faces) {
+            cairo_save(cr);
+            cairo_rectangle(cr, face.paint.x, face.paint.y, face.paint.w, face.paint.h);
+            cairo_clip(cr);
+            cairo_translate(cr, face.trim.x, face.trim.y);
+            const PrintCard& card = cards[static_cast<size_t>(face.card)];
+            if (face.side == CardSide::Front) {
+                if (!DrawFront(cr, fonts, card, style) && overfull &&
+                    std::find(overfull->begin(), overfull->end(), card.number) == overfull->end())
+                    overfull->push_back(card.number);
+            } else {
+                DrawBack(cr, fonts, card, options.adventureTitle, style);
             }
-            CutMarks(cr, paper);
-            cairo_show_page(cr);
+            cairo_restore(cr);
         }
+        Lines(cr, page.cutMarks, false);
+        Lines(cr, page.foldMarks, true);
+        cairo_show_page(cr);
     }
     cairo_destroy(cr);
     cairo_surface_finish(surface);
@@ -393,6 +538,7 @@ bool WriteDeckPdf(const std::vector<PrintCard>& cards, const PrintOptions& optio
         error = "cannot write " + out.string() + ": " + cairo_status_to_string(status);
         return false;
     }
+    if (pages) *pages = static_cast<int>(geometry.pages.size());
     return true;
 }
 
@@ -412,16 +558,18 @@ bool WriteCardPng(const PrintCard& card, const PrintOptions& options, const fs::
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_scale(cr, scale, scale);
+    FaceStyle style;
+    style.lowInk = options.lowInk;
     for (int side = 0; side < 2; ++side) {
         cairo_save(cr);
         cairo_translate(cr, side == 0 ? 0 : kW + kGap, 0);
         cairo_rectangle(cr, 0, 0, kW, kH);
         cairo_clip(cr);
         if (side == 0) {
-            const bool fit = DrawFront(cr, fonts, card);
+            const bool fit = DrawFront(cr, fonts, card, style);
             if (fits) *fits = fit;
         } else {
-            DrawBack(cr, fonts, card, options.adventureTitle);
+            DrawBack(cr, fonts, card, options.adventureTitle, style);
         }
         cairo_restore(cr);
     }

@@ -1,12 +1,13 @@
 #pragma once
-// Prints a deck: poker-size cards (63 x 88 mm), nine to a page, fronts on
-// one page and their backs on the next, the backs mirrored left to right so
-// that a double-sided print (flipped on the long edge) puts each back behind
-// its front. Cut marks stand in the margins at every card edge.
+// Prints a deck of poker-size cards (63 x 88 mm) as a PDF, laid out as
+// DeckGeometry says: for double-sided printing at home, for a print shop,
+// folded, or the printer's calibration sheet.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "DeckGeometry.h"
 
 namespace kavrin::tools {
 
@@ -19,37 +20,29 @@ struct PrintCard {
     std::filesystem::path picture;  // empty or missing: a plain panel
 };
 
-struct Paper {
-    std::string name;
-    double widthMm = 0, heightMm = 0;
-};
-std::optional<Paper> PaperByName(const std::string& name);  // "A4" or "Letter", any letter case
-
 struct RGB {
     double r, g, b;  // 0..1
 };
 // The colours of the bands, the same as the discard pictures of the game.
 RGB BandColour(char band);
 
-struct DeckLayout {
-    static constexpr double kCardWidthMm = 63, kCardHeightMm = 88;
-    static constexpr int kPerPage = 9;
-    // Top-left corner of the card in `slot` (0..8, row by row) of a front
-    // page, and of its back on the next page.
-    static std::pair<double, double> Front(const Paper& paper, int slot);
-    static std::pair<double, double> Back(const Paper& paper, int slot);
-};
-
 struct PrintOptions {
     Paper paper;
     std::string adventureTitle;       // on every back
     std::filesystem::path fontsDir;   // DejaVuSans.ttf, DejaVuSans-Bold.ttf, DejaVuSerif.ttf
+    DeckLayoutKind layout = DeckLayoutKind::Home;
+    double bleedMm = 0;
+    double backOffsetXMm = 0, backOffsetYMm = 0;  // as seen from the front
+    bool lowInk = false;  // backs without their dark fill
+    PrintLayout Layout() const { return {layout, paper, bleedMm, backOffsetXMm, backOffsetYMm}; }
 };
 
-// False with `error` set when the file cannot be written or a font is missing.
+// False with `error` set when the file cannot be written, a font is missing
+// or the layout cannot be made. `pages` gets the number of pages written.
 // `overfull` gets the cards whose text does not fit even at the smallest size.
 bool WriteDeckPdf(const std::vector<PrintCard>& cards, const PrintOptions& options,
-                  const std::filesystem::path& out, std::string& error, std::vector<int>* overfull = nullptr);
+                  const std::filesystem::path& out, std::string& error, std::vector<int>* overfull = nullptr,
+                  int* pages = nullptr);
 
 // One card as a PNG picture at `dpi`, its front and, beside it, its back, as
 // the printer draws them (an author's look at a card while writing it).

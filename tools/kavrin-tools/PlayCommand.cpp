@@ -19,6 +19,7 @@ int PlayCommand(const std::vector<std::pair<std::string, std::string>>& options,
         else if (name == "--script") play.script = value;
         else if (name == "--content") play.contentDir = value;
         else if (name == "--resources") play.resourcesDir = value;
+        else if (name == "--data") play.dataDir = value;
         else if (name == "--size") {
             std::istringstream in(value);
             int w = 0, h = 0;
@@ -34,7 +35,8 @@ int PlayCommand(const std::vector<std::pair<std::string, std::string>>& options,
     if (error.empty() && (play.adventure.empty() || play.script.empty())) error = "--adventure and --script are needed";
     if (!error.empty()) {
         std::cerr << "kavrin-tools play: " << error << "\n"
-                  << "usage: kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR] [--resources DIR]\n";
+                  << "usage: kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR] [--resources DIR]\n"
+                  << "                         [--data DIR]\n";
         return 2;
     }
     std::string content = play.contentDir.string(), resources = play.resourcesDir.string();

@@ -15,6 +15,8 @@
 #include "PlayScript.h"
 #include "content/AdventureFile.h"
 #include "ObjectPath.h"
+#include "content/AdventureFolders.h"
+#include "packs/PackStore.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
@@ -186,6 +188,10 @@ private:
         _data = fs::temp_directory_path() / ("kavrin-play-" + std::to_string(::getpid()));
         fs::create_directories(_data);
         engine::Application::contentPath = content.string();
+        if (!_options.dataDir.empty()) {
+            engine::Application::persistentDataPath = fs::absolute(_options.dataDir).lexically_normal().string();
+            packs::PackStore::Scan();
+        }
         engine::Application::persistentDataPath = _data.string();
         engine::Resources::SetRoot(fs::absolute(_options.resourcesDir).lexically_normal().string());
         engine::Prefs::OpenInMemory();
@@ -482,13 +488,20 @@ private:
 std::string AdventureProblem(const PlayOptions& options) {
     const std::string& name = options.adventure;
     if (std::string why = AdventureNameProblem(name); !why.empty()) return "--adventure: " + why;
-    fs::path file = options.contentDir / "GameData" / name / (name + ".json");
+    // One installed in the data folder given is played from there.
+    fs::path root = options.contentDir;
+    if (!options.dataDir.empty()) {
+        engine::Application::persistentDataPath = fs::absolute(options.dataDir).lexically_normal().string();
+        packs::PackStore::Scan();
+        if (const auto* installed = AdventureFolders::FindInstalled(name)) root = installed->contentRoot;
+    }
+    fs::path file = root / "GameData" / name / (name + ".json");
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return "no adventure file " + file.string();
     // The game refuses a file it cannot read whole: playing half of it would
     // only show every code wrong.
     std::string why;
-    if (!ReadAdventureFile(fs::absolute(file).string(), why, fs::absolute(options.contentDir).string()))
+    if (!ReadAdventureFile(fs::absolute(file).string(), why, fs::absolute(root).string()))
         return "the game refuses " + file.string() + ": " + why + " (run check)";
     return {};
 }

@@ -22,6 +22,9 @@ struct PlayOptions {
     std::filesystem::path script;
     std::filesystem::path contentDir;  // holds GameData/
     std::filesystem::path resourcesDir;
+    // A player's data folder: the adventures installed there from packs are
+    // played from it (the game's own files go to a scratch folder as ever).
+    std::filesystem::path dataDir;
     int width = 1080, height = 1920;   // the screen, in pixels
     // Null: a script with a screenshot is refused (this build draws nothing).
     PlayCameraFactory camera;

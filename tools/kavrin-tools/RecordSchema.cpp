@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <type_traits>
@@ -48,12 +49,15 @@ template <class T> concept Record = binder::RecordType<T>;
 
 // Floats as their shortest decimal text, so 0.1f prints 0.1 and not the
 // double nearest to the float.
+// (The fewest digits that read back as the same float; the browser's
+// library has no floating-point to_chars.)
 Json FloatJson(float v) {
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    if (ec != std::errc()) return v;
-    *end = '\0';
-    return std::strtod(buffer, nullptr);
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buffer, nullptr) == v) return std::strtod(buffer, nullptr);
+    }
+    return v;
 }
 
 template <class E> Json EnumJson(E value) {

@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <map>
 #include <optional>
 
 #include "ObjectPath.h"
+#include <nlohmann/json.hpp>
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -27,9 +30,12 @@
 #include "game/EventScreen.h"
 #include "frontend/PagedScrollView.h"
 #include "game/NumberInput.h"
+#include "game/PackInstaller.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
 #include "machines/MachineScreen.h"
+#include "packs/PackStore.h"
+#include "packs/PackWriter.h"
 #include "platform/NativeMessages.h"
 #include "platform/Platform.h"
 #include "platform/ShareBridge.h"
@@ -152,6 +158,70 @@ Reach Dismiss() {
     };
 }
 Reach Solve() { return [](ScreenDriver& d) { return d.SolveOpenMachine(); }; }
+
+// A pack of an adventure that is not built in: the tutorial's files under
+// another ID, in the state's data folder; `cut` leaves half of it.
+std::string SamplePack(bool cut) {
+    const std::string id = "Lighthouse";
+    const fs::path from = fs::path(engine::Application::contentPath) / "GameData" / "Tuto";
+    const fs::path scratch = fs::path(engine::Application::persistentDataPath) / "pack-source";
+    std::vector<packs::PackSource> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        std::string rel = fs::relative(it->path(), from).generic_string();
+        if (rel == "Tuto.json") rel = id + ".json";
+        std::string source = it->path().string();
+        // Its own title in each table, as another adventure has.
+        if (it->path().filename() == "locale.json") {
+            std::ifstream in(it->path(), std::ios::binary);
+            nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+            if (table.is_object() && table.contains("localizations")) {
+                static const std::map<std::string, std::string> kTitles = {
+                    {"French", "Le Phare"}, {"German", "Der Leuchtturm"}, {"Dutch", "De vuurtoren"}, {"Russian", "Маяк"},
+                    {"Portuguese", "O farol"}, {"Brazilian", "O farol"}};
+                auto t = kTitles.find(table.value("language", ""));
+                table["localizations"]["title"] = t != kTitles.end() ? t->second : "The Lighthouse";
+                source = (scratch / rel).string();
+                fs::create_directories(fs::path(source).parent_path(), ec);
+                std::ofstream(source, std::ios::binary) << table.dump(2);
+            }
+        }
+        files.push_back({"content/GameData/" + id + "/" + rel, source});
+    }
+    packs::PackManifest m;
+    m.id = id;
+    m.version = "1.0";
+    m.author = "Ana Lind";
+    m.titles = {{"English", "The Lighthouse"}};
+    m.languages = {"English"};
+    const std::string file = (fs::path(engine::Application::persistentDataPath) / "offered.kavrin").string();
+    std::string error;
+    if (!packs::WritePack(m, files, file, error)) return {};
+    if (cut) fs::resize_file(file, fs::file_size(file) / 2, ec);
+    return file;
+}
+
+// The sample pack installed before the menu opens, or offered to it (as the
+// command line or a drop gives it).
+Reach Installed() {
+    return [](ScreenDriver&) {
+        PackInstaller::SetUp();
+        packs::StagedPack staged = packs::PackStore::Stage(SamplePack(false));
+        std::string error;
+        if (!staged.ok() || !packs::PackStore::Commit(staged, error)) return std::string("the sample pack did not install");
+        return std::string();
+    };
+}
+Reach Offered(bool cut) {
+    return [cut](ScreenDriver&) {
+        PackInstaller::SetUp();
+        const std::string file = SamplePack(cut);
+        if (file.empty()) return std::string("the sample pack could not be written");
+        PackInstaller::Offer(file);
+        return std::string();
+    };
+}
 // The game paused behind whatever is open (as a game resumed after the app was closed).
 Reach Pause() {
     return [](ScreenDriver& d) {
@@ -214,6 +284,12 @@ std::vector<ScreenState> ListScreenStates() {
         s.push_back({"menu-howto-" + std::to_string(page), Steps({Menu(), Press("Tab_How to play"), Wait(1), HowtoPage(page - 1)})});
     s.push_back({"menu-settings", Steps({Menu(), Press("ButtonSettings"), Wait(1)})});
     s.push_back({"menu-languages", Steps({Menu(), Press("ButtonSettings"), Wait(1), Press("ButtonLanguage"), Wait(1)})});
+    // Adventures installed from packs: listed, the word once one is, a pack
+    // refused, and the question before one is removed.
+    s.push_back({"menu-installed", Steps({Installed(), Menu(), ScrollToEnd("MenuCanvas/Adventures")})});
+    s.push_back({"menu-pack-installed", Steps({Offered(false), Menu(), Wait(1)})});
+    s.push_back({"menu-pack-refused", Steps({Offered(true), Menu(), Wait(1)})});
+    s.push_back({"menu-pack-remove", Steps({Installed(), Menu(), ScrollToEnd("MenuCanvas/Adventures"), Press("Remove"), Wait(1)})});
     // A game left running (its save stays in the data folder): the offer to resume it.
     s.push_back({"menu-resume", Steps({Game("Tuto", true), Wait(2), Menu(), Wait(1)})});
 

@@ -6,12 +6,16 @@
 //   kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]
 //   kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]
 #include <filesystem>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "ContentChecker.h"
 #include "DeckCommand.h"
+#include "PackCheck.h"
+#include "PackCommand.h"
+#include "engine/core/BundledData.h"
 #include "NewAdventure.h"
 #include "RecordDump.h"
 #include "TranslationKeys.h"
@@ -30,13 +34,17 @@ namespace {
 int Usage(std::ostream& out, int status) {
     out << "usage:\n"
            "  kavrin-tools check CONTENT_DIR [--resources DIR]\n"
+           "  kavrin-tools check FILE.kavrin [--content DIR] [--resources DIR]\n"
            "  kavrin-tools dump FILE [--as adventure|catalogue|table|machine]\n"
            "  kavrin-tools new ID [--content DIR]\n"
            "  kavrin-tools keys ADVENTURE [--content DIR]\n"
-           "  kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]\n"
+           "  kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] [--print-shop|--gutter-fold] [--bleed MM]\n"
+           "                   [--low-ink] [--back-offset X,Y] --out FILE.pdf [--content DIR] [--resources DIR]\n"
            "  kavrin-tools deck ADVENTURE --card N --png FILE.png [--lang L] [--content DIR] [--resources DIR]\n"
+           "  kavrin-tools deck --calibrate [--paper A4|Letter] [--back-offset X,Y] --out FILE.pdf\n"
+           "  kavrin-tools pack ADVENTURE --out NAME.kavrin --author NAME [--version V] [--content DIR] [--resources DIR]\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
-           "  kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR] [--resources DIR]\n"
+           "  kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR] [--resources DIR] [--data DIR]\n"
 #endif
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
            "  kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] [--sizes WxH,..] [--adventure ID,..] [--only TEXT] [--jobs N]\n"
@@ -51,6 +59,7 @@ int Usage(std::ostream& out, int status) {
            "  new      start a new adventure that the app plays and check passes\n"
            "  keys     add the texts an adventure needs to each of its string tables, to translate\n"
            "  deck     print an adventure's deck of cards as a PDF, fronts and mirrored backs\n"
+           "  pack     put an adventure into one file that players install\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  play     play an adventure from a script on a virtual clock\n"
 #endif
@@ -66,6 +75,12 @@ int Usage(std::ostream& out, int status) {
            "  --lang L          deck: the language of the card texts (default: English)\n"
            "  --paper P         deck: A4 (default) or Letter\n"
            "  --out FILE.pdf    deck: where the PDF goes\n"
+           "  --print-shop      deck: one page per card face, the card's size plus bleed, for a print shop\n"
+           "  --gutter-fold     deck: each front beside its back, printed on one side and folded\n"
+           "  --bleed MM        deck: colour past the cut (default 3 for --print-shop, else 0)\n"
+           "  --low-ink         deck: backs without their dark fill\n"
+           "  --calibrate       deck: a sheet to measure how the printer shifts the backs\n"
+           "  --back-offset X,Y deck: move the backs X mm right and Y mm down, as the calibration sheet reads\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  --adventure NAME  play: the adventure's folder under GameData\n"
            "  --script FILE     play: the script of moves and expectations\n"
@@ -89,15 +104,20 @@ struct CommandHelp {
 const CommandHelp kHelp[] = {
     {"check",
      "usage: kavrin-tools check CONTENT_DIR [--resources DIR]\n"
+     "       kavrin-tools check FILE.kavrin [--content DIR] [--resources DIR]\n"
      "\n"
      "Reads what the app reads from a content folder (the folder that holds GameData/): the\n"
      "catalogue, every adventure, its string tables, data-form machines and printed deck, and the\n"
      "global string tables, each through the app's own loader and binder. Prints every problem as\n"
      "one line, path:line:col: error|warning: message, sorted by file and position, then for each\n"
      "deck its shortest way to the End. The rules are listed in tools/README.md.\n"
+     "A pack (FILE.kavrin) is read as the app reads it before it installs one, and its adventure\n"
+     "is checked against the app's content.\n"
      "\n"
      "  --resources DIR  the engine resources (sounds, fonts, pictures, covers);\n"
      "                   default: resources/ beside the content folder\n"
+     "  --content DIR    a pack: the app's content it is checked against (default: installed or\n"
+     "                   bundled)\n"
      "\n"
      "Exit status: 0 with no error (warnings alone pass), 1 with errors, 2 for a bad command line.\n"},
     {"dump",
@@ -135,10 +155,12 @@ const CommandHelp kHelp[] = {
      "Exit status: 0 when every table holds every key, 1 when a key has no English text yet or a\n"
      "table cannot be read or written, 2 when the adventure cannot be read or for a bad command line.\n"},
     {"deck",
-     "usage: kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf\n"
+     "usage: kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] [--print-shop|--gutter-fold]\n"
+     "                         [--bleed MM] [--low-ink] [--back-offset X,Y] --out FILE.pdf\n"
      "                         [--content DIR] [--resources DIR]\n"
      "       kavrin-tools deck ADVENTURE --card N --png FILE.png [--lang L] [--content DIR]\n"
      "                         [--resources DIR]\n"
+     "       kavrin-tools deck --calibrate [--paper A4|Letter] [--back-offset X,Y] --out FILE.pdf\n"
      "\n"
      "Prints the adventure's deck (GameData/ADVENTURE/Deck/deck.json) as a PDF: poker-size cards,\n"
      "nine to a page, each page of fronts followed by its mirrored backs. Refuses a deck with\n"
@@ -153,15 +175,38 @@ const CommandHelp kHelp[] = {
      "                  on English)\n"
      "  --paper P       A4 (default) or Letter\n"
      "  --out FILE.pdf  where the PDF goes\n"
+     "  --print-shop    one page per card face, the card's size plus its bleed, no marks\n"
+     "  --gutter-fold   each back beside its front, printed on one side and folded\n"
+     "  --bleed MM      colour past every cut (default: 3 with --print-shop, else 0)\n"
+     "  --low-ink       backs without their dark fill\n"
+     "  --calibrate     a sheet (both sides) to read how the printer shifts the backs\n"
+     "  --back-offset X,Y  move the backs X mm right and Y mm down, as the sheet reads\n"
      "  --content DIR   the content folder (default: the installed one, or the source tree's the\n"
      "                  tools were built from, wherever they are started)\n"
      "  --resources DIR the engine resources (default: beside the content)\n"
      "\n"
      "Exit status: 0 when printed, 1 when refused, 2 for a bad command line or no content.\n"},
+    {"pack",
+     "usage: kavrin-tools pack ADVENTURE --out NAME.kavrin --author NAME [--version V]\n"
+     "                         [--content DIR] [--resources DIR]\n"
+     "\n"
+     "Writes one file that holds the adventure for players to install in the app: its folder\n"
+     "(GameData/ADVENTURE/: the adventure file, string tables, data-form machines, deck), its\n"
+     "covers and skin, the sounds it names, and a manifest of every file with its size and\n"
+     "SHA-256. The adventure is checked first as the app checks every pack; with errors nothing\n"
+     "is packed.\n"
+     "\n"
+     "  --out NAME.kavrin  where the pack goes\n"
+     "  --author NAME      who made the adventure, shown to the players\n"
+     "  --version V        numbers and dots (default 1.0); a higher one replaces an installed one\n"
+     "  --content DIR      the content folder (default: installed or bundled)\n"
+     "  --resources DIR    the engine resources (default: beside the content)\n"
+     "\n"
+     "Exit status: 0 when written, 1 when refused, 2 for a bad command line.\n"},
 #ifdef KAVRIN_TOOLS_WITH_SCENES
     {"play",
      "usage: kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR]\n"
-     "                         [--resources DIR]\n"
+     "                         [--resources DIR] [--data DIR]\n"
      "\n"
      "Plays an adventure from a script on the real game screen, headless, on a virtual clock.\n"
      "Each step is printed as it runs; the first step that fails is printed with what the screen\n"
@@ -175,6 +220,7 @@ const CommandHelp kHelp[] = {
      "  --content DIR     the content folder (default: the installed one, or the source tree's the\n"
      "                    tools were built from, wherever they are started)\n"
      "  --resources DIR   the engine resources (default: beside the content)\n"
+     "  --data DIR        a player's data folder: its installed adventures can be played\n"
      "\n"
      "Exit status: 0 when the script passes, 1 when a step fails, 2 for a script or command line\n"
      "that cannot be read or no content.\n"},
@@ -212,7 +258,12 @@ bool AsksHelp(int argc, char** argv) {
     return false;
 }
 
-// "--name value" pairs and plain arguments.
+// Options that stand alone, without a value.
+bool IsFlag(const std::string& a) {
+    return a == "--print-shop" || a == "--gutter-fold" || a == "--low-ink" || a == "--calibrate";
+}
+
+// "--name value" pairs (a flag's value is empty) and plain arguments.
 struct Args {
     std::vector<std::string> plain;
     std::vector<std::pair<std::string, std::string>> options;
@@ -223,6 +274,8 @@ struct Args {
             std::string a = argv[i];
             if (a.rfind("--", 0) != 0) {
                 plain.push_back(a);
+            } else if (IsFlag(a)) {
+                options.emplace_back(a, "");
             } else if (i + 1 < argc) {
                 options.emplace_back(a, argv[++i]);
             } else {
@@ -245,11 +298,34 @@ struct Args {
     }
 };
 
+// A pack, read as the app reads it and its adventure checked against the
+// app's own content (installed or bundled, or --content).
+int CheckPack(Args& args, const std::filesystem::path& pack) {
+    std::string content = args.Get("--content"), resources = args.Get("--resources");
+    if (content.empty()) content = engine::FindBundledData("content");
+    if (resources.empty()) resources = (std::filesystem::absolute(content).lexically_normal().parent_path() / "resources").string();
+    kavrin::tools::PackCheck result = kavrin::tools::CheckPackFile(pack, content, resources);
+    if (!result.read.ok()) {
+        for (const std::string& f : result.read.findings)
+            std::cout << kavrin::tools::EscapeControls(pack.string()) << ": error: " << f << "\n";
+        std::cerr << "1 error(s), 0 warning(s)\n";
+        return 1;
+    }
+    result.report.Print(std::cout);
+    result.report.PrintNotes(std::cout);
+    std::cout.flush();
+    const kavrin::tools::Report& r = result.report;
+    if (r.errorCount() + r.warningCount() > 0) std::cerr << r.errorCount() << " error(s), " << r.warningCount() << " warning(s)\n";
+    return r.hasErrors() ? 1 : 0;
+}
+
 int Check(Args& args) {
-    if (!args.OnlyKnown({"--resources"}) || args.plain.size() != 1) {
+    if (!args.OnlyKnown({"--resources", "--content"}) || args.plain.size() != 1) {
         if (!args.error.empty()) std::cerr << "kavrin-tools check: " << args.error << "\n";
         return Usage(std::cerr, 2);
     }
+    const std::filesystem::path target = args.plain[0];
+    if (target.extension() == ".kavrin" && std::filesystem::is_regular_file(target)) return CheckPack(args, target);
     kavrin::tools::CheckOptions options;
     options.contentDir = args.plain[0];
     options.resourcesDir = args.Get("--resources");
@@ -331,6 +407,7 @@ int main(int argc, char** argv) {
         if (command == "new") return New(args);
         if (command == "keys") return Keys(args);
         if (command == "deck") return kavrin::tools::DeckCommand(args.options, args.plain, args.error);
+        if (command == "pack") return kavrin::tools::PackCommand(args.options, args.plain, args.error);
 #ifdef KAVRIN_TOOLS_WITH_SCENES
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
         if (command == "play")

@@ -36,6 +36,16 @@ void Application::OpenURL(const std::string& url) {
         Log::Info("OpenURL: " + url);
 }
 
+std::function<void(const std::string&)> Application::openFileHandler;
+std::function<void()> Application::pickFileHandler;
+
+void Application::OpenFile(const std::string& path) {
+    if (openFileHandler)
+        openFileHandler(path);
+    else
+        Log::Info("No use for the file " + path);
+}
+
 namespace {
 // The frame loop's list of behaviours in tree order, rebuilt only when the
 // tree changed. Phases hold their own reference, so a rebuild in the middle

@@ -47,6 +47,14 @@ struct Application {
     static bool quitRequested;
     static void OpenURL(const std::string& url);
     static std::function<void(const std::string&)> openUrlHandler;  // platform layer sets it
+    // A file the user gave the program while it runs (dropped on its window,
+    // picked in the browser): handed to whoever takes files (the adventure
+    // packs); without one it is logged and left.
+    static void OpenFile(const std::string& path);
+    static std::function<void(const std::string&)> openFileHandler;
+    // Lets the user pick a file to open (the browser's file picker); unset
+    // where the platform has none (the desktop takes files dropped instead).
+    static std::function<void()> pickFileHandler;
 };
 
 class Engine {

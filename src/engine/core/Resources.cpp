@@ -16,6 +16,7 @@ namespace {
 struct ResourceState {
     std::map<std::string, TemplateBuilder> templates;
     std::string root;
+    std::string adventureRoot;
 };
 ResourceState& State() {
     static ResourceState* s = [] {
@@ -63,13 +64,18 @@ std::vector<std::string> Resources::TemplatePaths() {
 
 void Resources::SetRoot(const std::string& dir) { State().root = dir; }
 const std::string& Resources::Root() { return State().root; }
+void Resources::SetAdventureRoot(const std::string& dir) { State().adventureRoot = dir; }
+const std::string& Resources::AdventureRoot() { return State().adventureRoot; }
 
 std::optional<std::string> Resources::FindFile(const std::string& path, const std::vector<std::string>& extensions) {
     if (!SafeRelative(path)) return std::nullopt;
-    for (const auto& ext : extensions) {
-        fs::path candidate = fs::path(State().root) / (path + "." + ext);
-        std::error_code ec;
-        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    for (const std::string* root : {&State().adventureRoot, &State().root}) {
+        if (root->empty()) continue;
+        for (const auto& ext : extensions) {
+            fs::path candidate = fs::path(*root) / (path + "." + ext);
+            std::error_code ec;
+            if (fs::is_regular_file(candidate, ec)) return candidate.string();
+        }
     }
     return std::nullopt;
 }

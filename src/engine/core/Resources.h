@@ -39,6 +39,12 @@ public:
     // The resources folder (assets/resources by default).
     static void SetRoot(const std::string& dir);
     static const std::string& Root();
+    // A second folder searched first, for the one adventure being played
+    // when it was installed from a pack (its own sounds and pictures); empty:
+    // none. It never hides another adventure's files: it is set while that
+    // adventure plays, and cleared by the menu.
+    static void SetAdventureRoot(const std::string& dir);
+    static const std::string& AdventureRoot();
     // Full path of the file "<root>/<path>.<ext>" for the first extension that
     // exists (extensions without dot, e.g. {"ogg","wav"}); no file: nullopt.
     // A path that tries to leave the root ("..", absolute) finds nothing.

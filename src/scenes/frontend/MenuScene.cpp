@@ -1,6 +1,8 @@
 // The scene "Menu": title pictures, the adventures with their covers and
 // localized titles, the tutorial first under its highlight, the menu music
 // and the settings panel.
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,11 +13,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
+#include "engine/render/ImageSize.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Sprite.h"
 #include "frontend/BoxView.h"
 #include "frontend/Menu.h"
 #include "frontend/PagedScrollView.h"
 #include "frontend/Settings.h"
+#include "game/AlertDialog.h"
+#include "game/ChoiceDialog.h"
+#include "game/PackInstaller.h"
+#include "packs/PackStore.h"
 #include "scenes/Builder.h"
+#include "scenes/adventure/GameScreen.h"
 #include "scenes/Registry.h"
 #include "scenes/frontend/BoxPanel.h"
 #include "scenes/frontend/FrontLook.h"
@@ -32,16 +42,25 @@ namespace {
 
 using engine::Ref;
 
-// The adventures offered, in display order; the tutorial comes first.
-const std::vector<std::string>& MenuAdventures() {
+// The adventures offered, in display order; the tutorial comes first. One
+// the content folder does not hold is left out (an installed copy of it is
+// listed with the installed adventures).
+std::vector<std::string> MenuAdventures() {
     static const std::vector<std::string> ids = {"Tuto", "Ostravel", "Vosk", "Talmor", "Bruvane"};
-    return ids;
+    const std::vector<std::string> builtIn = packs::PackStore::BuiltInIds();
+    std::vector<std::string> offered;
+    for (const std::string& id : ids)
+        if (std::find(builtIn.begin(), builtIn.end(), id) != builtIn.end()) offered.push_back(id);
+    return offered;
 }
 
 constexpr float kCardWidth = 960;
 constexpr float kCardHeight = 230;
 
-Menu::AdventureButton MakeAdventureCard(engine::GameObject* list, const std::string& id, Ref<Menu> menu) {
+// `cover`: the picture of an installed adventure (its own folder's); a
+// built-in one's comes from the resources.
+Menu::AdventureButton MakeAdventureCard(engine::GameObject* list, const std::string& id, Ref<Menu> menu,
+                                        std::shared_ptr<engine::Sprite> cover = nullptr) {
     ButtonLook cardLook;
     cardLook.background = look::kEmber;
     engine::Button* card = MakeButton(list, "Adventure_" + id, "", [menu] { if (menu) menu->AdventureSelected(); },
@@ -50,9 +69,11 @@ Menu::AdventureButton MakeAdventureCard(engine::GameObject* list, const std::str
     MakePanel(go, "Edge", Place::Left(8), look::kAmber)->raycastTarget = false;
 
     const Place coverPlace = Place::Anchored({0, 0.5f}, {190, 190}, {28, 0});
-    const std::string cover = "Covers/" + id;
-    if (look::HasSprite(cover)) {
+    const std::string coverPath = "Covers/" + id;
+    if (cover) {
         MakeImage(go, "Cover", cover, coverPlace)->raycastTarget = false;
+    } else if (look::HasSprite(coverPath)) {
+        MakeImage(go, "Cover", coverPath, coverPlace)->raycastTarget = false;
     } else {
         // No cover picture: a warm tile with the adventure's initial.
         engine::Image* tile = MakePanel(go, "Cover", coverPlace, look::kEmberLight);
@@ -71,6 +92,63 @@ Menu::AdventureButton MakeAdventureCard(engine::GameObject* list, const std::str
     entry.adventureID = id;
     entry.titleText = title;
     return entry;
+}
+
+// An installed adventure's cover: the picture its pack brought for the
+// boxes, else its cover sprite; null when it has neither.
+std::shared_ptr<engine::Sprite> InstalledCover(const packs::InstalledPack& p) {
+    const std::string& id = p.manifest.id;
+    for (const char* ext : {"jpg", "jpeg", "png"}) {
+        const std::string file = p.contentRoot() + "/Covers/" + id + "." + ext;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec))
+            if (auto sprite = Menu::LoadImage(file)) return sprite;
+    }
+    for (const char* ext : {"jpg", "jpeg", "png"}) {
+        const std::string file = p.resourcesRoot() + "/Covers/" + id + "." + ext;
+        auto bytes = engine::ReadPictureFile(file);
+        auto tex = std::make_shared<engine::Texture2D>();
+        if (bytes && tex->LoadImage(*bytes, file)) return engine::Sprite::FromTexture(tex);
+    }
+    return nullptr;
+}
+
+// The adventures installed from packs, under their own heading, each card
+// with its Remove; then how to add one: the browser's picker, or on the
+// desktop a word on dropping a pack on the window.
+void AddInstalledAdventures(engine::GameObject* list, Menu* menu, Ref<PackInstaller> installer) {
+    const auto& installed = packs::PackStore::Installed();
+    Ref<Menu> menuRef(menu);
+    if (!installed.empty()) {
+        engine::RectTransform* heading = MakeRect(list, "InstalledHeading", Place::Center({kCardWidth, 90}));
+        MakeTabText(heading->gameObject(), "ui_installed_adventures", "Installed adventures", 46, look::kAmber);
+    }
+    for (const packs::InstalledPack& p : installed) {
+        const std::string id = p.manifest.id;
+        Menu::AdventureButton entry = MakeAdventureCard(list, id, menuRef, InstalledCover(p));
+        engine::GameObject* card = entry.button->gameObject();
+        // The title leaves room for the Remove button beside the play sign.
+        if (entry.titleText) entry.titleText->rectTransform()->sizeDelta = {-620, -40};
+        ButtonLook removeLook;
+        removeLook.background = look::kEmberLight;
+        removeLook.labelColor = look::kCream;
+        engine::Button* remove = MakeButton(card, "Remove", "", [installer, id] { if (installer) installer->AskRemove(id); },
+                                            Place::Anchored({1, 0.5f}, {200, 110}, {-150, 0}), removeLook);
+        MakeTabText(remove->gameObject(), "ui_remove_adventure", "Remove", 36, look::kCream);
+        menu->adventures.push_back(std::move(entry));
+    }
+    if (engine::Application::pickFileHandler) {
+        ButtonLook addLook;
+        addLook.background = look::kEmberLight;
+        engine::Button* add = MakeButton(list, "AddAdventure", "", [] {
+            if (engine::Application::pickFileHandler) engine::Application::pickFileHandler();
+        }, Place::Center({kCardWidth, 120}), addLook);
+        MakeTabText(add->gameObject(), "ui_add_adventure", "Add an adventure", 44, look::kCream);
+    } else {
+        engine::RectTransform* hint = MakeRect(list, "AddAdventureHint", Place::Center({kCardWidth, 120}));
+        MakeTabText(hint->gameObject(), "ui_add_adventure_hint",
+                    "To add an adventure, drop its .kavrin file on this window.", 34, look::kCream);
+    }
 }
 
 // A glowing amber frame over the tutorial card; its group's alpha blinks.
@@ -176,9 +254,14 @@ void BuildMenuScene(engine::Scene&) {
     // Where the cards would be, when not one adventure could be read.
     menu->noAdventuresText = MakeText(list->gameObject(), "NoAdventures", "", 48, Place::Fill(60), look::kCream);
     menu->noAdventuresText->gameObject()->SetActive(false);
+    auto* installer = root->AddComponent<PackInstaller>();
+    installer->list = list;
+    AddInstalledAdventures(content, menu, Ref<PackInstaller>(installer));
 
     engine::RectTransform* dialogs = MakeRect(root, "Dialogs");
     BoxView* boxes = BuildBoxView(root, tabArea, dialogs->gameObject());
+    installer->alert = dialogs->GetComponentInChildren<AlertDialog>(true);
+    installer->choice = BuildChoiceDialog(dialogs->gameObject())->GetComponent<ChoiceDialog>();
     menu->alertDialog = boxes->alertDialog;  // one alert answers "coming soon" in both tabs
     PagedScrollView* howto = BuildHowto(root, tabArea);
     Tabs tabs = MakeTabs(root, {Ref<engine::GameObject>(list->gameObject()), Ref<engine::GameObject>(boxes->gameObject()),

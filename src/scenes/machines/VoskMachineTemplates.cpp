@@ -202,7 +202,10 @@ engine::GameObject* BuildVosk48(engine::Transform* parent) {
     engine::CanvasGroup* controls = MakeGroup(f.body, "Controls", Place::Anchored({0.5f, 0}, {1000, 260}, {0, 10}));
     m->controls = controls;
     HoldControl* left = MakeHold(controls->gameObject(), "Left", "Icons/back", Place::Anchored({0, 0.5f}, {380, 240}));
-    HoldControl* right = MakeHold(controls->gameObject(), "Right", "Icons/play", Place::Anchored({1, 0.5f}, {380, 240}));
+    // The same arrow both ways, the right one turned round.
+    HoldControl* right = MakeHold(controls->gameObject(), "Right", "Icons/back", Place::Anchored({1, 0.5f}, {380, 240}));
+    if (engine::Transform* icon = right->transform()->Find("Icon"))
+        icon->localRotation = glm::angleAxis(engine::Mathf::PI, engine::Vector3(0, 0, 1));
     left->onHold.AddListener([mr](bool on) { if (mr) mr->OnLeft(on); });
     right->onHold.AddListener([mr](bool on) { if (mr) mr->OnRight(on); });
     controls->gameObject()->SetActive(false);  // shown once the device is upright

@@ -558,6 +558,17 @@ void SdlBackend::PollInput() {
             if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) InputFeed::KeyUp(k);
             break;
         case SDL_TEXTINPUT: InputFeed::TextInput(e.text.text); break;
+        case SDL_DROPFILE:
+            // A file dropped on the window (an adventure pack): its path, as
+            // the desktop gives it.
+            if (e.drop.file) {
+                const std::string path = e.drop.file;
+                SDL_free(e.drop.file);
+                Application::OpenFile(path);
+                Engine::Get().MarkDirty();
+                _busy = true;
+            }
+            break;
         default: break;
         }
     }
