@@ -7,11 +7,11 @@
 #include "Binder.h"
 #include "ContentFiles.h"
 #include "GameTimes.h"
+#include "LoadLocalization.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileLoader.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonReader.h"
-#include "localization/LoadLocalization.h"
 
 namespace kavrin {
 

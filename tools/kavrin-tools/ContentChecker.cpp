@@ -18,7 +18,7 @@
 #include "content/AdventureOffer.h"
 #include "content/KavrinCfg.h"
 #include "engine/core/Resources.h"
-#include "localization/LoadLocalization.h"
+#include "content/LoadLocalization.h"
 #include "localization/LocaleGlobals.h"
 
 namespace kavrin::tools {

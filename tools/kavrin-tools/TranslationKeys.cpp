@@ -19,7 +19,7 @@
 #include "SourceFile.h"
 #include "content/AdventureCfg.h"
 #include "content/AdventureOffer.h"
-#include "localization/LoadLocalization.h"
+#include "content/LoadLocalization.h"
 #include "localization/LocaleGlobals.h"
 
 namespace kavrin::tools {
