@@ -48,8 +48,11 @@
 #include "media/SkinManager.h"
 #include "media/SoundBank.h"
 #include "platform/Analytics.h"
+#include "toolkit/Shown.h"
 
 namespace kavrin {
+
+using Nolvarine::SetShown;
 
 std::string Adventure::AdventureName;
 std::shared_ptr<AdventureCfg> Adventure::Config;
@@ -63,9 +66,6 @@ engine::Ref<Adventure> g_instance;
 // a stalled process costs the players the time that really passed.
 double Now() { return engine::Time::monotonic; }
 
-void SetShown(const engine::Ref<engine::Button>& b, bool shown) {
-    if (b) b->gameObject()->SetActive(shown);
-}
 void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
     if (b) b->interactable = on;
 }
@@ -94,6 +94,11 @@ Adventure::Adventure() = default;
 Adventure::~Adventure() = default;
 
 Adventure* Adventure::instance() { return g_instance.get(); }
+
+Adventure* Adventure::Of(const engine::Component& part) {
+    if (Adventure* above = part.GetComponentInParent<Adventure>()) return above;
+    return instance();
+}
 
 engine::AudioSource* Adventure::audioSource() const { return _audio.get(); }
 AlertDialog* Adventure::alertDialog() const { return _alertDialog.get(); }

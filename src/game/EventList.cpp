@@ -19,8 +19,7 @@ bool HasCard(const EventCfg& e) {
 }  // namespace
 
 Adventure* EventList::adventure() {
-    if (!_adventure) _adventure = GetComponentInParent<Adventure>();
-    if (!_adventure) _adventure = Adventure::instance();
+    if (!_adventure) _adventure = Adventure::Of(*this);
     return _adventure.get();
 }
 

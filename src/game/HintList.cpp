@@ -17,8 +17,7 @@
 namespace kavrin {
 
 Adventure* HintList::adventure() {
-    if (!_adventure) _adventure = GetComponentInParent<Adventure>();
-    if (!_adventure) _adventure = Adventure::instance();
+    if (!_adventure) _adventure = Adventure::Of(*this);
     return _adventure.get();
 }
 

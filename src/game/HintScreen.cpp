@@ -12,18 +12,15 @@
 #include "media/SoundBank.h"
 #include "game/TableFeed.h"
 #include "localization/LocaleGlobals.h"
+#include "toolkit/Shown.h"
 
 namespace kavrin {
+
+using Nolvarine::SetShown;
 
 
 namespace {
 
-void SetShown(const engine::Ref<engine::Text>& t, bool shown) {
-    if (t) t->gameObject()->SetActive(shown);
-}
-void SetShown(const engine::Ref<engine::Button>& b, bool shown) {
-    if (b) b->gameObject()->SetActive(shown);
-}
 void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
     if (b) b->interactable = on;
 }
@@ -40,8 +37,7 @@ void Place(const engine::Ref<engine::RectTransform>& rt, engine::Vector2 pos) {
 void HintScreen::FindReferences() {
     if (_found) return;
     _found = true;
-    _adventure = GetComponentInParent<Adventure>();
-    if (!_adventure) _adventure = Adventure::instance();
+    _adventure = Adventure::Of(*this);
     if (hintButtons[0]) {
         if (auto* parent = hintButtons[0]->gameObject()->parentObject())
             _grid = parent->GetComponentInParent<engine::GridLayoutGroup>();

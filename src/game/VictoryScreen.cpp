@@ -43,8 +43,7 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
 }  // namespace
 
 Adventure* VictoryScreen::adventure() {
-    if (!_adventure) _adventure = GetComponentInParent<Adventure>();
-    if (!_adventure) _adventure = Adventure::instance();
+    if (!_adventure) _adventure = Adventure::Of(*this);
     return _adventure.get();
 }
 

@@ -27,8 +27,7 @@ void MachineScreen::PrepareMachines(const std::string& adventurePath) { MachineF
 void MachineScreen::OpenMachine(MachineCfg* cfg) {
     if (!cfg) return;
     if (!_adventure) {
-        _adventure = GetComponentInParent<Adventure>();
-        if (!_adventure) _adventure = Adventure::instance();
+        _adventure = Adventure::Of(*this);
         for (auto& child : gameObject()->children())
             if (auto* cs = child->GetComponentInChildren<CodeScreen>(true)) {
                 _cardScreen = cs;
