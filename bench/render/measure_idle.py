@@ -12,8 +12,9 @@ beside an empty SDL2 + OpenGL window doing nothing (the floor: 0.00 %).
 Runs its own Xvfb (1280x800, software GL) and the program at 1280x800.
 Usage: bench/render/measure_idle.py [--build DIR] [--seconds 10] [--game | --keypad | --menu]
 """
-import ctypes
 import argparse
+import contextlib
+import ctypes
 import os
 import shutil
 import signal
@@ -54,6 +55,20 @@ def free_display():
         if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
             return n
     raise RuntimeError("no free X display number")
+
+
+@contextlib.contextmanager
+def own_xvfb():
+    """A 1280x800 Xvfb of our own for the measurement; its display number."""
+    display = free_display()
+    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1.0)
+        yield display
+    finally:
+        xvfb.terminate()
+        xvfb.wait(timeout=10)
 
 
 def press_keys(display, *names):
@@ -124,7 +139,7 @@ def main():
     ap = argparse.ArgumentParser()
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.dirname(os.path.dirname(here))
-    ap.add_argument("--build", default=os.path.join(root, "build"))
+    ap.add_argument("--build", default=os.path.join(root, "build", "dev"))
     ap.add_argument("--seconds", type=float, default=10.0)
     ap.add_argument("--warmup", type=float, default=2.0)
     # One rasteriser thread, as every measurement here: with Mesa's default
@@ -143,17 +158,10 @@ def main():
     program = os.path.join(args.build, "src", "app", "kavrin_showcase")
     if not os.path.exists(program):
         sys.exit(f"build the showcase first: cmake --build {args.build} --target kavrin_showcase")
-    display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     env_extra = {"LP_NUM_THREADS": args.lp_threads} if args.lp_threads else {}
-    try:
-        time.sleep(1.0)
+    with own_xvfb() as display:
         idle = measure(program, display, [], args.seconds, args.warmup, env_extra)
         busy = measure(program, display, ["--always-redraw"], args.seconds, args.warmup, env_extra)
-    finally:
-        xvfb.terminate()
-        xvfb.wait(timeout=10)
     print(f"window 1280x800 under Xvfb, software GL, {args.seconds:.0f} s measured after {args.warmup:.0f} s warm-up"
           + (f", LP_NUM_THREADS={args.lp_threads}" if args.lp_threads else ""))
     for name, r in (("redraw on change", idle), ("forced 60 fps", busy)):
@@ -169,16 +177,9 @@ def measure_game(args):
         sys.exit(f"build the app first: cmake --build {args.build} --target kavrin")
     adventure = args.keypad or args.game
     start = (lambda d: press_keys(d, "space", "h")) if args.keypad else press_space
-    display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     env_extra = {"LP_NUM_THREADS": args.lp_threads} if args.lp_threads else {}
-    try:
-        time.sleep(1.0)
+    with own_xvfb() as display:
         r = measure(program, display, ["--adventure", adventure], args.seconds, args.warmup, env_extra, start)
-    finally:
-        xvfb.terminate()
-        xvfb.wait(timeout=10)
     what = "the keypad open over the running countdown" if args.keypad else "countdown running"
     print(f"game screen of {adventure}, {what}, 1280x800 under Xvfb, software GL, "
           f"{args.seconds:.0f} s measured" + (f", LP_NUM_THREADS={args.lp_threads}" if args.lp_threads else ""))
@@ -193,17 +194,10 @@ def measure_menu(args):
     for p in (program, empty):
         if not os.path.exists(p):
             sys.exit(f"build it first: {p}")
-    display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     env_extra = {"LP_NUM_THREADS": args.lp_threads} if args.lp_threads else {}
-    try:
-        time.sleep(1.0)
+    with own_xvfb() as display:
         menu = measure(program, display, [], args.seconds, args.warmup, env_extra)
         bare = measure(empty, display, ["1280x800"], args.seconds, args.warmup, env_extra, app=False)
-    finally:
-        xvfb.terminate()
-        xvfb.wait(timeout=10)
     print(f"the menu left alone against an empty window, 1280x800 under Xvfb, software GL, "
           f"{args.seconds:.0f} s measured after {args.warmup:.0f} s"
           + (f", LP_NUM_THREADS={args.lp_threads}" if args.lp_threads else ""))
