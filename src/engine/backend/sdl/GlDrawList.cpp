@@ -90,13 +90,15 @@ void GlRenderer::EmitQuad(Pass& p, const Matrix4& m, Rect l, Rect uv, Color c, C
 
 // ---- canvases ------------------------------------------------------------
 
+// One graphic of a canvas as quads of the canvas pass, inside the mask's
+// rectangle when `clip` is set.
 void GlRenderer::EmitGraphic(Graphic* g, bool clip, Rect cr) {
     auto* rt = g->rectTransform();
     if (!rt) return;
     Color col = g->EffectiveColor();
     if (col.a <= 0) return;
-    Matrix4 m = rt->layoutToWorld();
-    Rect r = rt->rect();
+    const Matrix4 m = rt->layoutToWorld();
+    const Rect r = rt->rect();
     Cmd base;
     if (clip) {
         base.clip = true;
@@ -106,57 +108,63 @@ void GlRenderer::EmitGraphic(Graphic* g, bool clip, Rect cr) {
         base.ch = std::max(0, static_cast<int>(std::ceil(cr.yMax())) - base.cy);
     }
     ApplyMaterial(base, g->material.get());
-    Pass& p = *_ui;
-
     if (auto* text = dynamic_cast<Text*>(g)) {
-        float s = ScaleOf(m);
-        if (s <= 0) return;
-        TextRequest req;
-        req.fontFile = text->fontOrDefault().filePath;
-        req.pixelSize = std::max(1, static_cast<int>(std::lround(text->EffectiveFontSize() * s)));
-        req.style = static_cast<int>(text->fontStyle);  // Bold=1, Italic=2 match the TTF bits
-        req.wrapWidth = text->wordWrap() ? r.width * s : 0;
-        req.lineSpacing = text->lineSpacing;
-        int a = static_cast<int>(text->alignment);
-        req.align = a % 3;
-        req.text = text->text;
-        TextPicture* pic = _text.Get(req, _frame);
-        if (!pic) return;
-        base.text = pic;
-        float pw = pic->width / s, ph = pic->height / s;
-        float x = req.align == 0 ? r.xMin() : req.align == 1 ? r.x + (r.width - pw) * 0.5f : r.xMax() - pw;
-        int va = a / 3;
-        float y = va == 0 ? r.yMax() - ph : va == 1 ? r.y + (r.height - ph) * 0.5f : r.yMin();
-        // Whole pixels keep glyphs sharp.
-        Vector4 w = m * Vector4(x, y, 0, 1);
-        x += (std::round(w.x) - w.x) / s;
-        y += (std::round(w.y) - w.y) / s;
-        Rect q{x, y, pw, ph};
-        Rect uv{0, 1, 1, -1};  // picture rows run top-down
-        if (text->verticalOverflow == VerticalWrapMode::Truncate && ph > r.height + 0.5f) {
-            float top = std::min(q.yMax(), r.yMax()), bottom = std::max(q.yMin(), r.yMin());
-            float v0 = (q.yMax() - top) / ph, v1 = (q.yMax() - bottom) / ph;
-            q = {x, bottom, pw, top - bottom};
-            uv = {0, v1, 1, v0 - v1};
-        }
-        EmitQuad(p, m, q, uv, col, base);
+        EmitText(*text, m, r, col, base);
         return;
     }
     if (auto* raw = dynamic_cast<RawImage*>(g)) {
         base.tex = raw->texture ? raw->texture : base.tex;
-        EmitQuad(p, m, r, raw->uvRect, col, base);
+        EmitQuad(*_ui, m, r, raw->uvRect, col, base);
         return;
     }
-    auto* img = dynamic_cast<Image*>(g);
-    if (!img) return;
-    const Sprite* sp = img->activeSprite();
+    if (auto* img = dynamic_cast<Image*>(g)) EmitImage(*img, m, r, col, base);
+}
+
+// A text as its laid-out picture, placed by its alignment on whole pixels.
+void GlRenderer::EmitText(Text& text, const Matrix4& m, const Rect& r, Color col, Cmd base) {
+    float s = ScaleOf(m);
+    if (s <= 0) return;
+    TextRequest req;
+    req.fontFile = text.fontOrDefault().filePath;
+    req.pixelSize = std::max(1, static_cast<int>(std::lround(text.EffectiveFontSize() * s)));
+    req.style = static_cast<int>(text.fontStyle);  // Bold=1, Italic=2 match the TTF bits
+    req.wrapWidth = text.wordWrap() ? r.width * s : 0;
+    req.lineSpacing = text.lineSpacing;
+    int a = static_cast<int>(text.alignment);
+    req.align = a % 3;
+    req.text = text.text;
+    TextPicture* pic = _text.Get(req, _frame);
+    if (!pic) return;
+    base.text = pic;
+    float pw = pic->width / s, ph = pic->height / s;
+    float x = req.align == 0 ? r.xMin() : req.align == 1 ? r.x + (r.width - pw) * 0.5f : r.xMax() - pw;
+    int va = a / 3;
+    float y = va == 0 ? r.yMax() - ph : va == 1 ? r.y + (r.height - ph) * 0.5f : r.yMin();
+    // Whole pixels keep glyphs sharp.
+    Vector4 w = m * Vector4(x, y, 0, 1);
+    x += (std::round(w.x) - w.x) / s;
+    y += (std::round(w.y) - w.y) / s;
+    Rect q{x, y, pw, ph};
+    Rect uv{0, 1, 1, -1};  // picture rows run top-down
+    if (text.verticalOverflow == VerticalWrapMode::Truncate && ph > r.height + 0.5f) {
+        float top = std::min(q.yMax(), r.yMax()), bottom = std::max(q.yMin(), r.yMin());
+        float v0 = (q.yMax() - top) / ph, v1 = (q.yMax() - bottom) / ph;
+        q = {x, bottom, pw, top - bottom};
+        uv = {0, v1, 1, v0 - v1};
+    }
+    EmitQuad(*_ui, m, q, uv, col, base);
+}
+
+// An image's sprite: kept to its aspect when asked, filled or sliced by its type.
+void GlRenderer::EmitImage(Image& img, const Matrix4& m, Rect r, Color col, Cmd base) {
+    const Sprite* sp = img.activeSprite();
     Rect uv{0, 0, 1, 1};
     if (sp && sp->texture && sp->texture->width() > 0) {
         base.tex = sp->texture;
         float tw = static_cast<float>(sp->texture->width()), th = static_cast<float>(sp->texture->height());
         uv = {sp->rect.x / tw, sp->rect.y / th, sp->rect.width / tw, sp->rect.height / th};
     }
-    if (img->preserveAspect && sp && sp->rect.width > 0 && sp->rect.height > 0) {
+    if (img.preserveAspect && sp && sp->rect.width > 0 && sp->rect.height > 0) {
         float ar = sp->rect.width / sp->rect.height;
         if (r.width / r.height > ar) {
             float w = r.height * ar;
@@ -166,67 +174,77 @@ void GlRenderer::EmitGraphic(Graphic* g, bool clip, Rect cr) {
             r = {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
         }
     }
-    if (img->type == Image::Type::Filled) {
-        float f = Mathf::Clamp01(img->fillAmount);
-        if (f <= 0) return;
-        if (img->fillMethod == Image::FillMethod::Horizontal || img->fillMethod == Image::FillMethod::Vertical) {
-            int ax = img->fillMethod == Image::FillMethod::Horizontal ? 0 : 1;
-            bool fromEnd = img->fillOrigin == 1;
-            float* rp = ax == 0 ? &r.x : &r.y;
-            float* rs = ax == 0 ? &r.width : &r.height;
-            float* up = ax == 0 ? &uv.x : &uv.y;
-            float* us = ax == 0 ? &uv.width : &uv.height;
-            if (fromEnd) {
-                *rp += *rs * (1 - f);
-                *up += *us * (1 - f);
-            }
-            *rs *= f;
-            *us *= f;
-            EmitQuad(p, m, r, uv, col, base);
-            return;
-        }
-        // Radial: a fan from the centre, clockwise from the top.
-        const int steps = 64;
-        int n = std::max(1, static_cast<int>(std::ceil(steps * f)));
-        Vector2 c{r.x + r.width / 2, r.y + r.height / 2};
-        auto edge = [&](float t) {
-            float ang = Mathf::PI / 2 - (img->fillClockwise ? 1 : -1) * t * 2 * Mathf::PI;
-            Vector2 d{std::cos(ang), std::sin(ang)};
-            float k = std::min(std::fabs(d.x) > 1e-6f ? (r.width / 2) / std::fabs(d.x) : 1e9f,
-                               std::fabs(d.y) > 1e-6f ? (r.height / 2) / std::fabs(d.y) : 1e9f);
-            return c + d * k;
-        };
-        base.first = static_cast<int>(_verts.size());
-        base.count = 0;
-        auto push = [&](Vector2 pt) {
-            Vector4 w = m * Vector4(pt, 0, 1);
-            float u = uv.x + (pt.x - r.x) / r.width * uv.width, v = uv.y + (pt.y - r.y) / r.height * uv.height;
-            _verts.push_back({w.x, w.y, w.z, u, v, col.r, col.g, col.b, col.a});
-            ++base.count;
-        };
-        for (int i = 0; i < n; ++i) {
-            push(c);
-            push(edge(f * i / n));
-            push(edge(f * (i + 1) / n));
-        }
-        p.cmds.push_back(base);
+    if (img.type == Image::Type::Filled) {
+        EmitFilled(img, m, r, uv, col, base);
         return;
     }
-    if (img->type == Image::Type::Sliced && sp && (sp->border.x + sp->border.y + sp->border.z + sp->border.w) > 0) {
-        float tw = static_cast<float>(sp->texture->width()), th = static_cast<float>(sp->texture->height());
-        Vector4 b = sp->border;  // left, bottom, right, top in pixels = units
-        float k = std::min({1.0f, r.width / std::max(1.0f, b.x + b.z), r.height / std::max(1.0f, b.y + b.w)});
-        float xs[4] = {r.xMin(), r.xMin() + b.x * k, r.xMax() - b.z * k, r.xMax()};
-        float ys[4] = {r.yMin(), r.yMin() + b.y * k, r.yMax() - b.w * k, r.yMax()};
-        float us[4] = {sp->rect.xMin() / tw, (sp->rect.xMin() + b.x) / tw, (sp->rect.xMax() - b.z) / tw, sp->rect.xMax() / tw};
-        float vs[4] = {sp->rect.yMin() / th, (sp->rect.yMin() + b.y) / th, (sp->rect.yMax() - b.w) / th, sp->rect.yMax() / th};
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i)
-                EmitQuad(p, m, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
-                         {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, col, base);
+    if (img.type == Image::Type::Sliced && sp && (sp->border.x + sp->border.y + sp->border.z + sp->border.w) > 0) {
+        EmitSliced(*sp, m, r, col, base);
         return;
     }
-    EmitQuad(p, m, r, uv, col, base);
+    EmitQuad(*_ui, m, r, uv, col, base);
+}
+
+// A filled image: the filled part of a bar, or a fan from the centre.
+void GlRenderer::EmitFilled(const Image& img, const Matrix4& m, Rect r, Rect uv, Color col, Cmd base) {
+    float f = Mathf::Clamp01(img.fillAmount);
+    if (f <= 0) return;
+    if (img.fillMethod == Image::FillMethod::Horizontal || img.fillMethod == Image::FillMethod::Vertical) {
+        int ax = img.fillMethod == Image::FillMethod::Horizontal ? 0 : 1;
+        bool fromEnd = img.fillOrigin == 1;
+        float* rp = ax == 0 ? &r.x : &r.y;
+        float* rs = ax == 0 ? &r.width : &r.height;
+        float* up = ax == 0 ? &uv.x : &uv.y;
+        float* us = ax == 0 ? &uv.width : &uv.height;
+        if (fromEnd) {
+            *rp += *rs * (1 - f);
+            *up += *us * (1 - f);
+        }
+        *rs *= f;
+        *us *= f;
+        EmitQuad(*_ui, m, r, uv, col, base);
+        return;
+    }
+    // Radial: a fan from the centre, clockwise from the top.
+    const int steps = 64;
+    int n = std::max(1, static_cast<int>(std::ceil(steps * f)));
+    Vector2 c{r.x + r.width / 2, r.y + r.height / 2};
+    auto edge = [&](float t) {
+        float ang = Mathf::PI / 2 - (img.fillClockwise ? 1 : -1) * t * 2 * Mathf::PI;
+        Vector2 d{std::cos(ang), std::sin(ang)};
+        float k = std::min(std::fabs(d.x) > 1e-6f ? (r.width / 2) / std::fabs(d.x) : 1e9f,
+                           std::fabs(d.y) > 1e-6f ? (r.height / 2) / std::fabs(d.y) : 1e9f);
+        return c + d * k;
+    };
+    base.first = static_cast<int>(_verts.size());
+    base.count = 0;
+    auto push = [&](Vector2 pt) {
+        Vector4 w = m * Vector4(pt, 0, 1);
+        float u = uv.x + (pt.x - r.x) / r.width * uv.width, v = uv.y + (pt.y - r.y) / r.height * uv.height;
+        _verts.push_back({w.x, w.y, w.z, u, v, col.r, col.g, col.b, col.a});
+        ++base.count;
+    };
+    for (int i = 0; i < n; ++i) {
+        push(c);
+        push(edge(f * i / n));
+        push(edge(f * (i + 1) / n));
+    }
+    _ui->cmds.push_back(base);
+}
+
+// A sliced sprite: its corners kept at their size, its edges and middle stretched.
+void GlRenderer::EmitSliced(const Sprite& sp, const Matrix4& m, const Rect& r, Color col, const Cmd& base) {
+    float tw = static_cast<float>(sp.texture->width()), th = static_cast<float>(sp.texture->height());
+    Vector4 b = sp.border;  // left, bottom, right, top in pixels = units
+    float k = std::min({1.0f, r.width / std::max(1.0f, b.x + b.z), r.height / std::max(1.0f, b.y + b.w)});
+    float xs[4] = {r.xMin(), r.xMin() + b.x * k, r.xMax() - b.z * k, r.xMax()};
+    float ys[4] = {r.yMin(), r.yMin() + b.y * k, r.yMax() - b.w * k, r.yMax()};
+    float us[4] = {sp.rect.xMin() / tw, (sp.rect.xMin() + b.x) / tw, (sp.rect.xMax() - b.z) / tw, sp.rect.xMax() / tw};
+    float vs[4] = {sp.rect.yMin() / th, (sp.rect.yMin() + b.y) / th, (sp.rect.yMax() - b.w) / th, sp.rect.yMax() / th};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            EmitQuad(*_ui, m, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                     {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, col, base);
 }
 
 void GlRenderer::BuildNode(GameObject* go, bool clip, Rect cr) {

@@ -284,13 +284,13 @@ int64_t GlRenderer::TouchedPixels(const Pass& p, const Cmd& c) const {
     return static_cast<int64_t>((x1 - x0) * (y1 - y0));
 }
 
-void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH) {
+// Binds the pass's target (a camera's texture, else the frame's) and its
+// viewport; a camera clears what it clears, within the damage when it draws
+// to the window's frame, and draws with depth.
+void GlRenderer::BeginPass(const Pass& p, uint32_t fallbackFbo) {
     uint32_t fbo = fallbackFbo;
     if (p.target) {
-        GlTarget& t = TargetFor(*p.target);
-        fbo = t.fbo;
-        fbW = t.w;
-        fbH = t.h;
+        fbo = TargetFor(*p.target).fbo;
     } else if (p.camera && fbo && fbo == _screen.fbo) {
         EnsureFrameDepth();
     }
@@ -315,6 +315,64 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
     } else {
         glDisable(GL_DEPTH_TEST);
     }
+}
+
+// The cheapest program that gives this draw's pixels, made current with the
+// pass's matrix and the draw's uniforms; null when it could not be linked.
+GlRenderer::Program* GlRenderer::UseProgramFor(const Cmd& c, bool plain, bool solid, float dim, bool white,
+                                               const Matrix4& viewProj, Program*& current) {
+    const bool dimmed = dim > 0;
+    const bool matWhite = IsWhite(c.matColor);
+    // Black dims over plain draws went into their vertex colours; what is
+    // still dimmed here takes the general program.
+    Program& want = dimmed  ? _general
+                    : solid ? (matWhite ? _color : _solid)
+                    : plain ? (matWhite ? (white ? _texture : _texColor) : _plain)
+                            : _general;
+    if (!Ready(want)) return nullptr;
+    if (&want != current) {
+        glUseProgram(want.id);
+        current = &want;
+    }
+    if (want.pass != _passSerial) {
+        glUniformMatrix4fv(want.mvp, 1, GL_FALSE, &viewProj[0][0]);
+        want.pass = _passSerial;
+    }
+    if (&want == &_solid || &want == &_plain) {
+        glUniform4f(want.matColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+    } else if (&want == &_general) {
+        glUniform4f(want.dim, 0, 0, 0, dim);
+        glUniform1i(want.hasMask, c.mask ? 1 : 0);
+        glUniform1f(want.gray, c.gray);
+        glUniform4f(want.emissive, c.emissive.r, c.emissive.g, c.emissive.b, c.emissive.a);
+        glUniform4f(want.matColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
+    }
+    return &want;
+}
+
+// The draw itself (finished and timed on its own while draws are
+// recorded), counted with the pixels it covered.
+void GlRenderer::DrawCmd(const Pass& p, const Cmd& c, uint32_t texture, bool blending) {
+    double micros = 0;
+    if (recordDraws) {
+        // Each draw finished on its own, so the listing shows where a
+        // frame's time goes (a software rasteriser draws at glFinish).
+        glFinish();
+        auto t0 = std::chrono::steady_clock::now();
+        glDrawArrays(GL_TRIANGLES, c.first, c.count);
+        glFinish();
+        micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    } else {
+        glDrawArrays(GL_TRIANGLES, c.first, c.count);
+    }
+    ++_lastDrawCalls;
+    int64_t touched = TouchedPixels(p, c);
+    _lastTouched += touched;
+    if (recordDraws) _records.push_back({p.camera != nullptr, c.text != nullptr, texture != _white, blending, c.bounds, touched, micros});
+}
+
+void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH) {
+    BeginPass(p, fallbackFbo);
     // Each program gets this pass's matrix when the pass first uses it.
     ++_passSerial;
     const Matrix4& viewProj = p.viewProj;
@@ -356,50 +414,10 @@ void GlRenderer::DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH)
         }
         bool solid = plain && texture == _white;
         const float dim = folding ? _dims[ci] : 0.0f;
-        const bool dimmed = dim > 0;
         // A black dim already darkened this draw's vertex colours.
         const bool white = c.whiteVertices && !(folding && _vertsDimmed[ci]);
-        const bool matWhite = IsWhite(c.matColor);
-        // Black dims over plain draws went into their vertex colours; what is
-        // still dimmed here takes the general program.
-        Program& want = dimmed  ? _general
-                        : solid ? (matWhite ? _color : _solid)
-                        : plain ? (matWhite ? (white ? _texture : _texColor) : _plain)
-                                : _general;
-        if (!Ready(want)) continue;  // logged once when linking failed
-        if (&want != current) {
-            glUseProgram(want.id);
-            current = &want;
-        }
-        if (want.pass != _passSerial) {
-            glUniformMatrix4fv(want.mvp, 1, GL_FALSE, &viewProj[0][0]);
-            want.pass = _passSerial;
-        }
-        if (&want == &_solid || &want == &_plain) {
-            glUniform4f(want.matColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
-        } else if (&want == &_general) {
-            glUniform4f(want.dim, 0, 0, 0, dim);
-            glUniform1i(want.hasMask, c.mask ? 1 : 0);
-            glUniform1f(want.gray, c.gray);
-            glUniform4f(want.emissive, c.emissive.r, c.emissive.g, c.emissive.b, c.emissive.a);
-            glUniform4f(want.matColor, c.matColor.r, c.matColor.g, c.matColor.b, c.matColor.a);
-        }
-        double micros = 0;
-        if (recordDraws) {
-            // Each draw finished on its own, so the listing shows where a
-            // frame's time goes (a software rasteriser draws at glFinish).
-            glFinish();
-            auto t0 = std::chrono::steady_clock::now();
-            glDrawArrays(GL_TRIANGLES, c.first, c.count);
-            glFinish();
-            micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-        } else {
-            glDrawArrays(GL_TRIANGLES, c.first, c.count);
-        }
-        ++_lastDrawCalls;
-        int64_t touched = TouchedPixels(p, c);
-        _lastTouched += touched;
-        if (recordDraws) _records.push_back({p.camera != nullptr, c.text != nullptr, texture != _white, blending, c.bounds, touched, micros});
+        if (!UseProgramFor(c, plain, solid, dim, white, viewProj, current)) continue;  // logged once when linking failed
+        DrawCmd(p, c, texture, blending);
     }
     _scissorDamage = saved;
     if (!blending) glEnable(GL_BLEND);

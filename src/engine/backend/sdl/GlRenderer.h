@@ -20,8 +20,11 @@ class Camera;
 class Canvas;
 class GameObject;
 class Graphic;
+class Image;
 class Material;
+class Sprite;
 class Texture;
+class Text;
 class Texture2D;
 
 class GlRenderer : public GraphicsDevice {
@@ -135,9 +138,15 @@ private:
     void BuildCanvas(Canvas& canvas);
     void BuildNode(GameObject* go, bool clip, Rect clipRect);
     void EmitGraphic(Graphic* g, bool clip, Rect clipRect);
+    void EmitText(Text& text, const Matrix4& m, const Rect& r, Color col, Cmd base);
+    void EmitImage(Image& img, const Matrix4& m, Rect r, Color col, Cmd base);
+    void EmitFilled(const Image& img, const Matrix4& m, Rect r, Rect uv, Color col, Cmd base);
+    void EmitSliced(const Sprite& sp, const Matrix4& m, const Rect& r, Color col, const Cmd& base);
     void EmitQuad(Pass& p, const Matrix4& m, Rect local, Rect uv, Color c, Cmd base);
     void ApplyMaterial(Cmd& cmd, const Material* m);
     void DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH);
+    void BeginPass(const Pass& p, uint32_t fallbackFbo);
+    void DrawCmd(const Pass& p, const Cmd& c, uint32_t texture, bool blending);
     int64_t TouchedPixels(const Pass& p, const Cmd& c) const;
     uint32_t TextureId(const Cmd& c, bool ui = false);  // ui: a canvas draw, whose picture may be kept reduced
     static bool Undecodable(const Cmd& c);
@@ -191,6 +200,8 @@ private:
         uint64_t pass = 0;  // the pass whose matrix it holds
     };
     bool Ready(Program& p);
+    Program* UseProgramFor(const Cmd& c, bool plain, bool solid, float dim, bool white, const Matrix4& viewProj,
+                           Program*& current);
     void VertexLayout();
     // The material program; plain pictures and flat colours with a material
     // colour; and, for a white material, flat colours, tinted pictures and
