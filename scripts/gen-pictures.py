@@ -13,7 +13,7 @@ Writes:
   assets/resources/Covers/   512x512 cover sprites
   assets/resources/Skin/     the built-in game-screen look
   assets/resources/UI/       panels, buttons, keys, knob, logo, small extras
-  assets/resources/Parts/    machine parts: switches and levers in both states, the symbol door's symbols
+  assets/resources/Parts/    machine parts: switches and levers in both states, a wire's end, the symbol door's symbols
   assets/content/Covers/     cover pictures (.jpg) read by the box view
   assets/content/Skins/      alternative game-screen looks ("Ry", "Vosk")
   assets/content/GameData/Locale/*/Title.png, Subtitle.png
@@ -1265,7 +1265,17 @@ def symbol_mask(n):
     return m
 
 
+def terminal_part(size=128):
+    """The end of a coloured wire: a white disc, which the machine tints with
+    the wire's colour, in a dark ring that stays dark on any colour."""
+    s = SS((size, size), 3)
+    s.d.ellipse(s.p(4, 4, size - 4, size - 4), fill=INK + (255,))
+    s.d.ellipse(s.p(13, 13, size - 13, size - 13), fill=(255, 255, 255, 255))
+    return s.done()
+
+
 def make_parts():
+    save_png(terminal_part(), RES, "Parts", "terminal.png")
     for on in (False, True):
         state = "on" if on else "off"
         save_png(switch_part(on), RES, "Parts", "switch_%s.png" % state)

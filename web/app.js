@@ -449,6 +449,8 @@
     },
     kavrinPersist: persist,
     kavrinShare: sharePicture,
+    // An exported file (the history of plays): a download the page starts.
+    kavrinDownload: (bytes, name, type) => downloadPicture(new Blob([bytes], { type }), name).startsWith('downloaded'),
     kavrinPickPack: pickPack,
     // The states of the page's audio contexts ("running" once sound may play).
     kavrinAudioStates: () => contexts.map((c) => c.state),

@@ -567,10 +567,6 @@ def ost_symbol_door(d, it, c, img):
         _ost_symbol(img, i, (sx, sy), 74, (226, 220, 204))
 
 
-_OST_WIRES = {"A": ("red", "\u25cf"), "B": ("blue", "\u25a0"), "C": ("green", "\u25b2"), "D": ("yellow", "\u25c6"),
-              "E": ("white", "\u25cb")}
-
-
 def ost_firing_box(d, it, c, img):
     toggles = _ost_form(it["form"])["toggles"]
     x, y = c
@@ -579,13 +575,15 @@ def ost_firing_box(d, it, c, img):
     d.ellipse([x - 22, y + 98, x + 22, y + 142], fill=(40, 40, 44))
     n = len(toggles)
     for i, t in enumerate(toggles):
-        name, mark = _OST_WIRES[t["caption"]]
+        # The wire's colour and mark are the machine's own: the box on screen shows the same.
+        name, mark = t["colour"], t.get("mark", "")
         wx = x - 180 + i * 90
         pts = _ost_bezier((wx, y - 100), (wx, y + 10), (x - 40 + i * 20, y + 30), (x - 40 + i * 20, y + 80), 20)
         d.line(pts, fill=(20, 20, 20), width=12)
         d.line(pts, fill=colour(name), width=7)
         d.ellipse([wx - 30, y - 140, wx + 30, y - 80], fill=colour(name), outline=_OST_INK, width=3)
-        text_centered(d, (wx, y - 110), mark, 28, _OST_INK if name in ("yellow", "white") else COLOURS["white"],
+        # Dark on a light colour, light on a dark one, as the machine draws it.
+        text_centered(d, (wx, y - 110), mark, 28, _OST_INK if luminance(colour(name)) > 0.3 else COLOURS["white"],
                       face="DejaVuSans-Bold.ttf")
         _ost_text(d, (wx, y - 20), t["caption"], 34, fill=COLOURS["white"])
 

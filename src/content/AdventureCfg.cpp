@@ -28,6 +28,16 @@ const RecordInfo& CodeCfg::Fields() {
     return info;
 }
 
+const RecordInfo& ActCfg::Fields() {
+    using Self = ActCfg;
+    static const RecordInfo info{"ActCfg", {
+        KAVRIN_FIELD(title),
+        KAVRIN_FIELD(code),
+        KAVRIN_FIELD(machine),
+    }};
+    return info;
+}
+
 const RecordInfo& HintCfg::Fields() {
     using Self = HintCfg;
     static const RecordInfo info{"HintCfg", {
@@ -130,6 +140,7 @@ const RecordInfo& AdventureCfg::Fields() {
         KAVRIN_FIELD(machines),
         KAVRIN_FIELD(events),
         KAVRIN_FIELD(languages),
+        KAVRIN_FIELD(acts),
     }};
     return info;
 }

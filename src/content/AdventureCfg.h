@@ -172,6 +172,16 @@ private:
 
 const EnumInfo& DescribeEnum(EventCfg::EventType);
 
+// An act of the story, for the group's timeline: it begins when its code is
+// first typed or its machine first solved (neither: at the start).
+struct ActCfg {
+    std::string title;  // a key of the adventure's string tables
+    int code = 0;
+    int machine = 0;
+
+    static const RecordInfo& Fields();
+};
+
 struct AdventureCfg {
     bool hideIfNotLocalized = false;
     std::string ID;
@@ -198,6 +208,7 @@ struct AdventureCfg {
     Array<MachineCfg> machines;
     Array<EventCfg> events;
     Array<std::string> languages;
+    Array<ActCfg> acts;  // in story order; none: the timeline names no acts
 
     // Lookups give the record in place (the game sets its state bits) or
     // null; they never create records.

@@ -17,8 +17,26 @@ const RecordInfo& MachineFormToggle::Fields() {
         KAVRIN_FIELD(resetValue),
         KAVRIN_FIELD(solutionIndex),
         KAVRIN_FIELD(startValue),
+        KAVRIN_FIELD(colour),
+        KAVRIN_FIELD(mark),
     }};
     return info;
+}
+
+const std::vector<MachineFormColour>& MachineFormColours() {
+    // Kept equal to the palette of scripts/gen-cards.py (a test compares them).
+    static const std::vector<MachineFormColour> colours = {
+        {"blue", 58, 104, 190},   {"red", 196, 58, 48},     {"green", 64, 150, 74},   {"yellow", 236, 196, 40},
+        {"white", 244, 240, 230}, {"black", 24, 22, 20},    {"grey", 130, 130, 128},  {"gold", 232, 182, 64},
+        {"brown", 120, 80, 44},   {"cream", 246, 234, 212}, {"ice", 200, 226, 240},   {"rust", 150, 70, 40},
+    };
+    return colours;
+}
+
+const MachineFormColour* FindMachineFormColour(const std::string& name) {
+    for (const MachineFormColour& c : MachineFormColours())
+        if (name == c.name) return &c;
+    return nullptr;
 }
 
 const RecordInfo& MachineFormCounter::Fields() {

@@ -23,9 +23,23 @@ struct MachineFormToggle {
     bool resetValue = false;     // Standard: the state after clearing
     int solutionIndex = -1;      // ToggleSolutions: the solution it stands for; -1 none
     bool startValue = false;     // ToggleSolutions: the state when the machine opens
+    // A switch of a coloured wire, cable or lamp: its colour by name (one of
+    // MachineFormColours) and a short mark drawn on it, so that a player who
+    // cannot tell the colours apart still matches the switch with its card.
+    std::string colour;  // empty: a plain switch
+    std::string mark;
 
     static const RecordInfo& Fields();
 };
+
+// The colours a switch can carry: the names and shades the card pictures are
+// drawn with, so that a machine and its card show one and the same red.
+struct MachineFormColour {
+    const char* name;
+    unsigned char r, g, b;
+};
+const std::vector<MachineFormColour>& MachineFormColours();
+const MachineFormColour* FindMachineFormColour(const std::string& name);
 
 struct MachineFormCounter {
     std::string requiredValue;  // the exact text asked for at OK

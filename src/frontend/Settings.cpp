@@ -22,6 +22,7 @@
 #include "localization/LocaleFont.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
+#include "platform/Analytics.h"
 
 namespace kavrin {
 namespace {
@@ -70,6 +71,8 @@ void Settings::ApplyStoredSwitches() {
     // The system's answer outranks the players' wish: a switch that shows
     // on while the system refuses notifications would be a lie.
     if (toggleNotif) toggleNotif->SetIsOn(services::PushPermissionAuthorized() && IsOne(kNotif));
+    // Consent is never assumed: only a stored 1 is a yes.
+    if (toggleAnalytics) toggleAnalytics->SetIsOn(engine::Prefs::GetInt(platform::FileAnalytics::kEnabledPref, 0) == 1);
 }
 
 void Settings::HandleSwitch(const char* key, bool isOn) {
@@ -98,6 +101,8 @@ void Settings::OnToggleNotif(bool isOn) {
     HandleSwitch(kNotif, isOn);
     services::SetPushSubscription(isOn);
 }
+
+void Settings::OnToggleAnalytics(bool isOn) { HandleSwitch(platform::FileAnalytics::kEnabledPref, isOn); }
 
 void Settings::EnableSection(engine::CanvasGroup* section, bool enable) {
     if (!section) return;

@@ -39,6 +39,8 @@ public:
     engine::Ref<engine::Toggle> toggleTimer;
     engine::Ref<engine::Toggle> toggleHidden;
     engine::Ref<engine::Toggle> toggleNotif;
+    // The players' consent to the playtest file (off until they switch it on).
+    engine::Ref<engine::Toggle> toggleAnalytics;
     engine::Ref<engine::CanvasGroup> timerSection;
     engine::Ref<engine::CanvasGroup> hiddenSection;
     engine::Ref<engine::CanvasGroup> notifSection;
@@ -68,6 +70,7 @@ public:
     void OnToggleTimer(bool isOn);
     void OnToggleHiddenObjects(bool isOn);
     void OnToggleNotif(bool isOn);
+    void OnToggleAnalytics(bool isOn);
 
     // Section enabling: a disabled section is dimmed and takes no touches.
     void EnableTimerControl(bool enable);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "content/AdventureFile.h"
 #include "content/AdventureFolders.h"
@@ -37,6 +38,7 @@
 #include "game/GameText.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
+#include "game/History.h"
 #include "game/MachineHost.h"
 #include "game/NumberInput.h"
 #include "game/SoundAlert.h"
@@ -48,6 +50,7 @@
 #include "media/SkinManager.h"
 #include "media/SoundBank.h"
 #include "platform/Analytics.h"
+#include "platform/Platform.h"
 #include "toolkit/Shown.h"
 
 namespace kavrin {
@@ -132,6 +135,10 @@ void Adventure::Awake() {
             }
     }
     if (!_settings) _settings = GetComponentInChildren<Settings>(true);
+    {
+        engine::Ref<Adventure> self(this);
+        _timeline.onAdded = [self](const TimelineEntry& e) { if (self) self->ReportTimelineLine(e); };
+    }
     if (_settings) {
         engine::Ref<Adventure> self(this);
         _settings->onMusicChanged = [self](bool on) { if (self) self->EnableMusic(on); };
@@ -361,6 +368,7 @@ bool Adventure::OnKey(engine::KeyCode key) {
 void Adventure::UpdateDisplayRate() {
     bool touched = engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0) || engine::Input::anyKey();
     if (touched) _lastTouchTime = Now();
+    if (touched && _playing && !_endCode) _timeline.Input(_elapsedTime);
     // A pulsing sound alert or an event screen animates without any touch.
     const bool animating = (_soundAlert && _soundAlert->gameObject()->activeInHierarchy()) ||
                            (_eventScreen && _eventScreen->gameObject()->activeInHierarchy());
@@ -402,6 +410,10 @@ void Adventure::UpdateTime() {
         // Within this frame's step: where the countdown crossed zero, so a
         // long gap (a locked phone) still puts it in order with what else fell due.
         _timeOverAt = _elapsedTime + _time;
+        TimelineEntry e;
+        e.kind = TimelineEntry::Kind::TimeOver;
+        e.t = _timeOverAt;
+        _timeline.Add(e);
     }
     DeliverDue();
     _lastTimeUpdate = now;
@@ -515,9 +527,11 @@ void Adventure::TellTable(double alertSeconds) {
 
 void Adventure::OnButtonPlay(bool play) {
     if (OnPlayPauseDelegate && OnPlayPauseDelegate(play)) return;
+    const bool changed = play != _playing;
     _playing = play;
     if (play) {
         _lastTimeUpdate = Now();
+        if (changed) _timeline.Played(_elapsedTime, Now());
         if (!_started) StartGame();
         if (_audio && !_audio->isPlaying()) {
             if (_audio->isPaused())
@@ -531,6 +545,7 @@ void Adventure::OnButtonPlay(bool play) {
     } else {
         FadeOutMusic();
         ++_pauseCount;
+        if (changed) _timeline.Paused(_elapsedTime, Now());
     }
     UpdateButtons();
     TellTable();
@@ -584,6 +599,10 @@ void Adventure::OnButtonPenalty() {
     _timerAlertRemaining = kTimerAlertSeconds;
     _time -= cfg->penaltyTime * 60.0;
     _minutesLost.penalties += cfg->penaltyTime;
+    TimelineEntry e;
+    e.kind = TimelineEntry::Kind::Penalty;
+    e.minutes = cfg->penaltyTime;
+    Record(e);
     TellTable(_timerAlertRemaining);
     if (_penaltyCount == 1 && _timerMode == TimerMode::Normal && _alertDialog)
         _alertDialog->Show(MinutesLostText(cfg->penaltyTime));
@@ -608,6 +627,11 @@ engine::Coroutine Adventure::MachineError(bool showDialog, bool playSound, int m
     ++_machineErrorCount;
     _time -= minutesLost * 60.0;
     _minutesLost.machines += minutesLost;
+    TimelineEntry e;
+    e.kind = TimelineEntry::Kind::Failed;
+    e.number = _machineHost && _machineHost->OpenMachineCfg() ? _machineHost->OpenMachineCfg()->number : 0;
+    e.minutes = minutesLost;
+    Record(e);
     TellTable();
     if (_timerMode != TimerMode::Normal || !showDialog || !_alertDialog) return {};
     _alertDialog->Show(MinutesLostText(minutesLost));
@@ -635,6 +659,7 @@ engine::Sequence Adventure::coQuit() {
         // Leaving keeps the game, as a kill would: the countdown stops where
         // it is (no pause counted) and the menu offers to resume it.
         if (_playing && !_endCode) UpdateTime();
+        if (_started && !_endCode) _timeline.Left(_elapsedTime, Now());
         _playing = false;
         FadeOutMusic();
         GameSave::Flush(*this);
@@ -679,6 +704,73 @@ void Adventure::OnButtonHintList() {
 }
 
 void Adventure::HighFps(bool high) { _forceHighFps = high; }
+
+// ---------------------------------------------------------------- the game's story
+
+void Adventure::Record(TimelineEntry entry) {
+    // What a save puts back on the screen happened before, not now.
+    if (_restoring || !_started || _endCode) return;
+    entry.t = _elapsedTime;
+    _timeline.Add(std::move(entry));
+}
+
+void Adventure::RecordHint(int card, int level) {
+    for (const TimelineEntry& e : _timeline.entries())
+        if (e.kind == TimelineEntry::Kind::Hint && e.number == card && e.level == level) return;
+    TimelineEntry e;
+    e.kind = TimelineEntry::Kind::Hint;
+    e.number = card;
+    e.level = level;
+    Record(e);
+}
+
+void Adventure::SetTeamName(const std::string& typed) {
+    if (!_started) _timeline.team = Timeline::CleanTeamName(typed);
+}
+
+void Adventure::setEndCode(const CodeCfg* code) {
+    const bool over = code && !_endCode;
+    _endCode = code;
+    TellTable();
+    if (over) GameOver();
+}
+
+// The game is over: it joins the history with the stars the victory screen
+// is about to show.
+void Adventure::GameOver() {
+    _timeline.Over(_elapsedTime);
+    int stars = 0;
+    if (_victoryScreen) {
+        _victoryScreen->ComputeScore(_endCode->extraNumber == 0 ? 5 : _endCode->extraNumber);
+        stars = std::clamp(_victoryScreen->eval(), 2, 5);
+    }
+    History::Add(History::Finished(*this, stars));
+}
+
+// With the players' consent, every entry is a line of the playtest file:
+// the adventure and the game it belongs to, never a name.
+void Adventure::ReportTimelineLine(const TimelineEntry& entry) const {
+    if (!platform::Platform::analytics().IsEnabled()) return;
+    platform::AnalyticsParams params = {{"game", _timeline.id},
+                                        {"adventure", cfg ? cfg->ID : std::string()},
+                                        {"i", static_cast<int>(_timeline.entries().size() - 1)}};
+    if (_timeline.entries().size() == 1) {
+        params.emplace_back("language", Nolvarine::LocaleGlobals::locale());
+        if (!_timeline.mode.empty()) params.emplace_back("mode", _timeline.mode);
+    }
+    const nlohmann::json members = entry.ToJson();
+    for (const auto& [key, value] : members.items()) {
+        if (value.is_boolean())
+            params.emplace_back(key, value.get<bool>());
+        else if (value.is_number_integer())
+            params.emplace_back(key, static_cast<int>(value.get<long long>()));
+        else if (value.is_number())
+            params.emplace_back(key, value.get<double>());
+        else if (value.is_string())
+            params.emplace_back(key, value.get<std::string>());
+    }
+    platform::ReportTimeline(params);
+}
 
 void Adventure::ShowVictoryScreen() {
     if (!_victoryScreen) return;
@@ -929,6 +1021,11 @@ std::string Adventure::ReminderText(const HiddenObjectCfg& obj, bool automatic) 
 void Adventure::ShowHiddenObject(HiddenObjectCfg* obj, bool automatic) {
     if (!obj) return;
     SoundBank::Play("xilo");
+    TimelineEntry e;
+    e.kind = TimelineEntry::Kind::Reminder;
+    e.number = obj->number;
+    e.automatic = automatic;
+    Record(e);
     if (_hintList) _hintList->AddHiddenObject(obj);
     if (_alertDialog) _alertDialog->Show(ReminderText(*obj, automatic));
     HiddenObjectFound(_hiddenObjectNumber);

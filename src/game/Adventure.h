@@ -16,6 +16,7 @@
 #include "engine/input/KeyCode.h"
 #include "game/AutoPanel.h"
 #include "game/ReminderTargets.h"
+#include "game/Timeline.h"
 
 namespace engine {
 class AudioClip;
@@ -198,10 +199,8 @@ public:
     bool highFpsWanted() const { return _highFps; }
     bool hiddenAuto() const { return _hiddenAuto; }
     const CodeCfg* endCode() const { return _endCode; }
-    void setEndCode(const CodeCfg* code) {
-        _endCode = code;
-        TellTable();
-    }
+    // The End code was taken: the game is over (its history entry is written).
+    void setEndCode(const CodeCfg* code);
     int hiddenObjectNumber() const { return _hiddenObjectNumber; }
     double hiddenObjectTime() const { return _hiddenObjectTime; }
     EventCfg* currentEvent() const { return _event; }
@@ -210,6 +209,15 @@ public:
     const std::string& currentMusicName() const { return _currentMusicName; }
     const std::string& oldMusicName() const { return _oldMusicName; }
     const std::string& path() const { return _path; }
+    // The game's story so far (the save, the history and the victory screen
+    // read it); Record adds an entry at the playing time of now.
+    Timeline& timeline() { return _timeline; }
+    const Timeline& timeline() const { return _timeline; }
+    void Record(TimelineEntry entry);
+    // A hint of card `card` at `level` (1, 2, or 3 for the answer), once each.
+    void RecordHint(int card, int level);
+    // Before the first play: the team's name, as typed (cleaned and cut).
+    void SetTeamName(const std::string& typed);
     // The running start sequence (tests wait for it).
     const engine::Coroutine& startSequence() const { return _startSequence; }
 
@@ -264,6 +272,8 @@ private:
     void DeliverDue();
     void TimeOverReached();
     void TimeOver();
+    void GameOver();
+    void ReportTimelineLine(const TimelineEntry& entry) const;
     // Tells a second screen on the table (when there is one) how the
     // countdown stands, when that differs from what it was last told;
     // `alertSeconds` starts the penalty colour there too.
@@ -341,6 +351,8 @@ private:
     bool _hiddenAuto = true;  // reminders show by themselves
     std::shared_ptr<engine::Font> _font;
     std::shared_ptr<engine::Font> _timerFont;
+    Timeline _timeline;
+    bool _restoring = false;  // a save is being put back: what it reopens is no new event
     struct TableTold {
         bool told = false, running = false, hidden = false;
         double remaining = 0, at = 0, rate = 1;

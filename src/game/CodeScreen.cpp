@@ -1,6 +1,7 @@
 #include "game/CodeScreen.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "content/AdventureCfg.h"
 #include "engine/core/Log.h"
@@ -41,6 +42,13 @@ std::string FourDigits(int number) {
     // A variant such as 75671 is shown as the number the players typed.
     if (s.size() >= 5) s.resize(4);
     return s;
+}
+
+// A code's kind by its name in the content files ("Code", "Penal", "End").
+std::string TypeName(CodeType type) {
+    for (const EnumMember& m : DescribeEnum(type).members)
+        if (m.value == static_cast<long long>(type)) return m.name;
+    return {};
 }
 
 }  // namespace
@@ -102,16 +110,34 @@ void CodeScreen::ShowCodeOnce(CodeCfg* code, int depth) {
     }
     if (code->extraNumber == 1) _flagCode = 1;
     if (code->objectNumber != 0 && a) a->SetNextHiddenObject(code->objectNumber);
+    // The game's story: what the code did, with what it cost and handed out.
+    auto record = [this, a, code](const char* result, int minutes, bool cards) {
+        if (!a || _reshowing) return;
+        TimelineEntry e;
+        e.kind = TimelineEntry::Kind::Code;
+        e.number = code->number;
+        e.type = TypeName(code->type);
+        e.result = result;
+        e.minutes = minutes;
+        if (cards) {
+            e.take = code->cardsToTake;
+            e.discard = code->cardsToDiscard;
+        }
+        a->Record(e);
+    };
 
     bool chime = true;
     bool cards = true;
+    const char* result = "right";
     switch (code->type) {
-    case CodeType::Error:
+    case CodeType::Error:  // a door that leads nowhere: no penalty, nothing gained
+        result = "nowhere";
         EnableIf(errorImage, true);
         SoundBank::Play("beep");
         chime = false;
         break;
     case CodeType::Sound:
+        record("right", 0, false);
         StartCoroutine(coSound(code).Named("CodeScreen.coSound"));
         return;
     case CodeType::Flag:
@@ -119,6 +145,7 @@ void CodeScreen::ShowCodeOnce(CodeCfg* code, int depth) {
             WrongCode(std::to_string(code->number));
             return;
         }
+        result = "nowhere";
         EnableIf(errorImage, true);
         break;
     case CodeType::NFlag:
@@ -148,19 +175,22 @@ void CodeScreen::ShowCodeOnce(CodeCfg* code, int depth) {
             EnableIf(penaltyImage, true);
         }
         break;
-    case CodeType::Penal:
+    case CodeType::Penal: {
         if (code->soundName.empty()) SoundBank::Play("beep");
         EnableIf(penaltyImage, true);
-        if (a && !(a->cfg->number == 90 && used)) a->CodePenalty(3, code->extraNumber, true);
-        chime = false;
-        cards = false;
-        break;
+        const bool costs = a && !(a->cfg->number == 90 && used);
+        if (costs) a->CodePenalty(3, code->extraNumber, true);
+        record("trap", costs ? (code->extraNumber == -1 ? a->cfg->wrongCodePenaltyTime : code->extraNumber) : 0, false);
+        ApplyTail(code, false, false);
+        return;
+    }
     case CodeType::Early:
         SoundBank::Play("beep");
-        chime = false;
-        cards = false;
-        break;
+        record("early", 0, false);
+        ApplyTail(code, false, false);
+        return;
     case CodeType::End:
+        record("right", 0, false);
         EnableIf(numberText, false);
         if (discardText) {
             SetShown(discardText, true);
@@ -173,6 +203,7 @@ void CodeScreen::ShowCodeOnce(CodeCfg* code, int depth) {
     default:  // Code, Event, Resource / Plan
         break;
     }
+    if (code->type != CodeType::End) record(result, 0, cards);
     ApplyTail(code, chime, cards);
     TellTable();
 }
@@ -292,7 +323,10 @@ engine::Sequence CodeScreen::coDialog(CodeCfg* code) {
         engine::Object::Destroy(go);
     }
     code->SetValidated(success);
+    // Shown again with the answers' outcome: the code was typed once.
+    _reshowing = true;
     ShowCode(code);
+    _reshowing = false;
 }
 
 engine::Sequence CodeScreen::coVictory() {
@@ -315,6 +349,14 @@ void CodeScreen::WrongCode(std::string numberStr) {
     Init();
     if (frame) frame->SetActive(true);
     if (a) a->CodePenalty(3, -1);
+    if (a) {
+        TimelineEntry e;
+        e.kind = TimelineEntry::Kind::Code;
+        e.number = std::atoi(numberStr.c_str());
+        e.result = "wrong";
+        e.minutes = a->cfg->wrongCodePenaltyTime;
+        a->Record(e);
+    }
     if (numberText) numberText->text = numberStr;
     if (messageText) {
         messageText->SetEnabled(true);

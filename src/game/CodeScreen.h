@@ -74,6 +74,7 @@ private:
     int _flagCode = 0;
     const CodeCfg* _endCode = nullptr;
     CodeCfg* _victoryCode = nullptr;  // handed to the victory sequence
+    bool _reshowing = false;          // a question's code shown again with its outcome
 };
 
 }  // namespace kavrin

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/Adventure.h"
 #include "game/CodeScreen.h"
@@ -31,6 +32,7 @@ void EventScreen::ShowEvent(EventCfg* ev, bool vibrate) {
     if (vibrate) engine::Handheld::Vibrate();
 
     _event = ev;
+    if (_adventure) _adventure->Record(TimelineEntry::Handing(TimelineEntry::Kind::Event, ev->number, ev->cardsToTake, ev->cardsToDiscard));
     ev->SetUsed(true);
     if (_cardScreen) _cardScreen->gameObject()->SetActive(false);
     if (_image) _image->SetEnabled(false);
@@ -57,6 +59,10 @@ void EventScreen::ShowEvent(EventCfg* ev, bool vibrate) {
             }
             break;
     }
+    // Left showing, the way out would sit on the game screen around a card,
+    // or beneath a screen that brings its own.
+    const bool ownWayOut = _cardShown || (_eventGO && _eventGO->GetComponentInChildren<engine::Button>());
+    if (buttonClose) buttonClose->gameObject()->SetActive(!ownWayOut);
     if (adv && !ev->musicName.empty()) adv->PlayMusic(ev->musicName, ev->musicType);
     if (adv) adv->RefreshHintListButton();  // its card can be read again from there
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Sequence.h"
 
 namespace engine {
+class Button;
 class Image;
 }  // namespace engine
 
@@ -21,6 +22,10 @@ public:
     void Close();
     void Update() override;
     EventCfg* Event() const { return _event; }
+
+    // The screen's own way out, for a story sound or a screen that brings
+    // none; an event card has its own buttons, and this one stays hidden.
+    engine::Ref<engine::Button> buttonClose;
     engine::GameObject* eventObject() const { return _eventGO.get(); }
 
     // The resource name of an event: its "resourceName", else "Event_{ID}_{number}".

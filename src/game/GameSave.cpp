@@ -29,6 +29,7 @@
 #include "game/GameText.h"
 #include "game/HintList.h"
 #include "game/HintScreen.h"
+#include "game/History.h"
 #include "game/NumberInput.h"
 #include "game/TimeDebugger.h"
 #include "game/MachineHost.h"
@@ -175,6 +176,17 @@ double Real(const json& v) {
 
 // ---------------------------------------------------------------- writing
 
+// The kept game, when it is another one than this game's.
+static void AbandonOtherGame(const Adventure& a) {
+    auto text = save_store::Read(GameSave::kFileName);
+    if (!text) return;
+    const json doc = json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return;  // set aside by the menu, if ever
+    const json* story = doc.contains("story") && doc["story"].is_object() ? &doc["story"] : nullptr;
+    const std::string other = story && story->contains("id") && (*story)["id"].is_string() ? (*story)["id"].get<std::string>() : "";
+    if (!other.empty() && other != a.timeline().id) History::AddAbandoned(*text);
+}
+
 // The one place that reaches into the game controller's fields.
 struct GameSaveAccess {
     static json StateOf(const Adventure& a);
@@ -246,6 +258,8 @@ json GameSaveAccess::StateOf(const Adventure& a) {
         machine = IndexOf(cfg.machines, host->OpenMachineCfg());
     open["machine"] = machine;
     s["open"] = open;
+    // The story itself goes beside the state: its length says it grew.
+    s["story"] = {{"entries", a._timeline.revision()}, {"team", a._timeline.team}};
     return s;
 }
 
@@ -259,6 +273,8 @@ std::string GameSaveAccess::SaveText(const Adventure& a, const json& state) {
                     {"elapsed", a._elapsedTime},
                     {"alert", static_cast<double>(a._timerAlertRemaining)}};
     doc["state"] = state;
+    doc["story"] = a._timeline.ToJson();
+    doc["wall"] = Timeline::wallClock();  // when it stood so, for the pause a restart makes
     return doc.dump(1);
 }
 
@@ -290,6 +306,9 @@ bool GameSaveAccess::Writable(Adventure& a) {
 
 void GameSaveAccess::Write(Adventure& a, const json& st, std::string state) {
     SaveState& s = State();
+    // A new game's first write replaces whatever game was kept before (one
+    // started without the menu's offer): that one is abandoned.
+    if (s.lastWrite < -1e8) AbandonOtherGame(a);
     // A failed write (logged) is tried again at the next change or interval,
     // not at every frame.
     save_store::Write(GameSave::kFileName, SaveText(a, st));
@@ -322,6 +341,11 @@ void GameSave::Clear() {
     s.stopped = true;
     s.chosen.reset();
     save_store::Write(kFileName, "");
+}
+
+void GameSave::Abandon() {
+    if (auto text = save_store::Read(kFileName)) History::AddAbandoned(*text);
+    Clear();
 }
 
 void GameSave::Reset() { State() = SaveState{}; }
@@ -493,6 +517,8 @@ struct SavedState {
     std::string music, oldMusic;
     int keypad = -1;
     bool hintListOpen = false;
+    Timeline story;  // a save without one: an empty story
+    double wall = 0;
 
     // Throws with the reason when the save cannot be this adventure's game.
     SavedState(AdventureCfg& cfg, const json& doc);
@@ -585,6 +611,8 @@ SavedState::SavedState(AdventureCfg& cfg, const json& doc) {
     oldMusic = MusicName(s.at("oldMusic"), "the music before it");
     keypad = IntWithin(open.at("keypad"), -1, 2, "the keypad's mode");
     hintListOpen = open.at("hintList");
+    if (doc.contains("story")) story = Timeline::FromJson(doc.at("story"));
+    if (doc.contains("wall") && doc.at("wall").is_number()) wall = doc.at("wall").get<double>();
 }
 
 // ---------------------------------------------------------------- setting aside
@@ -600,6 +628,8 @@ GameSave::Aside GameSave::SetAside(const std::string& text, const std::string& r
         engine::Log::Error(head + "; the empty file could not be removed either");
         return Aside::Failed;
     }
+    // A kept game that will never be resumed is an abandoned one.
+    History::AddAbandoned(text);
     const std::string& folder = engine::Application::persistentDataPath;
     const std::string aside =
         fs::path(engine::FreeSideName((fs::path(folder) / kFileName).string(), ".set-aside", kSetAsideCopies))
@@ -700,6 +730,11 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
 
     if (a._hintList && v.hasHintList) a._hintList->Restore(v.labels, v.nextHint, v.hasHint);
 
+    auto report = std::move(a._timeline.onAdded);
+    a._timeline = v.story;
+    a._timeline.onAdded = std::move(report);
+    a._timeline.Restored(v.elapsed, v.wall);
+
     if (a.ui.timerText) {
         a.ui.timerText->text = Adventure::TimeToString(a._time);
         const bool alert = a._timerAlertRemaining > 0 || a._time < 360;
@@ -707,7 +742,9 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     }
     a.UpdateButtons();
 
-    // The panel or machine that was open, in front of the paused game.
+    // The panel or machine that was open, in front of the paused game: what
+    // it shows again is no new event of the story.
+    a._restoring = true;
     if (v.openEvent && a._eventScreen) {
         a._eventScreen->ShowEvent(v.openEvent, false);
         // Showing an End event starts its final countdown anew: keep the one
@@ -722,6 +759,7 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
         a.ui.numberInput->type = static_cast<NumberInput::InputType>(v.keypad);
         a.ui.numberInput->gameObject()->SetActive(true);
     }
+    a._restoring = false;
 }
 
 bool GameSave::Restore(Adventure& a) { return GameSaveAccess::Restore(a); }

@@ -79,8 +79,11 @@ public:
     // The players chose to resume: the next game screen for that adventure
     // starts from it.
     static void Resume(const SavedGame& game);
-    // The players chose a new game instead, or the game ended: no save any more.
+    // The game ended: no save any more.
     static void Clear();
+    // The players chose a new game instead: the kept game joins the history
+    // as abandoned, and the save goes.
+    static void Abandon();
 
     // ---- the game screen ----
     // At the start of the screen: puts a chosen save back when it is for

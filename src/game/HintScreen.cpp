@@ -168,6 +168,7 @@ void HintScreen::ShowSecondLevel() {
     HintCfg* second = _adventure->cfg->GetHint(_hint->number, true);
     if (!second) return;
     SoundBank::Play("xilo");
+    _adventure->RecordHint(_hint->number, 2);
     BeginLevel(true, false, true);
     SetMessage(true, second->GetMessage().value_or(""), messageTextLongHeight);
 }
@@ -177,6 +178,7 @@ void HintScreen::ShowAnswer() {
     AnswerCfg* answer = _adventure->cfg->GetAnswerForHint(_hint->number);
     if (!answer) return;
     SoundBank::Play("xilo");
+    _adventure->RecordHint(_hint->number, 3);
     BeginLevel(true, true, false);
     std::string text = answer->GetMessage().value_or("");
     bool hasText = !text.empty();

@@ -189,6 +189,7 @@ void NumberInput::ValidateHint() {
         a->setRequestedHintCount(a->requestedHintCount() + 1);
         if (a->hintList()) a->hintList()->AddHint(hint->number);
     }
+    a->RecordHint(hint->number, 1);
     if (a->hintScreen()) a->hintScreen()->Show(hint);
     if (a->ui.buttonHintList) a->ui.buttonHintList->interactable = true;
     Hide();

@@ -122,7 +122,7 @@ void ResumeOffer::OnNewGame() {
     }
     _confirming = false;
     _offered = false;
-    GameSave::Clear();
+    GameSave::Abandon();
     if (panel) panel->SetActive(false);
 }
 

@@ -17,6 +17,8 @@
 #include "game/Adventure.h"
 #include "game/ChoiceDialog.h"
 #include "game/GameText.h"
+#include "game/History.h"
+#include "game/StoryStrip.h"
 #include "localization/LocaleGlobals.h"
 #include "platform/Analytics.h"
 #include "platform/NativeMessages.h"
@@ -61,6 +63,13 @@ std::string VictoryScreen::TimeText(double elapsedSeconds) {
     return buf;
 }
 
+std::string VictoryScreen::GameLine(const std::string& title, const std::string& mode, double wallSeconds) {
+    std::string line = title;
+    if (!mode.empty()) line += " \u00b7 " + mode;
+    // The date alone, as numbers every language reads (the time of day is the history's).
+    return line + " \u00b7 " + History::DateText(wallSeconds).substr(0, 10);
+}
+
 void VictoryScreen::PictureSize(int screenWidth, int screenHeight, int maxHeight, int& width, int& height) {
     height = screenHeight;
     if (maxHeight != 0 && maxHeight < height) height = maxHeight;
@@ -85,6 +94,15 @@ void VictoryScreen::Show(int evalEnd) {
 
     ComputeScore(evalEnd == 0 ? 5 : evalEnd);
     FillStatistics();
+    if (adv && adv->cfg) {
+        const Timeline& story = adv->timeline();
+        if (strip) strip->Show(story, *adv->cfg, adv->elapsedTime());
+        if (gameText) {
+            const std::string title = Tr("title");
+            gameText->text = GameLine(title.empty() ? adv->cfg->ID : title, story.mode,
+                                      story.date > 0 ? story.date : Timeline::wallClock());
+        }
+    }
 
     _eval = std::clamp(_eval, 2, 5);
     for (size_t i = 0; i < starImages.size(); ++i)

@@ -17,6 +17,7 @@ class Image;
 namespace kavrin {
 
 class Adventure;
+class StoryStrip;
 
 class VictoryScreen : public engine::Behaviour {
 public:
@@ -24,6 +25,10 @@ public:
     engine::Ref<engine::Image> coverImage;
     engine::Ref<engine::Text> penaltyText, codeText, hintText, machineText, timeText;
     engine::Ref<engine::Text> trapText;  // the minutes trap codes took (optional)
+    // "Our game": the timeline as a strip, and the line that names the
+    // adventure, the mode and the date in the shared picture (both optional).
+    engine::Ref<StoryStrip> strip;
+    engine::Ref<engine::Text> gameText;
     engine::Ref<engine::GameObject> notSharedRoot;
     int maxPictureHeight = 800;
     std::function<int()> OnComputeBaseScore;
@@ -49,6 +54,8 @@ public:
 
     // "mm:ss" of the elapsed playing time (minutes may exceed 59).
     static std::string TimeText(double elapsedSeconds);
+    // "Title · mode · 2025-03-14": what the shared picture says of the game.
+    static std::string GameLine(const std::string& title, const std::string& mode, double wallSeconds);
     // The shared picture's size for a screen, with the height limit (0: none).
     static void PictureSize(int screenWidth, int screenHeight, int maxHeight, int& width, int& height);
     static std::string PicturePath();

@@ -116,6 +116,9 @@ void Machine::OnCardHintButton(int index) {
     default:
         break;
     }
+    // The game's story: a first level, a second, or the answer.
+    const int level = index == 0 ? 1 : index == 1 && hint && hint->hasMoreHint ? 2 : 3;
+    if (!msg.empty() && index >= 0 && index <= 2) _adventure->RecordHint(_hintNumber, level);
     if (_screen) _screen->ShowHint(msg);
 }
 

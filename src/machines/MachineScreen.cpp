@@ -60,6 +60,12 @@ void MachineScreen::OpenMachine(MachineCfg* cfg) {
         _adventure->HighFps(true);
     }
     cfg->SetOpened(true);
+    if (_adventure) {
+        TimelineEntry e;
+        e.kind = TimelineEntry::Kind::Machine;
+        e.number = cfg->number;
+        _adventure->Record(e);
+    }
 }
 
 void MachineScreen::Close() {
@@ -80,6 +86,8 @@ void MachineScreen::Close() {
 
 void MachineScreen::ShowSolution(int index, std::optional<std::string> soundName) {
     if (!_cfg) return;
+    if (_adventure && !_cfg->Succeeded())
+        _adventure->Record(TimelineEntry::Handing(TimelineEntry::Kind::Solved, _cfg->number, _cfg->cardsToTake, _cfg->cardsToDiscard));
     _cfg->SetSucceeded(true);
     if (soundName) {
         if (soundName->empty())

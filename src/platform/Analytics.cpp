@@ -1,6 +1,7 @@
 #include "platform/Analytics.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/UserFiles.h"
 #include "platform/Platform.h"
 
 namespace kavrin::platform {
@@ -44,6 +46,18 @@ void AppendValue(std::string& out, const AnalyticsValue& v) {
         out += *b ? "true" : "false";
     } else if (auto* i = std::get_if<int>(&v)) {
         out += std::to_string(*i);
+    } else if (auto* d = std::get_if<double>(&v)) {
+        if (!std::isfinite(*d)) {
+            out += "null";
+            return;
+        }
+        char buf[40];
+        // The shortest text that reads back the same.
+        for (int precision = 1; precision <= 17; ++precision) {
+            std::snprintf(buf, sizeof buf, "%.*g", precision, *d);
+            if (std::strtod(buf, nullptr) == *d) break;
+        }
+        out += buf;
     } else {
         float f = std::get<float>(v);
         if (!std::isfinite(f)) {
@@ -71,6 +85,7 @@ bool FileAnalytics::IsEnabled() const {
 
 void FileAnalytics::GameStart(const AnalyticsParams& params) { Append("game_start", params); }
 void FileAnalytics::GameOver(const AnalyticsParams& params) { Append("game_over", params); }
+void FileAnalytics::Timeline(const AnalyticsParams& params) { Append("timeline", params); }
 
 std::string FileAnalytics::ToJsonLine(const std::string& event, const AnalyticsParams& params) {
     std::string out = "{\"event\":";
@@ -101,6 +116,9 @@ void FileAnalytics::Append(const std::string& event, const AnalyticsParams& para
         return;
     }
     out << ToJsonLine(event, params) << '\n';
+    out.close();
+    // In the browser the file lives in memory until copied into the page's storage.
+    engine::UserFiles::Persist();
 }
 
 void ReportGameStart(const std::string& adventure, const std::string& language, bool autoHiddenObjects) {
@@ -121,6 +139,11 @@ void ReportGameOver(const GameOverReport& r) {
                 {"Penalties", r.penalties},
                 {"Machine Errors", r.machineErrors},
                 {"Hints", r.hints}});
+}
+
+void ReportTimeline(const AnalyticsParams& params) {
+    Analytics& a = Platform::analytics();
+    if (a.IsEnabled()) a.Timeline(params);
 }
 
 void LogAnalyticsState() {

@@ -9,7 +9,7 @@
 
 namespace kavrin::platform {
 
-using AnalyticsValue = std::variant<std::string, bool, int, float>;
+using AnalyticsValue = std::variant<std::string, bool, int, float, double>;
 using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
 
 class Analytics {
@@ -18,6 +18,8 @@ public:
     virtual bool IsEnabled() const = 0;
     virtual void GameStart(const AnalyticsParams& params) = 0;
     virtual void GameOver(const AnalyticsParams& params) = 0;
+    // One line of a game's timeline (the playtest file); nothing by default.
+    virtual void Timeline(const AnalyticsParams& params) {}
 };
 
 // Desktop: one JSON object per line appended to "analytics.jsonl" in the
@@ -30,6 +32,7 @@ public:
     bool IsEnabled() const override;
     void GameStart(const AnalyticsParams& params) override;
     void GameOver(const AnalyticsParams& params) override;
+    void Timeline(const AnalyticsParams& params) override;
     std::string path() const;
 
     static std::string ToJsonLine(const std::string& event, const AnalyticsParams& params);
@@ -55,6 +58,8 @@ struct GameOverReport {
 };
 void ReportGameStart(const std::string& adventure, const std::string& language, bool autoHiddenObjects);
 void ReportGameOver(const GameOverReport& report);
+// A line of the game's timeline, as given; nothing while disabled.
+void ReportTimeline(const AnalyticsParams& params);
 
 // The start-up line: "==== KAVRIN Analytics ENABLED ====" or "... DISABLED ...".
 void LogAnalyticsState();

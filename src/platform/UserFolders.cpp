@@ -7,9 +7,13 @@
 namespace kavrin::platform {
 
 std::string UserFolders::ParsePicturesDir(const std::string& text, const std::string& home) {
+    return ParseUserDir(text, home, "XDG_PICTURES_DIR");
+}
+
+std::string UserFolders::ParseUserDir(const std::string& text, const std::string& home, const std::string& name) {
     std::istringstream in(text);
     std::string line;
-    const std::string key = "XDG_PICTURES_DIR=";
+    const std::string key = name + "=";
     while (std::getline(in, line)) {
         size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line[start] == '#') continue;
@@ -28,8 +32,11 @@ std::string UserFolders::ParsePicturesDir(const std::string& text, const std::st
     return {};
 }
 
-std::string UserFolders::PicturesDir() {
-    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env == '/') return env;
+namespace {
+
+// $NAME from the environment, else from user-dirs.dirs, else $HOME/fallback.
+std::string UserDir(const std::string& name, const std::string& fallback) {
+    if (const char* env = std::getenv(name.c_str()); env && *env == '/') return env;
     std::string home;
     if (const char* h = std::getenv("HOME"); h && *h) home = h;
     std::string config;
@@ -42,12 +49,17 @@ std::string UserFolders::PicturesDir() {
         if (f) {
             std::stringstream ss;
             ss << f.rdbuf();
-            std::string dir = ParsePicturesDir(ss.str(), home);
+            std::string dir = UserFolders::ParseUserDir(ss.str(), home, name);
             if (!dir.empty()) return dir;
         }
     }
     if (home.empty()) return {};
-    return home + "/Pictures";
+    return home + "/" + fallback;
 }
+
+}  // namespace
+
+std::string UserFolders::PicturesDir() { return UserDir("XDG_PICTURES_DIR", "Pictures"); }
+std::string UserFolders::DocumentsDir() { return UserDir("XDG_DOCUMENTS_DIR", "Documents"); }
 
 }  // namespace kavrin::platform

@@ -169,7 +169,7 @@ TEST_F(XProgram, MouseDragReachesTheLastPageOfHowToPlay) {
     ASSERT_TRUE(Launch({}));
     ASSERT_TRUE(WaitForFront("MenuCanvas", 60)) << Log();
     size_t mark = Mark();
-    Xdo("mousemove 366 223 click 1");  // the "How to play" tab
+    Xdo("mousemove 279 223 click 1");  // the "How to play" tab, the third of four
     ASSERT_TRUE(WaitFor("UI press MenuCanvas/Tabs/Tab_How to play", 4, mark)) << Since(mark);
     for (int page = 2; page <= 3; ++page) {
         mark = Mark();

@@ -81,10 +81,10 @@ TEST(AppVictory, TheEndCodeShowsTheStarsAndShareWritesThePicture) {
         return false;
     };
     const int r = 245, g = 178, b = 82;  // the panels' amber accent (stars, title)
-    // Star i of five: 150 units square, 180 apart from x = 105, top 755 (halved on screen).
+    // Star i of five: 120 units square, 150 apart from x = 180, top 523 (halved on screen).
     auto starLit = [&](const Picture& p, int i, double scale) {
-        const int x0 = static_cast<int>((105 + 180 * i) * scale), y0 = static_cast<int>(755 * scale);
-        const int side = static_cast<int>(150 * scale);
+        const int x0 = static_cast<int>((180 + 150 * i) * scale), y0 = static_cast<int>(523 * scale);
+        const int side = static_cast<int>(120 * scale);
         // A lit star fills about a fifth of its square (JPEG blurs its edges);
         // the empty one behind it is a dim outline, far from the accent.
         return p.Count(x0, y0, x0 + side, y0 + side, r, g, b, 60) > side * side / 8;

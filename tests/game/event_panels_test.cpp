@@ -145,6 +145,7 @@ TEST_F(EventPanelsTest, ResourceEventsPlaceTheirScreenOrReportTheMissingOne) {
     Fire(4);
     ASSERT_NE(events()->eventObject(), nullptr);
     EXPECT_EQ(events()->eventObject()->transform()->parent(), events()->transform());
+    EXPECT_FALSE(Shown(events()->buttonClose.get())) << "the screen brings its own way out";
     auto* close = events()->eventObject()->transform()->Find("Close")->gameObject()->GetComponent<engine::Button>();
     Click(close);
     Step(2);
@@ -156,6 +157,11 @@ TEST_F(EventPanelsTest, ResourceEventsPlaceTheirScreenOrReportTheMissingOne) {
     EXPECT_TRUE(log.Contains("Cannot load event [Event_Panels_3]"));
     EXPECT_TRUE(Shown(events()));
     EXPECT_EQ(events()->eventObject(), nullptr);
+    // Nothing to close it by but the event screen's own back button.
+    ASSERT_TRUE(Shown(events()->buttonClose.get()));
+    Click(events()->buttonClose.get());
+    Step(2);
+    EXPECT_FALSE(Shown(events()));
 }
 
 TEST_F(EventPanelsTest, EndEventStartsTheFinalCountdownAndTimeOverShowsItsCode) {

@@ -45,7 +45,7 @@ TEST_F(RemindersTest, TheAlertSaysWhatToDoAndTheListNamesWhereItHides) {
               "Something is hidden!\n\nLook at the lamp on card 12: a small number hides in its light. Numbers like this are "
               "hidden objects.\n\nFound its number? Take the card with that number.");
     EXPECT_EQ(adv->hintList()->Label(0), "o1") << "what the slot holds (and the save keeps)";
-    EXPECT_EQ(Slot(0), "Hidden on card 12");
+    EXPECT_EQ(Slot(0), "Hidden on\ncard 12") << "broken where the table breaks it";
     RunFor(0.4f);
     CloseAlert();
     // Opened again from the list: the same words.

@@ -4,7 +4,11 @@
 // adventure does not see them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+
 #include "content/AdventureCfg.h"
+#include "content/MachineForm.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/BuiltinImageCodec.h"
@@ -31,12 +35,12 @@ const char* kForgeTexts = R"("ui_bellows": "The bellows", "ui_bellows_text": "Pu
 
 const char* kBellows = R"({"kind": "Standard", "title": "ui_bellows", "text": "ui_bellows_text",
   "picture": "plate.png", "hintButtons": 3,
-  "toggles": [{"caption": "1"}, {"caption": "2", "requiredValue": true}],
+  "toggles": [{"caption": "1", "colour": "red", "mark": "\u25cf"}, {"caption": "2", "requiredValue": true, "colour": "mauve"}],
   "labels": [{"requiredValue": "4", "resetValue": "0", "increment": 2}]})";
 
 // Lever 2 starts on, as the file says; lever 3 stands for the second ending.
 const char* kFurnace = R"({"kind": "ToggleSolutions", "title": "ui_furnace", "throwError": false,
-  "toggles": [{"solutionIndex": -1}, {"solutionIndex": -1, "startValue": true}, {"solutionIndex": 1}]})";
+  "toggles": [{"solutionIndex": -1}, {"solutionIndex": -1, "startValue": true}, {"solutionIndex": 1, "colour": "yellow"}]})";
 
 class DataMachines : public MachineTest {
 protected:
@@ -103,6 +107,60 @@ TEST_F(DataMachines, LeversStartAsWrittenAndPickTheirEnding) {
     Click("Lever3");
     Click("Ok");
     EXPECT_EQ(SolutionText(), "B");
+}
+
+// A switch of a coloured wire shows the wire's end as its card draws it (a
+// disc of the card's own shade, its mark on it) and still switches when
+// pressed; a colour the app does not know leaves the switch plain.
+TEST_F(DataMachines, ASwitchOfAColouredWireShowsItsColourAndMark) {
+    engine::LogCapture log;
+    OpenMachine(30);
+    ASSERT_TRUE(MachineOpen());
+    engine::GameObject* wire = Object("Switch1") ? Object("Switch1")->transform()->Find("Label/Wire")->gameObject() : nullptr;
+    ASSERT_NE(wire, nullptr);
+    EXPECT_TRUE(Shown(wire));
+    const engine::Color c = wire->GetComponent<engine::Image>()->color;
+    const kavrin::MachineFormColour* red = kavrin::FindMachineFormColour("red");
+    ASSERT_NE(red, nullptr);
+    EXPECT_NEAR(c.r * 255, red->r, 0.5);
+    EXPECT_NEAR(c.g * 255, red->g, 0.5);
+    EXPECT_NEAR(c.b * 255, red->b, 0.5);
+    EXPECT_EQ(TextOf("Mark")->text, "\u25cf");
+    EXPECT_GT(TextOf("Mark")->color.r, 0.9f) << "light on a dark colour";
+    EXPECT_FALSE(wire->GetComponent<engine::Image>()->raycastTarget);
+    Click("Switch1");
+    EXPECT_TRUE(Toggle("Switch1")->isOn()) << "the wire's end never takes the switch's press";
+
+    EXPECT_EQ(Object("Switch2")->transform()->Find("Label/Wire"), nullptr);
+    EXPECT_EQ(log.Count("no colour \"mauve\""), 1);
+    Click("Quit");
+    Step();
+
+    OpenMachine(40);
+    ASSERT_TRUE(MachineOpen());
+    ASSERT_NE(Object("Lever3")->transform()->Find("Label/Wire"), nullptr) << "levers carry a colour too";
+    EXPECT_EQ(Object("Lever3")->transform()->Find("Label/Wire/Mark"), nullptr) << "no mark written, none drawn";
+    EXPECT_EQ(Object("Lever1")->transform()->Find("Label/Wire"), nullptr);
+}
+
+// The machine's shades are the card pictures' own, so the red a card shows is
+// the red on screen.
+TEST(MachineFormColours, AreTheCardPicturesPalette) {
+    std::ifstream in(gametest::SourceRoot() / "scripts/gen-cards.py");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t start = text.find("\nCOLOURS = {");
+    ASSERT_NE(start, std::string::npos);
+    const std::string block = text.substr(start, text.find('}', start) - start);
+    const std::regex entry(R"re("(\w+)": \((\d+), (\d+), (\d+)\))re");
+    size_t seen = 0;
+    for (std::sregex_iterator it(block.begin(), block.end(), entry), end; it != end; ++it, ++seen) {
+        const std::smatch& m = *it;
+        SCOPED_TRACE(m[1].str());
+        const kavrin::MachineFormColour* c = kavrin::FindMachineFormColour(m[1].str());
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(std::vector<int>({c->r, c->g, c->b}), std::vector<int>({std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])}));
+    }
+    EXPECT_EQ(seen, kavrin::MachineFormColours().size()) << "a colour only the machine knows";
 }
 
 TEST_F(DataMachines, ABuiltInNameOrABrokenFileIsLeftOutAndTheNextGameForgetsThem) {

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "content/AdventureCfg.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/input/VirtualInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
+#include "game/CodeScreen.h"
+#include "game/EventScreen.h"
 #include "game/HintList.h"
 #include "game/NumberInput.h"
 #include "machine_fixture.h"
@@ -154,6 +160,49 @@ TEST_F(MachineScreenTest, SuccessArmsTheNextHiddenObjectAndEvent) {
     EXPECT_EQ(adv->hiddenObjectNumber(), 4);
     ASSERT_NE(adv->currentEvent(), nullptr);
     EXPECT_EQ(adv->currentEvent()->number, 9);
+}
+
+bool Under(const engine::GameObject* go, const engine::GameObject* root) {
+    for (const engine::GameObject* g = go; g; g = g->parentObject())
+        if (g == root) return true;
+    return false;
+}
+
+// The event a machine's success sets going comes once the machine is closed:
+// over the game screen there is its card and nothing else, neither the
+// keypad that opened the machine, nor the machine, nor the event screen's own
+// way out (drawn around the card, it looked like a keypad key left behind).
+TEST_F(MachineScreenTest, TheEventAfterASuccessShowsItsCardAloneOverTheGame) {
+    OpenMachine(3);
+    host()->ShowSolution(0, std::nullopt);
+    Step();
+    Click("SolutionOk");
+    kavrin::EventScreen* events = adv->eventScreen();
+    kavrin::CodeScreen* card = events->GetComponentInChildren<kavrin::CodeScreen>(true);
+    ASSERT_TRUE(RunUntil([&] { return Shown(card->gameObject()); }, 70)) << "event 9's card";
+    RunFor(1);  // it has come in
+
+    const engine::GameObject* keypad = adv->ui.numberInput->gameObject();
+    const engine::GameObject* machines = host()->gameObject();
+    std::string stray;
+    for (const auto& root : engine::SceneManager::GetActiveScene()->rootObjects())
+        for (const engine::Graphic* g : root->GetComponentsInChildren<engine::Graphic>(false)) {
+            const engine::GameObject* go = g->gameObject();
+            if (!g->IsVisible()) continue;
+            if (Under(go, keypad) || Under(go, machines) || (Under(go, events->gameObject()) && !Under(go, card->gameObject())))
+                stray += " " + go->parentObject()->name + "/" + go->name;
+        }
+    EXPECT_EQ(stray, "") << "drawn over the game with the card";
+    // Only the card's buttons can be pressed: whatever else is on the screen is covered.
+    int onCard = 0;
+    for (const auto& root : engine::SceneManager::GetActiveScene()->rootObjects())
+        for (engine::Selectable* s : root->GetComponentsInChildren<engine::Selectable>(false)) {
+            engine::GameObject* top = engine::VirtualInput::TopmostAt(engine::VirtualInput::ScreenCenter(s->gameObject()));
+            if (!top || !Under(top, s->gameObject())) continue;
+            EXPECT_TRUE(Under(s->gameObject(), card->gameObject())) << s->gameObject()->name << " can be pressed";
+            ++onCard;
+        }
+    EXPECT_GT(onCard, 0) << "the card's own button";
 }
 
 TEST_F(MachineScreenTest, WithoutSolutionsTheResultCardShowsTheMachineMessage) {

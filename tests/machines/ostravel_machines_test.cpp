@@ -320,23 +320,35 @@ TEST(OstravelDeck, MachinePicturesNameTheirMachinesData) {
         {"ostravel-track", "Machine_Ostravel_53"},    {"ostravel-tunnels", "Machine_Ostravel_65"},
         {"ostravel-gate", "Machine_Ostravel_99"},
     };
+    // The data-form machines: the switches, their colours and the levers are
+    // drawn from the very file the machine is built from.
+    const std::map<std::string, std::string> forms = {
+        {"ostravel-firing-box", "Machine_Ostravel_87"},   {"ostravel-lockers", "Machine_Ostravel_84"},
+        {"ostravel-pump-panel", "Machine_Ostravel_46"},   {"ostravel-points-levers", "Machine_Ostravel_53"},
+    };
     std::set<std::string> seen;
     const engine::JsonNode* cards = deck->Find("cards");
     for (int i = 0; i < cards->Count(); ++i) {
         const engine::JsonNode* items = cards->At(i)->Find("art")->Find("items");
         for (int k = 0; k < items->Count(); ++k) {
             const std::string draw = items->At(k)->Find("draw")->Text();
-            auto w = wanted.find(draw);
-            if (w == wanted.end()) continue;
             SCOPED_TRACE(draw);
-            const engine::JsonNode* data = items->At(k)->Find("data");
-            ASSERT_NE(data, nullptr);
-            EXPECT_EQ(data->Text(), w->second);
-            EXPECT_NE(Data(w->second), nullptr) << "no such file";
-            seen.insert(draw);
+            if (auto w = wanted.find(draw); w != wanted.end()) {
+                const engine::JsonNode* data = items->At(k)->Find("data");
+                ASSERT_NE(data, nullptr);
+                EXPECT_EQ(data->Text(), w->second);
+                EXPECT_NE(Data(w->second), nullptr) << "no such file";
+                seen.insert(draw);
+            } else if (auto f = forms.find(draw); f != forms.end()) {
+                const engine::JsonNode* form = items->At(k)->Find("form");
+                ASSERT_NE(form, nullptr);
+                EXPECT_EQ(form->Text(), f->second);
+                EXPECT_NE(ReadFile("assets/content/GameData/Ostravel/Machines/" + f->second + ".json"), nullptr) << "no such file";
+                seen.insert(draw);
+            }
         }
     }
-    EXPECT_EQ(seen.size(), wanted.size()) << "a machine's card lost its picture";
+    EXPECT_EQ(seen.size(), wanted.size() + forms.size()) << "a machine's card lost its picture";
 }
 
 // The points: the only way on the track plan from the cart to the hut sets

@@ -205,6 +205,10 @@ TEST_F(PlatformTest, PicturesFolderFromUserDirs) {
         {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", ""},
     };
     for (auto& c : cases) EXPECT_EQ(UserFolders::ParsePicturesDir(c.text, "/home/ann"), c.expected) << c.text;
+    // The documents folder, where exports go, is read the same way.
+    EXPECT_EQ(UserFolders::ParseUserDir("XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+                                        "/home/ann", "XDG_DOCUMENTS_DIR"),
+              "/home/ann/Dokumente");
 }
 
 struct Receiver : engine::Behaviour {};

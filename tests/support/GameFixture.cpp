@@ -35,6 +35,11 @@ void WriteFile(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 void GameTest::SetUp() {
     fs::path base = fs::temp_directory_path() /
                     ("kavrin-" + tag_ + "-" + std::to_string(::getpid()) + "-" +

@@ -29,6 +29,8 @@ namespace gametest {
 
 // Writes `text` to `file`, making its folders.
 void WriteFile(const std::filesystem::path& file, const std::string& text);
+// The whole file (empty when there is none).
+std::string ReadFile(const std::filesystem::path& file);
 using testsupport::FreshProcess;
 using testsupport::SourceRoot;
 

@@ -43,6 +43,7 @@ std::vector<std::string> Lines(const std::string& root) {
 
 TEST_F(FaultsTest, EachFaultIsOneExactLine) {
     const std::vector<std::string> expected = {
+        "GameData/ActUnknown/ActUnknown.json:8:63: error: act 2: \"code\" 4821 names no code",
         "GameData/BuiltInName/Machines/Machine_Vosk_41.json:1:1: error: the machine \"Machine_Vosk_41\" is built into the app: a data-form machine needs a name of its own (the game keeps the built-in one and leaves this file out)",
         "GameData/CardTwice/CardTwice.json:14:7: warning: code 4812: the card list \"3,3\" names 3 twice: the same card shows on two buttons",
         "GameData/CodeTwice/CodeTwice.json:16:7: warning: code 4812 is given again: the game only ever shows its first entry",
@@ -74,7 +75,9 @@ TEST_F(FaultsTest, EachFaultIsOneExactLine) {
         "GameData/NumberTwice/NumberTwice.json:9:3: error: adventure number 130 is MachineCase's already: each adventure needs a number of its own",
         "GameData/SkinMissing/SkinMissing.json:10:3: warning: the skin \"Nowhere\" lacks GameBackground.png, Keypad.png and CardFrame.png in Skins/Nowhere/ of the content folder: the game keeps the built-in picture there and logs the miss",
         "GameData/Untranslated/Locale/English/locale.json:7:3: warning: 1 text is not yet translated into English (listed in \"untranslated\"): the game shows it as the table holds it",
-        "GameData/UnusedForm/Machines/Spare.json:1:1: warning: no machine of the adventure opens \"Spare\" (a machine record with \"name\": \"Spare\")"
+        "GameData/UnusedForm/Machines/Spare.json:1:1: warning: no machine of the adventure opens \"Spare\" (a machine record with \"name\": \"Spare\")",
+        "GameData/WireColour/Machines/Wires.json:5:32: error: switch 2: there is no colour \"mauve\": the switch shows none (the colours are blue, red, green, yellow, white, black, grey, gold, brown, cream, ice, rust)",
+        "GameData/WireColour/Machines/Wires.json:6:32: warning: switch 3: a \"mark\" without a \"colour\" never shows (the mark is drawn on the colour)"
     };
     std::vector<std::string> found;
     // The fixture holds only the English and German global tables, and

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "SampleAdventures.h"
 #include "SolvabilityWalk.h"
 #include "SourceFile.h"
+#include "StoryTimeline.h"
 #include "content/AdventureCfg.h"
 #include "engine/core/Engine.h"
 
@@ -134,6 +136,31 @@ TEST_F(SampleAdventureTest, TheTutorialIsShortAndEveryCardButItsTrapIsOnTheWay) 
         EXPECT_EQ(InDeck(f) + 1, f.deckCards) << f.summary;
         EXPECT_GE(f.path.puzzles.size(), 3u) << f.summary;
         for (const std::string& line : f.findings) ADD_FAILURE() << line;
+    }
+}
+
+// The restart of the tide code says the Alba sails in 45 minutes (it is a
+// quarter to one), the harbour clock at the light-out says twenty to one: the
+// light must be out before a quick group holds the tide table (its hint's
+// answer gives the code at once), let alone types the code.
+TEST_F(SampleAdventureTest, BruvanesLighthouseGoesDarkBeforeTheTideCanBeRead) {
+    engine::Engine::Get().Reset();
+    Report ignored;
+    AdventureCfg cfg;
+    auto file = SourceFile::Load(Samples() / "Bruvane" / "Bruvane.json", "Bruvane", ignored);
+    ASSERT_TRUE(file && file->Bind(AdventureSchema(), &cfg, ignored));
+    auto deck = LoadDeck(DeckFile(Samples() / "Bruvane"), "Bruvane", ignored);
+    ASSERT_TRUE(deck);
+    MachineCatalog catalog;
+    CheckMachineForms(Samples() / "Bruvane", Content(), "Bruvane", catalog, ignored);
+    const StoryTimeline timeline(cfg, *deck, catalog);
+    const std::optional<int> dark = timeline.LatestFiring(3);
+    ASSERT_TRUE(dark) << "the light-out is the start's timed story";
+    for (int number : {130, 6600, 6610}) {  // the tide code, and both ways to the far pier's tide table
+        SCOPED_TRACE(number);
+        const auto code = std::find_if(cfg.codes->begin(), cfg.codes->end(), [&](const CodeCfg& c) { return c.number == number; });
+        ASSERT_NE(code, cfg.codes->end());
+        EXPECT_LT(*dark, timeline.EarliestTyping(static_cast<size_t>(code - cfg.codes->begin())));
     }
 }
 

@@ -62,6 +62,7 @@ public:
         HiddenObjects();
         Machines();
         Events();
+        Acts();
         Repeats();
         Pictures();
     }
@@ -151,6 +152,23 @@ private:
                 Error(Member("hiddenObjects", i, "nextObject"), who + " has \"nextObject\" but there is no hidden object " + std::to_string(o.number + 1));
             if (o.hintName.empty() || o.hintName[0] != 'o')
                 Warning(Member("hiddenObjects", i, "hintName"), who + ": \"hintName\" " + Quoted(o.hintName) + " must begin with \"o\" for the hint list to show it again");
+        }
+    }
+
+    // An act begins at a code or a machine the adventure has (or at the start).
+    void Acts() {
+        if (!_cfg.acts) return;
+        const auto& acts = *_cfg.acts;
+        for (size_t i = 0; i < acts.size(); ++i) {
+            const ActCfg& a = acts[i];
+            const std::string who = "act " + std::to_string(i + 1);
+            if (a.title.empty()) Error(Member("acts", i, "title"), who + " has no \"title\" key: the timeline would name it with nothing");
+            if (a.code != 0 && !_cfg.GetCode(a.code))
+                Error(Member("acts", i, "code"), who + ": \"code\" " + std::to_string(a.code) + " names no code");
+            if (a.machine != 0 && !_cfg.GetMachine(a.machine))
+                Error(Member("acts", i, "machine"), who + ": \"machine\" " + std::to_string(a.machine) + " names no machine");
+            if (a.code != 0 && a.machine != 0)
+                Warning(Member("acts", i, "machine"), who + " gives both a code and a machine: it begins at whichever comes first");
         }
     }
 

@@ -90,6 +90,7 @@ private:
                 if ((*_form.toggles)[i].solutionIndex != -1 || (*_form.toggles)[i].startValue)
                     Warning(Entry("toggles", i), "switch " + Num(static_cast<long long>(i + 1)) +
                                                      ": \"solutionIndex\" and \"startValue\" are for ToggleSolutions machines");
+        Colours(toggles);
         for (size_t i = 0; _form.labels && i < std::min(n, static_cast<size_t>(kMachineFormMaxLabels)); ++i)
             Counter((*_form.labels)[i], i);
     }
@@ -134,10 +135,29 @@ private:
                           " is below -1 (-1: the switch stands for no solution)");
             if (t.solutionIndex >= 0) any = true;
         }
+        Colours(toggles);
         if (!any)
             Error(_file.Has("/toggles") ? "/toggles" : "",
                   "no switch has a \"solutionIndex\" of 0 or more: the machine can never be solved");
         if (_file.Has("/labels")) Warning("/labels", "a ToggleSolutions machine has no counters: \"labels\" is ignored");
+    }
+
+    // A switch's colour is matched by the players against its card: a name
+    // the app cannot draw leaves the switch plain while the card (drawn from
+    // the same file) would fail or show a colour the machine lacks.
+    void Colours(size_t toggles) {
+        for (size_t i = 0; _form.toggles && i < toggles; ++i) {
+            const MachineFormToggle& t = (*_form.toggles)[i];
+            const std::string who = "switch " + Num(static_cast<long long>(i + 1));
+            if (!t.colour.empty() && !FindMachineFormColour(t.colour)) {
+                std::string names;
+                for (const MachineFormColour& c : MachineFormColours()) names += (names.empty() ? "" : ", ") + std::string(c.name);
+                Error(Entry("toggles", i) + "/colour", who + ": there is no colour " + Quoted(t.colour) +
+                                                           ": the switch shows none (the colours are " + names + ")");
+            } else if (t.colour.empty() && !t.mark.empty()) {
+                Warning(Entry("toggles", i) + "/mark", who + ": a \"mark\" without a \"colour\" never shows (the mark is drawn on the colour)");
+            }
+        }
     }
 
     void Picture() {

@@ -19,6 +19,7 @@ int PlayCommand(const std::vector<std::pair<std::string, std::string>>& options,
         else if (name == "--script") play.script = value;
         else if (name == "--content") play.contentDir = value;
         else if (name == "--resources") play.resourcesDir = value;
+        else if (name == "--analytics") play.analytics = value;
         else if (name == "--data") play.dataDir = value;
         else if (name == "--size") {
             std::istringstream in(value);
@@ -36,7 +37,7 @@ int PlayCommand(const std::vector<std::pair<std::string, std::string>>& options,
     if (!error.empty()) {
         std::cerr << "kavrin-tools play: " << error << "\n"
                   << "usage: kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR] [--resources DIR]\n"
-                  << "                         [--data DIR]\n";
+                  << "                         [--analytics FILE] [--data DIR]\n";
         return 2;
     }
     std::string content = play.contentDir.string(), resources = play.resourcesDir.string();

@@ -201,6 +201,12 @@ private:
         engine::Screen::height = _options.height;
         engine::Random::InitState(7);  // the same recordings on every run
         FreshProcess();
+        if (!_options.analytics.empty()) {
+            // As a player who consented: the lines go to the author's file.
+            engine::Prefs::SetInt(platform::FileAnalytics::kEnabledPref, 1);
+            platform::Platform::SetAnalytics(
+                std::make_unique<platform::FileAnalytics>(fs::absolute(_options.analytics).string()));
+        }
         _input = std::make_unique<engine::VirtualInput>(_backend);
         // The game as on a laptop: a mouse, a keyboard, no motion sensors
         // (a machine turned by tilting shows its on-screen controls).

@@ -28,6 +28,7 @@ struct PlayOptions {
     int width = 1080, height = 1920;   // the screen, in pixels
     // Null: a script with a screenshot is refused (this build draws nothing).
     PlayCameraFactory camera;
+    std::filesystem::path analytics;  // where the game's playtest lines go (none when empty)
 };
 
 // Prints each step on `out`; 0 when every step passed, 1 at the first

@@ -27,6 +27,7 @@ template <> const RecordSchema& SchemaOf<HiddenObjectCfg>();
 template <> const RecordSchema& SchemaOf<MachineCfg>();
 template <> const RecordSchema& SchemaOf<EventCfg>();
 template <> const RecordSchema& SchemaOf<AdventureCfg>();
+template <> const RecordSchema& SchemaOf<ActCfg>();
 template <> const RecordSchema& SchemaOf<BoxCfg>();
 template <> const RecordSchema& SchemaOf<KavrinCfg>();
 template <> const RecordSchema& SchemaOf<Nolvarine::LoadLocalization>();
@@ -207,7 +208,13 @@ template <> const RecordSchema& SchemaOf<AdventureCfg>() {
          VIEW(useCode), VIEW(hiddenObjectMode), VIEW(skinName), VIEW(fontName), VIEW(timerFontName),
          VIEW(musicFilename), VIEW(maxTime), VIEW(totalTime), VIEW(penaltyTime), VIEW(wrongCodePenaltyTime),
          VIEW(scoreOvertime), VIEW(scoreHints), VIEW(codes), VIEW(hiddenObjects), VIEW(hints), VIEW(answers),
-         VIEW(machines), VIEW(events), VIEW(languages)});
+         VIEW(machines), VIEW(events), VIEW(languages), VIEW(acts)});
+    return s;
+}
+
+template <> const RecordSchema& SchemaOf<ActCfg>() {
+    using Self = ActCfg;
+    static const RecordSchema s = MakeSchema<Self>({VIEW(title), VIEW(code), VIEW(machine)});
     return s;
 }
 
@@ -234,7 +241,8 @@ template <> const RecordSchema& SchemaOf<Nolvarine::LoadLocalization>() {
 template <> const RecordSchema& SchemaOf<MachineFormToggle>() {
     using Self = MachineFormToggle;
     static const RecordSchema s = MakeSchema<Self>(
-        {VIEW(caption), VIEW(requiredValue), VIEW(resetValue), VIEW(solutionIndex), VIEW(startValue)});
+        {VIEW(caption), VIEW(requiredValue), VIEW(resetValue), VIEW(solutionIndex), VIEW(startValue), VIEW(colour),
+         VIEW(mark)});
     return s;
 }
 
@@ -277,7 +285,7 @@ const std::vector<const RecordSchema*>& AllSchemas() {
         &SchemaOf<HintCfg>(),      &SchemaOf<AnswerCfg>(),  &SchemaOf<MachineCfg>(),
         &SchemaOf<EventCfg>(),     &SchemaOf<KavrinCfg>(),  &SchemaOf<BoxCfg>(),
         &SchemaOf<Nolvarine::LoadLocalization>(), &SchemaOf<MachineFormCfg>(), &SchemaOf<MachineFormToggle>(),
-        &SchemaOf<MachineFormCounter>(),
+        &SchemaOf<MachineFormCounter>(), &SchemaOf<ActCfg>(),
     };
     return all;
 }

@@ -292,6 +292,8 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"menu-pack-remove", Steps({Installed(), Menu(), ScrollToEnd("MenuCanvas/Adventures"), Press("Remove"), Wait(1)})});
     // A game left running (its save stays in the data folder): the offer to resume it.
     s.push_back({"menu-resume", Steps({Game("Tuto", true), Wait(2), Menu(), Wait(1)})});
+    // "New game" asks before the game in progress is thrown away.
+    s.push_back({"menu-resume-new-game", Steps({Game("Tuto", true), Wait(2), Menu(), Wait(1), Press("ResumeOffer/Panel/Box/NewGame"), Wait(1)})});
 
     // Every sample adventure before and during play.
     for (const std::string& id : SampleAdventureIDs()) {
@@ -321,6 +323,19 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"dialog-hidden-object", Steps({tuto, Wait(121)})});
     s.push_back({"victory", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4)})});
     s.push_back({"victory-shared", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4), Press("Share"), Wait(3)})});
+    // A game with a story to tell: acts, codes right and wrong, hints, a penalty.
+    const Reach told = Steps({Game("Bruvane", true), Wait(30), Code("4693"), Wait(1), Press("CodeScreen/Frame/Close"), Wait(30),
+                              Code("4694"), Wait(1), Press("CodeScreen/Frame/Close"), Hint("2"), Press("HintScreen/Close"),
+                              Wait(20), ClickUi(&UI::buttonPenalty, "penalty"), Wait(1), Dismiss(), Wait(40), Dismiss(),
+                              Code("5831"), Wait(1), Press("CodeScreen/Frame/Close"), Wait(20), Dismiss(), Code("9612"),
+                              Wait(1), Press("ScoreButton"), Wait(4)});
+    s.push_back({"victory-our-game", told});
+    // "Our games": none yet, then a finished game of each kind and one given up for another.
+    s.push_back({"menu-history-empty", Steps({Menu(), Press("Tab_Our games"), Wait(1)})});
+    const Reach tutoWon = Steps({Game("Tuto", true), Wait(95), Code("1234"), Wait(1), Press("CodeScreen/Frame/Close"),
+                                 Hint("15"), Press("HintScreen/Close"), Code("4242"), Wait(1), Press("ScoreButton"), Wait(2)});
+    const Reach tutoLeft = Steps({Game("Tuto", true), Wait(40), Code("0012"), Wait(1), Press("Take0"), Wait(5)});
+    s.push_back({"menu-history", Steps({told, tutoWon, tutoLeft, tutoWon, Menu(), Press("Tab_Our games"), Wait(1)})});
     // Every way out of a game, and what it leaves on the screen.
     s.push_back({"exit-quit-no", Steps({tuto, ClickUi(&UI::buttonQuit, "quit"), Wait(1), Answer(false), Wait(1)})});
     s.push_back({"exit-quit-yes", Steps({tuto, ClickUi(&UI::buttonQuit, "quit"), Wait(1), Answer(true), Wait(8)})});
@@ -338,8 +353,14 @@ std::vector<ScreenState> ListScreenStates() {
     const Reach reminders = Steps({bruvane, Wait(121), Dismiss(), Wait(100), Dismiss()});
     s.push_back({"event-card", Steps({reminders, Wait(20)})});
     const Reach patrol = Steps({reminders, Wait(20), Press("EventScreen/CodeScreen/Frame/TakeCards/Take0")});
-    s.push_back({"event-sound", Steps({patrol, Wait(301)})});
-    const Reach clock = Steps({patrol, Wait(660), WaitFor("Event_Bruvane_3/Close", 20)});
+    // The hints asked then hold the two reminders ("Hidden on card N") and
+    // the way to the event cards seen.
+    const Reach asked = Steps({patrol, Wait(1), ClickUi(&UI::buttonHintList, "hint list"), Wait(1)});
+    s.push_back({"hint-list-reminders", asked});
+    s.push_back({"event-list", Steps({asked, Press("HintList/Events"), Wait(1)})});
+    // Moments after the lookouts, the radio crackles, then the lighthouse goes dark.
+    s.push_back({"event-sound", Steps({patrol, Wait(11)})});
+    const Reach clock = Steps({patrol, Wait(20), WaitFor("Event_Bruvane_3/Close", 20)});
     s.push_back({"event-full-screen", clock});
     // The evening paper, from the captain's chest.
     s.push_back({"event-picture", Steps({bruvane, Code("5906"), Wait(1.5f)})});

@@ -5,6 +5,7 @@
 //   kavrin-tools keys ADVENTURE [--content DIR]
 //   kavrin-tools deck ADVENTURE [--lang L] [--paper A4|Letter] --out FILE.pdf [--content DIR] [--resources DIR]
 //   kavrin-tools play --adventure FOLDER --script FILE [--content DIR] [--resources DIR]
+//   kavrin-tools report FILE... [--adventure ID] [--out report.html] [--content DIR]
 #include <filesystem>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "engine/core/BundledData.h"
 #include "NewAdventure.h"
 #include "RecordDump.h"
+#include "ReportCommand.h"
 #include "TranslationKeys.h"
 #include "engine/core/Log.h"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
@@ -44,8 +46,9 @@ int Usage(std::ostream& out, int status) {
            "  kavrin-tools deck --calibrate [--paper A4|Letter] [--back-offset X,Y] --out FILE.pdf\n"
            "  kavrin-tools pack ADVENTURE --out NAME.kavrin --author NAME [--version V] [--content DIR] [--resources DIR]\n"
 #ifdef KAVRIN_TOOLS_WITH_SCENES
-           "  kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR] [--resources DIR] [--data DIR]\n"
+           "  kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR] [--resources DIR] [--analytics FILE] [--data DIR]\n"
 #endif
+           "  kavrin-tools report FILE... [--adventure ID] [--out report.html] [--content DIR]\n"
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
            "  kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] [--sizes WxH,..] [--adventure ID,..] [--only TEXT] [--jobs N]\n"
 #endif
@@ -63,14 +66,15 @@ int Usage(std::ostream& out, int status) {
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  play     play an adventure from a script on a virtual clock\n"
 #endif
+           "  report   merge playtest files into a report per adventure: where groups get stuck\n"
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
            "  gallery  picture every state of every screen, both sizes, every language, with a layout check\n"
 #endif
            "\n"
            "options:\n"
            "  --resources DIR   the engine resources (sounds, fonts, pictures); default: beside the content\n"
-           "  --content DIR     deck, play, gallery: the content folder (default: the installed one, or the\n"
-           "                    source tree's the tools were built from); new, keys: default assets/content\n"
+           "  --content DIR     deck, play, gallery, report: the content folder (default: the installed one,\n"
+           "                    or the source tree's the tools were built from); new, keys: assets/content\n"
            "  --as KIND         dump: read FILE as adventure, catalogue, table or machine (default: from its name)\n"
            "  --lang L          deck: the language of the card texts (default: English)\n"
            "  --paper P         deck: A4 (default) or Letter\n"
@@ -84,7 +88,9 @@ int Usage(std::ostream& out, int status) {
 #ifdef KAVRIN_TOOLS_WITH_SCENES
            "  --adventure NAME  play: the adventure's folder under GameData\n"
            "  --script FILE     play: the script of moves and expectations\n"
+           "  --analytics FILE  play: write the game's playtest lines to FILE (as a player who consented)\n"
 #endif
+           "  --out FILE.html   report: the report as a page with its charts\n"
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
            "  --locales A,B     gallery: only these languages (default: every offered one)\n"
            "  --sizes WxH,..    gallery: only these screen sizes (default: 540x960,1280x800)\n"
@@ -206,7 +212,7 @@ const CommandHelp kHelp[] = {
 #ifdef KAVRIN_TOOLS_WITH_SCENES
     {"play",
      "usage: kavrin-tools play --adventure FOLDER --script FILE [--size WxH] [--content DIR]\n"
-     "                         [--resources DIR] [--data DIR]\n"
+     "                         [--resources DIR] [--analytics FILE] [--data DIR]\n"
      "\n"
      "Plays an adventure from a script on the real game screen, headless, on a virtual clock.\n"
      "Each step is printed as it runs; the first step that fails is printed with what the screen\n"
@@ -220,11 +226,29 @@ const CommandHelp kHelp[] = {
      "  --content DIR     the content folder (default: the installed one, or the source tree's the\n"
      "                    tools were built from, wherever they are started)\n"
      "  --resources DIR   the engine resources (default: beside the content)\n"
+     "  --analytics FILE  append the game's playtest lines to FILE, as the app does for players\n"
+     "                    who consented (for trying `report` on scripted plays)\n"
      "  --data DIR        a player's data folder: its installed adventures can be played\n"
      "\n"
      "Exit status: 0 when the script passes, 1 when a step fails, 2 for a script or command line\n"
      "that cannot be read or no content.\n"},
 #endif
+    {"report",
+     "usage: kavrin-tools report FILE... [--adventure ID] [--out report.html] [--content DIR]\n"
+     "\n"
+     "Merges the playtest files players sent (the app's analytics files, kept with their consent)\n"
+     "into one report per adventure: plays, finish rate, the median and spread of the time each\n"
+     "card and each code took from the moment its card was taken, wrong codes and hints per card,\n"
+     "each machine's attempts, and where unfinished games stopped. Idle stretches (over ten minutes\n"
+     "without a touch) are left out; pauses are counted apart. Prints a table, and with --out a\n"
+     "page whose charts are drawn by the tool (it loads nothing from elsewhere).\n"
+     "\n"
+     "  --adventure ID   only this adventure\n"
+     "  --out FILE.html  the report as a page\n"
+     "  --content DIR    where the adventures' decks are (which card shows which code);\n"
+     "                   default: installed or bundled\n"
+     "\n"
+     "Exit status: 0 with a report, 1 when the files hold no game, 2 for a bad command line.\n"},
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
     {"gallery",
      "usage: kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B]\n"
@@ -407,6 +431,7 @@ int main(int argc, char** argv) {
         if (command == "new") return New(args);
         if (command == "keys") return Keys(args);
         if (command == "deck") return kavrin::tools::DeckCommand(args.options, args.plain, args.error);
+        if (command == "report") return kavrin::tools::ReportCommand(args.options, args.plain, args.error);
         if (command == "pack") return kavrin::tools::PackCommand(args.options, args.plain, args.error);
 #ifdef KAVRIN_TOOLS_WITH_SCENES
 #ifdef KAVRIN_TOOLS_WITH_GALLERY

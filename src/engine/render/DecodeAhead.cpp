@@ -65,6 +65,7 @@ void Start(std::vector<std::string> files, std::unique_ptr<ImageCodec> codec) {
         } catch (const std::exception&) {
             out->clear();
         }
+        codec->ThreadEnds();
     });
 #else
     (void)files;

@@ -38,6 +38,9 @@ public:
     virtual bool Decode(const std::vector<uint8_t>& bytes, DecodedImage& out) = 0;
     virtual std::vector<uint8_t> EncodeJPG(int w, int h, const std::vector<uint8_t>& rgbaBottomUp, int quality) = 0;
     virtual std::vector<uint8_t> EncodePNG(int w, int h, const std::vector<uint8_t>& rgbaBottomUp) = 0;
+    // Called on a thread of our own that used the codec, just before it
+    // ends: a codec whose library keeps per-thread state frees it here.
+    virtual void ThreadEnds() {}
 
     static ImageCodec& current();
     static void SetCurrent(std::unique_ptr<ImageCodec> c);  // null: the built-in one

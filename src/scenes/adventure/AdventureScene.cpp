@@ -18,6 +18,7 @@
 #include "scenes/adventure/ContentWatcher.h"
 #include "scenes/adventure/GamePanels.h"
 #include "scenes/adventure/GameScreen.h"
+#include "game/TeamNameField.h"
 #include "scenes/adventure/GameScreenLayout.h"
 #include "scenes/adventure/PauseLook.h"
 #include "scenes/frontend/HandOver.h"
@@ -209,6 +210,27 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
         b->gameObject()->AddComponent<PausedPress>();
 }
 
+// The team's name, under the play button until the first play.
+engine::RectTransform* BuildTeamNameField(engine::GameObject* root) {
+    ButtonLook look = Look(kKey);
+    engine::Button* box = MakeButton(root, "TeamName", "", nullptr, Place::Anchored({0.5f, 1}, {640, 96}, {0, -1050}), look);
+    auto* field = box->gameObject()->AddComponent<TeamNameField>();
+    Ref<TeamNameField> f(field);
+    box->onClick.AddListener([f] { if (f) f->OnPress(); });
+    field->text = MakeText(box->gameObject(), "Text", "", 40, Place::Fill(16), kText);
+    field->text->resizeTextForBestFit = true;
+    field->text->resizeTextMinSize = 30;
+    field->text->resizeTextMaxSize = 40;
+    field->nameColor = kText;
+    field->placeholderColor = kDim;
+    // While typing, every key is the name's: Space, digits and H never reach the game.
+    engine::KeyScope* keys = box->gameObject()->AddComponent<engine::KeyScope>();
+    keys->onKey = [](engine::KeyCode) { return true; };
+    field->keys = keys;
+    AddTooltip(box, "ui_team_name", "Team name (optional)");
+    return dynamic_cast<engine::RectTransform*>(box->transform());
+}
+
 // The game screen's keys beyond the controller's own: H and M open the hint
 // and machine keypads, C the code one; a digit or one of those while the
 // game waits for play says what to press instead of doing nothing.
@@ -253,7 +275,9 @@ void BuildAdventureScene(engine::Scene&) {
     adv->ui.timerAlertColor = kAlert;
     AddSkinManager(root);
     BuildMainScreen(root, adv);
-    root->AddComponent<GameScreenLayout>()->adventure = adv;
+    auto* layout = root->AddComponent<GameScreenLayout>();
+    layout->adventure = adv;
+    layout->teamName = BuildTeamNameField(root);
     if (Launch().watch) root->AddComponent<ContentWatcher>()->adventure = adv;
     // The game screen's keys; every panel in front of it takes its own.
     AddKeys(root, nullptr, nullptr)->onKey = [a = Ref<Adventure>(adv)](engine::KeyCode k) { return a && OnGameKey(*a, k); };

@@ -13,10 +13,12 @@ engine::GameObject* BuildEventScreen(engine::GameObject* parent, const PanelBuil
     engine::Image* bg = MakePanel(parent, "EventScreen", Place::Fill(), kBackdrop);
     GameObject* root = bg->gameObject();
     auto* es = root->AddComponent<EventScreen>();
-    // A way out when a resource is missing or brings no close control; the
-    // card, when shown, covers it.
+    // A way out of a story sound, or of a resource that is missing or brings
+    // no close control: the same back button as every other panel's. An
+    // event card has buttons of its own, and the screen hides this one then.
     engine::Button* close =
-        MakeIconButton(root, "Close", "Icons/clear", [es] { es->Close(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+        MakeIconButton(root, "Close", "Icons/back", [es] { es->Close(); }, Place::Anchored({0.5f, 0}, {150, 150}, {0, 60}));
+    es->buttonClose = close;
     AddKeys(root, nullptr, close);
     if (buildCardScreen) buildCardScreen(root);
     root->SetActive(false);

@@ -57,6 +57,7 @@ void GameScreenLayout::SetLayout() {
         const Place play = Place::Anchored({0.5f, 1}, {320, 320}, {0, -700});
         Put(Rect(ui.buttonPlay), play);
         Put(Rect(ui.buttonPause), play);
+        Put(teamName.get(), Place::Anchored({0.5f, 1}, {640, 96}, {0, -1050}));
         auto bottom = [&](engine::Vector2 pos) { return Place::Anchored({0.5f, 0}, action, pos); };
         Put(Rect(ui.buttonCode), bottom({-kColumn, kRowTop}));
         Put(Rect(ui.buttonHint), bottom(codes ? engine::Vector2{0, kRowTop} : ui.noCodeHintPos));
@@ -81,6 +82,8 @@ void GameScreenLayout::SetLayout() {
         const Place play = At({kLeftColumn, 0.5f}, {360, 360}, {0, -420});
         Put(Rect(ui.buttonPlay), play);
         Put(Rect(ui.buttonPause), play);
+        // Below the play button, as large as the countdown's words.
+        Put(teamName.get(), At({kLeftColumn, 0.5f}, {900, 130}, {0, -700}));
         const float step = kColumn * kWideActions, row = 170 * kWideActions;
         auto right = [&](float x, float y) { return At({kRightColumn, 0.5f}, action, {x, y}); };
         Put(Rect(ui.buttonCode), right(-step, row), kWideActions);
@@ -90,6 +93,12 @@ void GameScreenLayout::SetLayout() {
         Put(Rect(ui.buttonHintList), right(0, -row), kWideActions);
         Put(Rect(ui.buttonPenalty), right(step, -row), kWideActions);
     }
+    if (teamName)
+        if (auto* name = teamName->GetComponentInChildren<engine::Text>(true)) {
+            name->resizeTextMaxSize = wide ? 58 : 40;
+            name->resizeTextMinSize = wide ? 48 : 30;
+            name->SetAllDirty();
+        }
     for (engine::Text* t : {timer, autoText})
         if (t) t->SetAllDirty();
     engine::Engine::Get().MarkDirty();

@@ -17,6 +17,7 @@ namespace kavrin::scenes {
 class GameScreenLayout : public engine::LayoutGroup {
 public:
     engine::Ref<Adventure> adventure;
+    engine::Ref<engine::RectTransform> teamName;  // under the play button before the first play
 
     // Upright places (canvas units, from the bottom centre for the actions).
     static constexpr float kRowTop = 420, kRowBottom = 80, kColumn = 350;

@@ -113,8 +113,11 @@ engine::GameObject* BuildHintList(engine::GameObject* parent) {
     grid->childAlignment = engine::TextAnchor::MiddleCenter;
     for (int i = 0; i < 6; ++i) {
         auto* b = MakeButton(grid->gameObject(), "Slot" + std::to_string(i), "?", nullptr, Place::Center({280, 280}), Look(90));
-        // A reminder's slot says where it hides, in words: those shrink to fit.
+        // A reminder's slot says where it hides, in words: those break where
+        // the string table breaks them ("Hidden on\ncard 12"), never between
+        // a card and its number, and shrink until their longest line fits.
         if (engine::Text* t = ButtonLabel(b)) {
+            t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
             t->resizeTextForBestFit = true;
             t->resizeTextMinSize = 32;
             t->resizeTextMaxSize = 90;

@@ -30,6 +30,8 @@
 #include "scenes/frontend/BoxPanel.h"
 #include "scenes/frontend/FrontLook.h"
 #include "scenes/frontend/HandOver.h"
+#include "scenes/frontend/HistoryPanel.h"
+#include "game/HistoryView.h"
 #include "scenes/frontend/HowtoPanel.h"
 #include "scenes/frontend/MenuLayout.h"
 #include "scenes/frontend/MenuMixer.h"
@@ -165,9 +167,9 @@ engine::CanvasGroup* MakeHighlight(engine::GameObject* card) {
     return group;
 }
 
-// Three views share the lower part of the menu: the adventures (first: the
-// tutorial and its first-launch highlight live there), the boxes, and how to
-// play. A segmented bar switches between them.
+// Four views share the lower part of the menu: the adventures (first: the
+// tutorial and its first-launch highlight live there), the boxes, how to
+// play, and the group's own games. A segmented bar switches between them.
 struct Tabs {
     std::function<void(size_t)> select;
     std::shared_ptr<size_t> current;
@@ -175,7 +177,10 @@ struct Tabs {
 
 Tabs MakeTabs(engine::GameObject* root, std::vector<Ref<engine::GameObject>> views) {
     struct Tab { const char* key; const char* fallback; };
-    static const Tab kTabs[] = {{"ui_adventures", "Adventures"}, {"ui_boxes", "Boxes"}, {"ui_howto_title", "How to play"}};
+    static const Tab kTabs[] = {{"ui_adventures", "Adventures"}, {"ui_boxes", "Boxes"}, {"ui_howto_title", "How to play"},
+                                {"ui_our_games", "Our games"}};
+    constexpr size_t kCount = std::size(kTabs);
+    const float width = (1020 - 10.0f * (kCount - 1)) / kCount;
     auto buttons = std::make_shared<std::vector<Ref<engine::Image>>>();
     auto labels = std::make_shared<std::vector<Ref<engine::Text>>>();
     auto current = std::make_shared<size_t>(0);
@@ -188,11 +193,11 @@ Tabs MakeTabs(engine::GameObject* root, std::vector<Ref<engine::GameObject>> vie
         }
     };
     engine::RectTransform* bar = MakeRect(root, "Tabs", Place::Anchored({0.5f, 1}, {1020, 96}, {0, -488}));
-    for (size_t i = 0; i < views.size() && i < 3; ++i) {
+    for (size_t i = 0; i < views.size() && i < kCount; ++i) {
         ButtonLook tabLook;
         tabLook.background = look::kEmber;
         engine::Button* b = MakeButton(bar->gameObject(), std::string("Tab_") + kTabs[i].fallback, "", [select, i] { select(i); },
-                                       Place::Anchored({0, 0.5f}, {330, 96}, {345.0f * static_cast<float>(i), 0}), tabLook);
+                                       Place::Anchored({0, 0.5f}, {width, 96}, {(width + 10) * static_cast<float>(i), 0}), tabLook);
         buttons->emplace_back(b->GetComponent<engine::Image>());
         labels->emplace_back(MakeTabText(b->gameObject(), kTabs[i].key, kTabs[i].fallback, 40, look::kCream));
     }
@@ -264,8 +269,10 @@ void BuildMenuScene(engine::Scene&) {
     installer->choice = BuildChoiceDialog(dialogs->gameObject())->GetComponent<ChoiceDialog>();
     menu->alertDialog = boxes->alertDialog;  // one alert answers "coming soon" in both tabs
     PagedScrollView* howto = BuildHowto(root, tabArea);
+    HistoryView* history = BuildHistoryView(root, tabArea, menuRef);
     Tabs tabs = MakeTabs(root, {Ref<engine::GameObject>(list->gameObject()), Ref<engine::GameObject>(boxes->gameObject()),
-                                Ref<engine::GameObject>(howto->transform()->parent()->gameObject())});
+                                Ref<engine::GameObject>(howto->transform()->parent()->gameObject()),
+                                Ref<engine::GameObject>(history->gameObject())});
     AddMenuKeys(root, tabs, Ref<PagedScrollView>(howto), Ref<BoxView>(boxes));
 
     auto* layout = root->AddComponent<MenuLayout>();
@@ -274,10 +281,13 @@ void BuildMenuScene(engine::Scene&) {
     layout->subtitle = menu->subtitleImg->rectTransform();
     layout->subtitleImage = menu->subtitleImg;
     layout->tabs = dynamic_cast<engine::RectTransform*>(root->transform()->Find("Tabs"));
-    for (engine::GameObject* v : {list->gameObject(), boxes->gameObject(), howto->transform()->parent()->gameObject()})
+    for (engine::GameObject* v : {list->gameObject(), boxes->gameObject(), howto->transform()->parent()->gameObject(),
+                                  history->gameObject()})
         layout->views.emplace_back(dynamic_cast<engine::RectTransform*>(v->transform()));
 
-    BuildSettingsPanel(root);
+    SettingsPanelOptions settings;
+    settings.analyticsSection = true;
+    BuildSettingsPanel(root, settings);
     BuildResumePanel(root, menuRef);
     // The menu's dialogs cover everything, the settings gear too.
     dialogs->transform()->SetAsLastSibling();

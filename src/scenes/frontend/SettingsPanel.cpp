@@ -50,6 +50,8 @@ const std::vector<LanguageEntry>& Languages() {
 }
 
 constexpr const char* kChineseFace = "Fonts/NotoSansCJK-Subset";
+// The consent text under the playtest switch.
+constexpr float kAnalyticsHeight = 150;
 
 #if KAVRIN_WEB
 // In the browser the saved game and settings live in the page's storage,
@@ -276,7 +278,8 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     // only ever show off: the section is left out.
     const bool notifSection = o.notifSection && services::PushServiceAvailable();
     const float height = 260 + kStorageNoteHeight +
-                         150.0f * (1 + o.timerSection + o.hiddenSection + notifSection + o.languageSection + o.tableSection);
+                         150.0f * (1 + o.timerSection + o.hiddenSection + notifSection + o.languageSection + o.tableSection) +
+                         (o.analyticsSection ? 150 + kAnalyticsHeight : 0.0f);
     engine::Image* dialog = MakePanel(panel, "Dialog", Place::Center({900, height}), look::kEmber);
     // Wide, the dialog grows as the height allows: its words read at arm's length.
     OrientationLayout::On(panel)->WideScale(dialog->rectTransform(), 1.3f);
@@ -355,6 +358,25 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
         for (auto* t : row->gameObject()->GetComponentsInChildren<engine::Text>(true))
             if (t->gameObject()->name == "Label") Apply(t->rectTransform(), Place{{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {-330, 0}});
         y += 150;
+    }
+    if (o.analyticsSection) {
+        engine::CanvasGroup* row = MakeRow(dlg, "AnalyticsSection", y, "ui_analytics", "Playtest statistics");
+        s->toggleAnalytics = MakeSwitch(row->gameObject(), "ToggleAnalytics", switchPlace,
+                                        [settings](bool on) { if (settings) settings->OnToggleAnalytics(on); });
+        // Consent is asked, never assumed: the switch starts off.
+        s->toggleAnalytics->SetIsOnWithoutNotify(false);
+        if (auto* slider = s->toggleAnalytics->GetComponent<ToggleSlider>()) slider->OnToggleChanged(false);
+        // What a yes keeps, and that it stays on the device.
+        engine::Text* consent = look::MakeLocalizedText(
+            dlg, "AnalyticsConsent", "ui_analytics_consent",
+            "For the adventures' authors: the times, codes and hints of each game, never a name. "
+            "Nothing leaves this device unless you send the file.",
+            30, Place::Anchored({0.5f, 1}, {780, kAnalyticsHeight}, {0, -(y + 116)}), look::kMuted,
+            engine::TextAnchor::UpperLeft);
+        consent->resizeTextForBestFit = true;
+        consent->resizeTextMinSize = 28;
+        consent->resizeTextMaxSize = 30;
+        y += 150 + kAnalyticsHeight;
     }
 #if KAVRIN_WEB
     MakeStorageNote(dlg, y);

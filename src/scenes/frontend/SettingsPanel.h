@@ -18,6 +18,8 @@ struct SettingsPanelOptions {
     bool notifSection = true;
     // "Show on another screen": the game screen's, where a table view exists.
     bool tableSection = false;
+    // The consent to the playtest file, with what it keeps: the menu's.
+    bool analyticsSection = false;
     // Where the gear button sits, in canvas units from the top-right corner
     // of a 1080x1920 portrait canvas (x leftwards, y downwards).
     float buttonRight = 40;

@@ -3,10 +3,13 @@
 // Adventures describe them as content (Machines/{name}.json in their folder);
 // the machine host registers each file with the builder here.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "frontend/Menu.h"
 #include "machines/MachineForms.h"
 #include "machines/MachineStandard.h"
@@ -35,6 +38,44 @@ void OkAndClear(engine::GameObject* body, std::function<void()> onClear, std::fu
 
 std::string Caption(const MachineFormToggle& t, size_t i) {
     return t.caption.empty() ? std::to_string(i + 1) : t.caption;
+}
+
+// How light a colour looks (0 black to 1 white), as the card pictures weigh it.
+float Luminance(const MachineFormColour& c) {
+    auto lin = [](unsigned char v) {
+        const float f = static_cast<float>(v) / 255.0f;
+        return f <= 0.03928f ? f / 12.92f : std::pow((f + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+// A switch of a coloured wire shows the wire's end as its card draws it: a
+// disc of the wire's colour with its mark, just before the caption. A
+// colour the app does not know leaves the switch plain (and says so), never
+// a wrong colour that would mislead the players.
+void WireEnd(engine::Toggle* toggle, const MachineFormToggle& cfg, const std::string& machine) {
+    if (cfg.colour.empty()) return;
+    const MachineFormColour* c = FindMachineFormColour(cfg.colour);
+    if (!c) {
+        engine::Log::Error("machine " + machine + ": no colour \"" + cfg.colour + "\" to draw; the switch " +
+                           cfg.caption + " shows none");
+        return;
+    }
+    engine::Transform* at = toggle->transform()->Find("Label");
+    engine::Text* label = at ? at->GetComponent<engine::Text>() : nullptr;
+    if (!label) return;
+    // Big enough that its mark reads across the table, as the caption does.
+    const float beside = label->preferredWidth() / 2 + 58;
+    const engine::Color colour{c->r / 255.0f, c->g / 255.0f, c->b / 255.0f, 1};
+    engine::Image* disc = MakeImage(label->gameObject(), "Wire", "Parts/terminal",
+                                    Place::Anchored({0.5f, 0.5f}, {88, 88}, {-beside, 0}), colour);
+    disc->raycastTarget = false;
+    if (cfg.mark.empty()) return;
+    // Dark on a light colour, light on a dark one, as on the card.
+    const engine::Color ink = Luminance(*c) > 0.3f ? engine::Color{0.08f, 0.06f, 0.05f, 1} : engine::Color{0.98f, 0.97f, 0.94f, 1};
+    engine::Text* mark = MakeText(disc->gameObject(), "Mark", cfg.mark, 50, Place::Fill(), ink);
+    mark->font = engine::Font::Load("Fonts/DejaVuSans-Bold");
+    mark->gameObject()->tag = "FixedFont";  // the adventure's face may lack the signs
 }
 
 // The machine's picture fills the body behind its controls. Pictures come
@@ -77,6 +118,7 @@ engine::GameObject* BuildSwitchesAndCounters(engine::Transform* parent, const st
         const std::string caption = Caption(cfg, static_cast<size_t>(i));
         engine::Toggle* t = MakeSwitch(f.body, "Switch" + caption, caption,
                                        SwitchPlace(i % 3, inRow, -20 - static_cast<float>(i / 3) * 360));
+        WireEnd(t, cfg, name);
         t->onValueChanged.AddListener([mr](bool) { if (mr) mr->OnToggle(); });
         m->toggles.push_back({t, cfg.requiredValue, cfg.resetValue});
     }
@@ -139,6 +181,7 @@ engine::GameObject* BuildLevers(engine::Transform* parent, const std::string& na
         const Place p = count <= 3 ? SwitchPlace(i, count, -120)
                                    : SwitchPlace(i % 2, 2, -40 - static_cast<float>(i / 2) * 400);
         engine::Toggle* t = MakeSwitch(f.body, "Lever" + std::to_string(i + 1), Caption(cfg, static_cast<size_t>(i)), p);
+        WireEnd(t, cfg, name);
         // The template's states are where the levers stand when the machine opens.
         t->SetIsOnWithoutNotify(cfg.startValue);
         t->onValueChanged.AddListener([mr](bool) { if (mr) mr->OnToggle(); });

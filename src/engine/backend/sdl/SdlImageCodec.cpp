@@ -166,4 +166,6 @@ std::vector<uint8_t> SdlImageCodec::EncodePNG(int w, int h, const std::vector<ui
     return out;
 }
 
+void SdlImageCodec::ThreadEnds() { SDL_TLSCleanup(); }
+
 }  // namespace engine

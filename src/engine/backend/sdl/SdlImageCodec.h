@@ -15,6 +15,9 @@ public:
     bool Decode(const std::vector<uint8_t>& bytes, DecodedImage& out) override;
     std::vector<uint8_t> EncodeJPG(int w, int h, const std::vector<uint8_t>& rgba, int quality) override;
     std::vector<uint8_t> EncodePNG(int w, int h, const std::vector<uint8_t>& rgba) override;
+    // A failed decode leaves SDL's error text in the thread's own storage,
+    // which SDL frees by itself only for threads it started.
+    void ThreadEnds() override;
 };
 
 }  // namespace engine
