@@ -312,79 +312,94 @@ void GlRenderer::BuildCameraPass(Camera& cam, Pass& pass) {
     };
     for (Scene* s : scenes)
         for (auto& root : s->rootObjects()) Walk::Collect(root.get(), renderers);
-    {
-        {
-            for (Renderer* rd : renderers) {
-                if (!rd->enabled() || rd->IsDestroyRequested() || !cam.CullsLayer(rd->gameObject()->layer)) continue;
-                Matrix4 m = rd->transform()->localToWorldMatrix();
-                Cmd base;
-                ApplyMaterial(base, rd->material.get());
-                if (auto* sr = dynamic_cast<SpriteRenderer*>(rd)) {
-                    const Sprite* sp = sr->sprite.get();
-                    if (!sp || !sp->texture) continue;
-                    base.tex = sp->texture;
-                    float tw = static_cast<float>(sp->texture->width()), th = static_cast<float>(sp->texture->height());
-                    float w = sp->rect.width / sp->pixelsPerUnit, h = sp->rect.height / sp->pixelsPerUnit;
-                    Rect l{-sp->pivot.x * w, -sp->pivot.y * h, w, h};
-                    Rect uv{sp->rect.x / tw, sp->rect.y / th, sp->rect.width / tw, sp->rect.height / th};
-                    if (sr->flipX) uv = {uv.xMax(), uv.y, -uv.width, uv.height};
-                    if (sr->flipY) uv = {uv.x, uv.yMax(), uv.width, -uv.height};
-                    EmitQuad(pass, m, l, uv, sr->color, base);
-                } else if (auto* lr = dynamic_cast<LineRenderer*>(rd)) {
-                    auto pts = lr->positions();
-                    if (lr->loop && pts.size() > 2) pts.push_back(pts.front());
-                    if (pts.size() < 2) continue;
-                    base.first = static_cast<int>(_verts.size());
-                    for (size_t i = 0; i + 1 < pts.size(); ++i) {
-                        Vector3 a = lr->useWorldSpace ? pts[i] : Vector3(m * Vector4(pts[i], 1));
-                        Vector3 b = lr->useWorldSpace ? pts[i + 1] : Vector3(m * Vector4(pts[i + 1], 1));
-                        float t0 = static_cast<float>(i) / (pts.size() - 1), t1 = static_cast<float>(i + 1) / (pts.size() - 1);
-                        float w0 = Mathf::LerpUnclamped(lr->startWidth, lr->endWidth, t0) * lr->widthMultiplier * 0.5f;
-                        float w1 = Mathf::LerpUnclamped(lr->startWidth, lr->endWidth, t1) * lr->widthMultiplier * 0.5f;
-                        Color c0 = glm::mix(lr->startColor, lr->endColor, t0), c1 = glm::mix(lr->startColor, lr->endColor, t1);
-                        Vector2 d = Vector2(b - a);
-                        float len = glm::length(d);
-                        if (len <= 0) continue;
-                        Vector3 n{-d.y / len, d.x / len, 0};
-                        Vtx q[4] = {{a.x - n.x * w0, a.y - n.y * w0, a.z, 0, 0, c0.r, c0.g, c0.b, c0.a},
-                                    {a.x + n.x * w0, a.y + n.y * w0, a.z, 0, 1, c0.r, c0.g, c0.b, c0.a},
-                                    {b.x + n.x * w1, b.y + n.y * w1, b.z, 1, 1, c1.r, c1.g, c1.b, c1.a},
-                                    {b.x - n.x * w1, b.y - n.y * w1, b.z, 1, 0, c1.r, c1.g, c1.b, c1.a}};
-                        for (int k : {0, 1, 2, 0, 2, 3}) _verts.push_back(q[k]);
-                    }
-                    base.count = static_cast<int>(_verts.size()) - base.first;
-                    if (base.count > 0) pass.cmds.push_back(base);
-                } else if (auto* tm = dynamic_cast<TextMesh*>(rd)) {
-                    TextRequest req;
-                    req.fontFile = tm->font ? tm->font->filePath : Font::Default()->filePath;
-                    req.pixelSize = tm->fontSize > 0 ? tm->fontSize : 13;
-                    req.lineSpacing = tm->lineSpacing;
-                    req.align = static_cast<int>(tm->alignment);
-                    req.text = tm->text;
-                    TextPicture* pic = _text.Get(req, _frame);
-                    if (!pic) continue;
-                    base.text = pic;
-                    float k = tm->characterSize * 0.1f;
-                    float w = pic->width * k, h = pic->height * k;
-                    int a = static_cast<int>(tm->anchor);
-                    float x = -(a % 3) * 0.5f * w, y = -(2 - a / 3) * 0.5f * h;
-                    EmitQuad(pass, m, {x, y, w, h}, {0, 1, 1, -1}, tm->color, base);
-                } else if (auto* mf = rd->GetComponent<MeshFilter>(); mf && mf->mesh && dynamic_cast<MeshRenderer*>(rd)) {
-                    const Mesh& mesh = *mf->mesh;
-                    base.first = static_cast<int>(_verts.size());
-                    for (int idx : mesh.triangles) {
-                        if (idx < 0 || idx >= mesh.vertexCount()) continue;
-                        Vector4 w = m * Vector4(mesh.vertices[idx], 1);
-                        Vector2 uv = idx < static_cast<int>(mesh.uv.size()) ? mesh.uv[idx] : Vector2(0);
-                        Color c = idx < static_cast<int>(mesh.colors.size()) ? mesh.colors[idx] : Colors::white;
-                        _verts.push_back({w.x, w.y, w.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
-                    }
-                    base.count = static_cast<int>(_verts.size()) - base.first;
-                    if (base.count > 0) pass.cmds.push_back(base);
-                }
-            }
+    for (Renderer* rd : renderers) {
+        if (!rd->enabled() || rd->IsDestroyRequested() || !cam.CullsLayer(rd->gameObject()->layer)) continue;
+        const Matrix4 m = rd->transform()->localToWorldMatrix();
+        Cmd base;
+        ApplyMaterial(base, rd->material.get());
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(rd)) {
+            EmitSprite(pass, *sr, m, base);
+        } else if (auto* lr = dynamic_cast<LineRenderer*>(rd)) {
+            EmitLine(pass, *lr, m, base);
+        } else if (auto* tm = dynamic_cast<TextMesh*>(rd)) {
+            EmitTextMesh(pass, *tm, m, base);
+        } else if (auto* mf = rd->GetComponent<MeshFilter>(); mf && mf->mesh && dynamic_cast<MeshRenderer*>(rd)) {
+            EmitMesh(pass, *mf->mesh, m, base);
         }
     }
+}
+
+// A sprite in the world: its rectangle around its pivot, flipped as asked.
+void GlRenderer::EmitSprite(Pass& pass, const SpriteRenderer& sr, const Matrix4& m, Cmd base) {
+    const Sprite* sp = sr.sprite.get();
+    if (!sp || !sp->texture) return;
+    base.tex = sp->texture;
+    float tw = static_cast<float>(sp->texture->width()), th = static_cast<float>(sp->texture->height());
+    float w = sp->rect.width / sp->pixelsPerUnit, h = sp->rect.height / sp->pixelsPerUnit;
+    Rect l{-sp->pivot.x * w, -sp->pivot.y * h, w, h};
+    Rect uv{sp->rect.x / tw, sp->rect.y / th, sp->rect.width / tw, sp->rect.height / th};
+    if (sr.flipX) uv = {uv.xMax(), uv.y, -uv.width, uv.height};
+    if (sr.flipY) uv = {uv.x, uv.yMax(), uv.width, -uv.height};
+    EmitQuad(pass, m, l, uv, sr.color, base);
+}
+
+// A line as a strip of quads, its width and colour running from start to end.
+void GlRenderer::EmitLine(Pass& pass, const LineRenderer& lr, const Matrix4& m, Cmd base) {
+    auto pts = lr.positions();
+    if (lr.loop && pts.size() > 2) pts.push_back(pts.front());
+    if (pts.size() < 2) return;
+    base.first = static_cast<int>(_verts.size());
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        Vector3 a = lr.useWorldSpace ? pts[i] : Vector3(m * Vector4(pts[i], 1));
+        Vector3 b = lr.useWorldSpace ? pts[i + 1] : Vector3(m * Vector4(pts[i + 1], 1));
+        float t0 = static_cast<float>(i) / (pts.size() - 1), t1 = static_cast<float>(i + 1) / (pts.size() - 1);
+        float w0 = Mathf::LerpUnclamped(lr.startWidth, lr.endWidth, t0) * lr.widthMultiplier * 0.5f;
+        float w1 = Mathf::LerpUnclamped(lr.startWidth, lr.endWidth, t1) * lr.widthMultiplier * 0.5f;
+        Color c0 = glm::mix(lr.startColor, lr.endColor, t0), c1 = glm::mix(lr.startColor, lr.endColor, t1);
+        Vector2 d = Vector2(b - a);
+        float len = glm::length(d);
+        if (len <= 0) continue;
+        Vector3 n{-d.y / len, d.x / len, 0};
+        Vtx q[4] = {{a.x - n.x * w0, a.y - n.y * w0, a.z, 0, 0, c0.r, c0.g, c0.b, c0.a},
+                    {a.x + n.x * w0, a.y + n.y * w0, a.z, 0, 1, c0.r, c0.g, c0.b, c0.a},
+                    {b.x + n.x * w1, b.y + n.y * w1, b.z, 1, 1, c1.r, c1.g, c1.b, c1.a},
+                    {b.x - n.x * w1, b.y - n.y * w1, b.z, 1, 0, c1.r, c1.g, c1.b, c1.a}};
+        for (int k : {0, 1, 2, 0, 2, 3}) _verts.push_back(q[k]);
+    }
+    base.count = static_cast<int>(_verts.size()) - base.first;
+    if (base.count > 0) pass.cmds.push_back(base);
+}
+
+// A text in the world: its laid-out picture placed by its anchor.
+void GlRenderer::EmitTextMesh(Pass& pass, const TextMesh& tm, const Matrix4& m, Cmd base) {
+    TextRequest req;
+    req.fontFile = tm.font ? tm.font->filePath : Font::Default()->filePath;
+    req.pixelSize = tm.fontSize > 0 ? tm.fontSize : 13;
+    req.lineSpacing = tm.lineSpacing;
+    req.align = static_cast<int>(tm.alignment);
+    req.text = tm.text;
+    TextPicture* pic = _text.Get(req, _frame);
+    if (!pic) return;
+    base.text = pic;
+    float k = tm.characterSize * 0.1f;
+    float w = pic->width * k, h = pic->height * k;
+    int a = static_cast<int>(tm.anchor);
+    float x = -(a % 3) * 0.5f * w, y = -(2 - a / 3) * 0.5f * h;
+    EmitQuad(pass, m, {x, y, w, h}, {0, 1, 1, -1}, tm.color, base);
+}
+
+// A mesh's triangles, with its texture coordinates and colours where it has them.
+void GlRenderer::EmitMesh(Pass& pass, const Mesh& mesh, const Matrix4& m, Cmd base) {
+    base.first = static_cast<int>(_verts.size());
+    for (int idx : mesh.triangles) {
+        if (idx < 0 || idx >= mesh.vertexCount()) continue;
+        Vector4 w = m * Vector4(mesh.vertices[idx], 1);
+        Vector2 uv = idx < static_cast<int>(mesh.uv.size()) ? mesh.uv[idx] : Vector2(0);
+        Color c = idx < static_cast<int>(mesh.colors.size()) ? mesh.colors[idx] : Colors::white;
+        _verts.push_back({w.x, w.y, w.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+    base.count = static_cast<int>(_verts.size()) - base.first;
+    if (base.count > 0) pass.cmds.push_back(base);
 }
 
 uint64_t GlRenderer::Build() {

@@ -21,10 +21,14 @@ class Canvas;
 class GameObject;
 class Graphic;
 class Image;
+class LineRenderer;
 class Material;
+class Mesh;
 class Sprite;
+class SpriteRenderer;
 class Texture;
 class Text;
+class TextMesh;
 class Texture2D;
 
 class GlRenderer : public GraphicsDevice {
@@ -135,6 +139,10 @@ private:
     struct GlTarget { uint32_t fbo = 0, color = 0, depth = 0; int w = 0, h = 0; };
 
     void BuildCameraPass(Camera& cam, Pass& pass);
+    void EmitSprite(Pass& pass, const SpriteRenderer& sr, const Matrix4& m, Cmd base);
+    void EmitLine(Pass& pass, const LineRenderer& lr, const Matrix4& m, Cmd base);
+    void EmitTextMesh(Pass& pass, const TextMesh& tm, const Matrix4& m, Cmd base);
+    void EmitMesh(Pass& pass, const Mesh& mesh, const Matrix4& m, Cmd base);
     void BuildCanvas(Canvas& canvas);
     void BuildNode(GameObject* go, bool clip, Rect clipRect);
     void EmitGraphic(Graphic* g, bool clip, Rect clipRect);
