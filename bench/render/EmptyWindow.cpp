@@ -1,6 +1,7 @@
 // The baseline of the start-up measurement: the smallest SDL2 + OpenGL 3.3
 // program with a window of the given size. It clears, presents one frame,
 // says when (on the monotonic clock, like the app), then waits to be closed.
+// Its window asks for what the app's asks for (double-buffered, no depth).
 //   empty_window WIDTHxHEIGHT
 #include <SDL2/SDL.h>
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // No depth buffer, as the app asks: the reference holds what the app holds.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Window* win = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_OPENGL);
     if (!win) return 1;
     SDL_GLContext gl = SDL_GL_CreateContext(win);

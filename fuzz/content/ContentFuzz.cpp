@@ -10,7 +10,7 @@
 #include "content/KavrinCfg.h"
 #include "engine/core/Prefs.h"
 #include "engine/json/JsonReader.h"
-#include "localization/LoadLocalization.h"
+#include "content/LoadLocalization.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
 

@@ -1,7 +1,7 @@
 #include "AdventureCfg.h"
 
 #include "Binder.h"
-#include "localization/LocalizationManager.h"
+#include "MessageSource.h"
 
 namespace kavrin {
 
@@ -191,7 +191,7 @@ std::string Key(const char* prefix, int number, const char* suffix = "") {
     return std::string(prefix) + std::to_string(number) + suffix;
 }
 
-std::optional<std::string> Lookup(const std::string& key) { return Nolvarine::LocalizationManager::instance()[key]; }
+std::optional<std::string> Lookup(const std::string& key) { return LookUpMessage(key); }
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "content/AdventureCfg.h"
+#include "content/AdventureFile.h"
 #include "content/AdventureFolders.h"
-#include "content/GameTimes.h"
 #include "content/Binder.h"
 #include "content/KavrinCfg.h"
 #include "engine/core/Engine.h"
@@ -22,13 +22,12 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "frontend/AdventureOffer.h"
+#include "content/AdventureOffer.h"
 #include "frontend/BoxViewItems.h"
 #include "frontend/FileRequest.h"
 #include "frontend/Menu.h"
 #include "frontend/SceneFader.h"
 #include "frontend/SceneQuery.h"
-#include "localization/LoadLocalization.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
 #include "toolkit/Tween.h"
@@ -47,28 +46,16 @@ bool Contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-// "{content}/GameData/{id}/{id}.json"; null when missing or broken (logged):
-// an adventure we cannot read cannot be played either.
+// Null when missing or broken (logged): an adventure we cannot read cannot
+// be played either.
 std::shared_ptr<AdventureCfg> LoadAdventure(const std::string& id) {
-    const std::string path = AdventureFolders::Folder(id) + id + ".json";
-    auto node = Menu::LoadJSON(path);
-    if (!node) return nullptr;
-    auto cfg = std::make_shared<AdventureCfg>();
-    try {
-        NodeToObject(*cfg, node.get());
-    } catch (const std::exception& e) {
-        engine::Log::Error(path + ": " + e.what());
-        return nullptr;
-    }
-    if (std::string why = GameTimesProblem(cfg->maxTime, cfg->totalTime); !why.empty()) {
-        engine::Log::Error(path + ": " + why);
-        return nullptr;
-    }
-    if (cfg->ID.empty()) cfg->ID = id;  // the folder is the adventure
+    const std::string path = AdventureFilePath(id);
+    std::string problem;
+    auto cfg = ReadAdventureFile(path, problem);
+    if (!cfg) engine::Log::Error(path + ": " + problem);
     return cfg;
 }
 
-// The "title" of an adventure's table file in a locale, or nothing.
 // A box's name in the current locale: the global table's "box_" + its ID in
 // lower case; the catalogue's display name, then the ID, where the table has none.
 std::string BoxName(const BoxCfg& box) {
@@ -77,22 +64,6 @@ std::string BoxName(const BoxCfg& box) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (auto text = Nolvarine::LocalizationManager::instance()[key]) return *text;
     return box.displayName.empty() ? box.ID : box.displayName;
-}
-
-std::optional<std::string> TableTitle(const std::string& id, const std::string& locale) {
-    const std::string path = AdventureFolders::Folder(id) + "Locale/" + locale + "/locale.json";
-    auto node = Menu::LoadJSON(path);
-    if (!node) return std::nullopt;
-    Nolvarine::LoadLocalization table;
-    try {
-        NodeToObject(table, node.get());
-    } catch (const std::exception& e) {
-        engine::Log::Error(path + ": " + e.what());
-        return std::nullopt;
-    }
-    auto it = table.localizations.find("title");
-    if (it == table.localizations.end()) return std::nullopt;
-    return it->second;
 }
 
 // The box's own picture "Covers/{ID}", else the cover of its first adventure
@@ -354,9 +325,7 @@ bool BoxView::IsAvailable(const AdventureCfg& cfg) const {
 }
 
 std::string BoxView::TitleOf(const AdventureCfg& cfg) const {
-    if (auto t = TableTitle(cfg.ID, Nolvarine::LocaleGlobals::locale())) return *t;
-    // No table or no title: better a name than an empty cell.
-    return cfg.displayName.empty() ? cfg.ID : cfg.displayName;
+    return AdventureTitle(&cfg, cfg.ID, Nolvarine::LocaleGlobals::locale());
 }
 
 engine::Sequence BoxView::coSetupAdventureView() {
@@ -722,8 +691,7 @@ void BoxView::LaunchAdventure(std::shared_ptr<AdventureCfg> adventure) {
 void BoxView::LanguageSelected() {
     Reset();
     if (!tutoTitle || !_tuto) return;
-    auto title = TableTitle(_tuto->ID, Nolvarine::LocaleGlobals::locale());
-    tutoTitle->text = title ? *title : (_tuto->displayName.empty() ? _tuto->ID : _tuto->displayName);
+    tutoTitle->text = TitleOf(*_tuto);
     tutoTitle->SetAllDirty();
 }
 

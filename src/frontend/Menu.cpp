@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "content/AdventureCfg.h"
+#include "content/AdventureFile.h"
 #include "content/AdventureFolders.h"
-#include "content/GameTimes.h"
 #include "content/Binder.h"
 #include "content/ContentFiles.h"
 #include "content/KavrinCfg.h"
@@ -27,15 +27,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "frontend/AdventureOffer.h"
+#include "content/AdventureOffer.h"
 #include "frontend/FrontendServices.h"
 #include "frontend/LanguageSelector.h"
 #include "frontend/SceneFader.h"
 #include "frontend/SceneQuery.h"
 #include "frontend/Settings.h"
-#include "localization/LoadLocalization.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
+#include "localization/TextFormat.h"
 #include "toolkit/Tween.h"
 
 namespace kavrin {
@@ -124,6 +124,12 @@ void Menu::Awake() {
 
 void Menu::Start() { StartCoroutine(coStart(), "coStart"); }
 
+// Nothing on the menu, its tabs, boxes, settings and dialogs changes by
+// itself but through sequences (fades, the tutorial's blink), which the loop
+// sees, and the few parts that say so themselves (a page still sliding, a
+// tooltip's delay): an idle menu runs no frame until the players touch it.
+void Menu::Update() { engine::Engine::Get().NextChangeIn(engine::Engine::kUntilInput); }
+
 void Menu::AdaptCanvasScaler() {
     auto* scaler = GetComponent<engine::CanvasScaler>();
     if (!scaler) return;
@@ -190,27 +196,16 @@ void Menu::LoadConfig() {
     }
 
     for (AdventureButton& entry : adventures) {
-        const std::string path = AdventureFolders::Folder(entry.adventureID) + entry.adventureID + ".json";
-        auto cfg = std::make_shared<AdventureCfg>();
-        auto node = LoadJSON(path);  // a file that does not parse is logged there
-        bool ok = node != nullptr;
-        try {
-            if (node) NodeToObject(*cfg, node.get());
-        } catch (const std::exception& e) {
-            // One broken adventure file must not take the whole menu down:
-            // say which file and why, and leave that adventure out.
-            engine::Log::Error(path + ": " + e.what());
-            ok = false;
-        }
-        if (ok) {
-            if (std::string why = GameTimesProblem(cfg->maxTime, cfg->totalTime); !why.empty()) {
-                engine::Log::Error(path + ": " + why);
-                ok = false;
-            }
-        }
-        entry.cfg = ok ? cfg : nullptr;
-        if (entry.button) entry.button->gameObject()->SetActive(ok);
+        // One broken adventure file must not take the whole menu down: say
+        // which file and why, and leave that adventure out.
+        const std::string path = AdventureFilePath(entry.adventureID);
+        std::string problem;
+        entry.cfg = ReadAdventureFile(path, problem);
+        if (!entry.cfg) engine::Log::Error(path + ": " + problem);
+        if (entry.button) entry.button->gameObject()->SetActive(entry.cfg != nullptr);
     }
+    if (NoneRead()) engine::Log::Error("No adventure could be read from " + GameData());
+    if (noAdventuresText) noAdventuresText->gameObject()->SetActive(NoneRead());
     UpdateTitle();
     UpdateTexts();
     UpdateOffers();
@@ -269,21 +264,13 @@ void Menu::UpdateTitle() {
 }
 
 std::string Menu::TitleFor(const AdventureButton& entry, const std::string& locale) const {
-    const std::string path = AdventureFolders::Folder(entry.adventureID) + "Locale/" + locale + "/locale.json";
-    auto node = LoadJSON(path);
-    if (node) {
-        Nolvarine::LoadLocalization table;
-        try {
-            NodeToObject(table, node.get());
-            auto it = table.localizations.find("title");
-            if (it != table.localizations.end()) return it->second;
-        } catch (const std::exception& e) {
-            engine::Log::Error(path + ": " + e.what());
-        }
-    }
-    // No table or no title: the folder name is better than an empty button.
-    if (entry.cfg && !entry.cfg->displayName.empty()) return entry.cfg->displayName;
-    return entry.adventureID;
+    return AdventureTitle(entry.cfg.get(), entry.adventureID, locale);
+}
+
+bool Menu::NoneRead() const {
+    for (const AdventureButton& entry : adventures)
+        if (entry.cfg) return false;
+    return true;
 }
 
 void Menu::UpdateTexts() {
@@ -292,6 +279,13 @@ void Menu::UpdateTexts() {
         if (!entry.titleText) continue;
         entry.titleText->text = TitleFor(entry, locale);
         entry.titleText->SetAllDirty();
+    }
+    if (noAdventuresText) {
+        // Without content there are no string tables either: English then.
+        const std::string pattern = Nolvarine::LocalizationManager::instance()["ui_no_adventures"].value_or(
+            "No adventure could be read from {0}.");
+        noAdventuresText->text = Nolvarine::FormatText(pattern, {engine::Application::contentPath});
+        noAdventuresText->SetAllDirty();
     }
 }
 

@@ -47,6 +47,9 @@ public:
     engine::Ref<engine::Image> subtitleImg;
     std::vector<AdventureButton> adventures;
     engine::Ref<engine::CanvasGroup> tutoHighlight;
+    // Shown in place of the adventures when none of them could be read (no
+    // content where the program looked, or only broken files): says where.
+    engine::Ref<engine::Text> noAdventuresText;
     // Shows a message to the players (the scene's alert dialog): an adventure
     // not offered in this language answers "coming soon".
     std::function<void(const std::string&)> alertDialog;
@@ -79,6 +82,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     // Read-only views for tests and the box view.
     const KavrinCfg* config() const { return _cfg.get(); }
@@ -95,6 +99,7 @@ private:
     void UpdateTexts();
     // Shows, greys or hides each entry by the one rule of where an adventure is offered.
     void UpdateOffers();
+    bool NoneRead() const;
     void AdaptCanvasScaler();
     std::string TitleFor(const AdventureButton& entry, const std::string& locale) const;
 

@@ -197,6 +197,7 @@ void PagedScrollView::FixedUpdate() {
     } else {
         _speed += dt * (-(x - _wantedX) * _stiffness - _damping * _speed);
         _pageRoot->anchoredPosition.x = x + dt * _speed;
+        engine::Engine::Get().NextChangeIn(0);  // still sliding: the next frame moves it on
     }
     engine::Engine::Get().MarkDirty();
 }

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "content/AdventureFile.h"
 #include "content/AdventureFolders.h"
-#include "content/Binder.h"
 #include "content/ContentFiles.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -51,8 +51,11 @@
 #include "media/SoundBank.h"
 #include "platform/Analytics.h"
 #include "platform/Platform.h"
+#include "toolkit/Shown.h"
 
 namespace kavrin {
+
+using Nolvarine::SetShown;
 
 std::string Adventure::AdventureName;
 std::shared_ptr<AdventureCfg> Adventure::Config;
@@ -66,9 +69,6 @@ engine::Ref<Adventure> g_instance;
 // a stalled process costs the players the time that really passed.
 double Now() { return engine::Time::monotonic; }
 
-void SetShown(const engine::Ref<engine::Button>& b, bool shown) {
-    if (b) b->gameObject()->SetActive(shown);
-}
 void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
     if (b) b->interactable = on;
 }
@@ -97,6 +97,11 @@ Adventure::Adventure() = default;
 Adventure::~Adventure() = default;
 
 Adventure* Adventure::instance() { return g_instance.get(); }
+
+Adventure* Adventure::Of(const engine::Component& part) {
+    if (Adventure* above = part.GetComponentInParent<Adventure>()) return above;
+    return instance();
+}
 
 engine::AudioSource* Adventure::audioSource() const { return _audio.get(); }
 AlertDialog* Adventure::alertDialog() const { return _alertDialog.get(); }
@@ -257,19 +262,14 @@ void Adventure::LoadAdventure() {
     } else {
         const std::string cfgPath = _path + adventureName + ".json";
         engine::Log::Info(cfgPath);
-        auto node = ReadJsonFile(cfgPath);
-        auto fresh = std::make_shared<AdventureCfg>();
-        if (node) {
-            try {
-                NodeToObject(*fresh, node.get());
-            } catch (const std::exception& e) {
-                // A broken file must not leave the players on a dead screen:
-                // say what is wrong and go on with an empty adventure.
-                engine::Log::Error(cfgPath + ": " + e.what());
-                fresh = std::make_shared<AdventureCfg>();
-            }
+        std::string problem;
+        cfg = ReadAdventureFile(cfgPath, problem);
+        if (!cfg) {
+            // A broken file must not leave the players on a dead screen:
+            // say what is wrong and go on with an empty adventure.
+            engine::Log::Error(cfgPath + ": " + problem);
+            cfg = std::make_shared<AdventureCfg>();
         }
-        cfg = fresh;
     }
     // The adventure's own look over the built-in one (kept when it has none).
     if (auto* skins = GetComponentInChildren<SkinManager>(true))
@@ -292,22 +292,31 @@ void Adventure::FindPanels() {
 void Adventure::Update() {
     UpdateDisplayRate();
     _autoPanel.Step(Now(), PlayerPanels());
-    if (_playing && !_endCode) {
-        UpdateTime();
-        // On the bare game screen nothing moves by itself but the countdown
-        // (a touch wakes the loop anyway): it may sleep until the next second.
-        if (!_animating && !PanelOpen() && !(_machineHost && _machineHost->OpenMachineCfg()) && _timeFactor > 0) {
-            // A clock that counts up shows another number as the next second begins.
-            const double shown = ShownTime();
-            double next = (_timeMode == TimeMode::Untimed ? 1.0 - (shown - std::floor(shown)) : SecondsToNextSecond(shown)) /
-                          _timeFactor;
-            if (_timerAlertRemaining > 0) next = std::min(next, static_cast<double>(_timerAlertRemaining) / _timeFactor);
-            if (flashing()) next = std::min(next, 0.125);
-            engine::Engine::Get().NextChangeIn(std::min(next, GameSave::NextWriteIn(*this)));
-        }
-    }
+    const bool running = _playing && !_endCode;
+    if (running) UpdateTime();
+    TellNextChange(running);
     TellTable();
     GameSave::Step(*this);
+}
+
+// The game screen and its panels (the keypad, the cards, the hints, the
+// dialogs, the lists, the settings) move by themselves only through
+// sequences, which the loop sees: apart from them, only the countdown
+// changes, so the loop may sleep until its next second, or until an input
+// while it stands still. A pulsing alert, an event screen and a machine
+// say nothing: they may move by themselves.
+void Adventure::TellNextChange(bool running) {
+    if (_animating || (_machineHost && _machineHost->OpenMachineCfg())) return;
+    if (!running || _timeFactor <= 0) {
+        engine::Engine::Get().NextChangeIn(engine::Engine::kUntilInput);
+        return;
+    }
+    // A clock that counts up shows another number as the next second begins.
+    const double shown = ShownTime();
+    double next = (_timeMode == TimeMode::Untimed ? 1.0 - (shown - std::floor(shown)) : SecondsToNextSecond(shown)) / _timeFactor;
+    if (_timerAlertRemaining > 0) next = std::min(next, static_cast<double>(_timerAlertRemaining) / _timeFactor);
+    if (flashing()) next = std::min(next, 0.125);  // a cue's flash blinks
+    engine::Engine::Get().NextChangeIn(std::min(next, GameSave::NextWriteIn(*this)));
 }
 
 // Play seconds until the countdown shows another number: it shows whole

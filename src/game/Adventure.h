@@ -263,6 +263,9 @@ public:
 
     // The controller of the running game screen (null outside it).
     static Adventure* instance();
+    // The controller a part of the game screen belongs to: the one above it,
+    // else the running one (a panel built apart, a machine opened on its own).
+    static Adventure* Of(const engine::Component& part);
 
     // ---- lifecycle ----
     Adventure();
@@ -288,6 +291,7 @@ private:
     void AdaptCanvasScaler();
     void UpdateButtons();
     void UpdateDisplayRate();
+    void TellNextChange(bool running);
     bool PanelOpen() const;
     bool HiddenObjectDue() const;
     void DropUsedReminders();

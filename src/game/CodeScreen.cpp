@@ -13,12 +13,14 @@
 #include "game/BruvaneDialog.h"
 #include "game/ChoiceDialog.h"
 #include "game/GameText.h"
-#include "game/PanelText.h"
 #include "game/SoundAlert.h"
 #include "game/TableFeed.h"
 #include "media/SoundBank.h"
+#include "toolkit/Shown.h"
 
 namespace kavrin {
+
+using Nolvarine::SetShown;
 
 namespace {
 
@@ -29,9 +31,6 @@ constexpr int kMaxSecondVersions = 4;
 
 void EnableIf(engine::Behaviour* b, bool on) {
     if (b) b->SetEnabled(on);
-}
-void ShowIf(engine::Component* c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
 }
 
 engine::Text* LabelOf(engine::Button* b) { return b ? b->GetComponentInChildren<engine::Text>(true) : nullptr; }
@@ -55,10 +54,7 @@ std::string TypeName(CodeType type) {
 }  // namespace
 
 Adventure* CodeScreen::adventure() {
-    if (!_adventure) {
-        _adventure = GetComponentInParent<Adventure>();
-        if (!_adventure) _adventure = Adventure::instance();
-    }
+    if (!_adventure) _adventure = Adventure::Of(*this);
     return _adventure.get();
 }
 
@@ -80,11 +76,11 @@ void CodeScreen::Init() {
     EnableIf(errorImage, false);
     EnableIf(extraImage, false);
     EnableIf(penaltyImage, false);
-    ShowIf(takeText, false);
-    ShowIf(discardText, false);
-    for (auto& b : takeButtons) ShowIf(b, false);
-    for (auto& b : discardButtons) ShowIf(b, false);
-    ShowIf(scoreButton, false);
+    SetShown(takeText, false);
+    SetShown(discardText, false);
+    for (auto& b : takeButtons) SetShown(b, false);
+    for (auto& b : discardButtons) SetShown(b, false);
+    SetShown(scoreButton, false);
     EnableIf(numberText, true);
 }
 
@@ -197,10 +193,10 @@ void CodeScreen::ShowCodeOnce(CodeCfg* code, int depth) {
         record("right", 0, false);
         EnableIf(numberText, false);
         if (discardText) {
-            ShowIf(discardText, true);
+            SetShown(discardText, true);
             discardText->text = Tr("score");
         }
-        ShowIf(scoreButton, true);
+        SetShown(scoreButton, true);
         _victoryCode = code;
         StartCoroutine(coVictory().Named("CodeScreen.coVictory"));
         break;
@@ -245,31 +241,31 @@ void CodeScreen::ApplyTail(CodeCfg* code, bool chime, bool cards) {
 
 void CodeScreen::ShowCards(const std::string& take, const std::string& discard) {
     if (!take.empty()) {
-        ShowIf(takeText, true);
+        SetShown(takeText, true);
         SetupTakeButtons(take);
     }
     if (!discard.empty()) {
-        ShowIf(discardText, true);
+        SetShown(discardText, true);
         SetupDiscardButtons(discard);
     }
 }
 
 void CodeScreen::SetupTakeButtons(const std::string& cards) {
-    const auto entries = panel_text::SplitCards(cards);  // never empty here
+    const auto entries = SplitCards(cards);  // never empty here
     if (takeText) takeText->text = Tr(entries.size() >= 2 ? "take_cards" : "take_card");
     for (size_t i = 0; i < takeButtons.size(); ++i) {
         const bool shown = i < entries.size();
-        ShowIf(takeButtons[i], shown);
+        SetShown(takeButtons[i], shown);
         if (shown)
             if (auto* label = LabelOf(takeButtons[i])) label->text = entries[i];
     }
 }
 
 void CodeScreen::SetupDiscardButtons(const std::string& cards) {
-    const auto entries = panel_text::SplitCards(cards);  // never empty here
+    const auto entries = SplitCards(cards);  // never empty here
     for (size_t i = 0; i < discardButtons.size(); ++i) {
         const bool shown = i < entries.size();
-        ShowIf(discardButtons[i], shown);
+        SetShown(discardButtons[i], shown);
         if (!shown || !discardButtons[i]) continue;
         const std::string& e = entries[i];
         size_t pic = 0;

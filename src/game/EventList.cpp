@@ -5,7 +5,8 @@
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
 #include "game/CodeScreen.h"
-#include "game/PanelText.h"
+#include "game/GameText.h"
+#include "media/SoundBank.h"
 
 namespace kavrin {
 
@@ -18,8 +19,7 @@ bool HasCard(const EventCfg& e) {
 }  // namespace
 
 Adventure* EventList::adventure() {
-    if (!_adventure) _adventure = GetComponentInParent<Adventure>();
-    if (!_adventure) _adventure = Adventure::instance();
+    if (!_adventure) _adventure = Adventure::Of(*this);
     return _adventure.get();
 }
 
@@ -65,7 +65,7 @@ void EventList::Show() {
             entries[i].text->text = title;
         }
     }
-    panel_text::PlayInterfaceSound("click");
+    SoundBank::Play("click");
     gameObject()->SetActive(true);
     transform()->SetAsLastSibling();
 }

@@ -22,8 +22,7 @@ void EventScreen::FindReferences() {
     _found = true;
     _trans = transform();
     _image = GetComponent<engine::Image>();
-    _adventure = GetComponentInParent<Adventure>();
-    if (!_adventure) _adventure = Adventure::instance();
+    _adventure = Adventure::Of(*this);
     _cardScreen = GetComponentInChildren<CodeScreen>(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/TimeMode.h"
 #include "localization/LocalizationManager.h"
+#include "localization/TextFormat.h"
 
 namespace kavrin {
 
@@ -9,14 +10,8 @@ std::string Tr(const std::string& key) {
     return Nolvarine::LocalizationManager::instance()[key].value_or("");
 }
 
-std::string Format(std::string text, std::initializer_list<std::string> args) {
-    int i = 0;
-    for (const auto& a : args) {
-        const std::string mark = "{" + std::to_string(i++) + "}";
-        for (size_t pos = text.find(mark); pos != std::string::npos; pos = text.find(mark, pos + a.size()))
-            text.replace(pos, mark.size(), a);
-    }
-    return text;
+std::string Format(const std::string& text, std::initializer_list<std::string> args) {
+    return Nolvarine::FormatText(text, args);
 }
 
 std::string MinutesLostText(double minutes) {
@@ -27,6 +22,17 @@ std::string MinutesLostText(double minutes) {
 std::string TrOr(const std::string& key, const std::string& fallbackKey) {
     std::string t = Tr(key);
     return t.empty() ? Tr(fallbackKey) : t;
+}
+
+std::vector<std::string> SplitCards(const std::string& cards) {
+    std::vector<std::string> out;
+    if (cards.empty()) return out;
+    for (size_t start = 0;;) {
+        const size_t comma = cards.find(',', start);
+        out.push_back(cards.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return out;
+        start = comma + 1;
+    }
 }
 
 }  // namespace kavrin

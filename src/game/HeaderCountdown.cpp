@@ -9,10 +9,7 @@ namespace kavrin {
 void HeaderCountdown::LateUpdate() {
     engine::Text* t = text.get();
     if (!t) return;
-    if (!_adventure) {
-        _adventure = GetComponentInParent<Adventure>();
-        if (!_adventure) _adventure = Adventure::instance();
-    }
+    if (!_adventure) _adventure = Adventure::Of(*this);
     Adventure* a = _adventure.get();
     engine::Text* source = a ? a->ui.timerText.get() : nullptr;
     const bool show = a && source && a->started() && !a->endCode() && source->isActiveAndEnabled();

@@ -10,14 +10,14 @@
 #include "game/AlertDialog.h"
 #include "game/EventList.h"
 #include "game/HintScreen.h"
-#include "game/PanelText.h"
+#include "game/GameText.h"
+#include "media/SoundBank.h"
 #include "game/ReminderTargets.h"
 
 namespace kavrin {
 
 Adventure* HintList::adventure() {
-    if (!_adventure) _adventure = GetComponentInParent<Adventure>();
-    if (!_adventure) _adventure = Adventure::instance();
+    if (!_adventure) _adventure = Adventure::Of(*this);
     return _adventure.get();
 }
 
@@ -63,8 +63,8 @@ std::string HintList::Shown(const std::string& label) {
     if (!obj) return label;
     // Where it hides when the deck says so, else the reminder's number.
     if (const ReminderTargets::Target* t = adv->reminderTargets().Of(obj->number); t && t->holder > 0)
-        return panel_text::Format(panel_text::Lookup(kHiddenOnCard), std::to_string(t->holder));
-    return panel_text::Format(panel_text::Lookup(kHiddenNumbered), std::to_string(obj->number));
+        return Format(Tr(kHiddenOnCard), {std::to_string(t->holder)});
+    return Format(Tr(kHiddenNumbered), {std::to_string(obj->number)});
 }
 
 void HintList::Put(int index, const std::string& label) {
@@ -110,7 +110,7 @@ void HintList::OnButtonHint(int index) {
     if (adv && adv->cfg) {
         if (label[0] == 'o') {
             // Reopening a reminder only shows it again: nothing is armed or settled.
-            panel_text::PlayInterfaceSound("xilo");
+            SoundBank::Play("xilo");
             HiddenObjectCfg* obj = adv->cfg->GetHiddenObject(label);
             if (obj && adv->alertDialog()) adv->alertDialog()->Show(adv->ReminderText(*obj, true));
             else if (!obj)

@@ -8,22 +8,19 @@
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
 #include "game/ChoiceDialog.h"
-#include "game/PanelText.h"
+#include "game/GameText.h"
+#include "media/SoundBank.h"
 #include "game/TableFeed.h"
 #include "localization/LocaleGlobals.h"
+#include "toolkit/Shown.h"
 
 namespace kavrin {
 
-using panel_text::Lookup;
+using Nolvarine::SetShown;
+
 
 namespace {
 
-void SetShown(const engine::Ref<engine::Text>& t, bool shown) {
-    if (t) t->gameObject()->SetActive(shown);
-}
-void SetShown(const engine::Ref<engine::Button>& b, bool shown) {
-    if (b) b->gameObject()->SetActive(shown);
-}
 void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
     if (b) b->interactable = on;
 }
@@ -40,8 +37,7 @@ void Place(const engine::Ref<engine::RectTransform>& rt, engine::Vector2 pos) {
 void HintScreen::FindReferences() {
     if (_found) return;
     _found = true;
-    _adventure = GetComponentInParent<Adventure>();
-    if (!_adventure) _adventure = Adventure::instance();
+    _adventure = Adventure::Of(*this);
     if (hintButtons[0]) {
         if (auto* parent = hintButtons[0]->gameObject()->parentObject())
             _grid = parent->GetComponentInParent<engine::GridLayoutGroup>();
@@ -53,14 +49,14 @@ void HintScreen::FindReferences() {
 
 void HintScreen::Show(HintCfg* hint) {
     if (!hint) return;
-    panel_text::PlayInterfaceSound("xilo");
+    SoundBank::Play("xilo");
     gameObject()->SetActive(true);
     FindReferences();
 
     _hint = hint;
     SetShown(codeTitle, false);
     SetShown(takeText, false);
-    if (numberText) numberText->text = panel_text::Format(Lookup("hint_number"), std::to_string(hint->number));
+    if (numberText) numberText->text = Format(Tr("hint_number"), {std::to_string(hint->number)});
 
     // The Dutch edition of adventure 7 prints card 111 with a single hint
     // level; the record keeps the change for the rest of the game.
@@ -128,13 +124,13 @@ void HintScreen::RefreshTableButton() {
     TableFeed* table = TableFeed::Installed();
     const bool on = table && table->Status().running;
     SetShown(tableButton, on);
-    SetButtonLabel(tableButton, Lookup(_onTable ? "hint_off_table" : "hint_show_on_table"));
+    SetButtonLabel(tableButton, Tr(_onTable ? "hint_off_table" : "hint_show_on_table"));
 }
 
 void HintScreen::OnButtonTable() {
     TableFeed* table = TableFeed::Installed();
     if (!table) return;
-    panel_text::PlayInterfaceSound("click");
+    SoundBank::Play("click");
     _onTable = !_onTable;
     if (!_onTable) {
         table->Hint(nullptr);
@@ -171,7 +167,7 @@ void HintScreen::ShowSecondLevel() {
     if (!_hint || !_adventure || !_adventure->cfg) return;
     HintCfg* second = _adventure->cfg->GetHint(_hint->number, true);
     if (!second) return;
-    panel_text::PlayInterfaceSound("xilo");
+    SoundBank::Play("xilo");
     _adventure->RecordHint(_hint->number, 2);
     BeginLevel(true, false, true);
     SetMessage(true, second->GetMessage().value_or(""), messageTextLongHeight);
@@ -181,7 +177,7 @@ void HintScreen::ShowAnswer() {
     if (!_hint || !_adventure || !_adventure->cfg) return;
     AnswerCfg* answer = _adventure->cfg->GetAnswerForHint(_hint->number);
     if (!answer) return;
-    panel_text::PlayInterfaceSound("xilo");
+    SoundBank::Play("xilo");
     _adventure->RecordHint(_hint->number, 3);
     BeginLevel(true, true, false);
     std::string text = answer->GetMessage().value_or("");
@@ -205,8 +201,8 @@ void HintScreen::ShowAnswer() {
 }
 
 void HintScreen::SetUpTakeButtons(const std::string& cards) {
-    std::vector<std::string> entries = panel_text::SplitCards(cards);
-    if (takeText) takeText->text = Lookup(entries.size() >= 2 ? "take_cards" : "take_card");
+    std::vector<std::string> entries = SplitCards(cards);
+    if (takeText) takeText->text = Tr(entries.size() >= 2 ? "take_cards" : "take_card");
     // The Russian edition of adventure 3 renumbered that card.
     Adventure* adv = _adventure.get();
     if (adv && adv->cfg && adv->cfg->number == 3 && !entries.empty() && entries[0] == "6" &&
@@ -224,7 +220,7 @@ void HintScreen::SetUpTakeButtons(const std::string& cards) {
 void HintScreen::OnButtonHint(int index) {
     FindReferences();
     if (index == 0) {
-        panel_text::PlayInterfaceSound("xilo");
+        SoundBank::Play("xilo");
         ShowFirstLevel();
         return;
     }
@@ -237,7 +233,7 @@ engine::Sequence HintScreen::coConfirm(int level) {
         engine::Log::Warning("hint screen: no choice dialog to confirm with");
         co_return;
     }
-    engine::Coroutine wait = dialog->ShowDialog(Lookup(level == 1 ? "show_more_hint" : "show_solution"), true);
+    engine::Coroutine wait = dialog->ShowDialog(Tr(level == 1 ? "show_more_hint" : "show_solution"), true);
     co_yield wait;
     if (dialog->choice() != 0) co_return;  // "no" keeps the level on screen
     if (level == 1)

@@ -28,10 +28,7 @@ std::function<std::tm()> NumberInput::today = [] {
 };
 
 Adventure* NumberInput::adventure() {
-    if (!_adventure) {
-        _adventure = GetComponentInParent<Adventure>();
-        if (!_adventure) _adventure = Adventure::instance();
-    }
+    if (!_adventure) _adventure = Adventure::Of(*this);
     return _adventure.get();
 }
 

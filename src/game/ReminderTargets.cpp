@@ -6,6 +6,7 @@
 
 #include "content/AdventureCfg.h"
 #include "content/ContentFiles.h"
+#include "game/GameText.h"
 #include "engine/json/JsonNode.h"
 
 namespace kavrin {
@@ -21,17 +22,13 @@ int Whole(const engine::JsonNode* n) {
 
 // The card numbers of a list such as "21,22" (other entries are skipped).
 bool Lists(const std::string& cards, int card) {
-    size_t at = 0;
-    while (at <= cards.size()) {
-        size_t comma = cards.find(',', at);
-        if (comma == std::string::npos) comma = cards.size();
+    for (const std::string& entry : SplitCards(cards)) {
         int n = 0;
-        const char* first = cards.data() + at;
-        const char* last = cards.data() + comma;
+        const char* first = entry.data();
+        const char* last = entry.data() + entry.size();
         while (first < last && *first == ' ') ++first;
         auto r = std::from_chars(first, last, n);
         if (r.ec == std::errc() && n == card) return true;
-        at = comma + 1;
     }
     return false;
 }

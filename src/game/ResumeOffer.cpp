@@ -10,13 +10,13 @@
 #include "game/Adventure.h"
 #include "game/GameText.h"
 #include "media/SoundBank.h"
+#include "toolkit/Shown.h"
 
 namespace kavrin {
 
+using Nolvarine::SetShown;
+
 namespace {
-void Show(const engine::Ref<engine::Button>& b, bool shown) {
-    if (b) b->gameObject()->SetActive(shown);
-}
 // A key missing from an old table still gives a readable offer.
 std::string Text(const std::string& key, const std::string& fallback) {
     std::string t = Tr(key);
@@ -82,9 +82,9 @@ void ResumeOffer::ShowMessage(const std::string& text, bool offer) {
     _confirming = false;
     if (offer) _offerText = text;
     if (messageText) messageText->text = text;
-    Show(resumeButton, offer);
-    Show(newGameButton, offer);
-    Show(closeButton, !offer);
+    SetShown(resumeButton, offer);
+    SetShown(newGameButton, offer);
+    SetShown(closeButton, !offer);
     Label(resumeButton, Text("resume_yes", "Resume"));
     Label(newGameButton, Text("resume_no", "New game"));
     Label(closeButton, Text("ok", "OK"));

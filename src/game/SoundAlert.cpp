@@ -3,17 +3,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "toolkit/Tween.h"
 
 namespace kavrin {
-namespace {
-
-float EaseInOutCubic(float t) {
-    if (t < 0.5f) return 4 * t * t * t;
-    float f = 2 * t - 2;
-    return 0.5f * f * f * f + 1;
-}
-
-}  // namespace
 
 void SoundAlert::Show() {
     if (!_trans) _trans = dynamic_cast<engine::RectTransform*>(transform());
@@ -44,7 +36,7 @@ engine::Sequence SoundAlert::coPulse() {
             for (float t = 0; t < half;) {
                 co_yield nullptr;
                 t += engine::Time::deltaTime;
-                float k = EaseInOutCubic(t >= half ? 1.0f : t / half);
+                float k = Nolvarine::Tween::easeInOutCubic(0, 1, t >= half ? 1.0f : t / half);
                 if (overlayCanvas) overlayCanvas->alpha = direction == 0 ? k : 1 - k;
             }
         }

@@ -13,10 +13,7 @@ bool Contains(const std::vector<int>& list, int n) { return std::find(list.begin
 }  // namespace
 
 Adventure* Talmor::adventure() {
-    if (!_adventure) {
-        _adventure = GetComponentInParent<Adventure>();
-        if (!_adventure) _adventure = Adventure::instance();
-    }
+    if (!_adventure) _adventure = Adventure::Of(*this);
     return _adventure.get();
 }
 

@@ -82,8 +82,7 @@ void ClosePageKeyboard() {
 }  // namespace
 
 Adventure* TeamNameField::adventure() {
-    if (!_adventure) _adventure = GetComponentInParent<Adventure>();
-    if (!_adventure) _adventure = Adventure::instance();
+    if (!_adventure) _adventure = Adventure::Of(*this);
     return _adventure.get();
 }
 

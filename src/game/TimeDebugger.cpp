@@ -19,8 +19,7 @@ void TimeDebugger::Init() {
         _root = transform()->GetChild(0)->gameObject();
         _root->SetActive(false);
     }
-    _adventure = GetComponentInParent<Adventure>();
-    if (!_adventure) _adventure = Adventure::instance();
+    _adventure = Adventure::Of(*this);
     UpdateText();
 }
 

@@ -16,8 +16,8 @@
 #include "frontend/SceneFader.h"
 #include "game/Adventure.h"
 #include "game/ChoiceDialog.h"
+#include "game/GameText.h"
 #include "game/History.h"
-#include "game/PanelText.h"
 #include "game/StoryStrip.h"
 #include "localization/LocaleGlobals.h"
 #include "platform/Analytics.h"
@@ -45,8 +45,7 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
 }  // namespace
 
 Adventure* VictoryScreen::adventure() {
-    if (!_adventure) _adventure = GetComponentInParent<Adventure>();
-    if (!_adventure) _adventure = Adventure::instance();
+    if (!_adventure) _adventure = Adventure::Of(*this);
     return _adventure.get();
 }
 
@@ -99,7 +98,7 @@ void VictoryScreen::Show(int evalEnd) {
         const Timeline& story = adv->timeline();
         if (strip) strip->Show(story, *adv->cfg, adv->elapsedTime());
         if (gameText) {
-            const std::string title = panel_text::Lookup("title");
+            const std::string title = Tr("title");
             // The table's time in the players' language.
             const auto mode = time_mode::Parse(story.mode);
             gameText->text = GameLine(title.empty() ? adv->cfg->ID : title, mode ? time_mode::ShownName(*mode) : story.mode,
@@ -148,11 +147,10 @@ void VictoryScreen::FillStatistics() {
     }
     const int traps = adv->trapCount(), penalties = adv->penaltyCount(), machineErrors = adv->machineErrorCount();
     if (adv->timerMode() == TimerMode::Normal) {
-        const std::string m = panel_text::Lookup("score_minute");
+        const std::string m = Tr("score_minute");
         // In the mode's minutes: what the countdown lost.
         auto line = [&m, adv](int minutes, int count) {
-            return panel_text::Format("{0} {1} ({2})", time_mode::MinutesNumber(adv->ScaledMinutes(minutes)), m,
-                                      std::to_string(count));
+            return Format("{0} {1} ({2})", {time_mode::MinutesNumber(adv->ScaledMinutes(minutes)), m, std::to_string(count)});
         };
         set(codeText, line(wrongMinutes, wrongCodes));
         set(trapText, line(lost.traps, traps));
@@ -191,7 +189,7 @@ engine::Sequence VictoryScreen::coQuit() {
     Adventure* adv = adventure();
     ChoiceDialog* dialog = adv ? adv->choiceDialog() : nullptr;
     if (!dialog) co_return;
-    engine::Coroutine wait = dialog->ShowDialog(panel_text::Lookup("quit_game"), false);
+    engine::Coroutine wait = dialog->ShowDialog(Tr("quit_game"), false);
     co_yield wait;
     if (dialog->choice() == 0) {
         adv->HighFps(true);
@@ -218,14 +216,14 @@ void VictoryScreen::AndroidSharingDone(const std::string& message) {
         const std::filesystem::path picture(message.substr(kSaved.size()));
         _savedFolder = picture.parent_path().string();
         const std::string name = picture.parent_path().filename().string();
-        shown = panel_text::Format(panel_text::Lookup("share_saved"), name.empty() ? _savedFolder : name);
+        shown = Format(Tr("share_saved"), {name.empty() ? _savedFolder : name});
     } else if (message.rfind(kNotSaved, 0) == 0) {
-        shown = panel_text::Lookup("share_failed");
+        shown = Tr("share_failed");
     } else if (message == "shared") {
         // The browser's share sheet took it: there is no folder to speak of.
-        shown = panel_text::Lookup("share_sent");
+        shown = Tr("share_sent");
     } else if (message.rfind(kDownloaded, 0) == 0) {
-        shown = panel_text::Format(panel_text::Lookup("share_downloaded"), message.substr(kDownloaded.size()));
+        shown = Format(Tr("share_downloaded"), {message.substr(kDownloaded.size())});
     } else if (message == "cancelled") {
         shown.clear();  // the players closed the share sheet themselves
     }
@@ -303,7 +301,7 @@ engine::Sequence VictoryScreen::coShare() {
     co_yield engine::WaitForSeconds(1.0f);
     if (!written) {
         // Nothing to hand over; tell the players instead of waiting forever.
-        if (shareInfoText) shareInfoText->text = panel_text::Lookup("share_failed");
+        if (shareInfoText) shareInfoText->text = Tr("share_failed");
         _sharing = false;
         co_return;
     }

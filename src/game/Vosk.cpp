@@ -7,10 +7,7 @@
 namespace kavrin {
 
 Adventure* Vosk::adventure() {
-    if (!_adventure) {
-        _adventure = GetComponentInParent<Adventure>();
-        if (!_adventure) _adventure = Adventure::instance();
-    }
+    if (!_adventure) _adventure = Adventure::Of(*this);
     return _adventure.get();
 }
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "LoadLocalization.h"
+#include "content/LoadLocalization.h"
 #include "LocaleGlobals.h"
 #include "LocalizedLibrary.h"
 #include "content/Binder.h"
+#include "content/MessageSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/json/JsonReader.h"
@@ -20,6 +21,12 @@ LocalizationManager& LocalizationManager::instance() {
 }
 
 void LocalizationManager::Destroy() { instance_.reset(); }
+
+LocalizationManager::LocalizationManager() {
+    kavrin::SetMessageSource([this](const std::string& key) { return (*this)[key]; });
+}
+
+LocalizationManager::~LocalizationManager() { kavrin::SetMessageSource({}); }
 
 const LocalizationManager::Table* LocalizationManager::TableFor(const std::string& language) const {
     auto it = localizations_.find(language);

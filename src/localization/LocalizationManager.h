@@ -18,6 +18,8 @@ class LocalizedLibrary;
 
 class LocalizationManager {
 public:
+    ~LocalizationManager();
+
     // What a localized component carries: a key and its built-in texts.
     struct Text {
         std::string initialID;
@@ -59,7 +61,8 @@ public:
     const Table* TableFor(const std::string& language) const;
 
 private:
-    LocalizationManager() = default;
+    // While it exists, the records' messages are looked up in its tables.
+    LocalizationManager();
     static std::unique_ptr<LocalizationManager> instance_;
     std::vector<engine::Ref<LocalizedLibrary>> _localizedLibraries;
     std::unordered_map<std::string, Table> localizations_;

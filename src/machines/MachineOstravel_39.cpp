@@ -17,9 +17,12 @@
 #include "machines/BezierSpline.h"
 #include "machines/MachineScreen.h"
 #include "media/SoundBank.h"
+#include "toolkit/Shown.h"
 #include "toolkit/Tween.h"
 
 namespace kavrin {
+
+using Nolvarine::SetShown;
 
 namespace {
 
@@ -122,10 +125,6 @@ int MachineOstravel_39::GetWaypoint(int from, engine::Vector3 direction) const {
     return -1;
 }
 
-void MachineOstravel_39::ShowButton(const engine::Ref<engine::Button>& b, bool shown) {
-    if (b) b->gameObject()->SetActive(shown);
-}
-
 void MachineOstravel_39::HideControls() {
     StopCoroutine(_showControls);
     if (!_buttonGroup) return;
@@ -138,9 +137,9 @@ void MachineOstravel_39::ComputePossibilities(bool autoMove) {
     _forwardPoint = GetWaypoint(_waypoint, fwd);
     _leftPoint = GetWaypoint(_waypoint, Yaw(-45) * fwd);
     _rightPoint = GetWaypoint(_waypoint, Yaw(45) * fwd);
-    ShowButton(buttonForward, _forwardPoint >= 0);
-    ShowButton(buttonLeft, _leftPoint >= 0);
-    ShowButton(buttonRight, _rightPoint >= 0);
+    SetShown(buttonForward, _forwardPoint >= 0);
+    SetShown(buttonLeft, _leftPoint >= 0);
+    SetShown(buttonRight, _rightPoint >= 0);
 
     const Waypoint* w = _waypoint >= 0 ? &waypoints[static_cast<size_t>(_waypoint)] : nullptr;
     if (w && w->cell && w->transform && _player) {
@@ -148,16 +147,16 @@ void MachineOstravel_39::ComputePossibilities(bool autoMove) {
         const engine::Vector3 d = w->cell->position() - w->transform->position();
         const engine::Vector3 local = glm::inverse(_player->rotation()) * d;
         if (local.x > 0)
-            ShowButton(buttonRight, true);
+            SetShown(buttonRight, true);
         else
-            ShowButton(buttonLeft, true);
+            SetShown(buttonLeft, true);
     }
     auto shown = [](const engine::Ref<engine::Button>& b) { return b && b->gameObject()->activeSelf(); };
     if (autoMove && shown(buttonForward) && !shown(buttonLeft) && !shown(buttonRight)) {
         StartCoroutine(coForward().Named("MachineOstravel_39.coForward"));
         return;
     }
-    ShowButton(buttonBackward, _forwardPoint < 0 && _leftPoint < 0 && _rightPoint < 0);
+    SetShown(buttonBackward, _forwardPoint < 0 && _leftPoint < 0 && _rightPoint < 0);
     _showControls = StartCoroutine(coShowControls().Named("MachineOstravel_39.coShowControls"));
 }
 
@@ -166,10 +165,10 @@ void MachineOstravel_39::FacingCell() {
     const engine::Vector3 fwd = Forward();
     _leftPoint = GetWaypoint(_waypoint, Yaw(-90) * fwd);
     _rightPoint = GetWaypoint(_waypoint, Yaw(90) * fwd);
-    ShowButton(buttonBackward, false);
-    ShowButton(buttonForward, true);
-    ShowButton(buttonLeft, _leftPoint >= 0);
-    ShowButton(buttonRight, _rightPoint >= 0);
+    SetShown(buttonBackward, false);
+    SetShown(buttonForward, true);
+    SetShown(buttonLeft, _leftPoint >= 0);
+    SetShown(buttonRight, _rightPoint >= 0);
     _showControls = StartCoroutine(coShowControls().Named("MachineOstravel_39.coShowControls"));
 }
 

@@ -77,7 +77,6 @@ private:
     void ComputePossibilities(bool autoMove);
     void FacingCell();
     void HideControls();
-    void ShowButton(const engine::Ref<engine::Button>& b, bool shown);
     int IndexOf(const engine::Transform* t) const;
     engine::Vector3 Forward() const;
     void Release();

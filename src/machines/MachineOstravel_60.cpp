@@ -8,9 +8,12 @@
 #include "game/Adventure.h"
 #include "machines/MachineScreen.h"
 #include "toolkit/Globals.h"
+#include "toolkit/Shown.h"
 #include "toolkit/Tween.h"
 
 namespace kavrin {
+
+using Nolvarine::SetShown;
 
 namespace {
 
@@ -22,12 +25,6 @@ engine::Sequence Fade(engine::CanvasGroup* group, float from, float to) {
     return Tween::coTweenLerp<float>(1.0f, from, to, [g](float a) { if (g) g->alpha = a; }, &Tween::easeInOutCubic);
 }
 
-void ShowObject(const engine::Ref<engine::CanvasGroup>& g, bool shown) {
-    if (g) g->gameObject()->SetActive(shown);
-}
-void ShowButton(const engine::Ref<engine::Button>& b, bool shown) {
-    if (b) b->gameObject()->SetActive(shown);
-}
 void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
     if (b) b->interactable = on;
 }
@@ -54,32 +51,32 @@ engine::Sequence MachineOstravel_60::coRun() {
     co_yield engine::WaitForSeconds(1.0f);
 
     // The phonograph appears; its next control comes once the text was read.
-    ShowObject(steps[0].group, true);
+    SetShown(steps[0].group, true);
     co_yield Fade(steps[0].group.get(), 0, 1);
     co_yield engine::WaitForSeconds(3.0f);
-    ShowButton(steps[0].buttonNext, true);
+    SetShown(steps[0].buttonNext, true);
     co_yield coWaitNext();
     SetInteractable(steps[0].buttonNext, false);
     co_yield Fade(steps[0].group.get(), 1, 0);
-    ShowObject(steps[0].group, false);
+    SetShown(steps[0].group, false);
 
     // Listening: the next control is shown by the answers, once all were heard.
-    ShowObject(steps[1].group, true);
+    SetShown(steps[1].group, true);
     co_yield Fade(steps[1].group.get(), 0, 1);
     co_yield coWaitNext();
     SetInteractable(steps[1].buttonNext, false);
-    ShowButton(buttonNext, false);
+    SetShown(buttonNext, false);
     co_yield Fade(steps[1].group.get(), 1, 0);
-    ShowObject(steps[1].group, false);
+    SetShown(steps[1].group, false);
 
-    ShowObject(steps[2].group, true);
+    SetShown(steps[2].group, true);
     co_yield Fade(steps[2].group.get(), 0, 1);
     co_yield engine::WaitForSeconds(2.0f);
-    ShowButton(steps[2].buttonNext, true);
+    SetShown(steps[2].buttonNext, true);
     co_yield coWaitNext();
     SetInteractable(steps[2].buttonNext, false);
     co_yield Fade(steps[2].group.get(), 1, 0);
-    ShowObject(steps[2].group, false);
+    SetShown(steps[2].group, false);
 
     // The code panel: its keypad slides up from below while it fades in.
     if (intro) intro->SetActive(false);
@@ -116,7 +113,7 @@ void MachineOstravel_60::OnButtonTestAnswer(int index) {
     engine::Ref<engine::Button> next = steps.size() > 1 ? steps[1].buttonNext : engine::Ref<engine::Button>();
     std::vector<engine::Sequence> seq;
     seq.push_back(Nolvarine::Globals::coDelay(clip ? clip->length : 0));
-    seq.push_back(Nolvarine::Globals::coLambda([next] { ShowButton(next, true); }));
+    seq.push_back(Nolvarine::Globals::coLambda([next] { SetShown(next, true); }));
     StartCoroutine(Nolvarine::Globals::coSequence(std::move(seq)).Named("MachineOstravel_60.showNext"));
 }
 

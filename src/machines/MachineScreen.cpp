@@ -8,29 +8,11 @@
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
 #include "game/CodeScreen.h"
+#include "game/GameText.h"
 #include "machines/MachineForms.h"
 #include "media/SoundBank.h"
 
 namespace kavrin {
-
-namespace {
-
-// Entries are not trimmed and empty ones count: "A,,C" has three.
-std::vector<std::string> SplitAtCommas(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = s.find(',', start);
-        if (comma == std::string::npos) {
-            out.push_back(s.substr(start));
-            return out;
-        }
-        out.push_back(s.substr(start, comma - start));
-        start = comma + 1;
-    }
-}
-
-}  // namespace
 
 CodeScreen* MachineScreen::cardScreen() const { return _cardScreen.get(); }
 Adventure* MachineScreen::adventure() const { return _adventure.get(); }
@@ -45,8 +27,7 @@ void MachineScreen::PrepareMachines(const std::string& adventurePath) { MachineF
 void MachineScreen::OpenMachine(MachineCfg* cfg) {
     if (!cfg) return;
     if (!_adventure) {
-        _adventure = GetComponentInParent<Adventure>();
-        if (!_adventure) _adventure = Adventure::instance();
+        _adventure = Adventure::Of(*this);
         for (auto& child : gameObject()->children())
             if (auto* cs = child->GetComponentInChildren<CodeScreen>(true)) {
                 _cardScreen = cs;
@@ -117,7 +98,7 @@ void MachineScreen::ShowSolution(int index, std::optional<std::string> soundName
     if (_cfg->solutions.empty()) {
         if (_cardScreen) _cardScreen->ShowMachineResult(_cfg);
     } else {
-        const std::vector<std::string> entries = SplitAtCommas(_cfg->solutions);
+        const std::vector<std::string> entries = SplitCards(_cfg->solutions);
         std::string text;
         if (index >= 0 && index < static_cast<int>(entries.size())) {
             text = entries[static_cast<size_t>(index)];

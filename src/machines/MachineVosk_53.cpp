@@ -91,8 +91,8 @@ void MachineVosk_53::ShowSolved() {
     if (!solvedPanel) return;
     std::string card;
     if (_screen && _screen->machineCfg()) {
-        const std::string& all = _screen->machineCfg()->solutions;
-        card = all.substr(0, all.find(','));
+        const std::vector<std::string> entries = SplitCards(_screen->machineCfg()->solutions);
+        if (!entries.empty()) card = entries.front();
     }
     if (solvedText) solvedText->text = card.empty() ? Tr("ui_machine_53_solved") : Tr("ui_machine_53_solved") + " " + card;
     solvedPanel->SetActive(true);

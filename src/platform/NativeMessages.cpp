@@ -58,6 +58,9 @@ void NativeMessages::Post(const std::string& objectName, const std::string& meth
     queue().push_back({objectName, method, message});
     if (firstOfBatch) InstallDeliverySystem();
     engine::Engine::Get().MarkDirty();
+    // Delivered in the next frame, which must come even on a screen that
+    // sleeps until an input (a share answered while the victory screen waits).
+    engine::Engine::Get().NextChangeIn(0);
 }
 
 int NativeMessages::DeliverPending() {

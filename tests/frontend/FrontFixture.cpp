@@ -20,6 +20,7 @@
 #include "localization/LocalizationManager.h"
 #include "platform/Platform.h"
 #include "scenes/Registry.h"
+#include "support/FreshProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -72,21 +73,10 @@ void WriteContent(const fs::path& root) {
     WritePng(gd / "Locale/German/Title.png", 820, 260);
 }
 
-void FreshProcess() {
-    engine::Engine::Get().Reset();
-    engine::AudioMixer::ClearRegistry();
-    kavrin::Menu::_firstLaunch = true;
-    Nolvarine::LocalizationManager::Destroy();
-    Nolvarine::LocaleGlobals::ResetCachedLocale();
-    kavrin::platform::Platform::Reset();
-    kavrin::scenes::RegisterAll();
-}
-
 }  // namespace
 
 void FrontTest::SetUp() {
-    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
-    fs::path repo = src ? src : fs::current_path();
+    const fs::path repo = testsupport::SourceRoot();
     content = fs::temp_directory_path() / ("kavrin-front-" + std::to_string(::getpid()));
     WriteContent(content);
     engine::Application::contentPath = content.string();
@@ -97,15 +87,15 @@ void FrontTest::SetUp() {
     engine::Screen::width = 1080;
     engine::Screen::height = 1920;
     engine::Application::quitRequested = false;
-    FreshProcess();
+    testsupport::FreshProcess();
 }
 
 void FrontTest::TearDown() {
-    FreshProcess();
+    testsupport::FreshProcess();
     fs::remove_all(content);
 }
 
-void FrontTest::Restart() { FreshProcess(); }
+void FrontTest::Restart() { testsupport::FreshProcess(); }
 
 void FrontTest::Open(const std::string& scene) {
     engine::SceneManager::LoadScene(scene);

@@ -214,6 +214,8 @@ TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileI
     WriteText(content / "GameData/Bruvane/Bruvane.json", R"({"ID": "Bruvane", "maxTime": 2147483648})");
     const std::vector<std::string> broken = {"Vosk", "Ostravel", "Bruvane"};
     WriteText(content / "GameData/Talmor/Locale/English/locale.json", R"({"language": "English"})");
+    // A file that names no ID: the folder is the adventure (as in the boxes).
+    WriteText(content / "GameData/Talmor/Talmor.json", R"({"number": 4, "maxTime": 1800})");
     engine::LogCapture log;
     Menu* menu = StartApp();
     ASSERT_NE(menu, nullptr);
@@ -233,7 +235,8 @@ TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileI
         // A table without a title shows the folder name rather than nothing.
         EXPECT_EQ(entry.titleText->text, entry.adventureID == "Talmor" ? "Talmor" : entry.adventureID + " (en)");
     }
-    EXPECT_TRUE(log.Contains((content / "GameData/Vosk/Vosk.json").string() + ": Requested value 'Sometimes'"));
+    EXPECT_FALSE(menu->noAdventuresText->gameObject()->activeSelf()) << "two adventures are offered";
+    EXPECT_TRUE(log.Contains((content / "GameData/Vosk/Vosk.json").string() + ": it does not bind: Requested value 'Sometimes'"));
     EXPECT_TRUE(log.Contains((content / "GameData/Bruvane/Bruvane.json").string() +
                              ": \"maxTime\" is 2147483648 s: the countdown must start between 1 s and 24 h"));
 
@@ -241,6 +244,21 @@ TEST_F(MenuTest, AdventuresGetTheirConfigurationAndLocalizedTitleAndABrokenFileI
     settings()->SetLanguage("French", false);
     EXPECT_EQ(menu->adventures[0].titleText->text, "Tuto (fr)");
     EXPECT_EQ(SizeOf(menu->titleImg), (engine::Vector2{810, 250}));
+}
+
+// A program that finds no content (started from a build that does not know
+// its source tree, a wrong --content) says so where the cards would be,
+// naming the folder it read, rather than showing an empty list.
+TEST_F(MenuTest, NoContentIsSaidWhereTheAdventuresWouldBe) {
+    fs::remove_all(content / "GameData");
+    engine::LogCapture log;
+    Menu* menu = StartApp();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->noAdventuresText);
+    EXPECT_TRUE(menu->noAdventuresText->gameObject()->activeInHierarchy());
+    EXPECT_EQ(menu->noAdventuresText->text, "No adventure could be read from " + content.string() + ".");
+    for (auto& entry : menu->adventures) EXPECT_FALSE(entry.button->gameObject()->activeSelf()) << entry.adventureID;
+    EXPECT_TRUE(log.Contains("No adventure could be read from " + (content / "GameData/").string()));
 }
 
 TEST_F(MenuTest, AHugeContentFileAndAPictureClaimingTooManyPixelsAreRefusedUnread) {

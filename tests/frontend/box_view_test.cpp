@@ -20,7 +20,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/EventSystem.h"
-#include "frontend/AdventureOffer.h"
+#include "content/AdventureOffer.h"
 #include "frontend/BoxView.h"
 #include "frontend/BoxViewItems.h"
 #include "frontend/Menu.h"

@@ -1,5 +1,7 @@
 // The how-to-play page swiper of the menu, driven by a finger: dots, limits,
 // slow drags, flicks and the spring that settles the row on a page.
+#include <cmath>
+
 #include "FrontFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -215,6 +217,33 @@ TEST_F(PagedScrollTest, TheDragFollowsThePointerAfterAResize) {
     input.TouchMove(1, c + engine::Vector2{-100, 0});
     EXPECT_NEAR(v->wantedX() - before, -100 / canvas->scaleFactor, 0.5f);
     input.TouchUp(1, c + engine::Vector2{-100, 0});
+}
+
+}  // namespace
+
+namespace {
+
+// The idle menu tells the loop that nothing changes before an input; a page
+// still sliding into place asks for the next frame until it rests.
+TEST_F(PagedScrollTest, TheIdleMenuWaitsForAnInputAndASlidingPageForItsNextFrame) {
+    PagedScrollView* v = OpenHowto();
+    ASSERT_NE(v, nullptr);
+    auto said = [this] {
+        engine::Engine::Get().TakeNextChange();
+        backend.Step();
+        return engine::Engine::Get().TakeNextChange();
+    };
+    Run(1);
+    engine::Engine::NextChange n = said();
+    EXPECT_TRUE(n.said && std::isinf(n.seconds)) << n.seconds;
+    v->GoToPage(2);
+    n = said();
+    EXPECT_TRUE(n.said);
+    EXPECT_EQ(n.seconds, 0) << "the page slides";
+    ASSERT_TRUE(backend.RunUntil([&] { return v->rowX() == v->GetPageX(2); }, 3));
+    Run(0.1f);
+    n = said();
+    EXPECT_TRUE(n.said && std::isinf(n.seconds)) << "at rest: " << n.seconds;
 }
 
 }  // namespace

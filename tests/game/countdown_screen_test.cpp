@@ -225,46 +225,59 @@ TEST_F(CountdownTest, FrameRateDropsWhenNobodyTouchesTheScreen) {
     EXPECT_EQ(engine::Application::targetFrameRate, adv->highFps);
 }
 
-// Left alone, the game screen tells the loop when the countdown next shows
-// another number, so an idle loop wakes once a second; an open panel or a
-// paused game says nothing (the loop keeps its low rate).
-TEST_F(CountdownTest, TheIdleGameScreenSaysWhenTheCountdownNextChanges) {
+// The game screen tells the loop when it next changes: with the countdown
+// running, at its next number (the keypad or a card open too: only the
+// countdown moves there), four times as soon at four times the speed;
+// paused, not before an input.
+TEST_F(CountdownTest, TheGameScreenSaysWhenItNextChanges) {
     const struct { double time, seconds; } cases[] = {{59.3, 0.3}, {59.0, 0.0}, {0.25, 0.25}, {-0.4, 0.6}, {-2.0, 1.0}};
     for (const auto& c : cases) EXPECT_NEAR(Adventure::SecondsToNextSecond(c.time), c.seconds, 1e-9) << c.time;
 
     ASSERT_TRUE(StartGame());
-    auto said = [] { return engine::Engine::Get().TakeNextChange(); };
-    RunFor(2.3f);
-    said();
-    Step();
-    const double next = said();
-    ASSERT_LE(next, 1.0);
-    EXPECT_NEAR(next, adv->time() - std::floor(adv->time()), 1e-6);
-    // Four times as fast, the next number comes four times as soon.
+    auto said = [this] {
+        RunFor(0.5f);
+        engine::Engine::Get().TakeNextChange();
+        Step();
+        return engine::Engine::Get().TakeNextChange();
+    };
+    auto toNext = [this](int factor) { return (adv->time() - std::floor(adv->time())) / factor; };
+    engine::Engine::NextChange n = said();
+    ASSERT_TRUE(n.said);
+    ASSERT_LE(n.seconds, 1.0);
+    EXPECT_NEAR(n.seconds, toNext(1), 1e-6);
     adv->setTimeFactor(4);
-    Step();
-    EXPECT_NEAR(said(), (adv->time() - std::floor(adv->time())) / 4, 1e-6);
+    n = said();
+    EXPECT_NEAR(n.seconds, toNext(4), 1e-6) << "four times as fast";
     adv->setTimeFactor(1);
-    Click(adv->ui.buttonPause.get());
-    RunFor(0.5f);
-    said();
-    Step();
-    EXPECT_TRUE(std::isinf(said())) << "paused";
-    Click(adv->ui.buttonPlay.get());
     Click(adv->ui.buttonCode.get());
-    RunFor(0.5f);
-    said();
-    Step();
-    EXPECT_TRUE(std::isinf(said())) << "the keypad is open";
+    n = said();
+    EXPECT_TRUE(n.said) << "the keypad is open";
+    EXPECT_NEAR(n.seconds, toNext(1), 1e-6) << "the keypad is open";
+    Click(Key("Close"));
+    Click(adv->ui.buttonPause.get());
+    n = said();
+    EXPECT_TRUE(n.said && std::isinf(n.seconds)) << "paused: " << n.seconds;
 }
 
+// The game screen reads its adventure by the menu's own rules: a file the
+// menu would leave out (it does not bind, or its countdown is refused)
+// opens as the empty adventure, and the log says why.
 TEST_F(CountdownTest, UnreadableConfigurationLeavesAnEmptyAdventure) {
-    adventureJson = R"({"ID": "Bruv", "maxTime": 1200, "hiddenObjectMode": "Sometimes"})";
-    engine::LogCapture log;
-    ASSERT_TRUE(StartGame());
-    EXPECT_EQ(TimerText(), "01:00");
-    EXPECT_FALSE(adv->cfg->codes.has_value());
-    EXPECT_TRUE(log.Contains("Bruv.json"));
+    const struct { const char* json; const char* why; } cases[] = {
+        {R"({"ID": "Bruv", "maxTime": 1200, "hiddenObjectMode": "Sometimes"})", "it does not bind"},
+        {R"({"ID": "Bruv", "maxTime": 2147483648, "codes": [{"number": 1, "type": "End"}]})", "\"maxTime\" is 2147483648 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TearDown();
+        SetUp();
+        adventureJson = c.json;
+        engine::LogCapture log;
+        ASSERT_TRUE(StartGame());
+        EXPECT_EQ(TimerText(), "01:00");
+        EXPECT_FALSE(adv->cfg->codes.has_value());
+        EXPECT_TRUE(log.Contains(std::string("Bruv.json: ") + c.why));
+    }
 }
 
 }  // namespace

@@ -79,34 +79,54 @@ TEST_F(DialogsTest, DialQuestionsMustAllBeAnsweredRight) {
     }
 }
 
+// The German print's questions, written out as players read them: a change
+// to a text or a button is a change the test sees.
 TEST_F(DialogsTest, GermanEditionSequenceFollowsTheAnswers) {
+    const std::string askBox = "Spielt ihr die KAVRIN!-Box „Orvanto“ oder eine andere Box?";
+    const std::string askEdition =
+        "Wir haben direkt das erste Rätsel für euch: Welche Auflage von „KAVRIN! Orvanto“ habt ihr? "
+        "(Hinweis: Ihr findet die Angabe neben dem Barcode auf der Schachtelrückseite.)";
+    const std::string newRules =
+        "Neue Maschinen-Regeln für „Orvanto“!\n\nIhr bedient nun die Maschinen direkt in der App. Wenn ihr eine "
+        "Maschine verwenden möchtet, drückt den Maschinen-Button in der App und gebt die Kartennummer ein.\n\n"
+        "Vorsicht! Wenn ihr eine Maschine falsch bedient, könnt ihr eine Zeitstrafe erhalten. Findet also "
+        "zunächst heraus, wie sie funktioniert.";
+    const std::string erratum =
+        "Leider gab es der bei der Produktion einen Fehler, sodass die Spielanleitung sowie Karte 67 des Tutorials "
+        "die Beschreibung enthalten, als Maschinen noch mit schwarzen Zahlen funktioniert haben.\n\nIhr könnt nun "
+        "direkt loslegen. Gebt einfach die Kartennummer ein, sobald ihr auf eine Maschine stoßt.\n\nViel Spaß mit KAVRIN!";
+    const std::string closing = "Dann könnt ihr direkt loslegen.\nViel Spaß mit KAVRIN!";
+
+    struct Page { std::string text, first, second; int answer; };  // second "" = its button hidden
+    struct Case { bool tuto; std::vector<Page> pages; };
+    const Case cases[] = {
+        {true, {{askBox, "Orv.", "Andere", 0}, {askEdition, "RT 4093/27", "Andere", 0}, {newRules, "Weiter", "", 0},
+                {erratum, "OK", "", 0}}},
+        {true, {{askBox, "Orv.", "Andere", 1}, {closing, "OK", "", 0}}},
+        {true, {{askBox, "Orv.", "Andere", 0}, {askEdition, "RT 4093/27", "Andere", 1}, {closing, "OK", "", 0}}},
+        {false, {{askEdition, "RT 4093/27", "Andere", 0}, {newRules, "Weiter", "", 0}, {erratum, "OK", "", 0}}},
+    };
     ASSERT_TRUE(StartGame());
     kavrin::ChoiceDialog* d = adv->choiceDialog();
     auto* g = d->gameObject()->AddComponent<kavrin::GermanClarification>();
-    using G = kavrin::GermanClarification;
-
-    engine::Coroutine run = g->Show(true);
-    EXPECT_EQ(ChoiceMessage(), G::kAskBox);
-    EXPECT_EQ(d->choice1Text->text, "Orv.");
-    Answer(0);
-    EXPECT_EQ(ChoiceMessage(), G::kAskEdition);
-    EXPECT_EQ(d->choice1Text->text, "RT 4093/27");
-    Answer(0);
-    EXPECT_EQ(ChoiceMessage(), G::kNewRules);
-    EXPECT_FALSE(Shown(d->choice2Text->transform()->parent()->gameObject()));
-    EXPECT_EQ(d->choice1Text->text, "Weiter");
-    Answer(0);
-    EXPECT_EQ(ChoiceMessage(), G::kErratum);
-    Answer(0);
-    EXPECT_TRUE(run.IsDone());
-    EXPECT_TRUE(ChoiceShown());  // left up for whoever started it
-
-    d->choice2Text->transform()->parent()->gameObject()->SetActive(true);
-    run = g->Show(true);
-    Answer(1);
-    EXPECT_EQ(ChoiceMessage(), G::kClosing);
-    Answer(0);
-    EXPECT_TRUE(run.IsDone());
+    engine::GameObject* secondButton = d->choice2Text->transform()->parent()->gameObject();
+    for (const Case& c : cases) {
+        secondButton->SetActive(true);
+        engine::Coroutine run = g->Show(c.tuto);
+        for (const Page& s : c.pages) {
+            SCOPED_TRACE(s.text.substr(0, 30));
+            EXPECT_FALSE(run.IsDone());
+            EXPECT_EQ(ChoiceMessage(), s.text);
+            EXPECT_EQ(d->choice1Text->text, s.first);
+            EXPECT_EQ(Shown(secondButton), !s.second.empty());
+            if (!s.second.empty()) {
+                EXPECT_EQ(d->choice2Text->text, s.second);
+            }
+            Answer(s.answer);
+        }
+        EXPECT_TRUE(run.IsDone());
+        EXPECT_TRUE(ChoiceShown());  // left up for whoever started it
+    }
 }
 
 TEST_F(DialogsTest, AlertShowsSeveralLines) {

@@ -317,7 +317,7 @@ TEST_F(ResumeTest, NoMoreThanFiveSecondsBetweenWritesWhilePlaying) {
     auto idle = [&](double seconds) {
         engine::Engine::Get().TakeNextChange();
         for (double t = 0; t < seconds;) {
-            const double next = std::min(1.0, engine::Engine::Get().TakeNextChange()) + 0.002;
+            const double next = std::min(1.0, engine::Engine::Get().TakeNextChange().seconds) + 0.002;
             frame(next);
             t += next;
         }

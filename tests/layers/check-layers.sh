@@ -18,7 +18,7 @@ rank() {
 
 layer_of_include() {  # "content/Binder.h" -> content_binder
     case "$1" in
-    content/Binder.h|content/ContentFiles.h|content/AdventureFolders.h|content/ContentTypes.h|content/Record.h) echo content_binder ;;
+    content/Binder.h|content/ContentFiles.h|content/AdventureFolders.h|content/ContentTypes.h|content/Record.h|content/LoadLocalization.h|content/MessageSource.h) echo content_binder ;;
     *) echo "${1%%/*}" ;;
     esac
 }

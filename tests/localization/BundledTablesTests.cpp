@@ -16,7 +16,7 @@
 #include "content/Binder.h"
 #include "engine/json/JsonNode.h"
 #include "engine/json/JsonReader.h"
-#include "localization/LoadLocalization.h"
+#include "content/LoadLocalization.h"
 #include "localization/LocaleGlobals.h"
 
 namespace fs = std::filesystem;

@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "localization/LocalizedLibrary.h"
+#include "localization/TextFormat.h"
 
 using Nolvarine::LocaleGlobals;
 using Nolvarine::LocalizationManager;
@@ -135,6 +136,27 @@ TEST_F(StringTables, LoadReadsEveryAcceptedLanguageFromResources) {
     EXPECT_FALSE(Tables().localizations().count("German"));
     EXPECT_FALSE(Tables().localizations().count("Russian")) << "loading stops at the broken file";
     EXPECT_TRUE(log.Contains("Error opening Filelocale/German/locale.json:"));
+}
+
+}  // namespace
+
+namespace {
+
+// Placeholders are filled in one pass over the text: what an argument
+// brings is never read as a placeholder again.
+TEST(TextFormat, FillsEachPlaceholderOnceFromTheArguments) {
+    struct Case { const char* pattern; std::vector<std::string> args; const char* shown; };
+    const Case cases[] = {
+        {"Hint for card {0}", {"26"}, "Hint for card 26"},
+        {"{1} before {0}, {0} again", {"a", "b"}, "b before a, a again"},
+        {"Saved in {0} ({1})", {"/home/{1}", "jpg"}, "Saved in /home/{1} (jpg)"},  // an argument holding "{1}"
+        {"{0} {1}", {"{1}", "x"}, "{1} x"},
+        {"Only {0} and {1}", {"one"}, "Only one and {1}"},  // no argument: kept as written
+        {"{10} of {x} and {}", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "ten"}, "ten of {x} and {}"},
+        {"{0", {"a"}, "{0"},
+        {"", {"a"}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Nolvarine::FormatText(c.pattern, c.args), c.shown) << c.pattern;
 }
 
 }  // namespace

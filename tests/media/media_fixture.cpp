@@ -16,29 +16,14 @@
 #include "localization/LocalizationManager.h"
 #include "platform/Platform.h"
 #include "scenes/Registry.h"
+#include "support/FreshProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace mediatest {
 
-namespace {
-void FreshProcess() {
-    engine::Engine::Get().Reset();
-    engine::AudioMixer::ClearRegistry();
-    engine::AudioSystem::ClearHistory();
-    Nolvarine::LocalizationManager::Destroy();
-    Nolvarine::LocaleGlobals::ResetCachedLocale();
-    kavrin::platform::Platform::Reset();
-    kavrin::Adventure::AdventureName.clear();
-    kavrin::Adventure::Config.reset();
-    kavrin::Adventure::Language.clear();
-    kavrin::scenes::RegisterAll();
-}
-}  // namespace
-
 void MediaTest::SetUp() {
-    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
-    fs::path repo = src ? src : fs::current_path();
+    const fs::path repo = testsupport::SourceRoot();
     content = fs::temp_directory_path() / ("kavrin-media-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
               "content";
@@ -51,11 +36,11 @@ void MediaTest::SetUp() {
     engine::Prefs::OpenInMemory();
     engine::Prefs::DeleteAll();
     engine::Prefs::SetString("locale", "English");
-    FreshProcess();
+    testsupport::FreshProcess();
 }
 
 void MediaTest::TearDown() {
-    FreshProcess();
+    testsupport::FreshProcess();
     fs::remove_all(content.parent_path());
 }
 

@@ -40,27 +40,6 @@ std::string ReadFile(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-fs::path SourceRoot() {
-    const char* src = std::getenv("KAVRIN_SOURCE_DIR");
-    return src ? fs::path(src) : fs::current_path();
-}
-
-void FreshProcess() {
-    engine::Engine::Get().Reset();
-    engine::AudioMixer::ClearRegistry();
-    engine::AudioSystem::ClearHistory();
-    Nolvarine::LocalizationManager::Destroy();
-    Nolvarine::LocaleGlobals::ResetCachedLocale();
-    kavrin::platform::Platform::Reset();
-    kavrin::platform::NativeMessages::Reset();
-    kavrin::Adventure::AdventureName.clear();
-    kavrin::Adventure::Config.reset();
-    kavrin::Adventure::Language.clear();
-    kavrin::GameSave::Reset();
-    engine::Application::isFocused = true;
-    kavrin::scenes::RegisterAll();
-}
-
 void GameTest::SetUp() {
     fs::path base = fs::temp_directory_path() /
                     ("kavrin-" + tag_ + "-" + std::to_string(::getpid()) + "-" +

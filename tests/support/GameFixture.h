@@ -14,6 +14,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Object.h"
 #include "engine/input/VirtualInput.h"
+#include "support/FreshProcess.h"
 
 namespace kavrin {
 class Adventure;
@@ -30,12 +31,8 @@ namespace gametest {
 void WriteFile(const std::filesystem::path& file, const std::string& text);
 // The whole file (empty when there is none).
 std::string ReadFile(const std::filesystem::path& file);
-// The source tree (CTest says where; by hand, the working folder).
-std::filesystem::path SourceRoot();
-// Everything a new process of the app would start without: the engine,
-// sound registries and history, string tables, platform stand-ins, the
-// chosen adventure; then the scenes register again.
-void FreshProcess();
+using testsupport::FreshProcess;
+using testsupport::SourceRoot;
 
 class GameTest : public ::testing::Test {
 protected:

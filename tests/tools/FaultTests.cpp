@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ContentChecker.h"
 #include "MachineCatalog.h"
 #include "MessageKeys.h"
@@ -129,6 +131,36 @@ TEST(GlobalKeysTest, CoverEveryLiteralLookupInTheGame) {
         }
     }
     EXPECT_GT(seen, 20);  // the scan found the game's lookups at all
+}
+
+// The screens name their words, tooltips and questions as literal keys of
+// the global table wherever they are built (a label, a tooltip, a button):
+// every key of the English table that the app's code names is one the
+// checker asks every global table for.
+TEST(GlobalKeysTest, CoverEveryGlobalKeyTheScreensName) {
+    const auto& known = GlobalInterfaceKeys();
+    std::ifstream table(Repo() + "/assets/content/GameData/Locale/English/locale.json");
+    const nlohmann::json english = nlohmann::json::parse(table)["localizations"];
+    auto isGlobalKey = [&](const std::string& key) { return english.contains(key); };
+    int seen = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Repo() + "/src")) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 1)) {
+            const size_t end = text.find('"', at + 1);
+            if (end == std::string::npos) break;
+            const std::string key = text.substr(at + 1, end - at - 1);
+            at = end;
+            if (key.empty() || key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) continue;
+            if (key == "machine01_help" || !isGlobalKey(key)) continue;  // a machine's key is the catalogue's
+            ++seen;
+            EXPECT_TRUE(std::find(known.begin(), known.end(), key) != known.end())
+                << key << " (" << entry.path().filename().string() << ")";
+        }
+    }
+    EXPECT_GT(seen, 100);  // the scan found the screens' keys at all
 }
 
 TEST_F(FaultsTest, ControlCharactersArePrintedAsEscapes) {

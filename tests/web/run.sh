@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The browser tests: skipped (exit 77, with the reason) when there is no
-# browser build, or when their node packages are missing and cannot be
-# installed (no npm, or the npm registry out of reach).
+# browser build or no node, or when their node packages are missing and
+# cannot be installed (no npm, or the npm registry out of reach).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 site=${KAVRIN_WEB_SITE:-$root/build/web/site}
 if [ ! -f "$site/index.html" ] || [ ! -f "$site/kavrin.wasm" ]; then
   echo "SKIPPED: no browser build in $site (scripts/build-web makes it)"
+  exit 77
+fi
+if ! command -v node >/dev/null; then
+  echo "SKIPPED: the browser tests need node (scripts/build-web installs it)"
   exit 77
 fi
 [ -x "${KAVRIN_CHROMIUM:-/usr/bin/chromium}" ] || { echo "no Chromium at ${KAVRIN_CHROMIUM:-/usr/bin/chromium}: scripts/build-web installs it" >&2; exit 1; }

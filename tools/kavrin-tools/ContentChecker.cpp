@@ -15,9 +15,10 @@
 #include "ResourceNames.h"
 #include "SourceFile.h"
 #include "content/AdventureCfg.h"
+#include "content/AdventureOffer.h"
 #include "content/KavrinCfg.h"
 #include "engine/core/Resources.h"
-#include "localization/LoadLocalization.h"
+#include "content/LoadLocalization.h"
 #include "localization/LocaleGlobals.h"
 
 namespace kavrin::tools {
@@ -365,10 +366,9 @@ private:
     // The menu starts an adventure in any accepted locale, unless it hides
     // the adventure outside its own languages.
     std::vector<std::string> PlayableLocales(const AdventureCfg& cfg) const {
-        if (!cfg.hideIfNotLocalized || !cfg.languages) return _accepted;
         std::vector<std::string> out;
         for (const std::string& l : _accepted)
-            if (Contains(*cfg.languages, l)) out.push_back(l);
+            if (OfferOf(cfg, l) != AdventureOffer::Hidden) out.push_back(l);
         return out;
     }
 

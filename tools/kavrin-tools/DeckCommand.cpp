@@ -13,12 +13,13 @@
 #include <map>
 
 #include "AuthorFile.h"
+#include "DataFolders.h"
+#include "engine/core/BundledData.h"
 #include "Deck.h"
 #include "DeckChecker.h"
 #include "DeckPdf.h"
 #include "DeckTexts.h"
 #include "HiddenNumbers.h"
-#include "engine/core/BundledData.h"
 #include "localization/LocaleGlobals.h"
 
 namespace kavrin::tools {
@@ -185,10 +186,8 @@ int DeckCommand(const std::vector<std::pair<std::string, std::string>>& options,
         return 2;
     }
     const std::string& adventure = plain[0];
-    // The installed or bundled content, and its resources beside it.
-    if (contentDir.empty()) contentDir = engine::FindBundledData("content");
-    if (resourcesDir.empty()) resourcesDir = (fs::absolute(contentDir).lexically_normal().parent_path() / "resources").string();
-    fs::path gameData = IsFolder(fs::path(contentDir) / "GameData") ? fs::path(contentDir) / "GameData" : fs::path(contentDir);
+    if (!FindDataFolders("deck", contentDir, resourcesDir, std::cerr, true)) return 2;
+    const fs::path gameData = IsFolder(fs::path(contentDir) / "GameData") ? fs::path(contentDir) / "GameData" : fs::path(contentDir);
     fs::path folder = gameData / adventure;
     fs::path deckFile = DeckFile(folder);
     if (!IsRegularFile(deckFile)) {

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "DataFolders.h"
 #include "LayoutCheck.h"
 #include "ScreenTour.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -248,10 +249,12 @@ int GalleryCommand(const std::vector<std::pair<std::string, std::string>>& optio
     }
     if (plain.size() != 1) error = error.empty() ? "one output folder is needed" : error;
     if (!error.empty()) return Usage(error);
-    if (content.empty()) content = "assets/content";
-    content = fs::absolute(content).lexically_normal();
-    if (resources.empty()) resources = content.parent_path() / "resources";
-    resources = fs::absolute(resources).lexically_normal();
+    {
+        std::string c = content.string(), r = resources.string();
+        if (!FindDataFolders("gallery", c, r, std::cerr)) return 2;
+        content = c;
+        resources = r;
+    }
     const fs::path outDir = plain[0];
     std::error_code ec;
     fs::create_directories(outDir, ec);

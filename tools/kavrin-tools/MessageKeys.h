@@ -18,8 +18,9 @@ struct MessageKey {
 
 std::vector<MessageKey> KeysLookedUp(const AdventureCfg& cfg);
 
-// The interface texts the game looks up in the global table with nothing to
-// fall back on: a missing one leaves an alert, a button or a question blank.
+// The interface texts the app looks up in the global table (alerts, the
+// screens' words, tooltips, questions): a missing one leaves an alert, a
+// button or a question blank, or in its built-in English.
 const std::vector<std::string>& GlobalInterfaceKeys();
 
 // The questions of the Dial dialog: every Dial code opens the same

@@ -5,11 +5,9 @@
 #include <sstream>
 
 #include "PlaySession.h"
-#include "engine/core/BundledData.h"
+#include "DataFolders.h"
 
 namespace kavrin::tools {
-
-namespace fs = std::filesystem;
 
 int PlayCommand(const std::vector<std::pair<std::string, std::string>>& options,
                 const std::vector<std::string>& plain, const std::string& argumentError, PlayCameraFactory camera) {
@@ -42,9 +40,10 @@ int PlayCommand(const std::vector<std::pair<std::string, std::string>>& options,
                   << "                         [--analytics FILE] [--data DIR]\n";
         return 2;
     }
-    // The installed or bundled content, and its resources beside it.
-    if (play.contentDir.empty()) play.contentDir = engine::FindBundledData("content");
-    if (play.resourcesDir.empty()) play.resourcesDir = fs::absolute(play.contentDir).lexically_normal().parent_path() / "resources";
+    std::string content = play.contentDir.string(), resources = play.resourcesDir.string();
+    if (!FindDataFolders("play", content, resources, std::cerr)) return 2;
+    play.contentDir = content;
+    play.resourcesDir = resources;
     return RunPlay(play, std::cout, std::cerr);
 }
 

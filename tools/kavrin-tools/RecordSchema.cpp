@@ -11,7 +11,7 @@
 #include "content/Binder.h"
 #include "content/KavrinCfg.h"
 #include "content/MachineForm.h"
-#include "localization/LoadLocalization.h"
+#include "content/LoadLocalization.h"
 
 namespace kavrin::tools {
 

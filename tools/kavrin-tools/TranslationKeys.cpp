@@ -18,7 +18,8 @@
 #include "RecordSchema.h"
 #include "SourceFile.h"
 #include "content/AdventureCfg.h"
-#include "localization/LoadLocalization.h"
+#include "content/AdventureOffer.h"
+#include "content/LoadLocalization.h"
 #include "localization/LocaleGlobals.h"
 
 namespace kavrin::tools {
@@ -74,8 +75,7 @@ std::vector<std::string> NeededKeys(const AdventureCfg& cfg, const MachineCatalo
 std::vector<std::string> TargetLocales(const AdventureCfg& cfg, const fs::path& folder) {
     std::vector<std::string> out;
     for (const std::string& l : Nolvarine::LocaleGlobals::languages()) {
-        const bool played = !cfg.hideIfNotLocalized || !cfg.languages ||
-                            std::find(cfg.languages->begin(), cfg.languages->end(), l) != cfg.languages->end();
+        const bool played = OfferOf(cfg, l) != AdventureOffer::Hidden;
         if (l != kSourceLocale && (played || PathExists(TableFile(folder, l)))) out.push_back(l);
     }
     return out;

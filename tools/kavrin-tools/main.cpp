@@ -73,7 +73,8 @@ int Usage(std::ostream& out, int status) {
            "\n"
            "options:\n"
            "  --resources DIR   the engine resources (sounds, fonts, pictures); default: beside the content\n"
-           "  --content DIR     new, keys, deck, play, gallery, report: the content folder (default: installed or bundled)\n"
+           "  --content DIR     deck, play, gallery, report: the content folder (default: the installed one,\n"
+           "                    or the source tree's the tools were built from); new, keys: assets/content\n"
            "  --as KIND         dump: read FILE as adventure, catalogue, table or machine (default: from its name)\n"
            "  --lang L          deck: the language of the card texts (default: English)\n"
            "  --paper P         deck: A4 (default) or Letter\n"
@@ -186,10 +187,11 @@ const CommandHelp kHelp[] = {
      "  --low-ink       backs without their dark fill\n"
      "  --calibrate     a sheet (both sides) to read how the printer shifts the backs\n"
      "  --back-offset X,Y  move the backs X mm right and Y mm down, as the sheet reads\n"
-     "  --content DIR   the content folder (default: installed or bundled)\n"
+     "  --content DIR   the content folder (default: the installed one, or the source tree's the\n"
+     "                  tools were built from, wherever they are started)\n"
      "  --resources DIR the engine resources (default: beside the content)\n"
      "\n"
-     "Exit status: 0 when printed, 1 when refused, 2 for a bad command line.\n"},
+     "Exit status: 0 when printed, 1 when refused, 2 for a bad command line or no content.\n"},
     {"pack",
      "usage: kavrin-tools pack ADVENTURE --out NAME.kavrin --author NAME [--version V]\n"
      "                         [--content DIR] [--resources DIR]\n"
@@ -221,14 +223,15 @@ const CommandHelp kHelp[] = {
      "  --adventure NAME  the adventure's folder under GameData\n"
      "  --script FILE     the script of moves and expectations\n"
      "  --size WxH        the screen in pixels (default 1080x1920)\n"
-     "  --content DIR     the content folder (default: assets/content)\n"
+     "  --content DIR     the content folder (default: the installed one, or the source tree's the\n"
+     "                    tools were built from, wherever they are started)\n"
      "  --resources DIR   the engine resources (default: beside the content)\n"
      "  --analytics FILE  append the game's playtest lines to FILE, as the app does for players\n"
      "                    who consented (for trying `report` on scripted plays)\n"
      "  --data DIR        a player's data folder: its installed adventures can be played\n"
      "\n"
      "Exit status: 0 when the script passes, 1 when a step fails, 2 for a script or command line\n"
-     "that cannot be read.\n"},
+     "that cannot be read or no content.\n"},
 #endif
     {"report",
      "usage: kavrin-tools report FILE... [--adventure ID] [--out report.html] [--content DIR]\n"
@@ -257,6 +260,9 @@ const CommandHelp kHelp[] = {
      "then every other adventure of the content folder from its own file (ready, playing, each\n"
      "code's card, each hint level and answer, each machine at its start and solved, each event).\n"
      "\n"
+     "  --content DIR     the content folder (default: the installed one, or the source tree's the\n"
+     "                    tools were built from, wherever they are started)\n"
+     "  --resources DIR   the engine resources (default: beside the content)\n"
      "  --locales A,B     only these languages (default: every offered one)\n"
      "  --sizes WxH,..    only these screen sizes (default: 540x960,1280x800,1366x768,1920x1080)\n"
      "  --adventure ID,.. only the states of these adventures\n"
@@ -265,7 +271,8 @@ const CommandHelp kHelp[] = {
      "  --look L          in a look of the settings: large (the largest text), contrast (high\n"
      "                    contrast) or large,contrast\n"
      "\n"
-     "Exit status: 0 when every picture was drawn, 1 otherwise, 2 for a bad command line.\n"},
+     "Exit status: 0 when every picture was drawn, 1 otherwise, 2 for a bad command line or no\n"
+     "content (then nothing is drawn).\n"},
 #endif
 };
 

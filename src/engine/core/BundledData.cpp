@@ -1,10 +1,24 @@
 #include "engine/core/BundledData.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
 namespace engine {
+
+namespace {
+
+// The source tree a build tree at `folder` was made from, when it is one.
+fs::path SourceTreeOf(const fs::path& folder) {
+    std::ifstream in(folder / kSourceTreeFile);
+    std::string line;
+    if (!in || !std::getline(in, line)) return {};
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return line;
+}
+
+}  // namespace
 
 std::string ProgramFolder() {
     std::error_code ec;
@@ -23,6 +37,12 @@ std::string FindBundledDataFrom(const std::string& programFolder, const std::str
     for (fs::path p = bin; !p.empty(); p = p.parent_path()) {
         fs::path candidate = p / "assets" / what;
         if (fs::is_directory(candidate, ec)) return candidate.string();
+        // A build made outside the source tree (`cmake -B ~/build/kavrin`)
+        // holds no data of its own: it reads the tree it was built from.
+        if (fs::path source = SourceTreeOf(p); !source.empty()) {
+            fs::path fromSource = source / "assets" / what;
+            if (fs::is_directory(fromSource, ec)) return fromSource.lexically_normal().string();
+        }
         if (p == p.parent_path()) break;
     }
     return (fs::path(workingFolder) / "assets" / what).string();

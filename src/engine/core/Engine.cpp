@@ -190,6 +190,7 @@ void Engine::Post(std::function<void()> fn) {
     if (!fn) return;
     _posted.push_back(std::move(fn));
     _dirty = true;
+    NextChangeIn(0);  // the loop must not sleep past it, even on a still screen
 }
 
 int Engine::AddSystem(std::function<void()> fn) {
@@ -250,6 +251,7 @@ void Engine::Reset() {
     Application::quitRequested = false;
     Application::isFocused = true;
     _dirty = true;
+    _nextChange = {};
 }
 
 }  // namespace engine

@@ -104,16 +104,30 @@ public:
     // 0 too while something posted waits for its frame.
     float NextWakeDelay() const;
     // A screen that knows when it next changes by itself (a countdown's next
-    // second) says so during a frame; a loop with nothing else to do then
-    // sleeps until that moment rather than ticking at its low rate. Taken
-    // (and forgotten) by the backend once per frame; infinity when unsaid.
+    // second) says so during a frame, and one that changes only when the
+    // players touch it says kUntilInput; a loop with nothing else to do then
+    // sleeps until that moment (or the next input, or a sequence's timed
+    // wait) rather than ticking at its low rate. The soonest said wins; 0
+    // asks for the next frame at once (a message to deliver). A frame in
+    // which nothing is said keeps the low rate: something may change that
+    // no one announced.
+    static constexpr double kUntilInput = std::numeric_limits<double>::infinity();
+    struct NextChange {
+        bool said = false;
+        double seconds = kUntilInput;
+    };
     void NextChangeIn(double seconds) {
-        if (seconds >= 0 && seconds < _nextChange) _nextChange = seconds;
+        if (!(seconds >= 0)) return;  // a negative or NaN time says nothing
+        _nextChange.said = true;
+        if (seconds < _nextChange.seconds) _nextChange.seconds = seconds;
     }
-    double TakeNextChange() {
-        double s = _nextChange;
-        _nextChange = std::numeric_limits<double>::infinity();
-        return s;
+    // What was said since it was last taken (the backend takes it as a frame
+    // begins, so what a frame and the moments after it say decides its sleep).
+    const NextChange& nextChange() const { return _nextChange; }
+    NextChange TakeNextChange() {
+        NextChange n = _nextChange;
+        _nextChange = {};
+        return n;
     }
 
     // Lists running sequences by debug name (for finding a stuck panel).
@@ -128,7 +142,7 @@ private:
     Engine() = default;
     Backend* _backend = nullptr;
     bool _dirty = true;
-    double _nextChange = std::numeric_limits<double>::infinity();
+    NextChange _nextChange;
     struct System { int id; std::function<void()> fn; };
     std::vector<System> _systems;
     int _nextSystem = 1;

@@ -64,6 +64,8 @@ void PauseLook::LateUpdate() {
         words->anchoredPosition = over->anchoredPosition;
         words->sizeDelta = over->sizeDelta;
     }
+    // The beat moves every frame, and the line goes by itself.
+    if (nudged) engine::Engine::Get().NextChangeIn(0);
     if (play) {
         // A gentle beat of the play button while the line is shown.
         const float s = nudged ? 1 + kPulse * static_cast<float>(std::sin((now - NudgedAt()) * 8.0)) : 1;

@@ -258,6 +258,9 @@ void BuildMenuScene(engine::Scene&) {
         if (id == "Tuto") menu->tutoHighlight = MakeHighlight(entry.button->gameObject());
         menu->adventures.push_back(std::move(entry));
     }
+    // Where the cards would be, when not one adventure could be read.
+    menu->noAdventuresText = MakeText(list->gameObject(), "NoAdventures", "", 48, Place::Fill(60), look::kCream);
+    menu->noAdventuresText->gameObject()->SetActive(false);
     auto* installer = root->AddComponent<PackInstaller>();
     installer->list = list;
     AddInstalledAdventures(content, menu, Ref<PackInstaller>(installer));

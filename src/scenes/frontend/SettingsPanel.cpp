@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
@@ -65,6 +66,8 @@ public:
         const bool kept = EM_ASM_INT({ return Module.kavrinStorageKept === true ? 1 : 0; }) != 0;
         const char* key = kept ? "ui_storage_kept" : "ui_storage_not_kept";
         if (label && label->ID() != key) label->SetID(key);
+        // The page's answer comes by itself: looked at again a little later.
+        if (!kept) engine::Engine::Get().NextChangeIn(0.5);
     }
 };
 

@@ -126,8 +126,30 @@ protected:
         EXPECT_EQ(rc, 0) << cmd;
         return LoadPng((tmp / shot).string());
     }
+    // The same from another working folder, with `program` in place of the built one.
+    Picture RunProgramIn(const fs::path& program, const fs::path& folder, const std::string& shot, std::string& log) {
+        const fs::path logFile = tmp / (shot + ".log");
+        std::string cmd = "cd '" + folder.string() + "' && '" + program.string() + "' --mute --size " + std::to_string(kW) +
+                          "x" + std::to_string(kH) + " --data '" + (tmp / "data").string() + "' --screenshot '" +
+                          (tmp / shot).string() + "' > '" + logFile.string() + "' 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::ifstream in(logFile);
+        log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return LoadPng((tmp / shot).string());
+    }
     fs::path tmp;
 };
+
+// The program in a folder of its own, as a build made outside the source
+// tree holds it (a hard link, so the program believes it lives there).
+fs::path PlaceProgram(const fs::path& buildTop) {
+    const fs::path program = buildTop / "src/app/kavrin";
+    fs::create_directories(program.parent_path());
+    std::error_code ec;
+    fs::create_hard_link(KAVRIN_PROGRAM, program, ec);
+    if (ec) fs::copy_file(KAVRIN_PROGRAM, program);
+    return program;
+}
 
 // On a laptop's 1280x800 window the countdown stands on the left half, its
 // digits at least 140 px high (readable across a table; the old column drew
@@ -190,6 +212,35 @@ TEST_F(AppTest, TheProgramOpensOnTheMenuAndOnAGameScreen) {
     Picture game = RunProgram("--scene Adventure --adventure Tuto", "game.png");
     ASSERT_GT(game.w, 0);
     EXPECT_GT(game.Difference(menu), 12) << "the game screen looks like the menu";
+}
+
+// Started from anywhere: from another working folder, and from a build made
+// outside the source tree (it names its source tree at its top), the menu
+// shows the adventures; a program that finds no data says so on screen.
+TEST_F(AppTest, TheProgramFindsItsDataFromAnyFolderAndSaysSoWhenThereIsNone) {
+    const fs::path elsewhere = tmp / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::string log;
+    ExpectMenuLook(RunProgramIn(KAVRIN_PROGRAM, elsewhere, "cwd.png", log), "started from another folder");
+    EXPECT_EQ(log.find("No adventure could be read"), std::string::npos) << log;
+
+    const char* bin = std::getenv("KAVRIN_BINARY_DIR");
+    ASSERT_TRUE(bin);
+    const fs::path outside = tmp / "build-outside";
+    const fs::path program = PlaceProgram(outside);
+    fs::copy_file(fs::path(bin) / "kavrin-source-tree", outside / "kavrin-source-tree");
+    ExpectMenuLook(RunProgramIn(program, elsewhere, "outside.png", log), "a build outside the source tree");
+    EXPECT_EQ(log.find("No adventure could be read"), std::string::npos) << log;
+
+    const fs::path lost = PlaceProgram(tmp / "build-lost");
+    Picture none = RunProgramIn(lost, elsewhere, "none.png", log);
+    ASSERT_GT(none.w, 0);
+    EXPECT_NE(log.find("No adventure could be read from " + (elsewhere / "assets/content").string()), std::string::npos)
+        << log;
+    // No title picture, and the words in the middle where the cards would be.
+    EXPECT_LT(none.Share(0.05, 0.20, Amber), 0.005);
+    auto cream = [](const uint8_t* p) { return p[0] > 200 && p[1] > 190 && p[2] > 160; };
+    EXPECT_GT(none.Share(0.40, 0.75, cream), 0.002) << "nothing written where the adventures would be";
 }
 
 // ---- the round trip on the window backend ------------------------------

@@ -20,8 +20,15 @@ class Camera;
 class Canvas;
 class GameObject;
 class Graphic;
+class Image;
+class LineRenderer;
 class Material;
+class Mesh;
+class Sprite;
+class SpriteRenderer;
 class Texture;
+class Text;
+class TextMesh;
 class Texture2D;
 
 class GlRenderer : public GraphicsDevice {
@@ -132,12 +139,22 @@ private:
     struct GlTarget { uint32_t fbo = 0, color = 0, depth = 0; int w = 0, h = 0; };
 
     void BuildCameraPass(Camera& cam, Pass& pass);
+    void EmitSprite(Pass& pass, const SpriteRenderer& sr, const Matrix4& m, Cmd base);
+    void EmitLine(Pass& pass, const LineRenderer& lr, const Matrix4& m, Cmd base);
+    void EmitTextMesh(Pass& pass, const TextMesh& tm, const Matrix4& m, Cmd base);
+    void EmitMesh(Pass& pass, const Mesh& mesh, const Matrix4& m, Cmd base);
     void BuildCanvas(Canvas& canvas);
     void BuildNode(GameObject* go, bool clip, Rect clipRect);
     void EmitGraphic(Graphic* g, bool clip, Rect clipRect);
+    void EmitText(Text& text, const Matrix4& m, const Rect& r, Color col, Cmd base);
+    void EmitImage(Image& img, const Matrix4& m, Rect r, Color col, Cmd base);
+    void EmitFilled(const Image& img, const Matrix4& m, Rect r, Rect uv, Color col, Cmd base);
+    void EmitSliced(const Sprite& sp, const Matrix4& m, const Rect& r, Color col, const Cmd& base);
     void EmitQuad(Pass& p, const Matrix4& m, Rect local, Rect uv, Color c, Cmd base);
     void ApplyMaterial(Cmd& cmd, const Material* m);
     void DrawPass(const Pass& p, uint32_t fallbackFbo, int fbW, int fbH);
+    void BeginPass(const Pass& p, uint32_t fallbackFbo);
+    void DrawCmd(const Pass& p, const Cmd& c, uint32_t texture, bool blending);
     int64_t TouchedPixels(const Pass& p, const Cmd& c) const;
     uint32_t TextureId(const Cmd& c, bool ui = false);  // ui: a canvas draw, whose picture may be kept reduced
     static bool Undecodable(const Cmd& c);
@@ -173,6 +190,9 @@ private:
     void Upload(const std::vector<Vtx>& v);
 
     TextRasterizer _text;
+    void KeepSpare(const TextRasterizer::Evicted& t);
+    static constexpr size_t kSpareTexts = 8;
+    std::vector<TextRasterizer::Evicted> _spareText;  // text textures let go, kept for a text of their size
     std::vector<Pass> _passes;
     std::vector<Vtx> _verts;
     Pass* _ui = nullptr;
@@ -188,6 +208,8 @@ private:
         uint64_t pass = 0;  // the pass whose matrix it holds
     };
     bool Ready(Program& p);
+    Program* UseProgramFor(const Cmd& c, bool plain, bool solid, float dim, bool white, const Matrix4& viewProj,
+                           Program*& current);
     void VertexLayout();
     // The material program; plain pictures and flat colours with a material
     // colour; and, for a white material, flat colours, tinted pictures and

@@ -26,6 +26,7 @@
 #include "engine/backend/sdl/PartialPresent.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/render/DecodeAhead.h"
+#include "engine/core/FramePacing.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -694,60 +695,45 @@ bool SdlBackend::SaveScreenshot(const std::string& file) {
     return static_cast<bool>(out);
 }
 
-// While anything changes (input, a new picture, a sequence stepping every
-// frame, a mixer fade) frames run at the ceiling; half a second after the
-// last change the loop drops to an idle tick, waking exactly when a timed
-// wait ends, so a still screen costs next to nothing.
 namespace {
-const double kIdleInterval = 0.2;  // the app's own low rate is 5 per second
-const double kStayActive = 0.5;
-const double kAfterChange = 0.002;
-const double kLongestSleep = 1.0;
+using Pace = FramePacing;
 }  // namespace
 
 void SdlBackend::StartLoop() {
     _last = Now();
     _lastElapsedClock = ElapsedClock();
-    _activeUntil = _last + kStayActive;
+    _activeUntil = _last + Pace::kStayActive;
     _screenshotAt = _last + 1.0;  // lets the first sequences settle
     _wantShot = !_opt.screenshot.empty();
 }
 
-double SdlBackend::FrameInterval() const {
-    int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-    if (_opt.alwaysRedraw) fps = 60;
-    double interval = 1.0 / std::clamp(fps, 1, 240);
-    if (!_opt.alwaysRedraw && !_wantShot && _last >= _activeUntil) {
-        double wake = Engine::Get().NextWakeDelay();
-        if (std::isfinite(_nextChange)) {
-            // The screen said when it next changes: one frame then (just
-            // after, so the change has happened), none before; at most a
-            // second apart all the same.
-            return std::clamp(std::min(_nextChange + kAfterChange, static_cast<double>(wake)), 1.0 / 240, kLongestSleep);
-        }
-        interval = std::max(interval, std::min(kIdleInterval, static_cast<double>(wake)));
-    }
-    return interval;
+FramePacing::Sleep SdlBackend::NextSleep() const {
+    const int ceiling = _opt.alwaysRedraw ? 60 : Application::targetFrameRate;
+    // The measuring baseline and a screenshot to take never sleep.
+    const bool active = _opt.alwaysRedraw || _wantShot || _last < _activeUntil;
+    return Pace::Next(ceiling, active, Engine::Get().nextChange(), Engine::Get().NextWakeDelay());
 }
 
 bool SdlBackend::LoopStep(int& exitCode) {
     double now = Now();
     // A stall is not replayed in full by animations; a sleep the loop chose
-    // (up to a second when the screen said when it next changes) is. The
-    // monotonic clock gets the whole gap: a countdown counts a locked phone,
-    // a hidden page or a stopped process too.
+    // (up to a second when the screen said when it next changes, or until a
+    // timed wait) is. The monotonic clock gets the whole gap: a countdown
+    // counts a locked phone, a hidden page or a stopped process too.
     const double clock = ElapsedClock();
     const double elapsed = std::max(0.0, clock - _lastElapsedClock);
     _lastElapsedClock = clock;
-    const float dt = static_cast<float>(Engine::StepOf(now - _last, std::isfinite(_nextChange) ? kLongestSleep : 0));
+    const float dt = static_cast<float>(Engine::StepOf(now - _last, _plannedSleep));
     _last = now;
     _busy = false;
     _drewThis = false;
+    // What this frame (and anything between it and the next) says of the
+    // next change decides the sleep after it.
+    Engine::Get().TakeNextChange();
     Engine::Get().Frame(dt, elapsed);
-    _nextChange = Engine::Get().TakeNextChange();
     _drewPrevious = _drewThis;
     if (_busy || _wholeFrames > 0 || Engine::Get().NextWakeDelay() <= 0 || AudioMixer::AnyTransitionRunning())
-        _activeUntil = now + kStayActive;
+        _activeUntil = now + Pace::kStayActive;
     // Not while something found during the last frame waits to change the
     // scene (a picture that would not decode gives way at the next frame).
     if (_wantShot && now >= _screenshotAt && drawnFrames() > 0 && !Engine::Get().HasPosted()) {
@@ -770,8 +756,9 @@ void SdlBackend::BrowserTick(void* self) {
         Application::quitRequested = false;
         Log::Info("Quit asked for: a web page stays open (close its tab to leave)");
     }
-    double due = b->_last + b->FrameInterval();
-    if (Now() < due && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    const FramePacing::Sleep sleep = b->NextSleep();
+    if (Now() < b->_last + sleep.interval && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !InputFeed::HasPending()) return;
+    b->_plannedSleep = sleep.planned;
     int code = 0;
     b->LoopStep(code);
     if (!b->_toldPage && b->drawnFrames() > 0) {
@@ -794,13 +781,26 @@ int SdlBackend::Run() {
         // Until the first picture is shown, frames run at once: the first
         // builds the scene, the second starts and draws it.
         const bool nothingShown = Time::frameCount < 3 && drawnFrames() == 0;
-        double due = nothingShown ? _last : _last + FrameInterval();
+        const FramePacing::Sleep sleep = nothingShown ? FramePacing::Sleep{0, 0} : NextSleep();
+        _plannedSleep = sleep.planned;
+        const double due = _last + sleep.interval;
+#if defined(__GLIBC__)
+        // A screen gone still until an input: what its frames allocated and
+        // freed meanwhile (texts drawn, a blink's or a fade's scratch) goes
+        // back to the system while nobody plays.
+        if (std::isinf(sleep.interval) && !_trimmedWhileStill) {
+            malloc_trim(0);
+            _trimmedWhileStill = true;
+        }
+        if (!std::isinf(sleep.interval)) _trimmedWhileStill = false;
+#endif
         // Sleep until the next frame is due, waking early for input (a
-        // press should not wait a whole low-rate frame).
+        // press should not wait a whole low-rate frame). A long sleep is
+        // taken a second at a time, so a quit signal is seen within one.
         while (!QuitSignalled()) {
             double now = Now();
             if (now >= due) break;
-            int ms = static_cast<int>(std::ceil((due - now) * 1000.0));
+            int ms = static_cast<int>(std::ceil(std::min(due - now, Pace::kLongestSleep) * 1000.0));
             if (SDL_WaitEventTimeout(nullptr, std::max(1, ms))) {
                 // Input: answer now, but never faster than 120 frames a second.
                 double soonest = _last + 1.0 / 120, t = Now();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacing.h"
 #include "engine/backend/sdl/WindowPlacement.h"
 
 struct SDL_Window;
@@ -84,7 +85,7 @@ private:
     void WholeFramesAfterAChange();
     void CheckWindowSize();
     void StartLoop();
-    double FrameInterval() const;
+    FramePacing::Sleep NextSleep() const;
     bool LoopStep(int& exitCode);  // one frame; true: the program is done
     static void BrowserTick(void* self);
     void UpdateScreenFacts();
@@ -128,7 +129,8 @@ private:
     float _pointScale = 1;   // drawable pixels per window point
     double _last = 0, _activeUntil = 0, _screenshotAt = 0;
     double _lastElapsedClock = 0;  // the countdown's clock at the last frame
-    double _nextChange = std::numeric_limits<double>::infinity();  // what the last frame said of the next change (Engine::NextChangeIn)
+    double _plannedSleep = 0;
+    bool _trimmedWhileStill = false;  // the heap was trimmed as the loop began to wait for an input  // the idle sleep the loop chose before this frame (replayed in full)
     bool _wantShot = false;
     bool _toldPage = false;  // browser build: the first frame was announced
     const Scene* _presentedScene = nullptr;

@@ -147,6 +147,17 @@ std::vector<std::string> TextRasterizer::Lines(const TextRequest& request) {
     return f ? BreakLines(f, r.text, r.wrapWidth) : std::vector<std::string>{r.text};
 }
 
+// Four bytes a pixel with the alpha last in memory (SDL_ttf's ARGB8888 on a
+// little-endian machine).
+static bool AlphaIsFourthByte(const SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (!f || f->BytesPerPixel != 4 || f->Amask == 0) return false;
+    const uint32_t pixel = f->Amask;
+    uint8_t bytes[4];
+    std::memcpy(bytes, &pixel, 4);
+    return bytes[3] == 0xFF && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0;
+}
+
 TextPicture* TextRasterizer::Get(const TextRequest& request, uint64_t frame) {
     if (request.text.empty()) return nullptr;
     TextRequest r = request;
@@ -173,9 +184,15 @@ TextPicture* TextRasterizer::Get(const TextRequest& request, uint64_t frame) {
         if (lines[li].empty()) continue;
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[li].c_str(), white);
         if (!s) continue;
-        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(s);
-        if (!c) continue;
+        // White text is white in any channel order: a surface whose alpha is
+        // its fourth byte is copied as it is (no converted copy for the
+        // countdown's large digits every second).
+        SDL_Surface* c = s;
+        if (!AlphaIsFourthByte(s)) {
+            c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(s);
+            if (!c) continue;
+        }
         int x0 = r.align == 1 ? (widest - c->w) / 2 : r.align == 2 ? widest - c->w : 0;
         int y0 = static_cast<int>(li) * skip;
         for (int y = 0; y < c->h; ++y) {
@@ -192,6 +209,8 @@ TextPicture* TextRasterizer::Get(const TextRequest& request, uint64_t frame) {
         }
         SDL_FreeSurface(c);
     }
+    // Texels are (0,0,0,0) or (255,255,255,a): already in the GPU's order.
+    pic->gpuOrder = true;
     pic->lastUse = frame;
     _bytes += PictureBytes(*pic);
     TextPicture* raw = pic.get();
@@ -199,8 +218,8 @@ TextPicture* TextRasterizer::Get(const TextRequest& request, uint64_t frame) {
     return raw;
 }
 
-std::vector<uint32_t> TextRasterizer::Evict(uint64_t frame, size_t budget) {
-    std::vector<uint32_t> gone;
+std::vector<TextRasterizer::Evicted> TextRasterizer::Evict(uint64_t frame, size_t budget) {
+    std::vector<Evicted> gone;
     if (_bytes <= budget) return gone;
     std::vector<std::pair<uint64_t, const std::string*>> byAge;
     for (auto& [k, p] : _pictures)
@@ -209,7 +228,7 @@ std::vector<uint32_t> TextRasterizer::Evict(uint64_t frame, size_t budget) {
     for (auto& [use, key] : byAge) {
         if (_bytes <= budget) break;
         auto it = _pictures.find(*key);
-        if (it->second->glTexture) gone.push_back(it->second->glTexture);
+        if (it->second->glTexture) gone.push_back({it->second->glTexture, it->second->width, it->second->height});
         _bytes -= PictureBytes(*it->second);
         _pictures.erase(it);
     }

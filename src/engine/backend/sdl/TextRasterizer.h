@@ -52,7 +52,11 @@ public:
     // used ones not drawn in `frame` are dropped first. Their GL textures are
     // returned for deletion. A changing text (the countdown) makes a new
     // picture every second, so without a budget the cache grows all game.
-    std::vector<uint32_t> Evict(uint64_t frame, size_t budgetBytes);
+    struct Evicted {
+        uint32_t glTexture;
+        int width, height;
+    };
+    std::vector<Evicted> Evict(uint64_t frame, size_t budgetBytes);
     std::vector<uint32_t> Clear();
     size_t cachedCount() const { return _pictures.size(); }
     // The face a request is drawn in: its own font, or the fallback face

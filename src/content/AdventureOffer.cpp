@@ -1,4 +1,4 @@
-#include "frontend/AdventureOffer.h"
+#include "content/AdventureOffer.h"
 
 #include <algorithm>
 

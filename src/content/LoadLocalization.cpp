@@ -1,6 +1,6 @@
 #include "LoadLocalization.h"
 
-#include "content/Binder.h"
+#include "Binder.h"
 
 namespace Nolvarine {
 

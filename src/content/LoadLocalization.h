@@ -3,8 +3,8 @@
 // {"language": "French", "localizations": {"key": "text", ...}}.
 #include <string>
 
-#include "content/ContentTypes.h"
-#include "content/Record.h"
+#include "ContentTypes.h"
+#include "Record.h"
 
 namespace Nolvarine {
 
