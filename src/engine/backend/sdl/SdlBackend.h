@@ -129,8 +129,10 @@ private:
     float _pointScale = 1;   // drawable pixels per window point
     double _last = 0, _activeUntil = 0, _screenshotAt = 0;
     double _lastElapsedClock = 0;  // the countdown's clock at the last frame
-    double _plannedSleep = 0;
-    bool _trimmedWhileStill = false;  // the heap was trimmed as the loop began to wait for an input  // the idle sleep the loop chose before this frame (replayed in full)
+    double _plannedSleep = 0;  // the idle sleep the loop chose before this frame (replayed in full)
+    // The heap was trimmed as the loop began to wait for an input (where the
+    // C library can give memory back; elsewhere it stays unused).
+    [[maybe_unused]] bool _trimmedWhileStill = false;
     bool _wantShot = false;
     bool _toldPage = false;  // browser build: the first frame was announced
     const Scene* _presentedScene = nullptr;
