@@ -475,3 +475,33 @@ TEST_F(RenderTest, RepaintingOnlyTheChangedAreaGivesTheFullPicture) {
 }
 
 }  // namespace
+
+// A screen gone still lets its off-screen frame go; the next change, however
+// small, still shows the whole picture, not the change over a blank frame.
+TEST_F(RenderTest, AFrameAfterTheOffScreenFrameWasLetGoShowsEverything) {
+    GameObject* root = canvas->gameObject();
+    MakePanel(root, "Wide", At(0, 0, 200, 120), {0.2f, 0.3f, 0.8f, 1});
+    Text* t = MakeText(root, "Clock", "12:34", 30, At(10, 130, 120, 40));
+    backend->Step();
+    t->text = "12:35";
+    backend->Step();  // a partial frame: the off-screen frame exists
+    backend->renderer()->ReleaseFrameTarget();
+    backend->renderer()->ReleaseFrameTarget();  // twice is harmless
+    t->text = "12:36";
+    backend->Step();
+    EXPECT_EQ(backend->renderer()->lastDamageArea(), 200 * 200);
+    ASSERT_READ();
+    EXPECT_TRUE(Near(At(150, 50), 51, 77, 204));
+    std::vector<uint8_t> after;
+    int w, h;
+    backend->ReadScreen(after, w, h);
+    backend->Invalidate();
+    backend->Step();
+    std::vector<uint8_t> full;
+    backend->ReadScreen(full, w, h);
+    EXPECT_TRUE(after == full) << "the frame after the release differs from a full repaint";
+    t->text = "12:37";
+    backend->Step();  // and small changes repaint small again
+    EXPECT_LT(backend->renderer()->lastDamageArea(), 200 * 200 / 4);
+}
+

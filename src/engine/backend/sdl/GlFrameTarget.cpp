@@ -66,6 +66,17 @@ void GlRenderer::EnsureFrameTarget() {
     // only of canvases never test depth, and it would be 4 MB of a window.
 }
 
+void GlRenderer::ReleaseFrameTarget() {
+    if (!_screen.fbo) return;
+    if (beforeGl) beforeGl();
+    glDeleteFramebuffers(1, &_screen.fbo);
+    glDeleteTextures(1, &_screen.color);
+    if (_screen.depth) glDeleteRenderbuffers(1, &_screen.depth);
+    _screen = {};
+    // Nothing of the last picture is kept to repaint a part over.
+    _fullNext = true;
+}
+
 void GlRenderer::EnsureFrameDepth() {
     if (!_screen.fbo || _screen.depth) return;
     glGenRenderbuffers(1, &_screen.depth);

@@ -79,6 +79,10 @@ public:
     // of picture the first frames use, so the driver builds those
     // pipelines ahead (on whichever thread holds the context).
     void WarmUp(int windowW, int windowH);
+    // Lets the off-screen frame (a window's worth of pixels, and its depth
+    // buffer if a camera drew there) go while the screen stands still until
+    // an input: the next frame then repaints the whole window into a new one.
+    void ReleaseFrameTarget();
     // Called before GL work outside Draw (a camera drawn to a texture, a
     // read-back, a texture forgotten, text pictures dropped by Build): makes
     // sure this thread holds the context while the backend lends it out.

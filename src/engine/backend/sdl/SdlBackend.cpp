@@ -789,6 +789,10 @@ int SdlBackend::Run() {
         // freed meanwhile (texts drawn, a blink's or a fade's scratch) goes
         // back to the system while nobody plays.
         if (std::isinf(sleep.interval) && !_trimmedWhileStill) {
+            // The off-screen frame is a window of pixels the driver keeps in
+            // memory; a frame after the next input repaints it whole (a few
+            // milliseconds, once).
+            if (_renderer) _renderer->ReleaseFrameTarget();
             malloc_trim(0);
             _trimmedWhileStill = true;
         }
