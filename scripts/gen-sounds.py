@@ -447,6 +447,12 @@ def s_xilo(w, dest):
     finish(w, p, dest, ["reverb", 25])
 
 
+def s_milestone(w, dest):
+    # The time cue: two soft bell notes falling a fourth, clear over music.
+    p = seq_once(w, "bell", [("A5", 0.5), ("E5", 0.5), ("A5", 0.5), ("E5", 2.0)], 200)
+    finish(w, p, dest, ["reverb", 35, "pad", 0, 0.2])
+
+
 def s_boom(w, dest):
     d = 2.5
     low = gen(w, "synth", d, "sine", "90:28", "fade", "l", 0, d, d - 0.02)

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/PackInstaller.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #ifdef KAVRIN_WITH_PLATFORM
@@ -77,6 +80,7 @@ void Walk(engine::Scene* scene, const PageView& view, nlohmann::json& texts, nlo
             if (e.is_null()) continue;
             e["name"] = t->gameObject()->name;
             e["text"] = t->text;
+            e["size"] = t->EffectiveFontSize();  // in the canvas's units, the look's text scale applied
             texts.push_back(std::move(e));
         }
         for (engine::Selectable* s : root->GetComponentsInChildren<engine::Selectable>(false)) {
@@ -86,9 +90,21 @@ void Walk(engine::Scene* scene, const PageView& view, nlohmann::json& texts, nlo
             e["name"] = s->gameObject()->name;
             e["interactable"] = s->IsInteractable();
             if (auto* toggle = dynamic_cast<engine::Toggle*>(s)) e["isOn"] = toggle->isOn();
+            if (auto* slider = dynamic_cast<engine::Slider*>(s)) e["value"] = slider->value();
             controls.push_back(std::move(e));
         }
     }
+}
+
+// What is heard: every sound playing, with the gain it is played at (its
+// own volume, its mixer group's and the players' volume for that group).
+void Sounds(engine::Scene* scene, nlohmann::json& sounds) {
+    if (!scene) return;
+    for (auto& root : scene->rootObjects())
+        for (engine::AudioSource* a : root->GetComponentsInChildren<engine::AudioSource>(true)) {
+            if (!a->clip || !a->isPlaying()) continue;
+            sounds.push_back({{"clip", a->clip->name}, {"gain", a->EffectiveGain()}});
+        }
 }
 
 }  // namespace
@@ -113,8 +129,9 @@ EMSCRIPTEN_KEEPALIVE void kavrin_web_open_file(const char* path) {
 
 
 // JSON: {"scene", "frame", "acceleration", "attitude" (x, y, z, w), "texts": [...],
-// "controls": [...]}, each text and control with its box on the page; valid
-// until the next call.
+// "controls": [...], "sounds": [...]}, each text and control with its box on
+// the page (a text with its size, a switch with its state, a slider with its
+// value), each sound playing with its gain; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* kavrin_web_ui() {
     static std::string out;
     const PageView view = CurrentView();
@@ -123,6 +140,9 @@ EMSCRIPTEN_KEEPALIVE const char* kavrin_web_ui() {
     engine::Scene* active = engine::SceneManager::GetActiveScene();
     Walk(active, view, texts, controls);
     Walk(engine::SceneManager::DontDestroyScene(), view, texts, controls);
+    nlohmann::json sounds = nlohmann::json::array();
+    Sounds(active, sounds);
+    Sounds(engine::SceneManager::DontDestroyScene(), sounds);
     const engine::Vector3 g = engine::Input::acceleration();
     const engine::Quaternion q = engine::Input::gyro().attitude;
     nlohmann::json doc = {{"scene", active ? active->name() : ""},
@@ -130,7 +150,8 @@ EMSCRIPTEN_KEEPALIVE const char* kavrin_web_ui() {
                           {"acceleration", {g.x, g.y, g.z}},
                           {"attitude", {q.x, q.y, q.z, q.w}},
                           {"texts", std::move(texts)},
-                          {"controls", std::move(controls)}};
+                          {"controls", std::move(controls)},
+                          {"sounds", std::move(sounds)}};
     out = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return out.c_str();
 }

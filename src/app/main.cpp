@@ -23,6 +23,9 @@
 #include "packs/PackStore.h"
 #endif
 #include "engine/backend/sdl/SdlBackend.h"
+#ifdef KAVRIN_WITH_GAME
+#include "frontend/Settings.h"
+#endif
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/core/BundledData.h"
 #include "engine/core/Engine.h"
@@ -211,6 +214,10 @@ int main(int argc, char** argv) {
         ~StopDecodingAhead() { engine::DecodeAhead::Stop(); }
     } stopDecodingAhead;
     if (!backend.Init()) return 1;
+#ifdef KAVRIN_WITH_GAME
+    // The first run reads as large as the desktop's own text.
+    kavrin::Settings::FollowDesktopTextScale(backend.DesktopTextScale());
+#endif
 
     // The splash writes where the content is read from; say it here when the
     // splash is not shown.

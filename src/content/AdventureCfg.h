@@ -40,6 +40,9 @@ struct CodeCfg {
     int objectNumber = 0;
     int eventNumber = 0;
     std::string soundName;
+    // The string-table key of the words shown while its sound plays (the
+    // sound of a Sound code or its soundName); empty: none.
+    std::string caption;
     std::string musicName;
     std::string cardsToTake;
     std::string cardsToDiscard;
@@ -150,6 +153,7 @@ struct EventCfg {
     int time = 0;         // seconds after scheduling; 0: never by itself
     int nextEvent = 0;
     std::string soundName;
+    std::string caption;  // as a code's: the words of its sound
     std::string musicName;
     MusicType musicType = MusicType::Loop;
     std::string resourceName;  // under "Events/"; empty: "Event_{ID}_{number}"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/json/JsonNode.h"
 #include "engine/ui/Button.h"
@@ -12,7 +13,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Look.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
 #include "frontend/FrontendServices.h"
@@ -22,6 +25,7 @@
 #include "localization/LocaleFont.h"
 #include "localization/LocaleGlobals.h"
 #include "localization/LocalizationManager.h"
+#include "media/SoundGroups.h"
 #include "platform/Analytics.h"
 
 namespace kavrin {
@@ -50,11 +54,32 @@ bool IsBrazilianFullLocale(const std::string& full) {
 
 }  // namespace
 
-bool Settings::IsMusicOn() { return IsOne(kMusic); }
+bool Settings::IsMusicOn() { return sound_groups::Volume(sound_groups::Group::Music) > 0; }
+bool Settings::CaptionsOn() { return IsOne(kCaptions); }
+
+int Settings::TextSizePercent() {
+    const int stored = engine::Prefs::GetInt(kTextScale, 100);
+    for (int size : kTextSizes)
+        if (stored == size) return size;
+    return 100;  // anything else reads as the plain size
+}
+
+bool Settings::HighContrastOn() { return engine::Prefs::GetInt(kHighContrast, 0) == 1; }
+
+void Settings::FollowDesktopTextScale(float desktopScale) {
+    if (engine::Prefs::HasKey(kTextScale)) return;
+    const int percent = desktopScale >= 1.45f ? 160 : desktopScale >= 1.15f ? 130 : 100;
+    engine::Prefs::SetInt(kTextScale, percent);
+    if (percent != 100) engine::Log::Info("Text size " + std::to_string(percent) + " %, as the desktop draws its text");
+    ApplyStoredLook();
+}
+
+void Settings::ApplyStoredLook() { engine::look::Set(static_cast<float>(TextSizePercent()) / 100.0f, HighContrastOn()); }
 bool Settings::IsTimerOn() { return IsOne(kTimer); }
 bool Settings::IsHiddenAuto() { return IsOne(kHiddenAuto); }
 
 void Settings::Start() {
+    ApplyStoredLook();
     _starting = true;
     if (background) Show(background->gameObject(), false);
     Show(dialog, false);
@@ -65,7 +90,14 @@ void Settings::Start() {
 void Settings::ApplyStoredSwitches() {
     // Setting a switch that changes state runs its handler too (silently,
     // since _starting is set), so the menu and the game start in step.
-    if (toggleMusic) toggleMusic->SetIsOn(IsOne(kMusic));
+    if (toggleMusic) toggleMusic->SetIsOn(IsMusicOn());
+    using sound_groups::Group;
+    if (sliderMusic) sliderMusic->SetValueWithoutNotify(static_cast<float>(sound_groups::Volume(Group::Music)));
+    if (sliderStory) sliderStory->SetValueWithoutNotify(static_cast<float>(sound_groups::Volume(Group::Story)));
+    if (sliderInterface) sliderInterface->SetValueWithoutNotify(static_cast<float>(sound_groups::Volume(Group::Interface)));
+    if (toggleCaptions) toggleCaptions->SetIsOn(CaptionsOn());
+    if (toggleContrast) toggleContrast->SetIsOn(HighContrastOn());
+    MarkTextSize();
     if (toggleTimer) toggleTimer->SetIsOn(IsOne(kTimer));
     if (toggleHidden) toggleHidden->SetIsOn(IsOne(kHiddenAuto));
     // The system's answer outranks the players' wish: a switch that shows
@@ -82,9 +114,65 @@ void Settings::HandleSwitch(const char* key, bool isOn) {
 }
 
 void Settings::OnToggleMusic(bool isOn) {
+    const bool was = IsMusicOn();
     HandleSwitch(kMusic, isOn);
-    if (Menu* menu = FindInActiveScene<Menu>()) menu->EnableMusic(isOn);
-    if (onMusicChanged) onMusicChanged(isOn);
+    if (!_starting) sound_groups::SetVolume(sound_groups::Group::Music, isOn ? 100 : 0);
+    if (_starting || was != isOn) {
+        if (Menu* menu = FindInActiveScene<Menu>()) menu->EnableMusic(isOn);
+        if (onMusicChanged) onMusicChanged(isOn);
+    }
+}
+
+// The music at 0 is the music switched off: the menu and the game hear of
+// it as they heard of the switch; between two other levels only the mixer
+// changes.
+void Settings::OnMusicVolume(float percent) {
+    if (_starting) return;
+    const bool was = IsMusicOn();
+    sound_groups::SetVolume(sound_groups::Group::Music, static_cast<int>(percent));
+    const bool on = IsMusicOn();
+    if (was == on) return;
+    if (Menu* menu = FindInActiveScene<Menu>()) menu->EnableMusic(on);
+    if (onMusicChanged) onMusicChanged(on);
+}
+
+void Settings::OnStoryVolume(float percent) {
+    if (_starting) return;
+    sound_groups::SetVolume(sound_groups::Group::Story, static_cast<int>(percent));
+}
+
+// The interface's own click says how loud it now is.
+void Settings::OnInterfaceVolume(float percent) {
+    if (_starting) return;
+    sound_groups::SetVolume(sound_groups::Group::Interface, static_cast<int>(percent));
+    services::PlayClick();
+}
+
+void Settings::OnToggleCaptions(bool isOn) { HandleSwitch(kCaptions, isOn); }
+
+void Settings::OnTextSize(int percent) {
+    services::PlayClick();
+    engine::Prefs::SetInt(kTextScale, percent);
+    ApplyStoredLook();
+    MarkTextSize();
+}
+
+void Settings::OnToggleContrast(bool isOn) {
+    HandleSwitch(kHighContrast, isOn);
+    ApplyStoredLook();
+}
+
+// The chosen size carries a check mark and stands out; the others are dimmed.
+void Settings::MarkTextSize() {
+    const int chosen = TextSizePercent();
+    for (size_t i = 0; i < textSizeButtons.size() && i < std::size(kTextSizes); ++i) {
+        engine::Button* b = textSizeButtons[i].get();
+        if (!b) continue;
+        const bool on = kTextSizes[i] == chosen;
+        if (auto* img = b->GetComponent<engine::Image>()) img->color.a = on ? 1.0f : 0.45f;
+        if (engine::Transform* mark = b->transform()->Find("Chosen")) mark->gameObject()->SetActive(on);
+    }
+    engine::Engine::Get().MarkDirty();
 }
 
 void Settings::OnToggleTimer(bool isOn) {

@@ -5,11 +5,13 @@
 // read them through the static queries.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 
 namespace engine {
 class ScrollRect;
+class Slider;
 class Button;
 class CanvasGroup;
 class Toggle;
@@ -23,6 +25,17 @@ public:
     static bool IsMusicOn();
     static bool IsTimerOn();
     static bool IsHiddenAuto();
+    // Captions of the story sounds (on unless switched off).
+    static bool CaptionsOn();
+    // The look: the text scale in percent (100, 130 or 160) and high contrast.
+    static int TextSizePercent();
+    static bool HighContrastOn();
+    // Draws every screen in the stored look (each scene's settings do it as
+    // they start; the program at its start).
+    static void ApplyStoredLook();
+    // The very first run takes the text size nearest the desktop's own text
+    // scale (1.3 is 130 %); from then on the players' choice stands.
+    static void FollowDesktopTextScale(float desktopScale);
 
     // Preference keys.
     static constexpr const char* kMusic = "music";
@@ -30,6 +43,10 @@ public:
     static constexpr const char* kHiddenAuto = "hidden_auto";
     static constexpr const char* kNotif = "notif";
     static constexpr const char* kEnglishFlag = "englishFlag";
+    static constexpr const char* kCaptions = "captions";
+    static constexpr const char* kTextScale = "text_scale";
+    static constexpr const char* kHighContrast = "high_contrast";
+    static constexpr int kTextSizes[] = {100, 130, 160};
 
     // Wired by the scene builder; every one may be missing.
     engine::Ref<engine::Button> buttonSettings;
@@ -39,6 +56,15 @@ public:
     engine::Ref<engine::Toggle> toggleTimer;
     engine::Ref<engine::Toggle> toggleHidden;
     engine::Ref<engine::Toggle> toggleNotif;
+    // The three volumes, in percent: the music (0 is the old switch's off),
+    // the story sounds, the interface sounds.
+    engine::Ref<engine::Slider> sliderMusic;
+    engine::Ref<engine::Slider> sliderStory;
+    engine::Ref<engine::Slider> sliderInterface;
+    engine::Ref<engine::Toggle> toggleCaptions;
+    // One button for each text size, in kTextSizes' order; the chosen one is marked.
+    std::vector<engine::Ref<engine::Button>> textSizeButtons;
+    engine::Ref<engine::Toggle> toggleContrast;
     // The players' consent to the playtest file (off until they switch it on).
     engine::Ref<engine::Toggle> toggleAnalytics;
     engine::Ref<engine::CanvasGroup> timerSection;
@@ -70,6 +96,13 @@ public:
     void OnToggleTimer(bool isOn);
     void OnToggleHiddenObjects(bool isOn);
     void OnToggleNotif(bool isOn);
+    void OnToggleCaptions(bool isOn);
+    void OnTextSize(int percent);
+    void OnToggleContrast(bool isOn);
+    // Slider handlers (percent); each is heard at once.
+    void OnMusicVolume(float percent);
+    void OnStoryVolume(float percent);
+    void OnInterfaceVolume(float percent);
     void OnToggleAnalytics(bool isOn);
 
     // Section enabling: a disabled section is dimmed and takes no touches.
@@ -96,6 +129,7 @@ public:
 
 private:
     void ApplyStoredSwitches();
+    void MarkTextSize();
     void HandleSwitch(const char* key, bool isOn);
     void EnableSection(engine::CanvasGroup* section, bool enable);
     void ShowLanguageList(bool show);

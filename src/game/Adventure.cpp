@@ -200,8 +200,12 @@ engine::Sequence Adventure::coStart() {
             go->transform()->SetSiblingIndex(ui.numberInput->transform()->GetSiblingIndex());
     }
 
-    _time = cfg->maxTime;
-    if (ui.timerText) ui.timerText->text = TimeToString(_time);
+    // The time this table chose last time for this adventure (a resumed
+    // game brings its own).
+    _timeMode = time_mode::Stored(cfg->ID);
+    _timeCues = time_mode::StoredCues(cfg->ID);
+    _time = ScaledSeconds(cfg->maxTime / 60.0);
+    RefreshCountdown();
     GameLabel::RefreshAll(gameObject());
     UpdateFonts(nullptr);
     UpdateButtons();
@@ -307,8 +311,11 @@ void Adventure::TellNextChange(bool running) {
         engine::Engine::Get().NextChangeIn(engine::Engine::kUntilInput);
         return;
     }
-    double next = SecondsToNextSecond(_time) / _timeFactor;
+    // A clock that counts up shows another number as the next second begins.
+    const double shown = ShownTime();
+    double next = (_timeMode == TimeMode::Untimed ? 1.0 - (shown - std::floor(shown)) : SecondsToNextSecond(shown)) / _timeFactor;
     if (_timerAlertRemaining > 0) next = std::min(next, static_cast<double>(_timerAlertRemaining) / _timeFactor);
+    if (flashing()) next = std::min(next, 0.125);  // a cue's flash blinks
     engine::Engine::Get().NextChangeIn(std::min(next, GameSave::NextWriteIn(*this)));
 }
 
@@ -388,23 +395,53 @@ std::string Adventure::TimeToString(double time) {
     return buf;
 }
 
+double Adventure::ShownTime() const {
+    if (_timeMode != TimeMode::Untimed) return _time;
+    const double lost = _minutesLost.wrongCodes + _minutesLost.traps + _minutesLost.penalties + _minutesLost.machines;
+    return std::max(0.0, _elapsedTime + lost * 60.0);
+}
+
+// The colour tells that time was taken and that little is left; the mark
+// beside it says how much was taken, for those who do not see the colour.
+void Adventure::RefreshCountdown() {
+    const bool alert = _timerAlertRemaining > 0;
+    if (ui.timerText) {
+        ui.timerText->text = TimeToString(ShownTime());
+        const bool short_ = _timeMode != TimeMode::Untimed && _time < 360;
+        engine::Color c = alert || short_ ? ui.timerAlertColor : ui.timerColor;
+        // A cue's flash: the countdown blinks four times a second for a moment.
+        if (flashing() && static_cast<long long>(std::floor((_flashUntil - Now()) * 4)) % 2 == 1) c.a *= 0.25f;
+        ui.timerText->color = c;
+    }
+    if (ui.penaltyText) {
+        const bool shown = alert && _penaltyShown > 0;
+        if (shown) {
+            // A penalty adds to the time used when the clock counts up.
+            const char* sign = _timeMode == TimeMode::Untimed ? "+" : "\u2212";
+            const long long s = std::llround(_penaltyShown);
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%lld:%02lld", s / 60, s % 60);
+            ui.penaltyText->text = sign + std::string(buf);
+        }
+        if (ui.penaltyText->enabled() != shown) ui.penaltyText->SetEnabled(shown);
+    }
+    if (ui.autoText) {
+        const bool note = _autoTextWanted && !(ui.penaltyText && ui.penaltyText->enabled());
+        if (ui.autoText->enabled() != note) ui.autoText->SetEnabled(note);
+    }
+    if (!alert) _penaltyShown = 0;
+}
+
 void Adventure::UpdateTime() {
     const double now = Now();
     const double dt = (now - _lastTimeUpdate) * _timeFactor;
-    _time -= dt;
+    // Without a time limit only the time used moves.
+    const double before = _time;
+    if (_timeMode != TimeMode::Untimed) _time -= dt;
     _elapsedTime += dt;
-    if (ui.timerText) {
-        ui.timerText->text = TimeToString(_time);
-        if (_timerAlertRemaining > 0) {
-            ui.timerText->color = ui.timerAlertColor;
-            _timerAlertRemaining = std::max(0.0f, _timerAlertRemaining - static_cast<float>(dt));
-        } else {
-            ui.timerText->color = ui.timerColor;
-        }
-        if (_time < 360) ui.timerText->color = ui.timerAlertColor;
-    } else if (_timerAlertRemaining > 0) {
-        _timerAlertRemaining = std::max(0.0f, _timerAlertRemaining - static_cast<float>(dt));
-    }
+    CueMilestones(before);
+    if (_timerAlertRemaining > 0) _timerAlertRemaining = std::max(0.0f, _timerAlertRemaining - static_cast<float>(dt));
+    RefreshCountdown();
     if (_time <= 0 && !_timeOver) {
         TimeOverReached();
         // Within this frame's step: where the countdown crossed zero, so a
@@ -507,7 +544,10 @@ void Adventure::TellTable(double alertSeconds) {
     const double rate = _timeFactor;
     const double now = Now();
     // A press is handled before this frame's count: what is left at `now`.
-    const double remaining = running ? _time - rate * (now - _lastTimeUpdate) : _time;
+    // A clock without a time limit counts the time used below zero.
+    const bool up = _timeMode == TimeMode::Untimed;
+    const double base = up ? -ShownTime() : _time;
+    const double remaining = running ? base - rate * (now - _lastTimeUpdate) : base;
     TableTold& t = _tableTold;
     // Called every frame: the count as it runs on is what the screen
     // already works out by itself; only a jump, a stop or a start is news.
@@ -522,6 +562,7 @@ void Adventure::TellTable(double alertSeconds) {
     c.rate = rate;
     c.hidden = hidden;
     c.alertSeconds = alertSeconds;
+    c.countsUp = up;
     table->Clock(c);
 }
 
@@ -531,6 +572,9 @@ void Adventure::OnButtonPlay(bool play) {
     _playing = play;
     if (play) {
         _lastTimeUpdate = Now();
+        // The table's time names the game in its story (the victory's
+        // line, the history, the playtest file), as the save keeps it.
+        if (!_started) _timeline.mode = time_mode::Name(_timeMode);
         if (changed) _timeline.Played(_elapsedTime, Now());
         if (!_started) StartGame();
         if (_audio && !_audio->isPlaying()) {
@@ -554,7 +598,7 @@ void Adventure::OnButtonPlay(bool play) {
 void Adventure::StartGame() {
     platform::ReportGameStart(cfg->ID, Nolvarine::LocaleGlobals::locale(), Settings::IsHiddenAuto());
     _started = true;
-    _time = cfg->maxTime;
+    _time = ScaledSeconds(cfg->maxTime / 60.0);
     PlayMusic(cfg->musicFilename, MusicType::Loop);
     if (cfg->GetHiddenObject(_hiddenObjectNumber))
         SetNextHiddenObject(_hiddenObjectNumber);
@@ -593,40 +637,74 @@ void Adventure::RefreshHintListButton() {
 
 // ---------------------------------------------------------------- penalties
 
+// Minutes off the countdown, as many of the mode's minutes; the countdown
+// takes the alert colour and the mark says how much went.
+void Adventure::TakeTime(int minutes) {
+    _timerAlertRemaining = kTimerAlertSeconds;
+    const double seconds = ScaledSeconds(minutes);
+    const double before = _time;
+    if (_timeMode != TimeMode::Untimed) _time -= seconds;
+    _penaltyShown += seconds;
+    CueMilestones(before);
+}
+
+// A slower table can ask to be told as the end comes near: a sound, its
+// words and the countdown flashing, once at each mark the countdown passes
+// on its way down (a penalty that jumps past two marks tells the lower).
+// They watch the countdown only while it is shown.
+void Adventure::CueMilestones(double before) {
+    if (!_timeCues || _timeMode == TimeMode::Untimed || _timerMode == TimerMode::Hidden) return;
+    for (double m : kCueMinutes) {
+        const double mark = m * 60;
+        if (!(before > mark && _time <= mark)) continue;
+        const int minutes = static_cast<int>(m);
+        const std::string key = minutes == 1 ? "cue_1_minute" : "cue_" + std::to_string(minutes) + "_minutes";
+        std::string words = Tr(key);
+        if (words.empty()) words = minutes == 1 ? "One minute left" : minutes == 5 ? "Five minutes left" : "Ten minutes left";
+        SoundBank::Play("milestone", words);
+        _flashUntil = Now() + kFlashSeconds;
+        engine::Engine::Get().MarkDirty();
+        return;
+    }
+}
+
+bool Adventure::flashing() const { return Now() < _flashUntil; }
+
 void Adventure::OnButtonPenalty() {
     SoundBank::Play("beep");
     ++_penaltyCount;
-    _timerAlertRemaining = kTimerAlertSeconds;
-    _time -= cfg->penaltyTime * 60.0;
+    TakeTime(cfg->penaltyTime);
     _minutesLost.penalties += cfg->penaltyTime;
+    RefreshCountdown();
     TimelineEntry e;
     e.kind = TimelineEntry::Kind::Penalty;
     e.minutes = cfg->penaltyTime;
     Record(e);
     TellTable(_timerAlertRemaining);
     if (_penaltyCount == 1 && _timerMode == TimerMode::Normal && _alertDialog)
-        _alertDialog->Show(MinutesLostText(cfg->penaltyTime));
+        _alertDialog->Show(MinutesLostText(ScaledMinutes(cfg->penaltyTime)));
 }
 
 void Adventure::CodePenalty(float, int penaltyTime, bool trap) {
     ++_codePenaltyCount;
-    _timerAlertRemaining = kTimerAlertSeconds;
     if (penaltyTime == -1) penaltyTime = cfg->wrongCodePenaltyTime;
-    _time -= penaltyTime * 60.0;
+    TakeTime(penaltyTime);
     if (trap) {
         ++_trapCount;
         _minutesLost.traps += penaltyTime;
     } else {
         _minutesLost.wrongCodes += penaltyTime;
     }
+    RefreshCountdown();
     TellTable(_timerAlertRemaining);
 }
 
 engine::Coroutine Adventure::MachineError(bool showDialog, bool playSound, int minutesLost) {
     if (playSound) SoundBank::Play("beep");
     ++_machineErrorCount;
-    _time -= minutesLost * 60.0;
+    if (_timeMode != TimeMode::Untimed) _time -= ScaledSeconds(minutesLost);
     _minutesLost.machines += minutesLost;
+    RefreshCountdown();
     TimelineEntry e;
     e.kind = TimelineEntry::Kind::Failed;
     e.number = _machineHost && _machineHost->OpenMachineCfg() ? _machineHost->OpenMachineCfg()->number : 0;
@@ -634,7 +712,7 @@ engine::Coroutine Adventure::MachineError(bool showDialog, bool playSound, int m
     Record(e);
     TellTable();
     if (_timerMode != TimerMode::Normal || !showDialog || !_alertDialog) return {};
-    _alertDialog->Show(MinutesLostText(minutesLost));
+    _alertDialog->Show(MinutesLostText(ScaledMinutes(minutesLost)));
     return StartCoroutine(coWaitAlertClosed().Named("Adventure.coWaitAlertClosed"));
 }
 
@@ -679,6 +757,41 @@ void Adventure::EnableTimer(bool isOn) {
     SetShown(ui.buttonTimerOff, isOn);
     if (ui.timerText) ui.timerText->SetEnabled(isOn);
     if (ui.timerOffImage) ui.timerOffImage->SetEnabled(!isOn);
+}
+
+void Adventure::SetTimeMode(TimeMode mode) {
+    if (_started) return;  // a game's time is the one it started with
+    _timeMode = mode;
+    _timeCues = time_mode::CuesByDefault(mode);
+    if (cfg) time_mode::Store(cfg->ID, mode);
+    _time = ScaledSeconds(cfg ? cfg->maxTime / 60.0 : 0);
+    RefreshCountdown();
+}
+
+void Adventure::SetTimeCues(bool on) {
+    _timeCues = on && time_mode::CuesOffered(_timeMode);
+    if (cfg && !_started) time_mode::StoreCues(cfg->ID, _timeCues);
+}
+
+void Adventure::RestartCountdown(int minutes) {
+    if (_timeMode == TimeMode::Untimed) return;
+    _time = ScaledSeconds(minutes);
+    RefreshCountdown();
+}
+
+void Adventure::AddCountdownMinutes(int minutes) {
+    if (_timeMode == TimeMode::Untimed) return;
+    _time += ScaledSeconds(minutes);
+    RefreshCountdown();
+}
+
+// The story's last minutes replace whatever time was left. Without a time
+// limit the story ends only when the players end it.
+void Adventure::StartFinalCountdown(int minutes) {
+    if (_timeMode == TimeMode::Untimed) return;
+    _time = ScaledSeconds(minutes);
+    _timerMode = TimerMode::ForceEnd;
+    RefreshCountdown();
 }
 
 void Adventure::OnButtonCode() {
@@ -843,19 +956,21 @@ engine::Sequence Adventure::coMusic(std::shared_ptr<engine::AudioClip> clip, Mus
     if (type == MusicType::Temporary) PlayMusic(_oldMusicName, MusicType::Loop);
 }
 
-engine::Coroutine Adventure::PlaySound(std::string soundName, bool pauseMusic) {
+engine::Coroutine Adventure::PlaySound(std::string soundName, bool pauseMusic, std::string captionKey) {
     if (pauseMusic && _currentSound) {
         _currentSound->Stop();
         _currentSound = nullptr;
     }
     auto clip = engine::AudioClip::Load(ClipPath(soundName));
     if (!clip) engine::Log::Info("cannot load sound : " + soundName);
-    return StartCoroutine(coSound(clip, pauseMusic).Named("Adventure.coSound"));
+    // The words of what it tells, in the players' language.
+    const std::string caption = captionKey.empty() ? std::string() : Tr(captionKey);
+    return StartCoroutine(coSound(clip, pauseMusic, caption).Named("Adventure.coSound"));
 }
 
-engine::Sequence Adventure::coSound(std::shared_ptr<engine::AudioClip> clip, bool pauseMusic) {
+engine::Sequence Adventure::coSound(std::shared_ptr<engine::AudioClip> clip, bool pauseMusic, std::string caption) {
     if (!clip) co_return;
-    engine::Ref<engine::AudioSource> source = SoundBank::PlayClip(clip);
+    engine::Ref<engine::AudioSource> source = SoundBank::PlayClip(clip, 1, sound_groups::Group::Story, caption);
     if (!source) co_return;
     if (pauseMusic) {
         _currentSound = source;
@@ -954,7 +1069,8 @@ void Adventure::UpdateHiddenLabel() {
         label->fallback = fallback;
     }
     ui.autoText->text = text;
-    ui.autoText->SetEnabled(any && !text.empty());
+    _autoTextWanted = any && !text.empty();
+    ui.autoText->SetEnabled(_autoTextWanted && !(ui.penaltyText && ui.penaltyText->enabled()));
 }
 
 void Adventure::SetNextHiddenObject(int objectNumber) {

@@ -16,6 +16,7 @@
 #include "engine/input/KeyCode.h"
 #include "game/AutoPanel.h"
 #include "game/ReminderTargets.h"
+#include "game/TimeMode.h"
 #include "game/Timeline.h"
 
 namespace engine {
@@ -67,6 +68,8 @@ public:
         engine::Ref<engine::Button> buttonCode;
         engine::Ref<engine::Button> buttonHidden;
         engine::Ref<engine::Text> autoText;
+        // "−3:00" in the note's place while a penalty colours the countdown.
+        engine::Ref<engine::Text> penaltyText;
         engine::Ref<engine::Button> buttonMachine;
         engine::Ref<engine::Button> buttonHintList;
         // Where the buttons go in an adventure without codes (local positions).
@@ -137,11 +140,37 @@ public:
     void StartGame();
     void UpdateTime();
 
+    // ---- the table's time ----
+    TimeMode timeMode() const { return _timeMode; }
+    // Before the first press of play (the game's time is fixed from then
+    // on); remembered for this adventure. Choosing a mode sets its cues.
+    void SetTimeMode(TimeMode mode);
+    bool timeCues() const { return _timeCues; }
+    void SetTimeCues(bool on);
+    // Countdown seconds for `minutes` of the adventure's own time.
+    double ScaledSeconds(double minutes) const { return minutes * 60.0 * time_mode::Scale(_timeMode); }
+    // Minutes as the table lost them (the mode's own minutes).
+    double ScaledMinutes(double minutes) const { return minutes * time_mode::Scale(_timeMode); }
+    // What the countdown shows: the time left, or without a time limit the
+    // time used (the playing time and every penalty).
+    double ShownTime() const;
+    // A restart of the countdown at `minutes`, `minutes` more, a story's
+    // final countdown of `minutes`: none of them exists without a time limit.
+    void RestartCountdown(int minutes);
+    void AddCountdownMinutes(int minutes);
+    void StartFinalCountdown(int minutes);
+    // The countdown's text, colour and penalty mark as they stand now.
+    void RefreshCountdown();
+    static constexpr double kCueMinutes[] = {1, 5, 10};
+    static constexpr double kFlashSeconds = 2;
+    bool flashing() const;
+
     // ---- music and sounds ----
     void PlayMusic(std::string musicName, MusicType type);
     // Running wait that ends when the sound has played (already done when
     // the clip is missing).
-    engine::Coroutine PlaySound(std::string soundName, bool pauseMusic);
+    // `captionKey` names the words shown while it plays (the adventure's tables).
+    engine::Coroutine PlaySound(std::string soundName, bool pauseMusic, std::string captionKey = {});
     void PauseMusic(bool paused);
     void FadeInMusic();
     void FadeOutMusic();
@@ -253,7 +282,7 @@ private:
     engine::Sequence coStart();
     engine::Sequence coQuit();
     engine::Sequence coMusic(std::shared_ptr<engine::AudioClip> clip, MusicType type);
-    engine::Sequence coSound(std::shared_ptr<engine::AudioClip> clip, bool pauseMusic);
+    engine::Sequence coSound(std::shared_ptr<engine::AudioClip> clip, bool pauseMusic, std::string caption);
     engine::Sequence coWaitAlertClosed();
     void HiddenObjectSetup();
     void UpdateHiddenLabel();
@@ -272,6 +301,10 @@ private:
     void DeliverDue();
     void TimeOverReached();
     void TimeOver();
+    void TakeTime(int minutes);
+    // The cues at 10, 5 and 1 minutes left, when the countdown went from
+    // `before` to where it is now.
+    void CueMilestones(double before);
     void GameOver();
     void ReportTimelineLine(const TimelineEntry& entry) const;
     // Tells a second screen on the table (when there is one) how the
@@ -348,6 +381,11 @@ private:
     std::set<std::string> _flags;
     std::map<std::string, std::string> _strings;
     int _timeFactor = 1;
+    TimeMode _timeMode = TimeMode::Standard;
+    bool _timeCues = false;
+    double _penaltyShown = 0;  // seconds the penalty mark beside the countdown shows
+    bool _autoTextWanted = false;  // the note under the countdown has something to say
+    double _flashUntil = 0;        // a cue flashes the countdown until then (monotonic clock)
     bool _hiddenAuto = true;  // reminders show by themselves
     std::shared_ptr<engine::Font> _font;
     std::shared_ptr<engine::Font> _timerFont;

@@ -155,10 +155,10 @@ void CodeScreen::ShowCodeOnce(CodeCfg* code, int depth) {
         }
         break;
     case CodeType::Reset:
-        if (!used && a) a->setTime(code->extraNumber * 60.0);
+        if (!used && a) a->RestartCountdown(code->extraNumber);
         break;
     case CodeType::Extra:
-        if (!used && a) a->setTime(a->time() + code->extraNumber * 60.0);
+        if (!used && a) a->AddCountdownMinutes(code->extraNumber);
         break;
     case CodeType::Dial:
         if (!used) {
@@ -234,7 +234,7 @@ void CodeScreen::ApplyTail(CodeCfg* code, bool chime, bool cards) {
     Adventure* a = adventure();
     if (a && !code->musicName.empty()) a->PlayMusic(code->musicName, MusicType::Loop);
     // With a music of its own, the sound comes first and the new music after it.
-    if (a && !code->soundName.empty()) a->PlaySound(code->soundName, !code->musicName.empty());
+    if (a && !code->soundName.empty()) a->PlaySound(code->soundName, !code->musicName.empty(), code->caption);
     if (chime && code->soundName.empty()) SoundBank::Play("chime");
     if (cards) ShowCards(code->cardsToTake, code->cardsToDiscard);
 }
@@ -281,6 +281,8 @@ void CodeScreen::SetupDiscardButtons(const std::string& cards) {
         if (pic < discardSprites.size())
             if (auto* img = discardButtons[i]->GetComponent<engine::Image>()) img->sprite = discardSprites[pic];
         if (auto* label = LabelOf(discardButtons[i])) label->text = pic == 0 ? e : e.substr(1);
+        if (engine::Transform* band = discardButtons[i]->transform()->Find("Band"))
+            if (auto* t = band->gameObject()->GetComponent<engine::Text>()) t->text = pic == 0 ? std::string() : e.substr(0, 1);
     }
 }
 
@@ -291,7 +293,7 @@ engine::Sequence CodeScreen::coSound(CodeCfg* code) {
     a->PauseMusic(true);
     while (true) {
         if (a->soundAlert()) a->soundAlert()->Show();
-        engine::Coroutine sound = a->PlaySound(soundName, false);
+        engine::Coroutine sound = a->PlaySound(soundName, false, code->caption);
         co_yield sound;
         if (a->soundAlert()) a->soundAlert()->Hide();
         if (!a->choiceDialog()) break;
@@ -361,7 +363,7 @@ void CodeScreen::WrongCode(std::string numberStr) {
     if (messageText) {
         messageText->SetEnabled(true);
         std::string text = Tr("code_wrong");
-        if (a && a->timerMode() == TimerMode::Normal) text += "\n" + MinutesLostText(a->cfg->wrongCodePenaltyTime);
+        if (a && a->timerMode() == TimerMode::Normal) text += "\n" + MinutesLostText(a->ScaledMinutes(a->cfg->wrongCodePenaltyTime));
         messageText->text = text;
     }
     EnableIf(penaltyImage, true);
@@ -389,7 +391,7 @@ void CodeScreen::ShowMachineResult(MachineCfg* machine) {
 void CodeScreen::ShowEvent(EventCfg* evt) {
     if (!evt) return;
     ShowMessageCard(evt->GetMessage().value_or(""), evt->cardsToTake, evt->cardsToDiscard);
-    if (Adventure* a = adventure(); a && !evt->soundName.empty()) a->PlaySound(evt->soundName, true);
+    if (Adventure* a = adventure(); a && !evt->soundName.empty()) a->PlaySound(evt->soundName, true, evt->caption);
 }
 
 void CodeScreen::ShowEventAgain(const EventCfg* evt) {

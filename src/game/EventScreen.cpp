@@ -53,10 +53,7 @@ void EventScreen::ShowEvent(EventCfg* ev, bool vibrate) {
         case EventCfg::EventType::End:
             ShowCard(ev);
             // The final countdown replaces whatever time was left.
-            if (adv) {
-                adv->setTime(ev->extraNumber * 60.0);
-                adv->setTimerMode(TimerMode::ForceEnd);
-            }
+            if (adv) adv->StartFinalCountdown(ev->extraNumber);
             break;
     }
     // Left showing, the way out would sit on the game screen around a card,
@@ -101,7 +98,7 @@ engine::Sequence EventScreen::coAudio(EventCfg* ev) {
     SoundAlert* alert = adv->soundAlert();
     if (alert) alert->Show();
     // The sound's name is the event's text, so each language can say its own.
-    engine::Coroutine playing = adv->PlaySound(ev->GetMessage().value_or(""), false);
+    engine::Coroutine playing = adv->PlaySound(ev->GetMessage().value_or(""), false, ev->caption);
     co_yield playing;
     if (alert) alert->Hide();
     Close();

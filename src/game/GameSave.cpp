@@ -219,6 +219,8 @@ json GameSaveAccess::StateOf(const Adventure& a) {
     // The countdown's zero reached but not shown yet (something was open).
     s["timeOverPending"] = a._timeOverPending;
     s["timeFactor"] = a._timeFactor;
+    s["timeMode"] = time_mode::Name(a._timeMode);
+    s["timeCues"] = a._timeCues;
     s["hiddenObjectNumber"] = a._hiddenObjectNumber;
     s["hiddenObjectTime"] = a._hiddenObjectTime;
     s["event"] = IndexOf(cfg.events, a._event);
@@ -509,6 +511,8 @@ struct SavedState {
     Adventure::MinutesLost lost;
     bool timeOver = false, timeOverPending = false;
     int timeFactor = 1, timerMode = 0, objectNumber = 1, eventNumber = 0;
+    TimeMode mode = TimeMode::Standard;
+    bool cues = false;
     double objectTime = 0, eventTime = 0;
     std::set<std::string> flags;
     std::map<std::string, std::string> strings;
@@ -559,10 +563,18 @@ SavedState::SavedState(AdventureCfg& cfg, const json& doc) {
         nextHint = IntWithin(list.at("next"), 0, std::max<int>(0, static_cast<int>(labels.size()) - 1), "the hint list's next slot");
         hasHint = list.at("has").get<bool>();
     }
+    // The table's time: a save from before there was a choice is Standard.
+    if (s.contains("timeMode")) {
+        const json& m = s.at("timeMode");
+        const auto parsed = m.is_string() ? time_mode::Parse(m.get<std::string>()) : std::nullopt;
+        if (!parsed) throw std::runtime_error("the time mode is none the game knows");
+        mode = *parsed;
+    }
+    cues = s.contains("timeCues") && s.at("timeCues").get<bool>() && time_mode::CuesOffered(mode);
     // The countdown: from the highest it can stand to a day of overtime.
-    const double top = TopOfCountdown(cfg);
+    const double top = TopOfCountdown(cfg) * time_mode::Scale(mode);
     time = Within(c.at("time"), -kMaxGameSeconds, top, "the countdown");
-    elapsed = Within(c.at("elapsed"), 0, top + ResetsOf(cfg) + kMaxGameSeconds, "the playing time");
+    elapsed = Within(c.at("elapsed"), 0, top + ResetsOf(cfg) * time_mode::Scale(mode) + kMaxGameSeconds, "the playing time");
     // (Below zero once it has run out; saves of earlier versions kept that.)
     alert = Within(c.at("alert"), -kMaxGameSeconds, Adventure::kTimerAlertSeconds, "the countdown's alert colour");
     pauses = IntWithin(s.at("pauseCount"), 0, kMaxCount, "the pause count");
@@ -659,6 +671,13 @@ GameSave::Found GameSave::Inspect(SavedGame& out) {
     }
     out.adventure = doc["adventure"].get<std::string>();
     out.timeLeft = doc["clock"]["time"].get<double>();
+    out.timeUsed = doc["clock"]["elapsed"].is_number() ? doc["clock"]["elapsed"].get<double>() : 0;
+    const json& state = doc["state"];
+    if (state.contains("timeMode") && state["timeMode"].is_string())
+        out.mode = time_mode::Parse(state["timeMode"].get<std::string>()).value_or(TimeMode::Standard);
+    if (state.contains("minutesLost") && state["minutesLost"].is_object())
+        for (const auto& [k, v] : state["minutesLost"].items())
+            if (v.is_number()) out.timeUsed += 60.0 * v.get<double>();
     out.text = std::move(*text);
     return Found::Usable;
 }
@@ -704,6 +723,8 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     a._minutesLost = v.lost;
     a._timeOver = v.timeOver;
     a._timeFactor = v.timeFactor;
+    a._timeMode = v.mode;
+    a._timeCues = v.cues;
     a._hiddenObjectNumber = v.objectNumber;
     a._hiddenObjectTime = v.objectTime;
     a._event = v.event;
@@ -735,11 +756,7 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
     a._timeline.onAdded = std::move(report);
     a._timeline.Restored(v.elapsed, v.wall);
 
-    if (a.ui.timerText) {
-        a.ui.timerText->text = Adventure::TimeToString(a._time);
-        const bool alert = a._timerAlertRemaining > 0 || a._time < 360;
-        a.ui.timerText->color = alert ? a.ui.timerAlertColor : a.ui.timerColor;
-    }
+    a.RefreshCountdown();
     a.UpdateButtons();
 
     // The panel or machine that was open, in front of the paused game: what
@@ -750,7 +767,7 @@ void GameSaveAccess::Apply(Adventure& a, const json& doc) {
         // Showing an End event starts its final countdown anew: keep the one
         // that was running.
         a._time = v.time;
-        if (a.ui.timerText) a.ui.timerText->text = Adventure::TimeToString(a._time);
+        a.RefreshCountdown();
     }
     if (v.openMachine && a.machineHost()) a.machineHost()->OpenMachine(v.openMachine);
     if (v.openHint && a._hintScreen) a._hintScreen->Show(v.openHint);

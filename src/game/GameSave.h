@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+#include "game/TimeMode.h"
+
 namespace kavrin {
 
 class Adventure;
@@ -46,6 +48,8 @@ struct SavedGame {
     double timeLeft = 0;    // seconds; below zero in overtime
     std::string text;       // the whole save, handed to the game screen
     SaveAside aside = SaveAside::Kept;  // when it was set aside
+    TimeMode mode = TimeMode::Standard;
+    double timeUsed = 0;    // the playing time and every penalty: what an untimed game's clock shows
 };
 
 class GameSave {

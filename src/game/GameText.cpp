@@ -1,5 +1,6 @@
 #include "game/GameText.h"
 
+#include "game/TimeMode.h"
 #include "localization/LocalizationManager.h"
 #include "localization/TextFormat.h"
 
@@ -13,9 +14,9 @@ std::string Format(const std::string& text, std::initializer_list<std::string> a
     return Nolvarine::FormatText(text, args);
 }
 
-std::string MinutesLostText(int minutes) {
+std::string MinutesLostText(double minutes) {
     if (minutes == 1) return Tr("minute_lost");
-    return Format(Tr("minutes_lost"), {std::to_string(minutes)});
+    return Format(Tr("minutes_lost"), {time_mode::MinutesNumber(minutes)});
 }
 
 std::string TrOr(const std::string& key, const std::string& fallbackKey) {

@@ -15,8 +15,9 @@ std::string TrOr(const std::string& key, const std::string& fallbackKey);
 // holds "{1}" (a typed name, a folder) is shown as it is. A placeholder
 // without its argument stays as written.
 std::string Format(const std::string& text, std::initializer_list<std::string> args);
-// "minute_lost" for one minute, else "minutes_lost" with the count.
-std::string MinutesLostText(int minutes);
+// "minute_lost" for one minute, else "minutes_lost" with the count (a
+// relaxed game's 1.5 minutes read as the language writes them).
+std::string MinutesLostText(double minutes);
 // A card list split at every comma, its entries kept as written (never
 // trimmed; "A,,C" has three, the empty list none).
 std::vector<std::string> SplitCards(const std::string& cards);

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameText.h"
 #include "game/History.h"
+#include "game/TimeMode.h"
 #include "game/VictoryScreen.h"
 #include "platform/Analytics.h"
 #include "platform/FileExport.h"
@@ -44,7 +45,11 @@ HistoryView::Row HistoryView::RowOf(const HistoryEntry& g) const {
     Row r;
     r.title = Title(g.adventure);
     r.when = History::DateText(g.Date());
-    if (!g.timeline.mode.empty()) r.when += " \u00b7 " + g.timeline.mode;
+    if (!g.timeline.mode.empty()) {
+        // The table's time in the players' language (a name it does not know, as written).
+        const auto mode = time_mode::Parse(g.timeline.mode);
+        r.when += " \u00b7 " + (mode ? time_mode::ShownName(*mode) : g.timeline.mode);
+    }
     if (!g.timeline.team.empty()) r.when += " \u00b7 " + g.timeline.team;
     r.finished = g.outcome == HistoryEntry::kFinished;
     r.stars = r.finished ? g.stars : 0;

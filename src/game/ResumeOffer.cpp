@@ -61,10 +61,15 @@ engine::Sequence ResumeOffer::coStart() {
         co_return;
     }
     const std::string title = entry->titleText ? entry->titleText->text : _game.adventure;
-    const std::string left = Adventure::TimeToString(_game.timeLeft);
-    const std::string text = _game.timeLeft >= 0
-                                 ? Format(Text("resume_offer", "Resume {0}?\n{1} left"), {title, left})
-                                 : Format(Text("resume_offer_overtime", "Resume {0}?\n{1} of overtime"), {title, left});
+    std::string text;
+    if (_game.mode == TimeMode::Untimed)
+        text = Format(Text("resume_offer_untimed", "Resume {0}?\n{1} played"), {title, Adventure::TimeToString(_game.timeUsed)});
+    else if (_game.timeLeft >= 0)
+        text = Format(Text("resume_offer", "Resume {0}?\n{1} left"), {title, Adventure::TimeToString(_game.timeLeft)});
+    else
+        text = Format(Text("resume_offer_overtime", "Resume {0}?\n{1} of overtime"), {title, Adventure::TimeToString(_game.timeLeft)});
+    // The table chose its time when it started: the offer says which.
+    text += "\n" + time_mode::ModeLine(_game.mode);
     ShowMessage(text, true);
 }
 

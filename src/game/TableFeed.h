@@ -17,6 +17,9 @@ struct TableClock {
     double rate = 1;           // seconds counted per second (the time debugger's speed)
     bool hidden = false;       // the players hid the countdown
     double alertSeconds = 0;   // the penalty colour lasts this much longer
+    // No time limit: the clock shows the time used, sent as `remaining` below
+    // zero so that it grows as it runs (and is no overtime).
+    bool countsUp = false;
 };
 
 // The result card on screen: what the players read on it.

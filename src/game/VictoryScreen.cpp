@@ -99,7 +99,9 @@ void VictoryScreen::Show(int evalEnd) {
         if (strip) strip->Show(story, *adv->cfg, adv->elapsedTime());
         if (gameText) {
             const std::string title = Tr("title");
-            gameText->text = GameLine(title.empty() ? adv->cfg->ID : title, story.mode,
+            // The table's time in the players' language.
+            const auto mode = time_mode::Parse(story.mode);
+            gameText->text = GameLine(title.empty() ? adv->cfg->ID : title, mode ? time_mode::ShownName(*mode) : story.mode,
                                       story.date > 0 ? story.date : Timeline::wallClock());
         }
     }
@@ -116,12 +118,15 @@ void VictoryScreen::ComputeScore(int evalBase) {
     Adventure* adv = adventure();
     if (!adv || !adv->cfg) return;
     const AdventureCfg& cfg = *adv->cfg;
-    // Extra time the players never found is taken off their budget.
+    // Extra time the players never found is taken off their budget, which
+    // stretches with the table's time like the countdown. Without a time
+    // limit no star depends on the time.
     double budget = cfg.totalTime;
     if (cfg.codes)
         for (const CodeCfg& c : *cfg.codes)
             if (c.type == CodeType::Extra && !c.Used()) budget -= 60.0 * c.extraNumber;
-    if (cfg.scoreOvertime && adv->elapsedTime() > budget) _eval -= 1;
+    budget *= time_mode::Scale(adv->timeMode());
+    if (cfg.scoreOvertime && adv->timeMode() != TimeMode::Untimed && adv->elapsedTime() > budget) _eval -= 1;
     if (cfg.scoreHints)
         for (int t : *cfg.scoreHints)
             if (adv->requestedHintCount() >= t) _eval -= 1;
@@ -143,8 +148,9 @@ void VictoryScreen::FillStatistics() {
     const int traps = adv->trapCount(), penalties = adv->penaltyCount(), machineErrors = adv->machineErrorCount();
     if (adv->timerMode() == TimerMode::Normal) {
         const std::string m = Tr("score_minute");
-        auto line = [&m](int minutes, int count) {
-            return Format("{0} {1} ({2})", {std::to_string(minutes), m, std::to_string(count)});
+        // In the mode's minutes: what the countdown lost.
+        auto line = [&m, adv](int minutes, int count) {
+            return Format("{0} {1} ({2})", {time_mode::MinutesNumber(adv->ScaledMinutes(minutes)), m, std::to_string(count)});
         };
         set(codeText, line(wrongMinutes, wrongCodes));
         set(trapText, line(lost.traps, traps));

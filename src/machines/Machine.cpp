@@ -1,5 +1,7 @@
 #include "machines/Machine.h"
 
+#include "game/GameText.h"
+
 #include "content/AdventureCfg.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/Adventure.h"
+#include "game/GameText.h"
 #include "game/HintList.h"
 #include "machines/MachineScreen.h"
 #include "toolkit/Globals.h"
@@ -130,11 +133,14 @@ engine::Coroutine Machine::MachineError() {
 void Machine::PlayClip(std::shared_ptr<engine::AudioClip> clip) {
     if (!_audio || !clip) return;
     _audio->clip = std::move(clip);
-    Nolvarine::Globals::PlaySoundInstance(_audio.get());
+    PlayAudio();
 }
 
 void Machine::PlayAudio() {
-    if (_audio && _audio->clip) Nolvarine::Globals::PlaySoundInstance(_audio.get());
+    if (!_audio || !_audio->clip) return;
+    auto key = captionKeys.find(_audio->clip->name);
+    _audio->caption = key == captionKeys.end() ? std::string() : Tr(key->second);
+    Nolvarine::Globals::PlaySoundInstance(_audio.get());
 }
 
 void Machine::Quit() {

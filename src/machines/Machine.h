@@ -3,6 +3,7 @@
 // the machine is placed, runs the card-hint buttons most machines carry
 // (first hint, second hint or answer, answer), and holds the helpers every
 // machine uses for its sounds and its wrong answers.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     Adventure* adventure() const;
     MachineScreen* screen() const;
     const std::vector<engine::Ref<engine::Button>>& hintButtons() const { return _hintButtons; }
+    // The caption keys of the machine's story sounds, by sound name (from
+    // its data file): a sound that tells something is captioned as it plays.
+    std::map<std::string, std::string> captionKeys;
 
 protected:
     virtual void Success() {}

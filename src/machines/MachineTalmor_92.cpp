@@ -34,7 +34,7 @@ void MachineTalmor_92::OnBell(int index) {
     glow.push_back(Glow(bell.group, 0, 1, half));
     glow.push_back(Glow(bell.group, 1, 0, half));
     StartCoroutine(Nolvarine::Globals::coSequence(std::move(glow)).Named("MachineTalmor_92.glow"));
-    if (_audio && _audio->clip) Nolvarine::Globals::PlaySoundInstance(_audio.get());
+    PlayAudio();
 
     // A new touch is part of a new tune: the last verdict goes.
     if (wrongNotice) wrongNotice->SetActive(false);

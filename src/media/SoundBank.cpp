@@ -33,16 +33,19 @@ const SoundEntry* SoundBank::GetSound(const std::string& name) const {
     return nullptr;
 }
 
-void SoundBank::Play(const std::string& soundName) {
+void SoundBank::Play(const std::string& soundName) { Play(soundName, std::string()); }
+
+void SoundBank::Play(const std::string& soundName, const std::string& caption) {
     Init();
     const SoundEntry* entry = _instance ? _instance->GetSound(soundName) : nullptr;
     if (!entry || entry->sounds.empty()) return;
     int index = engine::Random::Range(0, static_cast<int>(entry->sounds.size()));
     const Sound& s = entry->sounds[static_cast<size_t>(index)];
-    PlayClip(s.clip, s.volume);
+    PlayClip(s.clip, s.volume, sound_groups::Group::Interface, caption);
 }
 
-engine::AudioSource* SoundBank::PlayClip(std::shared_ptr<engine::AudioClip> clip, float volume) {
+engine::AudioSource* SoundBank::PlayClip(std::shared_ptr<engine::AudioClip> clip, float volume, sound_groups::Group group,
+                                         const std::string& caption) {
     if (!clip) return nullptr;
     engine::GameObject* go = engine::GameObject::Create("AutoDestructSound");
     engine::Object::DontDestroyOnLoad(go);
@@ -50,6 +53,8 @@ engine::AudioSource* SoundBank::PlayClip(std::shared_ptr<engine::AudioClip> clip
     source->spatialBlend = 0;
     source->clip = std::move(clip);
     source->volume = volume;
+    source->outputAudioMixerGroup = sound_groups::Get(group);
+    source->caption = caption;
     go->AddComponent<AutoDestructSound>();
     source->Play();
     return source;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "media/SoundGroups.h"
 
 namespace engine {
 class AudioClip;
@@ -41,8 +42,14 @@ public:
     const SoundEntry* GetSound(const std::string& name) const;
 
     // A new "AutoDestructSound" object (kept across scene changes) playing
-    // `clip`; returns its source. Null clip: nothing, null.
-    static engine::AudioSource* PlayClip(std::shared_ptr<engine::AudioClip> clip, float volume = 1);
+    // `clip` through a group of the app's mixer (the bank's own sounds are
+    // the interface's); returns its source. Null clip: nothing, null.
+    // `caption`: the words shown while it plays (empty: none).
+    static engine::AudioSource* PlayClip(std::shared_ptr<engine::AudioClip> clip, float volume = 1,
+                                         sound_groups::Group group = sound_groups::Group::Interface,
+                                         const std::string& caption = {});
+    // A bank sound with words of its own (a cue the players should read too).
+    static void Play(const std::string& soundName, const std::string& caption);
 
 private:
     static engine::Ref<SoundBank> _instance;

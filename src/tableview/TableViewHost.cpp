@@ -224,7 +224,8 @@ void TableViewHost::Clock(const TableClock& c) {
     const double now = Now();
     const double rate = c.rate > 0 ? c.rate : 0;
     json clock = {{"remaining", c.remaining}, {"at", now},           {"running", c.running && rate > 0},
-                  {"rate", rate},             {"hidden", c.hidden}, {"alertUntil", rate > 0 ? now + c.alertSeconds / rate : now}};
+                  {"rate", rate},             {"hidden", c.hidden}, {"alertUntil", rate > 0 ? now + c.alertSeconds / rate : now},
+                  {"countsUp", c.countsUp}};
     const json& old = _state["clock"];
     // The same count seen again (the game's frame-by-frame check): nothing to tell.
     if (old.is_object() && old["running"] == clock["running"] && old["rate"] == clock["rate"] &&

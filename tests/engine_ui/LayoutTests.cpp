@@ -5,6 +5,7 @@
 
 #include "engine/ui/Font.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Look.h"
 
 using namespace engine;
 using namespace kavrin::scenes;
@@ -190,6 +191,78 @@ TEST_F(UITest, BestFitChoosesASizeThatFitsAtTheDrawnPixelSize) {
     Vector2 bigger = t->fontOrDefault().Measure(t->text, drawn + 1, 0, 1);
     EXPECT_GT(bigger.x, 300 * scale + 0.5f);
     Font::SetMeasurer(nullptr);
+}
+
+// The larger text look: a text grows up to the scale times its size where its
+// box has room (with a little air), stays its own size where it has none,
+// never shrinks below it, and a box sized to its text grows with it.
+TEST_F(UITest, TheTextScaleGrowsTextsAsFarAsTheirBoxesAllow) {
+    Font::SetMeasurer([](const Font&, const std::string& text, int size, float, float) {
+        return Vector2(0.5f * static_cast<float>(size) * static_cast<float>(text.size()), 1.2f * static_cast<float>(size));
+    });
+    Canvas* canvas = MakeCanvas("Canvas", {1080, 1920});
+    Text* roomy = MakeText(canvas->gameObject(), "Roomy", "Hint", 40, Place::Center({800, 300}));
+    Text* tight = MakeText(canvas->gameObject(), "Tight", "Penalty", 40, Place::Center({142, 50}));
+    Text* fitted = MakeText(canvas->gameObject(), "Fitted", "Wrong codes", 40, Place::Center({800, 300}));
+    fitted->resizeTextForBestFit = true;
+    fitted->resizeTextMinSize = 20;
+    fitted->resizeTextMaxSize = 40;
+    backend.Step();
+    const float oneLine = roomy->preferredHeight();
+    struct Case { float scale; int roomy, tight, fitted; };
+    for (Case c : {Case{1, 40, 40, 40}, Case{1.3f, 52, 40, 52}, Case{1.6f, 64, 40, 64}}) {
+        engine::look::Set(c.scale, false);
+        EXPECT_EQ(roomy->EffectiveFontSize(), c.roomy) << c.scale;
+        EXPECT_EQ(tight->EffectiveFontSize(), c.tight) << c.scale;
+        EXPECT_EQ(fitted->EffectiveFontSize(), c.fitted) << c.scale;
+        EXPECT_NEAR(roomy->preferredHeight(), oneLine * c.scale, 1) << c.scale;
+    }
+    engine::look::Set(1, false);
+    Font::SetMeasurer(nullptr);
+}
+
+// The contrast look: light words nearly white, dark ones nearly black, dark
+// surfaces darker, light ones lighter, pictures as drawn; and so every text
+// of the warm dark look clears 4.5:1 against the surfaces it sits on.
+TEST(ContrastLook, WordsAndSurfacesMoveApart) {
+    using engine::look::ContrastRatio;
+    const Color cream{0.98f, 0.93f, 0.84f, 1}, dim{0.72f, 0.62f, 0.50f, 1}, amber{0.96f, 0.70f, 0.32f, 1},
+        alert{1.0f, 0.33f, 0.22f, 1}, card{0.17f, 0.12f, 0.085f, 1}, button{0.36f, 0.23f, 0.13f, 1},
+        strong{0.62f, 0.36f, 0.14f, 1};
+    for (Color word : {cream, dim, amber, alert})
+        for (Color ground : {card, button, strong})
+            EXPECT_GE(ContrastRatio(engine::look::Foreground(word), engine::look::Surface(ground)), 4.5f)
+                << word.r << "," << word.g << " on " << ground.r << "," << ground.g;
+    EXPECT_LT(engine::look::Luminance(engine::look::Foreground({0.2f, 0.15f, 0.1f, 1})), 0.01f) << "dark words go darker";
+    EXPECT_GT(engine::look::Luminance(engine::look::Surface({0.95f, 0.64f, 0.26f, 1})), 0.45f) << "light surfaces go lighter";
+    EXPECT_NEAR(ContrastRatio({1, 1, 1, 1}, {0, 0, 0, 1}), 21, 0.01);
+}
+
+// A colour that tells something (a wire matched against its card) stays as
+// drawn in the contrast look, and the sign on it takes whichever of black
+// and white stands out more from it.
+TEST_F(UITest, TheContrastLookKeepsAColourThatTellsSomething) {
+    Canvas* canvas = MakeCanvas("Canvas", {1080, 1920});
+    const Color green{64 / 255.0f, 150 / 255.0f, 74 / 255.0f, 1}, navy{0.1f, 0.15f, 0.45f, 1};
+    Image* wire = MakePanel(canvas->gameObject(), "Wire", Place::Center({88, 88}), green);
+    Image* plain = MakePanel(canvas->gameObject(), "Plain", Place::Center({88, 88}, {200, 0}), green);
+    wire->keepsColour = true;
+    struct Case { Color under, ink; bool dark; };
+    for (Case c : {Case{green, {0.98f, 0.97f, 0.94f, 1}, true}, Case{navy, {0.08f, 0.06f, 0.05f, 1}, false}}) {
+        Text* mark = MakeText(wire->gameObject(), "Mark", "\u25b2", 50, Place::Fill(), c.ink);
+        mark->backdrop = c.under;
+        engine::look::Set(1, true);
+        const Color drawn = mark->EffectiveColor();
+        EXPECT_EQ(engine::look::Luminance(drawn) < 0.01f, c.dark) << "the ink that stands out";
+        EXPECT_GE(engine::look::ContrastRatio(drawn, c.under), 4.5f);
+        engine::look::Set(1, false);
+        EXPECT_EQ(mark->EffectiveColor(), c.ink) << "the usual look draws it as made";
+        engine::Object::Destroy(mark->gameObject());
+    }
+    engine::look::Set(1, true);
+    EXPECT_EQ(wire->EffectiveColor(), green);
+    EXPECT_NE(plain->EffectiveColor(), green) << "a plain surface changes";
+    engine::look::Set(1, false);
 }
 
 }  // namespace uitest

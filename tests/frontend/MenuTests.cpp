@@ -21,6 +21,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
@@ -140,8 +142,13 @@ TEST_F(MenuTest, MusicPlaysSilencedWhenSwitchedOffAndFadesInWhenSwitchedOn) {
     kavrin::Settings* s = settings();
     s->OnButtonSettings();
     backend.Step();
-    ASSERT_TRUE(input.Click(s->toggleMusic->gameObject()));
-    EXPECT_TRUE(s->toggleMusic->isOn());
+    // The old switch's off is the music slider at 0; a press at its right end is full volume.
+    ASSERT_FLOAT_EQ(s->sliderMusic->value(), 0);
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Rect track = dynamic_cast<engine::RectTransform*>(s->sliderMusic->transform())->worldRect();
+    input.ClickAt({track.xMax() - 2, track.y + track.height / 2});
+    EXPECT_FLOAT_EQ(s->sliderMusic->value(), 100);
+    EXPECT_EQ(engine::Prefs::GetInt("volume_music", 0), 100);
     EXPECT_EQ(engine::Prefs::GetInt("music", 0), 1);
     Run(0.25f);
     EXPECT_GT(MusicGain(), 0.1f);

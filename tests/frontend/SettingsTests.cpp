@@ -11,8 +11,10 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/KeyScope.h"
+#include "engine/ui/Look.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "frontend/LanguageSelector.h"
 #include "frontend/Menu.h"
@@ -187,6 +189,41 @@ TEST_F(SettingsTest, NotificationSwitchIsOnOnlyWhenTheSystemAllowsIt) {
     EXPECT_FALSE(kavrin::platform::Platform::push().IsSubscribed());
 }
 
+// The looks: a press on a text size or the contrast switch changes how
+// every screen is drawn at once, is kept, and comes back after a restart;
+// the chosen size is marked by more than its colour.
+TEST_F(SettingsTest, TextSizeAndContrastApplyAtOnceAndAreKept) {
+    ASSERT_NE(StartApp(), nullptr);
+    Settings* s = settings();
+    ASSERT_EQ(s->textSizeButtons.size(), 3u);
+    ASSERT_TRUE(s->toggleContrast);
+    EXPECT_FLOAT_EQ(engine::look::TextScale(), 1);
+    auto marked = [s](size_t i) { return s->textSizeButtons[i]->transform()->Find("Chosen")->gameObject()->activeSelf(); };
+    EXPECT_TRUE(marked(0));
+    s->OnButtonSettings();
+    backend.Step();
+    ASSERT_TRUE(input.Click(s->textSizeButtons[2].get()));
+    EXPECT_FLOAT_EQ(engine::look::TextScale(), 1.6f);
+    EXPECT_EQ(engine::Prefs::GetInt("text_scale"), 160);
+    EXPECT_TRUE(marked(2));
+    EXPECT_FALSE(marked(0));
+    ASSERT_TRUE(input.Click(s->toggleContrast->gameObject()));
+    EXPECT_TRUE(engine::look::HighContrast());
+    EXPECT_EQ(engine::Prefs::GetInt("high_contrast"), 1);
+
+    Restart();
+    engine::look::Set(1, false);  // a new process starts in the plain look
+    ASSERT_NE(StartApp(), nullptr);
+    EXPECT_FLOAT_EQ(engine::look::TextScale(), 1.6f);
+    EXPECT_TRUE(engine::look::HighContrast());
+    EXPECT_TRUE(settings()->toggleContrast->isOn());
+    // A stored size the settings do not offer reads as the plain size.
+    engine::Prefs::SetInt("text_scale", 250);
+    Settings::ApplyStoredLook();
+    EXPECT_FLOAT_EQ(engine::look::TextScale(), 1);
+    engine::look::Set(1, false);
+}
+
 // A desktop has no push service: a switch there could only ever show off.
 TEST_F(SettingsTest, WithoutAPushServiceTheNotificationSectionIsLeftOut) {
     ASSERT_NE(StartApp(), nullptr);
@@ -200,7 +237,7 @@ TEST_F(SettingsTest, SwitchesStartFromTheirKeysPersistAndTellTheGame) {
     engine::Prefs::SetInt("hidden_auto", 7);  // anything but 1 is off
     ASSERT_NE(StartApp(), nullptr);
     Settings* s = settings();
-    EXPECT_TRUE(s->toggleMusic->isOn());
+    EXPECT_FLOAT_EQ(s->sliderMusic->value(), 100);
     EXPECT_FALSE(s->toggleTimer->isOn());
     EXPECT_FALSE(s->toggleHidden->isOn());
     EXPECT_FALSE(Settings::IsTimerOn());

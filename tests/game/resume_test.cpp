@@ -137,7 +137,7 @@ TEST_F(ResumeTest, ResumeAfterAKillBringsBackEveryPieceOfStatePaused) {
     // The adventure's own name and the time left, at most 5 s behind.
     const std::string text = OfferText(offer);
     EXPECT_NE(text.find("Resume Tutorial"), std::string::npos) << text;
-    const size_t colon = text.rfind(':');
+    const size_t colon = text.rfind(':', text.find(" left"));
     ASSERT_NE(colon, std::string::npos) << text;
     const int offered = Seconds(text.substr(colon - 2, 5));
     EXPECT_GE(offered, Seconds(before)) << text;
@@ -373,12 +373,12 @@ TEST_F(ResumeTest, TheOfferNamesTheAdventureAndTheTimeInThePlayersLanguage) {
         const char* newGame;
     };
     const Case cases[] = {
-        {"English", 1672.6, "Resume Tutorial: First Steps?\n27:52 left", "Resume", "New game"},
-        {"English", -65.2, "Resume Tutorial: First Steps?\n01:05 of overtime", "Resume", "New game"},
-        {"French", 1672.6, "Reprendre Tutoriel : Premiers pas\u00A0?\nIl reste 27:52", "Reprendre", "Nouvelle partie"},
-        {"German", 59, "Einführung: Erste Schritte fortsetzen?\nNoch 00:59", "Fortsetzen", "Neues Spiel"},
-        {"Russian", 600, "Продолжить «Обучение: первые шаги»?\nОсталось 10:00", "Продолжить", "Новая игра"},
-        {"Chinese", 600, "继续“教程：第一步”？\n剩余 10:00", "继续", "新游戏"},
+        {"English", 1672.6, "Resume Tutorial: First Steps?\n27:52 left\nTime: Standard", "Resume", "New game"},
+        {"English", -65.2, "Resume Tutorial: First Steps?\n01:05 of overtime\nTime: Standard", "Resume", "New game"},
+        {"French", 1672.6, "Reprendre Tutoriel : Premiers pas\u00A0?\nIl reste 27:52\nTemps\u00A0: Standard", "Reprendre", "Nouvelle partie"},
+        {"German", 59, "Einführung: Erste Schritte fortsetzen?\nNoch 00:59\nZeit: Standard", "Fortsetzen", "Neues Spiel"},
+        {"Russian", 600, "Продолжить «Обучение: первые шаги»?\nОсталось 10:00\nВремя: Стандарт", "Продолжить", "Новая игра"},
+        {"Chinese", 600, "继续“教程：第一步”？\n剩余 10:00\n时间：标准", "继续", "新游戏"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.time));

@@ -132,7 +132,8 @@ TEST_F(StoryScreens, TheVictoryStripDrawsTheActsReachedAndEveryMarkInItsLane) {
     EXPECT_DOUBLE_EQ(strip.acts()[1].to, 1);
     EXPECT_EQ(strip.lanes->childCount(), 2 + 4) << "a band an act, a mark an entry";
     EXPECT_EQ(vs->strip->endText->text, kavrin::VictoryScreen::TimeText(adv->elapsedTime()));
-    EXPECT_EQ(vs->gameText->text, "Bruvane: Smugglers' Night \u00b7 " + kavrin::History::DateText(1.75e9).substr(0, 10));
+    // The adventure, the table's time and the day.
+    EXPECT_EQ(vs->gameText->text, "Bruvane: Smugglers' Night \u00b7 Standard \u00b7 " + kavrin::History::DateText(1.75e9).substr(0, 10));
 }
 
 TEST_F(StoryScreens, OurGamesListsEveryGameChartsThemAndExportsTheHistory) {
@@ -189,7 +190,7 @@ TEST_F(StoryScreens, OurGamesListsEveryGameChartsThemAndExportsTheHistory) {
     const fs::path docs = data / "Documents";
     const std::string csv = gametest::ReadFile(docs / ("kavrin-history-" + day + ".csv"));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4) << csv;
-    EXPECT_NE(csv.find(",Tuto,,abandoned,00:40,,,0,0,The Owls"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",Tuto,Standard,abandoned,00:40,,,0,0,The Owls"), std::string::npos) << csv;
     EXPECT_TRUE(fs::exists(docs / ("kavrin-history-" + day + "-2.csv")));
     EXPECT_EQ(kavrin::History::FromJson(gametest::ReadFile(docs / ("kavrin-history-" + day + ".json"))).size(), 3u);
     EXPECT_EQ(view->statusText->text, "Saved in " + docs.string() + " as kavrin-history-" + day + ".json");

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "ColourCheck.h"
 #include "LayoutCheck.h"
 #include "ScreenTour.h"
 #include "TextMeasure.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -173,6 +179,87 @@ TEST_F(LayoutRules, QuotedTextsAreCutBetweenCharacters) {
             i += n;
         }
     }
+}
+
+// The contrast rule on a screen the desktop renderer draws: a dim text on a
+// dark panel fails, a light one passes, the words of a control that cannot
+// be pressed now and a text under a dialog's shade are not read there.
+TEST_F(LayoutRules, ContrastIsMeasuredFromThePixelsDrawn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::SdlOptions so;
+    so.width = 540;
+    so.height = 960;
+    so.hidden = true;
+    so.audio = false;
+    engine::SdlBackend sdl(so);
+    ASSERT_TRUE(sdl.Init());
+    engine::Canvas* canvas = MakeCanvas("Canvas");
+    engine::GameObject* r = canvas->gameObject();
+    MakePanel(r, "Ground", Place::Fill(), {0.10f, 0.07f, 0.05f, 1});
+    MakeText(r, "Dim", "A dim line", 40, Place::Center({600, 80}, {0, 500}), {0.35f, 0.30f, 0.25f, 1});
+    MakeText(r, "Light", "A light line", 40, Place::Center({600, 80}, {0, 380}), {0.95f, 0.92f, 0.85f, 1});
+    // A text over a picture: measured against the pixels behind each stroke.
+    MakePanel(r, "Pale", Place::Center({700, 100}, {0, 240}), {0.85f, 0.80f, 0.70f, 1});
+    MakeText(r, "OnPale", "Light on pale", 40, Place::Center({600, 80}, {0, 240}), {0.95f, 0.92f, 0.85f, 1});
+    ButtonLook off;
+    off.background = {0.2f, 0.15f, 0.1f, 1};
+    off.labelColor = {0.4f, 0.35f, 0.3f, 1};
+    engine::Button* b = MakeButton(r, "Off", "Not now", nullptr, Place::Center({300, 120}, {0, 60}), off);
+    b->interactable = false;
+    MakeText(r, "Under", "Behind the dialog", 40, Place::Center({600, 80}, {0, -300}), {0.3f, 0.3f, 0.3f, 1});
+    MakePanel(r, "Shade", Place::Bottom(800), {0, 0, 0, 0.8f});
+    backend.Step();
+    auto draw = [&sdl] { return kavrin::tools::DrawnPixels(sdl); };
+    std::string where;
+    for (const auto& f : kavrin::tools::CheckContrast(draw)) where += (where.empty() ? "" : " ") + f.where;
+    EXPECT_EQ(where, "Canvas/Dim Canvas/OnPale");
+    // The texts are drawn again once measured.
+    for (const char* name : {"Dim", "Light", "OnPale", "Under"})
+        EXPECT_GT(engine::GameObject::Find(name)->GetComponent<engine::Text>()->color.a, 0.9f) << name;
+}
+
+// Two screens whose only difference is a red patch turned a green that a
+// deuteranope sees as the same: colour alone tells them apart. With a mark
+// beside the patch (as the countdown's "-3:00"), or the same screen twice,
+// nothing is found.
+TEST(ColourAlone, FindsStatesOnlyColourTellsApart) {
+    using kavrin::tools::ColourVision;
+    const uint8_t red[3] = {200, 70, 50};
+    uint8_t redSeen[3];
+    kavrin::tools::SeenAs(ColourVision::Deuteranopia, red, redSeen);
+    // A green the deuteranope cannot tell from that red.
+    uint8_t green[3] = {0, 0, 0};
+    int best = 1000;
+    for (int r = 0; r < 256; r += 4)
+        for (int g = 0; g < 256; g += 4)
+            for (int b = 0; b < 256; b += 8) {
+                const uint8_t c[3] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
+                uint8_t seen[3];
+                kavrin::tools::SeenAs(ColourVision::Deuteranopia, c, seen);
+                int d = 0;
+                for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(seen[k] - redSeen[k]));
+                if (g > r + 40 && d < best) best = d, green[0] = c[0], green[1] = c[1], green[2] = c[2];
+            }
+    ASSERT_LT(best, 8) << "no confusable green";
+    auto screen = [](const uint8_t patch[3], bool mark) {
+        kavrin::tools::ScreenPixels p;
+        p.width = 200;
+        p.height = 200;
+        p.rgba.assign(200 * 200 * 4, 40);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                uint8_t* px = &p.rgba[(static_cast<size_t>(y) * 200 + x) * 4];
+                if (x >= 40 && x < 160 && y >= 60 && y < 120) std::copy(patch, patch + 3, px);
+                if (mark && x >= 60 && x < 140 && y >= 140 && y < 170) px[0] = px[1] = px[2] = 240;
+            }
+        return p;
+    };
+    using kavrin::tools::Shrink;
+    const auto plain = Shrink("plain", screen(red, false)), alert = Shrink("alert", screen(green, false)),
+               marked = Shrink("marked", screen(green, true)), again = Shrink("again", screen(red, false));
+    EXPECT_EQ(kavrin::tools::ColourOnlyPairs({plain, alert}), std::vector<std::string>{"plain and alert (deuteranopia)"});
+    EXPECT_TRUE(kavrin::tools::ColourOnlyPairs({plain, marked}).empty());
+    EXPECT_TRUE(kavrin::tools::ColourOnlyPairs({plain, again}).empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "machine_fixture.h"
 #include "machines/Machine.h"
 #include "scenes/Registry.h"
+#include "scenes/machines/MachinePanels.h"
 
 namespace machinetest {
 namespace {
@@ -35,6 +36,20 @@ TEST(MachineCatalog, DescribesExactlyTheRegisteredTemplates) {
     for (const MachineTemplateInfo& t : MachineCatalog::BuiltIn()) described.push_back(t.name);
     std::sort(described.begin(), described.end());
     EXPECT_EQ(described, RegisteredMachineTemplates());
+}
+
+// A story sound's caption is a key the checker asks every table for: each
+// one a template's data file names belongs to one of its sounds.
+TEST(MachineCatalog, NamesTheCaptionKeysOfTheTemplatesSounds) {
+    engine::Resources::SetRoot((gametest::SourceRoot() / "assets/resources").string());
+    int captioned = 0;
+    for (const MachineTemplateInfo& t : MachineCatalog::BuiltIn())
+        for (const auto& [sound, key] : kavrin::scenes::machine_look::CaptionKeys(t.name)) {
+            ++captioned;
+            EXPECT_NE(std::find(t.needs.sounds.begin(), t.needs.sounds.end(), sound), t.needs.sounds.end()) << t.name << ": " << sound;
+            EXPECT_NE(std::find(t.needs.keys.begin(), t.needs.keys.end(), key), t.needs.keys.end()) << t.name << ": " << key;
+        }
+    EXPECT_GE(captioned, 5) << "the phonograph's cylinders, the maze's dead end, the bells' wrong tune";
 }
 
 kavrin::MachineCfg Record(int number, std::string name, std::string solutions, std::string take = "") {

@@ -29,6 +29,7 @@
 #include "machine_fixture.h"
 #include "machines/MachineOstravel_3.h"
 #include "machines/MachineOstravel_60.h"
+#include "media/CaptionOverlay.h"
 #include "machines/MachineOstravel_81.h"
 #include "machines/MachineOstravel_99.h"
 #include "machines/MachineScreen.h"
@@ -47,7 +48,7 @@ const char* kOstravel = R"({"ID": "Ostravel", "number": 2, "maxTime": 3600, "tot
                {"number": 81, "solutions": "87"}, {"number": 99}]})";
 
 const char* kTexts = R"("code_1": "The mine is behind you.", "machine_3": "The tunnel drains away.",
-  "machine_65": "The chalk leads on.")";
+  "machine_65": "The chalk leads on.", "caption_knocks_2": "Three light taps on a pipe.")";
 
 std::unique_ptr<engine::JsonNode> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(gametest::SourceRoot() / path, std::ios::binary);
@@ -433,6 +434,25 @@ TEST_F(Phonograph, IntroShowsTheWayOnOnlyOnceEveryCylinderWasHeard) {
     EXPECT_FALSE(NextShown(2)) << "not while the last cylinder plays";
     RunFor(0.4f);
     EXPECT_TRUE(NextShown(2));
+}
+
+// The tapping is the puzzle: its words show while a cylinder plays, from
+// the key its data file names, and go once it has played.
+TEST_F(Phonograph, ACylinderIsCaptionedWhileItPlays) {
+    OpenMachine(60);
+    ASSERT_TRUE(RunUntil([&] { return NextShown(1); }, 6));
+    ClickNext(1);
+    ASSERT_TRUE(RunUntil([&] { return Shown(Object("Step2")) && CanvasAlpha("Step2") >= 1; }, 3));
+    kavrin::CaptionOverlay* captions = kavrin::CaptionOverlay::instance();
+    ASSERT_NE(captions, nullptr);
+    Click("Voice2");
+    Step();
+    EXPECT_EQ(captions->shownText(), "Three light taps on a pipe.");
+    RunFor(m()->answers[1]->length + 0.3f);
+    EXPECT_FALSE(captions->shown()) << "the words go with the sound";
+    Click("Voice1");  // a cylinder without words in this table shows none
+    Step();
+    EXPECT_FALSE(captions->shown());
 }
 
 TEST_F(Phonograph, QuittingDuringTheIntroBringsTheMusicBack) {

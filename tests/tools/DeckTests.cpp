@@ -399,9 +399,15 @@ TEST_F(DeckPdfTest, CardsStandInTheirPlacesFrontAndBack) {
         // The start star at the band's right end, and the START ribbon on the back.
         EXPECT_EQ(Near(front->At(fx + 63 - 7.5, fy + 8.3, kDpi), white), c.start) << "card " << c.number;
         EXPECT_EQ(Near(back->At(bx + 10, by + 21, kDpi), gold), c.start) << "card " << c.number;
-        // The back repeats the band along its foot, in the mirrored place.
-        EXPECT_TRUE(Near(back->At(bx + 31.5, by + 81.5, kDpi), BandColour(c.band)))
-            << "card " << c.number << " back " << Describe(back->At(bx + 31.5, by + 81.5, kDpi));
+        // The back repeats the band along its foot, in the mirrored place,
+        // with the band's letter in its middle (a grey band has none).
+        EXPECT_TRUE(Near(back->At(bx + 12, by + 81.5, kDpi), BandColour(c.band)))
+            << "card " << c.number << " back " << Describe(back->At(bx + 12, by + 81.5, kDpi));
+        bool letter = false;
+        for (double dx = -1.5; dx <= 1.5 && !letter; dx += 0.25)
+            for (double dy = -2; dy <= 2 && !letter; dy += 0.25)
+                letter = !Near(back->At(bx + 31.5 + dx, by + 81.5 + dy, kDpi), BandColour(c.band));
+        EXPECT_EQ(letter, c.band != 0) << "card " << c.number << " band " << c.band;
     }
     // A cut mark in the top margin above every card edge, none over the cards.
     const double x0 = 10.5, y0 = 16.5;

@@ -325,7 +325,7 @@ test('the canvas keeps out of the notch and the rounded corners, and the log kee
     assert.ok(gear.y >= 47, 'the settings button is below the notch: ' + gear.y);
     // Taps land where the controls are drawn, below the notch.
     await tap(page, 'ButtonSettings', u);
-    await waitFor(page, 'the settings', (s) => s.controls.some((c) => c.name === 'ToggleMusic' && c.reachable));
+    await waitFor(page, 'the settings', (s) => s.controls.some((c) => c.name === 'SliderMusic' && c.reachable));
     const of = (text) => page.levels.filter(([, t]) => t.includes(text)).map(([type]) => type);
     assert.ok(of('Opening scene Menu').every((t) => t === 'info') && of('Opening scene Menu').length > 0, 'information');
     const warned = page.levels.filter(([type]) => type === 'warning').map(([, t]) => t);

@@ -30,5 +30,5 @@ fi
 cd "$here"
 # One file at a time: each drives a browser of its own.
 files=("$@")
-[ ${#files[@]} -gt 0 ] || files=(browser.test.mjs phone.test.mjs microphone.test.mjs turning.test.mjs story.test.mjs packs.test.mjs)
+[ ${#files[@]} -gt 0 ] || files=(browser.test.mjs phone.test.mjs microphone.test.mjs turning.test.mjs story.test.mjs packs.test.mjs access.test.mjs)
 exec node --test --test-concurrency=1 "${files[@]}"

@@ -62,5 +62,5 @@ test('the team name comes from the page keyboard, the game joins the history and
   const csv = files.find((f) => f.endsWith('.csv'));
   assert.ok(csv, 'a CSV was downloaded: ' + files.join(', '));
   const text = fs.readFileSync(path.join(downloads, csv), 'utf8');
-  assert.match(text, /,Tuto,,finished,00:\d\d,,5,0,0,Les Hiboux\r\n$/);
+  assert.match(text, /,Tuto,Standard,finished,00:\d\d,,5,0,0,Les Hiboux\r\n$/);
 });

@@ -17,7 +17,7 @@ const states = {
   menu: (page) => freshMenu(page),
   settings: async (page) => {
     await tap(page, 'ButtonSettings', await freshMenu(page));
-    return waitFor(page, 'the settings', (s) => s.controls.some((c) => c.name === 'ToggleMusic' && c.reachable));
+    return waitFor(page, 'the settings', (s) => s.controls.some((c) => c.name === 'SliderMusic' && c.reachable));
   },
   game: (page) => startGame(page, 'Tuto'),
   keypad: async (page) => {

@@ -309,6 +309,13 @@ void DrawBack(cairo_t* cr, const Fonts& fonts, const PrintCard& card, const std:
     cairo_rectangle(cr, kSafe, kH - kSafe - 7, kW - 2 * kSafe, 7);
     SetColour(cr, BandColour(card.band));
     cairo_fill(cr);
+    // ...and its letter, the one the app names the discard by (B35): the
+    // colour alone would tell only some players.
+    if (card.band != 0 && card.band != ' ') {
+        Font(cr, fonts.bold.cairo, 14);
+        SetColour(cr, DarkOn(card.band) ? kInk : RGB{1, 1, 1});
+        CentredText(cr, std::string(1, card.band), kW / 2, kH - kSafe - 1.6);
+    }
     cairo_rectangle(cr, kSafe, kSafe, kW - 2 * kSafe, kH - 2 * kSafe);
     SetColour(cr, line);
     cairo_set_line_width(cr, 0.6);

@@ -90,9 +90,15 @@ fs::path ReportFile(const fs::path& outDir, const ScreenSize& size, const std::s
     return outDir / (".shots_" + locale + "_" + size.Name());
 }
 
+// The look of the settings the pictures are drawn in.
+struct GalleryLook {
+    int textPercent = 100;
+    bool highContrast = false;
+};
+
 // Starts the child; -1 when no process could be made.
 pid_t StartChild(const ScreenSize& size, const std::string& locale, const std::vector<ScreenState>& states,
-                 const fs::path& content, const fs::path& resources, const fs::path& outDir) {
+                 const fs::path& content, const fs::path& resources, const fs::path& outDir, const GalleryLook& look) {
     const fs::path report = ReportFile(outDir, size, locale);
     std::cout.flush();
     std::cerr.flush();
@@ -111,6 +117,7 @@ pid_t StartChild(const ScreenSize& size, const std::string& locale, const std::v
             // The headless backend steps the virtual clock; the desktop renderer only draws.
             engine::HeadlessBackend clock(size.width, size.height, engine::Screen::dpi);
             ScreenDriver driver(clock, content, resources);
+            driver.SetLook(look.textPercent, look.highContrast);
             std::ofstream out(report, std::ios::trunc);
             for (const ScreenState& state : states) {
                 const std::string file = state.name + "_" + locale + "_" + size.Name() + ".png";
@@ -121,6 +128,9 @@ pid_t StartChild(const ScreenSize& size, const std::string& locale, const std::v
                 }
                 std::string line = state.name + "\t" + file + "\t" + problem;
                 for (const auto& f : CheckLayout()) line += "\t" + f.Describe();
+                // In the contrast look every text is held to the contrast rule, from the pixels drawn.
+                if (look.highContrast)
+                    for (const auto& f : CheckContrast([&sdl] { return DrawnPixels(sdl); })) line += "\t" + f.Describe();
                 engine::Canvas::ForceUpdateCanvases();
                 sdl.Invalidate();
                 sdl.Render();
@@ -183,7 +193,7 @@ std::vector<std::string> OtherAdventures(const fs::path& content) {
 int Usage(const std::string& error) {
     if (!error.empty()) std::cerr << "kavrin-tools gallery: " << error << "\n";
     std::cerr << "usage: kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] "
-                 "[--sizes 540x960,1280x800] [--adventure ID,..] [--only TEXT] [--jobs N]\n";
+                 "[--sizes 540x960,1280x800] [--adventure ID,..] [--only TEXT] [--jobs N] [--look large|contrast|large,contrast]\n";
     return 2;
 }
 
@@ -195,6 +205,7 @@ int GalleryCommand(const std::vector<std::pair<std::string, std::string>>& optio
     std::vector<std::string> locales = OfferedLocales();
     std::vector<ScreenSize> sizes = GallerySizes();
     std::string only;
+    GalleryLook look;
     std::vector<std::string> adventures;  // empty: the app's screens and every adventure
     // Drawing is single-threaded: a few processes at once use the machine.
     const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
@@ -205,6 +216,16 @@ int GalleryCommand(const std::vector<std::pair<std::string, std::string>>& optio
         else if (name == "--resources") resources = value;
         else if (name == "--locales") locales = SplitList(value);
         else if (name == "--only") only = value;
+        else if (name == "--look") {
+            // The settings' looks: the largest text size, high contrast, or both.
+            const std::vector<std::string> parts = SplitList(value);
+            if (parts.empty()) error = "--look takes large, contrast or large,contrast";
+            for (const std::string& part : parts) {
+                if (part == "large") look.textPercent = 160;
+                else if (part == "contrast") look.highContrast = true;
+                else error = "--look takes large, contrast or large,contrast";
+            }
+        }
         else if (name == "--adventure") {
             adventures = SplitList(value);
             for (const std::string& a : adventures)
@@ -283,7 +304,7 @@ int GalleryCommand(const std::vector<std::pair<std::string, std::string>>& optio
     while (next < queue.size() || !running.empty()) {
         while (next < queue.size() && static_cast<int>(running.size()) < jobs) {
             const Job& j = queue[next++];
-            pid_t pid = StartChild(j.size, j.locale, states, content, resources, outDir);
+            pid_t pid = StartChild(j.size, j.locale, states, content, resources, outDir, look);
             if (pid < 0) {
                 std::cerr << "kavrin-tools gallery: cannot start a drawing process\n";
                 ++failures;

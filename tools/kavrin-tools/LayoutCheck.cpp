@@ -8,11 +8,13 @@
 #include <optional>
 
 #include "ObjectPath.h"
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Look.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -270,14 +272,140 @@ std::vector<LayoutFinding> CheckLayout() {
         if (auto it = seenTexts.find(t->text); it != seenTexts.end() && (owner || it->second.second) && Wordy(t->text))
             report("text-repeated", go, quoted + " also reads at " + it->second.first);
         if (!seenTexts.count(t->text)) seenTexts[t->text] = {PathOf(go), owner != nullptr};
-        // ...and runs into no other one.
+        // ...and runs into no other one (an overlay that lets every press
+        // through, the captions, lies over the controls on purpose).
+        bool overlay = false;
+        for (engine::Transform* p = go->transform(); p && !overlay; p = p->parent()) overlay = p->gameObject()->tag == "Overlay";
         for (const Control& c : controls) {
+            if (overlay) break;
             if (c.large || c.s == owner || IsAncestor(c.s->gameObject(), go) || IsAncestor(go, c.s->gameObject())) continue;
             if (Overlaps(shown, c.visible))
                 report("text-on-control", go, quoted + " at " + Box(shown) + " runs into " + PathOf(c.s->gameObject()));
         }
     }
     return found;
+}
+
+namespace {
+
+engine::Color PixelAt(const ScreenPixels& p, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * p.width + x) * 4;
+    return {p.rgba[i] / 255.0f, p.rgba[i + 1] / 255.0f, p.rgba[i + 2] / 255.0f, 1};
+}
+
+int Difference(const ScreenPixels& a, const ScreenPixels& b, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * a.width + x) * 4;
+    int d = 0;
+    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c])));
+    return d;
+}
+
+std::string Hex(engine::Color c) {
+    char b[16];
+    std::snprintf(b, sizeof b, "#%02x%02x%02x", static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+                  static_cast<int>(std::lround(c.b * 255)));
+    return b;
+}
+
+// The words of a control that cannot be pressed now, or a text dimmed on
+// purpose: no one is meant to read it as it stands.
+bool Inactive(const engine::Text* t) {
+    if (t->EffectiveColor().a < 0.6f) return true;
+    for (engine::Transform* p = t->transform()->parent(); p; p = p->parent())
+        if (auto* s = p->gameObject()->GetComponent<engine::Selectable>(); s && s->enabled()) return !s->IsInteractable();
+    return false;
+}
+
+}  // namespace
+
+std::vector<LayoutFinding> CheckContrast(const std::function<ScreenPixels()>& draw) {
+    engine::Canvas::ForceUpdateCanvases();
+    const float W = static_cast<float>(engine::Screen::width), H = static_cast<float>(engine::Screen::height);
+    const Rect screen{0, 0, W, H};
+    std::map<const engine::GameObject*, int> order = DrawOrder();
+    // What the players read now, and where its strokes are.
+    struct Read {
+        engine::Text* t;
+        Rect box;
+    };
+    std::vector<Read> read;
+    std::vector<engine::Text*> all;
+    for (engine::Canvas* c : engine::Canvas::RootCanvasesInOrder())
+        for (engine::Text* t : c->GetComponentsInChildren<engine::Text>(false)) {
+            if (!t->IsVisible() || Blank(t->text)) continue;
+            all.push_back(t);
+            DrawnText d = Measure(t);
+            engine::GameObject* go = t->gameObject();
+            Rect shown = d.box;
+            if (t->verticalOverflow == engine::VerticalWrapMode::Truncate) shown = Intersect(shown, d.rect);
+            shown = Intersect(Clipped(go, shown), screen);
+            // (A line scrolled mostly out of its list is not read there.)
+            if (shown.width < 2 || shown.height < std::max(2.0f, 0.6f * std::min(d.box.height, d.rect.height)) || Inactive(t))
+                continue;
+            if (engine::GameObject* top = TopmostAt(shown))
+                if (order.count(top) && order[top] > order[go] && !IsAncestor(go, top)) continue;
+            read.push_back({t, shown});
+        }
+    std::vector<LayoutFinding> found;
+    if (read.empty()) return found;
+    const ScreenPixels with = draw();
+    std::vector<float> alphas;
+    for (engine::Text* t : all) {
+        alphas.push_back(t->color.a);
+        t->color.a = 0;
+    }
+    const ScreenPixels without = draw();
+    for (size_t i = 0; i < all.size(); ++i) all[i]->color.a = alphas[i];
+    if (with.width != without.width || with.height != without.height || with.rgba.size() != without.rgba.size() ||
+        with.rgba.size() < static_cast<size_t>(with.width) * with.height * 4)
+        return {{"text-contrast", "the screen", "could not be drawn twice alike"}};
+
+    for (const Read& r : read) {
+        const int x0 = std::clamp(static_cast<int>(std::floor(r.box.xMin())), 0, with.width - 1);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(r.box.xMax())), 0, with.width);
+        const int y0 = std::clamp(static_cast<int>(std::floor(r.box.yMin())), 0, with.height - 1);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(r.box.yMax())), 0, with.height);
+        int most = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) most = std::max(most, Difference(with, without, x, y));
+        // The strokes' own pixels: where the text changes the screen most
+        // (the edges of a stroke blend into what is behind it).
+        std::vector<float> ratios;
+        engine::Color ink{0, 0, 0, 1}, ground{0, 0, 0, 1};
+        float best = -1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                if (most == 0 || Difference(with, without, x, y) * 10 < most * 6) continue;
+                const engine::Color a = PixelAt(with, x, y), b = PixelAt(without, x, y);
+                const float ratio = engine::look::ContrastRatio(a, b);
+                ratios.push_back(ratio);
+                if (ratio > best) best = ratio, ink = a, ground = b;
+            }
+        float ratio = 1;
+        if (!ratios.empty()) {
+            std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+            ratio = ratios[ratios.size() / 2];
+        }
+        if (ratio + 1e-3f >= kMinContrast) continue;
+        const size_t cut = std::min<size_t>(r.t->text.size(), 40);
+        size_t c = cut;
+        while (c > 0 && c < r.t->text.size() && (static_cast<unsigned char>(r.t->text[c]) & 0xC0) == 0x80) --c;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(ratio));
+        found.push_back({"text-contrast", PathOf(r.t->gameObject()),
+                         "\"" + r.t->text.substr(0, c) + "\" stands out by " + buf + ":1 (strokes " + Hex(ink) + " on " +
+                             Hex(ground) + "), under 4.5:1"});
+    }
+    return found;
+}
+
+ScreenPixels DrawnPixels(engine::SdlBackend& sdl) {
+    engine::Canvas::ForceUpdateCanvases();
+    sdl.Invalidate();
+    sdl.Render();
+    ScreenPixels p;
+    sdl.ReadScreen(p.rgba, p.width, p.height);
+    return p;
 }
 
 }  // namespace kavrin::tools

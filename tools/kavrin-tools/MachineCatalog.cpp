@@ -30,7 +30,8 @@ std::vector<MachineTemplateInfo> BuildBuiltIn() {
                        .sounds = {"step_1", "step_2", "step_3"}},
                       {.solutionIndices = {0}}));
     t.push_back(Entry("Machine_Ostravel_60", "MachineOstravel_60",
-                      {.labelKeys = {"ui_machine_60_title", "ui_machine_60_code", "ui_machine_60_step_1",
+                      {.keys = {"caption_knocks_1", "caption_knocks_2", "caption_knocks_3"},
+                       .labelKeys = {"ui_machine_60_title", "ui_machine_60_code", "ui_machine_60_step_1",
                                      "ui_machine_60_step_2", "ui_machine_60_step_3", "ui_next"},
                        .sounds = {"key", "ostravel_knocks_1", "ostravel_knocks_2", "ostravel_knocks_3"},
                        .music = {"Jupiter"}},
@@ -51,12 +52,13 @@ std::vector<MachineTemplateInfo> BuildBuiltIn() {
     // Talmor.
     t.push_back(Entry("Machine_Talmor_88", "MachineTalmor_88",
                       {.hintButtons = 3,
+                       .keys = {"caption_dead_end"},
                        .labelKeys = {"ui_machine_88_title", "ui_machine_88_intro", "ui_machine_88_restart",
                                      "ui_machine_88_dead_end", "ui_next"},
                        .sounds = {"key", "toggle", "talmor_dead_end"}},
                       {.solutionIndices = {0}}));
     t.push_back(Entry("Machine_Talmor_92", "MachineTalmor_92",
-                      {.hintButtons = 2, .labelKeys = {"ui_machine_92_title", "ui_machine_92_wrong"},
+                      {.hintButtons = 2, .keys = {"caption_bells_wrong"}, .labelKeys = {"ui_machine_92_title", "ui_machine_92_wrong"},
                        .sounds = {"bell", "talmor_bells_wrong"}},
                       {.solutionIndices = {0}}));
     // The abbot's journal tells how far the players have come: it waits for

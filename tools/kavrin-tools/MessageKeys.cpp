@@ -56,6 +56,12 @@ const std::vector<std::string>& GlobalInterfaceKeys() {
         "ui_tip_music_off", "ui_tip_music_on", "ui_tip_pause", "ui_tip_play", "ui_tip_quit", "ui_tip_right",
         "ui_tip_share", "ui_tip_timer_off", "ui_tip_timer_on", "ui_traps", "ui_tutorial", "ui_wrong_codes",
         "watch_kept", "watch_reloaded", "watch_restarted", "watch_unreadable", "yes",
+        // the table's time, its cues, the volumes, the captions and the looks
+        "cue_10_minutes", "cue_1_minute", "cue_5_minutes", "decimal_point", "resume_offer_untimed", "ui_captions",
+        "ui_high_contrast", "ui_mode_cues", "ui_mode_family", "ui_mode_family_about", "ui_mode_line",
+        "ui_mode_relaxed", "ui_mode_relaxed_about", "ui_mode_standard", "ui_mode_standard_about", "ui_mode_title",
+        "ui_mode_untimed", "ui_mode_untimed_about", "ui_percent", "ui_text_size", "ui_volume_interface",
+        "ui_volume_story",
     };
     return keys;
 }
@@ -66,6 +72,8 @@ std::vector<MessageKey> KeysLookedUp(const AdventureCfg& cfg) {
     bool dial = false;
     ForEach(cfg.codes, "codes", [&](const CodeCfg& c, const std::string& at) {
         keys.push_back({c.GetMessageID(), Owner("code", c.number), at});
+        // The words shown while its sound plays: a table without them shows none.
+        if (!c.caption.empty()) keys.push_back({c.caption, Owner("code", c.number) + "'s caption", at});
         if (c.type != CodeType::Dial || dial) return;
         dial = true;
         for (int n = 1; n <= kDialQuestions; ++n)
@@ -90,6 +98,7 @@ std::vector<MessageKey> KeysLookedUp(const AdventureCfg& cfg) {
     ForEach(cfg.events, "events", [&](const EventCfg& e, const std::string& at) {
         auto id = e.GetMessageID();
         if (id && !id->empty()) keys.push_back({*id, Owner("event", e.number), at});
+        if (!e.caption.empty()) keys.push_back({e.caption, Owner("event", e.number) + "'s caption", at});
     });
     // The victory screen's timeline names each act.
     int act = 0;

@@ -159,7 +159,7 @@ template <> const RecordSchema& SchemaOf<CodeCfg>() {
     using Self = CodeCfg;
     static const RecordSchema s = MakeSchema<Self>({VIEW(number), VIEW(locale), VIEW(type), VIEW(extraNumber),
                                                     VIEW(objectNumber), VIEW(eventNumber), VIEW(soundName),
-                                                    VIEW(musicName), VIEW(cardsToTake), VIEW(cardsToDiscard),
+                                                    VIEW(caption), VIEW(musicName), VIEW(cardsToTake), VIEW(cardsToDiscard),
                                                     VIEW(message)});
     return s;
 }
@@ -196,7 +196,7 @@ template <> const RecordSchema& SchemaOf<EventCfg>() {
     using Self = EventCfg;
     static const RecordSchema s = MakeSchema<Self>(
         {VIEW(number), VIEW(type), VIEW(extraNumber), VIEW(time), VIEW(nextEvent), VIEW(soundName),
-         VIEW(musicName), VIEW(musicType), VIEW(resourceName), VIEW(message), VIEW(cardsToTake),
+         VIEW(caption), VIEW(musicName), VIEW(musicType), VIEW(resourceName), VIEW(message), VIEW(cardsToTake),
          VIEW(cardsToDiscard)});
     return s;
 }

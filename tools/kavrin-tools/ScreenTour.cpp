@@ -22,6 +22,7 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Look.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -78,6 +79,7 @@ void FreshProcess() {
     Adventure::Config.reset();
     Adventure::Language.clear();
     engine::Application::isFocused = true;
+    engine::look::Set(1, false);
     scenes::RegisterAll();
 }
 
@@ -301,6 +303,12 @@ std::vector<ScreenState> ListScreenStates() {
         s.push_back({id + "-playing", Steps({Game(id, true), Wait(3)})});
     }
 
+    // The table's time: the sheet, and a game without a time limit under way.
+    s.push_back({"time-modes", Steps({Game("Tuto", false), Press("TimeMode"), Wait(0.5f)})});
+    s.push_back({"time-untimed-playing", Steps({Game("Tuto", false), Press("TimeMode"), Wait(0.5f), Press("Mode_Untimed"),
+                                               Press("TimeModeSheet/Sheet/Ok"), Wait(0.5f), ClickUi(&UI::buttonPlay, "play"),
+                                               Wait(3)})});
+
     // The keypad, the result cards, hints and dialogs, on the tutorial.
     const Reach tuto = Game("Tuto", true);
     s.push_back({"keypad", Steps({tuto, ClickUi(&UI::buttonCode, "code"), Wait(0.5f)})});
@@ -308,6 +316,8 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"card-wrong", Steps({tuto, Code("1000"), Wait(1)})});
     s.push_back({"card-penalty", Steps({tuto, Code("8800"), Wait(1)})});
     s.push_back({"card-end", Steps({tuto, Code("4242"), Wait(1)})});
+    // A voice's words in the caption band over the card its code opens.
+    s.push_back({"caption", Steps({tuto, Code("2000"), Wait(1)})});
     s.push_back({"hint-first", Steps({tuto, Hint("15"), Wait(1)})});
     s.push_back({"hint-second", Steps({tuto, Hint("15"), Press("Level2"), Answer(true), Wait(1)})});
     s.push_back({"hint-answer", Steps({tuto, Hint("15"), Press("Level2"), Answer(true), Press("Level3"), Answer(true), Wait(1)})});
@@ -320,6 +330,8 @@ std::vector<ScreenState> ListScreenStates() {
     s.push_back({"paused-machine", Steps({tuto, Machine("21"), Wait(1.5f), Pause()})});
     s.push_back({"dialog-quit", Steps({tuto, ClickUi(&UI::buttonQuit, "quit"), Wait(1)})});
     s.push_back({"dialog-penalty", Steps({tuto, ClickUi(&UI::buttonPenalty, "penalty"), Wait(1)})});
+    // The seconds after a penalty: the countdown in the alert colour, the minutes it lost beside it.
+    s.push_back({"penalty-mark", Steps({tuto, ClickUi(&UI::buttonPenalty, "penalty"), Wait(0.3f), Dismiss()})});
     s.push_back({"dialog-hidden-object", Steps({tuto, Wait(121)})});
     s.push_back({"victory", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4)})});
     s.push_back({"victory-shared", Steps({tuto, Code("4242"), Wait(1), Press("ScoreButton"), Wait(4), Press("Share"), Wait(3)})});
@@ -485,6 +497,9 @@ std::string ScreenDriver::Enter(const ScreenState& state, const std::string& loc
     engine::Prefs::DeleteAll();
     engine::Prefs::SetString("locale", locale);
     engine::Prefs::SetInt("tuto_highlighted", 1);  // no first-launch blink in the pictures
+    engine::Prefs::SetInt("text_scale", _textPercent);
+    engine::Prefs::SetInt("high_contrast", _highContrast ? 1 : 0);
+    engine::look::Set(static_cast<float>(_textPercent) / 100.0f, _highContrast);
     engine::Screen::width = size.width;
     engine::Screen::height = size.height;
     engine::Random::InitState(7);  // the same pictures on every run
@@ -494,6 +509,11 @@ std::string ScreenDriver::Enter(const ScreenState& state, const std::string& loc
     platform::Platform::SetShare(std::move(share));
     _input = std::make_unique<engine::VirtualInput>(_backend);
     return state.reach(*this);
+}
+
+void ScreenDriver::SetLook(int textPercent, bool highContrast) {
+    _textPercent = textPercent;
+    _highContrast = highContrast;
 }
 
 void ScreenDriver::Wait(float seconds) {

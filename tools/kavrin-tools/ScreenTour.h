@@ -61,6 +61,9 @@ public:
     ScreenDriver(const ScreenDriver&) = delete;
     ScreenDriver& operator=(const ScreenDriver&) = delete;
 
+    // The look every state is drawn in from now on: the text scale in
+    // percent (100, 130, 160) and high contrast, as the settings store them.
+    void SetLook(int textPercent, bool highContrast);
     // A fresh process in `locale` at `size`, then the state's way there.
     std::string Enter(const ScreenState& state, const std::string& locale, ScreenSize size);
     // Drops the scenes (between states and at the end).
@@ -87,6 +90,8 @@ private:
     std::unique_ptr<engine::VirtualInput> _input;
     std::filesystem::path _content, _resources, _data;
     std::string _locale = "English";
+    int _textPercent = 100;
+    bool _highContrast = false;
     Adventure* _adv = nullptr;
 };
 

@@ -50,7 +50,7 @@ int Usage(std::ostream& out, int status) {
 #endif
            "  kavrin-tools report FILE... [--adventure ID] [--out report.html] [--content DIR]\n"
 #ifdef KAVRIN_TOOLS_WITH_GALLERY
-           "  kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] [--sizes WxH,..] [--adventure ID,..] [--only TEXT] [--jobs N]\n"
+           "  kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B] [--sizes WxH,..] [--adventure ID,..] [--only TEXT] [--jobs N] [--look L]\n"
 #endif
            "  kavrin-tools --version\n"
            "  kavrin-tools --help\n"
@@ -253,6 +253,7 @@ const CommandHelp kHelp[] = {
     {"gallery",
      "usage: kavrin-tools gallery OUTDIR [--content DIR] [--resources DIR] [--locales A,B]\n"
      "                                   [--sizes WxH,..] [--adventure ID,..] [--only TEXT] [--jobs N]\n"
+     "                                   [--look large|contrast|large,contrast]\n"
      "\n"
      "Pictures every state of every screen, every size, every language, with a layout check, into\n"
      "OUTDIR (STATE_LOCALE_WxH.png and a contact sheet, index.html): the app's screens and samples,\n"
@@ -267,6 +268,8 @@ const CommandHelp kHelp[] = {
      "  --adventure ID,.. only the states of these adventures\n"
      "  --only TEXT       only the states whose name holds TEXT (none: told, status 2)\n"
      "  --jobs N          pictures drawn by N processes at once\n"
+     "  --look L          in a look of the settings: large (the largest text), contrast (high\n"
+     "                    contrast) or large,contrast\n"
      "\n"
      "Exit status: 0 when every picture was drawn, 1 otherwise, 2 for a bad command line or no\n"
      "content (then nothing is drawn).\n"},

@@ -118,9 +118,10 @@
     } else {
       $('time').textContent = timeText(t);
       const h = hostNow();
-      if (t < 360 || (h !== null && h < c.alertUntil)) clock.classList.add('alert');
+      // A clock without a time limit counts the time used: never short, never over.
+      if ((!c.countsUp && t < 360) || (h !== null && h < c.alertUntil)) clock.classList.add('alert');
       if (!c.running) clock.classList.add('paused');
-      if (t <= 0) note = T('tv_overtime');
+      if (t <= 0 && !c.countsUp) note = T('tv_overtime');
       else if (!c.running && !state.victory) note = T('tv_paused');
     }
     $('clockNote').textContent = note;

@@ -2,11 +2,14 @@
 // What plays voices. The headless device is virtual (a voice's position
 // advances with the clock by pitch); the desktop backend installs an OpenAL
 // device. AudioSource is the only client.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class AudioSource;
 
 class AudioClip;
 
@@ -53,6 +56,13 @@ public:
     static const std::vector<AudioPlayRecord>& history();
     static void ClearHistory();
     static void Record(const AudioPlayRecord& r);
+
+    // Whoever shows the words of sounds hears here of every sound with a
+    // caption as it starts: its source (to follow it until it stops), the
+    // words and how long it lasts. One listener at a time; empty: none.
+    using CaptionListener = std::function<void(AudioSource& source, const std::string& words, float seconds)>;
+    static void SetCaptionListener(CaptionListener listener);
+    static void Captioned(AudioSource& source, const std::string& words, float seconds);
 };
 
 }  // namespace engine

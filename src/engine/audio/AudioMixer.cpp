@@ -1,5 +1,6 @@
 #include "engine/audio/AudioMixer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -31,7 +32,7 @@ float AudioMixerGroup::CurrentGain() const {
 
 float AudioMixerGroup::EffectiveGain() const {
     float g = 1;
-    for (const AudioMixerGroup* p = this; p; p = p->parent) g *= p->CurrentGain();
+    for (const AudioMixerGroup* p = this; p; p = p->parent) g *= p->CurrentGain() * p->volume;
     return g;
 }
 
@@ -159,6 +160,13 @@ void AudioMixer::SetGroupGain(const std::string& group, float gain) {
         g->_from = g->_to = std::max(0.0f, gain);
         g->_duration = 0;
     }
+}
+
+bool AudioMixer::SetGroupVolume(const std::string& group, float v) {
+    AudioMixerGroup* g = FindGroup(group);
+    if (!g) return false;
+    g->volume = std::clamp(std::isfinite(v) ? v : 1.0f, 0.0f, 1.0f);
+    return true;
 }
 
 }  // namespace engine

@@ -19,8 +19,12 @@ public:
     AudioMixerGroup* parent = nullptr;
     // Gain of this group at the current real time (transition applied).
     float CurrentGain() const;
-    // Product of the gains up to the master group.
+    // Product of the gains (and volumes) up to the master group.
     float EffectiveGain() const;
+    // The listener's own level for this group (a volume slider), on top of
+    // what snapshots do: a snapshot's fade never changes it, and it changes
+    // what is heard at once, playing sources included.
+    float volume = 1;
 
     // Transition state (the mixer drives it).
     float _from = 1, _to = 1, _start = 0, _duration = 0;
@@ -59,6 +63,8 @@ public:
     bool SetFloat(const std::string& exposedName, float decibels);
     bool GetFloat(const std::string& exposedName, float& decibels) const;
     void SetGroupGain(const std::string& group, float gain);
+    // The group's volume (0..1); false when there is no such group.
+    bool SetGroupVolume(const std::string& group, float volume);
 
     // Weighted blend of several snapshots, each weight 0..1.
     void TransitionToSnapshots(const std::vector<AudioMixerSnapshot*>& snaps,

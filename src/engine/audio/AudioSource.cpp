@@ -37,6 +37,7 @@ void AudioSource::Play() {
     VoiceParams p = ParamsOf(*this, 1, loop);
     _voice = AudioSystem::device().Start(*clip, 0, p);
     AudioSystem::Record({clip->name, Time::realtimeSinceStartup, p.pitch, p.gain, loop});
+    if (!caption.empty()) AudioSystem::Captioned(*this, caption, pitch > 0 ? clip->length / pitch : clip->length);
     Engine::Get().MarkDirty();
 }
 

@@ -4,6 +4,7 @@
 // non-looping clip has ended (length / pitch seconds of real time after Play).
 // Disabling or destroying the source stops it.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -24,6 +25,9 @@ public:
     AudioMixerGroup* outputAudioMixerGroup = nullptr;  // mixers outlive sources
     float spatialBlend = 0;      // 2D only; kept for templates
     int priority = 128;
+    // Words that tell what this sound says or shows, for those who cannot
+    // hear it: whoever shows captions hears of them when it starts playing.
+    std::string caption;
 
     void Play();
     void PlayDelayed(float seconds);

@@ -85,6 +85,7 @@ private:
 struct AudioState {
     std::unique_ptr<AudioDevice> device = MakeVirtualAudioDevice();
     std::vector<AudioPlayRecord> history;
+    AudioSystem::CaptionListener captions;
 };
 
 AudioState& state() {
@@ -109,6 +110,12 @@ void AudioSystem::Record(const AudioPlayRecord& r) {
     auto& h = state().history;
     if (h.size() > 10000) h.erase(h.begin(), h.begin() + 5000);  // a long session keeps the recent part
     h.push_back(r);
+}
+
+void AudioSystem::SetCaptionListener(CaptionListener listener) { state().captions = std::move(listener); }
+
+void AudioSystem::Captioned(AudioSource& source, const std::string& words, float seconds) {
+    if (state().captions) state().captions(source, words, seconds);
 }
 
 }  // namespace engine

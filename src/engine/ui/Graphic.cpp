@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/ui/Look.h"
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,8 +17,11 @@ Canvas* Graphic::canvas() const {
     return c ? c->rootCanvas() : nullptr;
 }
 
+Color Graphic::LookColor() const { return look::Surface(color); }
+
 Color Graphic::EffectiveColor() const {
-    Color c = glm::min(color * canvasRendererColor, Color(1));
+    const Color base = look::HighContrast() && !keepsColour ? LookColor() : color;
+    Color c = glm::min(base * canvasRendererColor, Color(1));
     c.a *= CanvasGroup::AlphaOf(gameObject());
     return c;
 }

@@ -23,8 +23,13 @@ public:
 
     // Selectable transitions set this; it multiplies color when drawn.
     Color canvasRendererColor{1, 1, 1, 1};
-    // color * tint * the alpha of the canvas groups above.
+    // color (in the look's colours) * tint * the alpha of the canvas groups above.
     Color EffectiveColor() const;
+    // `color` as the high-contrast look draws it: a flat surface by default.
+    virtual Color LookColor() const;
+    // The colour itself is what it tells (a wire the players match against
+    // its card): no look changes it.
+    bool keepsColour = false;
     // Drawn at all: active, enabled, non-zero alpha on the way up.
     bool IsVisible() const;
 

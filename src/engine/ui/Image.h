@@ -10,6 +10,8 @@ class Sprite;
 
 class Image : public Graphic {
 public:
+    // A picture stays as drawn; a tinted shape is a sign (light) or a surface (dark).
+    Color LookColor() const override;
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 

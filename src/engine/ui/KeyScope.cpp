@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
 namespace engine {
@@ -366,6 +367,9 @@ void KeyScope::RouteKeyDown(KeyCode key, bool shift) {
             return;
         }
     }
+    // A slider under the ring takes the arrows.
+    if (auto* slider = dynamic_cast<Slider*>(focused()); slider && IsInFront(slider->gameObject()))
+        if (slider->OnKey(static_cast<int>(key))) return;
     Ref<KeyScope> keep(scope);
     bool used = false;
     if (scope->onKey) Guarded("a key handler", [&] { used = scope->onKey(key); });

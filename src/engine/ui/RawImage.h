@@ -11,6 +11,7 @@ class Texture;
 
 class RawImage : public Graphic {
 public:
+    Color LookColor() const override;  // a picture stays as drawn
     std::shared_ptr<Texture> texture;
     Rect uvRect{0, 0, 1, 1};
     void SetNativeSize();

@@ -22,6 +22,11 @@ enum class VerticalWrapMode { Truncate, Overflow };
 
 class Text : public Graphic {
 public:
+    // Words: nearly white, or nearly black when drawn dark; on a colour the
+    // look keeps (`backdrop`, when its alpha is not 0) whichever of the two
+    // stands out more from it.
+    Color LookColor() const override;
+    Color backdrop{0, 0, 0, 0};
     std::string text;
     std::shared_ptr<Font> font;   // null: Font::Default()
     int fontSize = 14;

@@ -14,6 +14,7 @@
 #include "game/NumberInput.h"
 #include "media/SkinManager.h"
 #include "scenes/Builder.h"
+#include "scenes/CaptionBand.h"
 #include "scenes/Registry.h"
 #include "scenes/adventure/ContentWatcher.h"
 #include "scenes/adventure/GamePanels.h"
@@ -157,6 +158,15 @@ void BuildMainScreen(engine::GameObject* root, Adventure* adv) {
     ui.autoText->resizeTextMinSize = 30;
     ui.autoText->resizeTextMaxSize = 40;
     Caption(ui.autoText, "ui_auto_hidden", "Hidden objects: automatic");
+    // The minutes a penalty took, in the note's place while the countdown
+    // shows the alert colour: the colour alone would tell only some players.
+    ui.penaltyText = MakeText(root, "PenaltyMark", "", 90, Place::Anchored({0.5f, 1}, {1000, 104}, {0, -588}), kAlert);
+    ui.penaltyText->font = ui.timerText->font;
+    ui.penaltyText->gameObject()->tag = "FixedFont";
+    ui.penaltyText->resizeTextForBestFit = true;
+    ui.penaltyText->resizeTextMinSize = 40;
+    ui.penaltyText->resizeTextMaxSize = 90;
+    ui.penaltyText->SetEnabled(false);
 
     const Place playPlace = Place::Anchored({0.5f, 1}, {320, 320}, {0, -700});
     ui.buttonPlay = MakeButton(root, "Play", "", [a] { if (a) a->OnButtonPlay(true); }, playPlace, Look(kButtonStrong));
@@ -250,6 +260,7 @@ bool OnGameKey(Adventure& a, engine::KeyCode k) {
 }
 
 void BuildAdventureScene(engine::Scene&) {
+    EnsureCaptionBand();
     InstallAdventureHandOver();
     // Started straight on an adventure from the command line: its
     // configuration is read from the content folder.
@@ -290,6 +301,10 @@ void BuildAdventureScene(engine::Scene&) {
     options.buttonTop = 38;
     options.buttonSize = kBarButton;
     BuildSettingsPanel(root, options);
+    // The table's time, chosen before the first play: its sheet covers the gear.
+    engine::RectTransform* modeButton = nullptr;
+    BuildTimeModeSheet(root, adv, &modeButton);
+    layout->modeButton = modeButton;
 
     adv->ui.numberInput = SkinKeypad(BuildKeypad(root))->GetComponent<NumberInput>();
     SkinResultCard(BuildCodeScreen(root));

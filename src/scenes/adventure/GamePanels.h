@@ -6,6 +6,13 @@
 
 #include "engine/core/Object.h"
 
+namespace kavrin {
+class Adventure;
+}
+namespace engine {
+class RectTransform;
+}
+
 namespace kavrin::scenes {
 
 using PanelBuilder = std::function<engine::GameObject*(engine::GameObject* parent)>;
@@ -20,6 +27,11 @@ engine::GameObject* BuildEventList(engine::GameObject* parent);
 engine::GameObject* BuildEventScreen(engine::GameObject* parent, const PanelBuilder& buildCardScreen);
 engine::GameObject* BuildSoundAlert(engine::GameObject* parent);
 engine::GameObject* BuildVictoryScreen(engine::GameObject* parent);
+// The button that says and chooses the table's time before the first play,
+// and its sheet (hidden); `button` receives the button's place for the
+// screen's layout.
+engine::GameObject* BuildTimeModeSheet(engine::GameObject* parent, kavrin::Adventure* adventure,
+                                       engine::RectTransform** button);
 // Starts inactive; Ctrl+Shift+T (or F9) opens and closes it.
 engine::GameObject* BuildTimeDebugger(engine::GameObject* parent);
 

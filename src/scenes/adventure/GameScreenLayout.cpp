@@ -53,11 +53,13 @@ void GameScreenLayout::SetLayout() {
         Put(Rect(ui.timerOffImage), Place::Anchored({0.5f, 1}, {280, 280}, {0, -260}));
         // Two lines: the automatic mode says what it does.
         Put(Rect(ui.autoText), Place::Anchored({0.5f, 1}, {1000, 104}, {0, -588}));
+        Put(Rect(ui.penaltyText), Place::Anchored({0.5f, 1}, {1000, 104}, {0, -588}));
         if (autoText) autoText->resizeTextMaxSize = 40;
         const Place play = Place::Anchored({0.5f, 1}, {320, 320}, {0, -700});
         Put(Rect(ui.buttonPlay), play);
         Put(Rect(ui.buttonPause), play);
-        Put(teamName.get(), Place::Anchored({0.5f, 1}, {640, 96}, {0, -1050}));
+        Put(teamName.get(), Place::Anchored({0.5f, 1}, {500, 110}, {-265, -1050}));
+        Put(modeButton.get(), Place::Anchored({0.5f, 1}, {500, 110}, {265, -1050}));
         auto bottom = [&](engine::Vector2 pos) { return Place::Anchored({0.5f, 0}, action, pos); };
         Put(Rect(ui.buttonCode), bottom({-kColumn, kRowTop}));
         Put(Rect(ui.buttonHint), bottom(codes ? engine::Vector2{0, kRowTop} : ui.noCodeHintPos));
@@ -78,12 +80,14 @@ void GameScreenLayout::SetLayout() {
         }
         Put(Rect(ui.timerOffImage), At({kLeftColumn, 0.5f}, {420, 420}, {0, 260}));
         Put(Rect(ui.autoText), Place{{0.02f, 0.5f}, {0.52f, 0.5f}, {0.5f, 0.5f}, {0, -104}, {0, 124}});
+        Put(Rect(ui.penaltyText), Place{{0.02f, 0.5f}, {0.52f, 0.5f}, {0.5f, 0.5f}, {0, -104}, {0, 124}});
         if (autoText) autoText->resizeTextMaxSize = 58;
         const Place play = At({kLeftColumn, 0.5f}, {360, 360}, {0, -420});
         Put(Rect(ui.buttonPlay), play);
         Put(Rect(ui.buttonPause), play);
         // Below the play button, as large as the countdown's words.
-        Put(teamName.get(), At({kLeftColumn, 0.5f}, {900, 130}, {0, -700}));
+        Put(teamName.get(), At({kLeftColumn, 0.5f}, {900, 130}, {0, -680}));
+        Put(modeButton.get(), At({kLeftColumn, 0.5f}, {760, 120}, {0, -840}));
         const float step = kColumn * kWideActions, row = 170 * kWideActions;
         auto right = [&](float x, float y) { return At({kRightColumn, 0.5f}, action, {x, y}); };
         Put(Rect(ui.buttonCode), right(-step, row), kWideActions);
@@ -99,7 +103,14 @@ void GameScreenLayout::SetLayout() {
             name->resizeTextMinSize = wide ? 48 : 30;
             name->SetAllDirty();
         }
-    for (engine::Text* t : {timer, autoText})
+    // The table's time reads like the team's name beside it.
+    if (modeButton)
+        if (auto* label = modeButton->GetComponentInChildren<engine::Text>(true)) {
+            label->resizeTextMaxSize = wide ? 56 : 44;
+            label->resizeTextMinSize = wide ? 40 : 28;
+            label->SetAllDirty();
+        }
+    for (engine::Text* t : {timer, autoText, ui.penaltyText.get()})
         if (t) t->SetAllDirty();
     engine::Engine::Get().MarkDirty();
 }

@@ -7,6 +7,7 @@
 // without codes has no code button: the others close up in either shape.
 #include "engine/core/Object.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 
 namespace kavrin {
 class Adventure;
@@ -17,7 +18,10 @@ namespace kavrin::scenes {
 class GameScreenLayout : public engine::LayoutGroup {
 public:
     engine::Ref<Adventure> adventure;
-    engine::Ref<engine::RectTransform> teamName;  // under the play button before the first play
+    // Under the play button before the first play, side by side: the team's
+    // name and the table's time.
+    engine::Ref<engine::RectTransform> teamName;
+    engine::Ref<engine::RectTransform> modeButton;
 
     // Upright places (canvas units, from the bottom centre for the actions).
     static constexpr float kRowTop = 420, kRowBottom = 80, kColumn = 350;

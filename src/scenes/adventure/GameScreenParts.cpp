@@ -190,9 +190,13 @@ engine::GameObject* BuildCodeScreen(engine::GameObject* parent) {
                                 Place::Anchored({0.5f, 0}, {880, 70}, {0, 360}), kAccent);
     cardLook.sprite = "Cards/discard";
     engine::GameObject* discardRow = cardRow("DiscardCards", 160);
-    for (int i = 0; i < 6; ++i)
-        screen->discardButtons.push_back(
-            MakeButton(discardRow, "Discard" + std::to_string(i), "?", nullptr, Place::Center({cardW, cardH}), cardLook));
+    for (int i = 0; i < 6; ++i) {
+        engine::Button* b = MakeButton(discardRow, "Discard" + std::to_string(i), "?", nullptr, Place::Center({cardW, cardH}), cardLook);
+        // The band's letter under the number, as the deck's backs carry it:
+        // the colour alone would tell only some players.
+        MakeText(b->gameObject(), "Band", "", 44, Place::Anchored({0.5f, 0}, {cardW - 24, 52}, {0, 10}), cardLook.labelColor);
+        screen->discardButtons.push_back(b);
+    }
     for (const char* name : {"Cards/discard", "Cards/discard_B", "Cards/discard_R", "Cards/discard_J", "Cards/discard_V"})
         screen->discardSprites.push_back(engine::Sprite::Load(name));
 

@@ -34,6 +34,7 @@ engine::GameObject* BuildSoundBank(engine::Transform* parent) {
     bank->entries.push_back(Entry("chime", {"chime"}));
     bank->entries.push_back(Entry("xilo", {"xilo"}));
     bank->entries.push_back(Entry("boom", {"boom"}));
+    bank->entries.push_back(Entry("milestone", {"milestone"}));  // the time cues
     return go;
 }
 

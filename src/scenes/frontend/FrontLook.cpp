@@ -29,6 +29,35 @@ engine::Text* MakeLocalizedText(engine::GameObject* parent, const std::string& n
     return text;
 }
 
+namespace {
+
+// A percentage in the current language's way ("130 %" or "130%"), kept up
+// with a change of language.
+class PercentText : public engine::Behaviour {
+public:
+    int percent = 100;
+    void OnEnable() override { Refresh(); }
+    void Update() override { Refresh(); }
+    void Refresh() {
+        auto* t = GetComponent<engine::Text>();
+        if (!t) return;
+        std::string pattern = Nolvarine::LocalizationManager::instance()["ui_percent"].value_or("");
+        if (pattern.find("{0}") == std::string::npos) pattern = "{0}%";
+        const std::string shown = pattern.replace(pattern.find("{0}"), 3, std::to_string(percent));
+        if (t->text != shown) t->text = shown;
+    }
+};
+
+}  // namespace
+
+engine::Text* MakePercentText(engine::GameObject* parent, int percent, const Place& place) {
+    engine::Text* t = MakeText(parent, "Text", std::to_string(percent) + "%", 36, place, kCream);
+    auto* p = t->gameObject()->AddComponent<PercentText>();
+    p->percent = percent;
+    p->Refresh();
+    return t;
+}
+
 engine::Button* MakeGearButton(engine::GameObject* parent, const std::string& name, std::function<void()> onClick,
                                const Place& place) {
     ButtonLook gear;

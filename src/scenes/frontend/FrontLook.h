@@ -25,6 +25,9 @@ engine::Text* MakeLocalizedText(engine::GameObject* parent, const std::string& n
                                 engine::Color color = kCream,
                                 engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft);
 
+// "130 %" as the language writes a percentage (the table's "ui_percent").
+engine::Text* MakePercentText(engine::GameObject* parent, int percent, const Place& place);
+
 // The gear that opens the settings panel (icon, or a drawn gear glyph when
 // the icon is missing).
 engine::Button* MakeGearButton(engine::GameObject* parent, const std::string& name, std::function<void()> onClick,

@@ -10,7 +10,7 @@ class AudioMixerGroup;
 namespace kavrin::scenes {
 
 struct MenuMixer {
-    static constexpr const char* kName = "Kavrin";
+    static constexpr const char* kName = "Kavrin";  // sound_groups::kMixer
     static engine::AudioMixer* Get();
     static engine::AudioMixerGroup* MusicGroup();
 };

@@ -25,6 +25,7 @@
 #include "game/PackInstaller.h"
 #include "packs/PackStore.h"
 #include "scenes/Builder.h"
+#include "scenes/CaptionBand.h"
 #include "scenes/adventure/GameScreen.h"
 #include "scenes/Registry.h"
 #include "scenes/frontend/BoxPanel.h"
@@ -227,6 +228,7 @@ void AddMenuKeys(engine::GameObject* root, const Tabs& tabs, Ref<PagedScrollView
 }
 
 void BuildMenuScene(engine::Scene&) {
+    EnsureCaptionBand();
     InstallAdventureHandOver();
 
     engine::Canvas* canvas = MakeCanvas("MenuCanvas");

@@ -1,11 +1,13 @@
 #include "scenes/frontend/SettingsPanel.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "frontend/FrontendServices.h"
 #include "frontend/LanguageSelector.h"
@@ -69,7 +71,7 @@ public:
     }
 };
 
-void MakeStorageNote(engine::GameObject* dialog, float y) {
+engine::Text* MakeStorageNote(engine::GameObject* dialog, float y) {
     engine::Text* t = look::MakeLocalizedText(dialog, "StorageNote", "ui_storage_not_kept",
                                               "This browser may clear your saved game and settings.", 34,
                                               Place::Anchored({0.5f, 1}, {780, 90}, {0, -y}), look::kMuted,
@@ -79,6 +81,7 @@ void MakeStorageNote(engine::GameObject* dialog, float y) {
     t->resizeTextMaxSize = 34;
     auto* note = t->gameObject()->AddComponent<StorageNote>();
     note->label = Ref<Nolvarine::LocalizedTextBase>(t->gameObject()->GetComponent<Nolvarine::LocalizedTextBase>());
+    return t;
 }
 constexpr float kStorageNoteHeight = 100;
 #else
@@ -124,11 +127,40 @@ engine::Toggle* MakeSwitch(engine::GameObject* parent, const std::string& name, 
     return toggle;
 }
 
+// A volume slider: a thin track, its amber fill up to the level and a knob
+// at the level; the whole of it takes presses and drags.
+engine::Slider* MakeVolumeSlider(engine::GameObject* parent, const std::string& name, const Place& place,
+                                 std::function<void(float)> onChange) {
+    engine::Image* hit = MakePanel(parent, name, place, {0, 0, 0, 0});
+    engine::GameObject* go = hit->gameObject();
+    engine::Image* track = MakePanel(go, "Track", Place{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-64, 22}}, look::kEmberLight);
+    track->raycastTarget = false;
+    engine::Image* fill = MakePanel(track->gameObject(), "Fill", Place{{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0}}, look::kAmber);
+    fill->raycastTarget = false;
+    engine::RectTransform* area = MakeRect(track->gameObject(), "HandleArea", Place::Fill());
+    engine::Image* knob = MakeImage(area->gameObject(), "Knob", look::HasSprite("UI/knob") ? "UI/knob" : "",
+                                    Place{{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 64}}, look::kCream);
+    knob->raycastTarget = false;
+    auto* slider = go->AddComponent<engine::Slider>();
+    slider->targetGraphic = knob;
+    slider->fillRect = fill->rectTransform();
+    slider->handleRect = knob->rectTransform();
+    slider->minValue = 0;
+    slider->maxValue = 100;
+    slider->step = 10;
+    slider->SetValueWithoutNotify(100);
+    slider->onValueChanged.AddListener(std::move(onChange));
+    return slider;
+}
+
+// Rows of the dialog: a finger's height, a little air between them.
+constexpr float kRowHeight = 124, kRowPitch = 126;
+
 // One row of the dialog: a label on the left, a control on the right,
 // wrapped in a canvas group so the whole row can be greyed out.
 engine::CanvasGroup* MakeRow(engine::GameObject* dialog, const std::string& name, float y, const std::string& key,
                              const std::string& fallback) {
-    engine::CanvasGroup* row = MakeGroup(dialog, name, Place::Anchored({0.5f, 1}, {780, 130}, {0, -y}));
+    engine::CanvasGroup* row = MakeGroup(dialog, name, Place::Anchored({0.5f, 1}, {780, kRowHeight}, {0, -y}));
     // The label stops short of the control on the right and shrinks to fit
     // the longer translations.
     engine::Text* label = look::MakeLocalizedText(row->gameObject(), "Label", key, fallback, 46,
@@ -277,16 +309,12 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     // Where no push service exists (a desktop), a notification switch could
     // only ever show off: the section is left out.
     const bool notifSection = o.notifSection && services::PushServiceAvailable();
-    const float height = 260 + kStorageNoteHeight +
-                         150.0f * (1 + o.timerSection + o.hiddenSection + notifSection + o.languageSection + o.tableSection) +
-                         (o.analyticsSection ? 150 + kAnalyticsHeight : 0.0f);
-    engine::Image* dialog = MakePanel(panel, "Dialog", Place::Center({900, height}), look::kEmber);
-    // Wide, the dialog grows as the height allows: its words read at arm's length.
-    OrientationLayout::On(panel)->WideScale(dialog->rectTransform(), 1.3f);
+    engine::Image* dialog = MakePanel(panel, "Dialog", Place::Center({900, 600}), look::kEmber);
     engine::GameObject* dlg = dialog->gameObject();
     MakePanel(dlg, "Accent", Place::Top(10), look::kAmber)->raycastTarget = false;
-    look::MakeLocalizedText(dlg, "Title", "ui_settings", "Settings", 60, Place::Top(150, 0, -20), look::kAmber,
-                            engine::TextAnchor::MiddleCenter);
+    // Inside the dialog and clear of its close button, whatever size the words take.
+    look::MakeLocalizedText(dlg, "Title", "ui_settings", "Settings", 60, Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -14}, {-300, 140}},
+                            look::kAmber, engine::TextAnchor::MiddleCenter);
     ButtonLook closeLook;
     closeLook.background = {0, 0, 0, 0};
     closeLook.labelColor = look::kMuted;
@@ -296,53 +324,102 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
     AddKeys(dlg, nullptr, close);  // Escape closes the panel
     s->dialog = dlg;
 
-    float y = 190;
     // A switch a finger finds: as tall as a button.
     const Place switchPlace = Place::Anchored({1, 0.5f}, {184, 96}, {0, 0});
+    const Place sliderPlace = Place::Anchored({1, 0.5f}, {330, 100}, {0, 0});
+    std::vector<engine::CanvasGroup*> rows;
+    auto row = [&rows, dlg](const std::string& name, const std::string& key, const std::string& fallback) {
+        rows.push_back(MakeRow(dlg, name, 0, key, fallback));
+        return rows.back();
+    };
+    // The label of a row stops short of its control.
+    auto labelUpTo = [](engine::CanvasGroup* r, float control) {
+        for (auto* t : r->gameObject()->GetComponentsInChildren<engine::Text>(true))
+            if (t->gameObject()->name == "Label") Apply(t->rectTransform(), Place{{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {-control, 0}});
+    };
+    // What is heard: three volumes and the captions of what tells the story.
     {
-        engine::CanvasGroup* row = MakeRow(dlg, "MusicSection", y, "ui_music", "Music");
-        s->toggleMusic = MakeSwitch(row->gameObject(), "ToggleMusic", switchPlace,
-                                    [settings](bool on) { if (settings) settings->OnToggleMusic(on); });
-        y += 150;
+        engine::CanvasGroup* r = row("MusicSection", "ui_music", "Music");
+        s->sliderMusic = MakeVolumeSlider(r->gameObject(), "SliderMusic", sliderPlace,
+                                          [settings](float v) { if (settings) settings->OnMusicVolume(v); });
+        labelUpTo(r, 350);
+        r = row("StorySection", "ui_volume_story", "Story sounds");
+        s->sliderStory = MakeVolumeSlider(r->gameObject(), "SliderStory", sliderPlace,
+                                          [settings](float v) { if (settings) settings->OnStoryVolume(v); });
+        labelUpTo(r, 350);
+        r = row("InterfaceSection", "ui_volume_interface", "Interface sounds");
+        s->sliderInterface = MakeVolumeSlider(r->gameObject(), "SliderInterface", sliderPlace,
+                                              [settings](float v) { if (settings) settings->OnInterfaceVolume(v); });
+        labelUpTo(r, 350);
+        AddTooltip(s->sliderMusic.get(), "ui_music", "Music");
+        AddTooltip(s->sliderStory.get(), "ui_volume_story", "Story sounds");
+        AddTooltip(s->sliderInterface.get(), "ui_volume_interface", "Interface sounds");
+        r = row("CaptionsSection", "ui_captions", "Captions of the story sounds");
+        s->toggleCaptions = MakeSwitch(r->gameObject(), "ToggleCaptions", switchPlace,
+                                       [settings](bool on) { if (settings) settings->OnToggleCaptions(on); });
     }
+    // What is read: the size of the words and high contrast.
+    {
+        engine::CanvasGroup* r = row("TextSizeSection", "ui_text_size", "Text size");
+        float x = 0;
+        for (int i = 2; i >= 0; --i, x -= 146) {
+            const int percent = Settings::kTextSizes[i];
+            ButtonLook sizeLook;
+            sizeLook.background = look::kEmberLight;
+            sizeLook.labelColor = look::kCream;
+            sizeLook.fontSize = 44;
+            engine::Button* b = MakeButton(r->gameObject(), "TextSize" + std::to_string(percent), "",
+                                           [settings, percent] { if (settings) settings->OnTextSize(percent); },
+                                           Place::Anchored({1, 0.5f}, {136, 96}, {x, 0}), sizeLook);
+            engine::Text* label = look::MakePercentText(b->gameObject(), percent, Place::Fill(6));
+            label->resizeTextForBestFit = true;
+            label->horizontalOverflow = engine::HorizontalWrapMode::Overflow;  // one line, shrunk to fit
+            label->resizeTextMinSize = 24;
+            label->resizeTextMaxSize = 44;
+            // The chosen size is underlined: a mark, not a colour alone.
+            MakePanel(b->gameObject(), "Chosen", Place::Bottom(8, 84, 8), look::kCream)->raycastTarget = false;
+            s->textSizeButtons.insert(s->textSizeButtons.begin(), b);
+        }
+        labelUpTo(r, 450);
+        r = row("ContrastSection", "ui_high_contrast", "High contrast");
+        s->toggleContrast = MakeSwitch(r->gameObject(), "ToggleContrast", switchPlace,
+                                       [settings](bool on) { if (settings) settings->OnToggleContrast(on); });
+    }
+    const size_t soundRows = rows.size() - 1;  // the left column when wide: the sound and the text size
     if (o.timerSection) {
-        engine::CanvasGroup* row = MakeRow(dlg, "TimerSection", y, "ui_timer", "Show the countdown");
-        s->toggleTimer = MakeSwitch(row->gameObject(), "ToggleTimer", switchPlace,
+        engine::CanvasGroup* r = row("TimerSection", "ui_timer", "Show the countdown");
+        s->toggleTimer = MakeSwitch(r->gameObject(), "ToggleTimer", switchPlace,
                                     [settings](bool on) { if (settings) settings->OnToggleTimer(on); });
-        s->timerSection = row;
-        y += 150;
+        s->timerSection = r;
     }
     if (o.hiddenSection) {
-        engine::CanvasGroup* row = MakeRow(dlg, "HiddenSection", y, "ui_hidden_auto", "Hidden-object reminders");
-        s->toggleHidden = MakeSwitch(row->gameObject(), "ToggleHidden", switchPlace,
+        engine::CanvasGroup* r = row("HiddenSection", "ui_hidden_auto", "Hidden-object reminders");
+        s->toggleHidden = MakeSwitch(r->gameObject(), "ToggleHidden", switchPlace,
                                      [settings](bool on) { if (settings) settings->OnToggleHiddenObjects(on); });
-        s->hiddenSection = row;
-        y += 150;
+        s->hiddenSection = r;
     }
     if (notifSection) {
-        engine::CanvasGroup* row = MakeRow(dlg, "NotifSection", y, "ui_notifications", "Notifications");
-        s->toggleNotif = MakeSwitch(row->gameObject(), "ToggleNotif", switchPlace,
+        engine::CanvasGroup* r = row("NotifSection", "ui_notifications", "Notifications");
+        s->toggleNotif = MakeSwitch(r->gameObject(), "ToggleNotif", switchPlace,
                                     [settings](bool on) { if (settings) settings->OnToggleNotif(on); });
-        s->notifSection = row;
-        y += 150;
+        s->notifSection = r;
     }
     if (o.languageSection) {
-        engine::CanvasGroup* row = MakeRow(dlg, "LanguageSection", y, "ui_language", "Language");
+        engine::CanvasGroup* r = row("LanguageSection", "ui_language", "Language");
         ButtonLook flagLook;
         flagLook.background = look::kCream;
-        s->buttonLanguage = MakeButton(row->gameObject(), "ButtonLanguage", "",
+        s->buttonLanguage = MakeButton(r->gameObject(), "ButtonLanguage", "",
                                        [settings] { if (settings) settings->OnButtonLanguage(); },
                                        Place::Anchored({1, 0.5f}, {150, 100}, {0, 0}), flagLook);
         AddTooltip(s->buttonLanguage.get(), "ui_language", "Language");
-        s->languageSection = row;
-        y += 150;
+        s->languageSection = r;
     }
     TableViewPanel* tableView = nullptr;
     if (o.tableSection) {
-        engine::CanvasGroup* row = MakeRow(dlg, "TableSection", y, "ui_table_view", "Show on another screen");
-        tableView = row->gameObject()->AddComponent<TableViewPanel>();
+        engine::CanvasGroup* r = row("TableSection", "ui_table_view", "Show on another screen");
+        tableView = r->gameObject()->AddComponent<TableViewPanel>();
         Ref<TableViewPanel> tv(tableView);
-        tableView->toggle = MakeSwitch(row->gameObject(), "ToggleTable", switchPlace,
+        tableView->toggle = MakeSwitch(r->gameObject(), "ToggleTable", switchPlace,
                                        [tv](bool on) { if (tv) tv->OnToggle(on); });
         // Off until the host says otherwise (TableViewPanel::Start).
         tableView->toggle->SetIsOnWithoutNotify(false);
@@ -351,35 +428,61 @@ Settings* BuildSettingsPanel(engine::GameObject* canvas, const SettingsPanelOpti
         qrLook.background = look::kEmberLight;
         qrLook.labelColor = look::kCream;
         qrLook.fontSize = 34;
-        tableView->showButton = MakeButton(row->gameObject(), "ShowTableCard", "QR", [tv] { if (tv) tv->OpenCard(); },
+        tableView->showButton = MakeButton(r->gameObject(), "ShowTableCard", "QR", [tv] { if (tv) tv->OpenCard(); },
                                            Place::Anchored({1, 0.5f}, {110, 96}, {-200, 0}), qrLook);
         tableView->showButton->gameObject()->SetActive(false);
         // The label makes room for that button (it wraps and shrinks to fit).
-        for (auto* t : row->gameObject()->GetComponentsInChildren<engine::Text>(true))
-            if (t->gameObject()->name == "Label") Apply(t->rectTransform(), Place{{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {-330, 0}});
-        y += 150;
+        labelUpTo(r, 330);
     }
+    // The playtest file: the last row, its consent spelled out under it.
+    float extra = 0;
     if (o.analyticsSection) {
-        engine::CanvasGroup* row = MakeRow(dlg, "AnalyticsSection", y, "ui_analytics", "Playtest statistics");
-        s->toggleAnalytics = MakeSwitch(row->gameObject(), "ToggleAnalytics", switchPlace,
+        engine::CanvasGroup* r = row("AnalyticsSection", "ui_analytics", "Playtest statistics");
+        s->toggleAnalytics = MakeSwitch(r->gameObject(), "ToggleAnalytics", switchPlace,
                                         [settings](bool on) { if (settings) settings->OnToggleAnalytics(on); });
         // Consent is asked, never assumed: the switch starts off.
         s->toggleAnalytics->SetIsOnWithoutNotify(false);
         if (auto* slider = s->toggleAnalytics->GetComponent<ToggleSlider>()) slider->OnToggleChanged(false);
         // What a yes keeps, and that it stays on the device.
         engine::Text* consent = look::MakeLocalizedText(
-            dlg, "AnalyticsConsent", "ui_analytics_consent",
+            r->gameObject(), "AnalyticsConsent", "ui_analytics_consent",
             "For the adventures' authors: the times, codes and hints of each game, never a name. "
             "Nothing leaves this device unless you send the file.",
-            30, Place::Anchored({0.5f, 1}, {780, kAnalyticsHeight}, {0, -(y + 116)}), look::kMuted,
+            30, Place::Anchored({0.5f, 1}, {780, kAnalyticsHeight}, {0, -116}), look::kMuted,
             engine::TextAnchor::UpperLeft);
         consent->resizeTextForBestFit = true;
         consent->resizeTextMinSize = 28;
         consent->resizeTextMaxSize = 30;
-        y += 150 + kAnalyticsHeight;
+        extra = kAnalyticsHeight;
     }
+
+    // Upright, one column; wide, what is heard on the left and the game's
+    // own switches on the right, the dialog as wide as both.
+    const float top = 190;
+    const size_t left = std::max(soundRows, (rows.size() + 1) / 2);
+    const float height = top + 70 + kStorageNoteHeight + kRowPitch * static_cast<float>(rows.size()) + extra;
+    // The consent's words run under the last row, at the foot of the right column.
+    const float wideHeight = top + 70 + kStorageNoteHeight +
+                             std::max(kRowPitch * static_cast<float>(left), kRowPitch * static_cast<float>(rows.size() - left) + extra);
+    // Upright, a dialog too tall to stand centred clear of the gear starts under it.
+    constexpr float kCanvasHeight = 1920;
+    const float clear = o.buttonTop + o.buttonSize + 16;
+    Apply(dialog->rectTransform(), (kCanvasHeight - height) / 2 >= clear ? Place::Center({900, height})
+                                                                       : Place::Anchored({0.5f, 1}, {900, height}, {0, -clear}));
+    OrientationLayout* wide = OrientationLayout::On(panel);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto* rt = dynamic_cast<engine::RectTransform*>(rows[i]->transform());
+        Apply(rt, Place::Anchored({0.5f, 1}, {780, kRowHeight}, {0, -(top + kRowPitch * static_cast<float>(i))}));
+        const bool first = i < left;
+        const float row = static_cast<float>(first ? i : i - left);
+        wide->Wide(rt, Place::Anchored({0.5f, 1}, {780, kRowHeight}, {first ? -430.0f : 430.0f, -(top + kRowPitch * row)}));
+    }
+    // Wide, the dialog grows as the height allows: its words read at arm's length.
+    wide->Wide(dialog->rectTransform(), Place::Center({1760, wideHeight}));
+    wide->WideScale(dialog->rectTransform(), 1.3f);
 #if KAVRIN_WEB
-    MakeStorageNote(dlg, y);
+    engine::Text* note = MakeStorageNote(dlg, top + kRowPitch * static_cast<float>(rows.size()) + extra);
+    wide->Wide(note->rectTransform(), Place::Anchored({0.5f, 1}, {1600, 90}, {0, -(wideHeight - 70 - kStorageNoteHeight)}));
 #endif
     if (o.languageSection) BuildLanguageList(s, panel);
     if (tableView) BuildTableCard(tableView, panel);

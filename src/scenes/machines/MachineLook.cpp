@@ -3,9 +3,12 @@
 // card-hint buttons along the bottom edge.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/json/JsonReader.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 #include "game/GameLabel.h"
+#include "media/SoundGroups.h"
 #include "scenes/machines/MachinePanels.h"
 #include "scenes/OrientationLayout.h"
 
@@ -52,6 +55,8 @@ Frame MakeFrame(engine::Transform* parent, const std::string& name, const std::s
     f.root = body->gameObject();
     f.root->SetActive(false);
     f.audio = f.root->AddComponent<engine::AudioSource>();
+    // What a machine plays belongs to the adventure's story: its volume.
+    f.audio->outputAudioMixerGroup = sound_groups::Get(sound_groups::Group::Story);
 
     engine::GameObject* bar = MakePanel(f.root, "TitleBar", Place::Top(260), {0.07f, 0.05f, 0.035f, 1})->gameObject();
     MakePanel(bar, "Edge", Place::Bottom(6), kAccent)->raycastTarget = false;
@@ -217,6 +222,19 @@ std::shared_ptr<engine::AudioClip> LoadClip(const std::string& name) {
     auto clip = engine::AudioClip::Load("Sounds/" + name);
     if (!clip) engine::Log::Info("cannot load sound : " + name);
     return clip;
+}
+
+std::map<std::string, std::string> CaptionKeys(const std::string& templateName) {
+    std::map<std::string, std::string> keys;
+    const std::optional<std::string> text = engine::Resources::LoadText("MachineData/" + templateName);
+    if (!text) return keys;
+    const engine::JsonDocument doc = engine::ParseJson(*text);
+    const engine::JsonNode* captions = doc.ok() && doc.root ? doc.root->Find("captions") : nullptr;
+    if (!captions || !captions->IsObject()) return keys;
+    for (int i = 0; i < captions->Count(); ++i)
+        if (const engine::JsonNode* key = captions->At(i); key && key->type() == engine::JsonNode::Type::String)
+            keys[captions->NameAt(i)] = key->Text();
+    return keys;
 }
 
 }  // namespace kavrin::scenes::machine_look

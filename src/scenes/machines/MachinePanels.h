@@ -2,6 +2,7 @@
 // The machine host panel of the game screen and the look shared by every
 // machine template ("Machines/...").
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,10 @@ void MakeKeypad(engine::GameObject* parent, float top, float keyW, float keyH, s
                 std::function<void()> onClear, std::function<void()> onOk);
 // A clip of the sound folder; missing: logged, null.
 std::shared_ptr<engine::AudioClip> LoadClip(const std::string& name);
+// The caption keys of a machine's story sounds from its data file
+// ("MachineData/<template>", member "captions": {sound name: key}); a file
+// without them gives none.
+std::map<std::string, std::string> CaptionKeys(const std::string& templateName);
 
 }  // namespace machine_look
 }  // namespace kavrin::scenes

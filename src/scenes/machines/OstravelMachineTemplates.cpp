@@ -175,6 +175,7 @@ engine::GameObject* BuildOstravel99(engine::Transform* parent) {
 engine::GameObject* BuildOstravel60(engine::Transform* parent) {
     Frame f = MakeFrame(parent, "Machine_Ostravel_60", "ui_machine_60_title", "The phonograph");
     auto* m = f.root->AddComponent<MachineOstravel_60>();
+    m->captionKeys = CaptionKeys("Machine_Ostravel_60");
     Ref<MachineOstravel_60> mr(m);
     auto data = ostravel::LoadMachineData("Machine_Ostravel_60");
     const std::vector<int> tapped = ostravel::IntsAt(data.get(), "digits");

@@ -70,10 +70,12 @@ void WireEnd(engine::Toggle* toggle, const MachineFormToggle& cfg, const std::st
     engine::Image* disc = MakeImage(label->gameObject(), "Wire", "Parts/terminal",
                                     Place::Anchored({0.5f, 0.5f}, {88, 88}, {-beside, 0}), colour);
     disc->raycastTarget = false;
+    disc->keepsColour = true;  // the wire's colour is matched against its card
     if (cfg.mark.empty()) return;
     // Dark on a light colour, light on a dark one, as on the card.
     const engine::Color ink = Luminance(*c) > 0.3f ? engine::Color{0.08f, 0.06f, 0.05f, 1} : engine::Color{0.98f, 0.97f, 0.94f, 1};
     engine::Text* mark = MakeText(disc->gameObject(), "Mark", cfg.mark, 50, Place::Fill(), ink);
+    mark->backdrop = colour;
     mark->font = engine::Font::Load("Fonts/DejaVuSans-Bold");
     mark->gameObject()->tag = "FixedFont";  // the adventure's face may lack the signs
 }

@@ -8,6 +8,7 @@
 #include "machines/MachineTalmor_92.h"
 #include "machines/MachineTalmor_99.h"
 #include "scenes/Registry.h"
+#include "scenes/OrientationLayout.h"
 #include "scenes/machines/MachinePanels.h"
 #include "scenes/machines/TalmorMachineData.h"
 
@@ -25,6 +26,7 @@ constexpr float kGap = 60;
 engine::GameObject* BuildTalmor92(engine::Transform* parent) {
     Frame f = MakeFrame(parent, "Machine_Talmor_92", "ui_machine_92_title", "The tower bells");
     auto* m = f.root->AddComponent<MachineTalmor_92>();
+    m->captionKeys = CaptionKeys("Machine_Talmor_92");
     Ref<MachineTalmor_92> mr(m);
     const talmor::BellsData data = talmor::LoadBells();
     m->sequence = data.sequence;
@@ -92,6 +94,8 @@ engine::GameObject* BuildTalmor99(engine::Transform* parent) {
     m->message->resizeTextMinSize = 30;
     m->message->resizeTextMaxSize = 60;
     m->hintButtons = MakeHintButtons(f, 1);
+    // Wide, the page keeps clear of the hint button's column at the right.
+    OrientationLayout::On(f.root)->Wide(page->rectTransform(), Place{{0, 0}, {0.8f, 1}, {0.5f, 0.5f}, {0, 0}, {-68, -68}});
     OnQuit(f, [mr] { if (mr) mr->OnQuit(); });
     return Finish(f);
 }

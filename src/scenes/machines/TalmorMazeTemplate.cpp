@@ -104,6 +104,7 @@ void BuildMaze(MachineTalmor_88* m, engine::GameObject* board, const talmor::Maz
 engine::GameObject* BuildTalmor88(engine::Transform* parent) {
     Frame f = MakeFrame(parent, "Machine_Talmor_88", "ui_machine_88_title", "The cloister maze");
     auto* m = f.root->AddComponent<MachineTalmor_88>();
+    m->captionKeys = CaptionKeys("Machine_Talmor_88");
     Ref<MachineTalmor_88> mr(m);
     const talmor::MazeData data = talmor::LoadMaze();
     m->forwardSpeed = data.forwardSpeed;

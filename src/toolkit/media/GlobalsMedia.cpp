@@ -19,6 +19,7 @@ AudioSource* Globals::PlaySoundInstance(AudioSource* srcSound) {
     source->outputAudioMixerGroup = srcSound->outputAudioMixerGroup;
     source->volume = srcSound->volume;
     source->pitch = srcSound->pitch;
+    source->caption = srcSound->caption;
     go->AddComponent<kavrin::AutoDestructSound>();
     source->Play();
     return source;

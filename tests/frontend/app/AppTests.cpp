@@ -181,6 +181,25 @@ TEST_F(AppTest, TheCountdownOfALaptopWindowReadsAcrossATable) {
     EXPECT_LT(left, 200) << "the countdown stands on the left half";
 }
 
+// The very first run takes the desktop's text scale; a later run keeps
+// what the players chose since.
+TEST_F(AppTest, TheFirstRunFollowsTheDesktopsTextScale) {
+    auto prefs = [this] {
+        std::ifstream in(tmp / "data" / "prefs.json");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    setenv("GDK_DPI_SCALE", "1.5", 1);
+    RunProgram("", "first.png");
+    EXPECT_NE(prefs().find("\"text_scale\": 160"), std::string::npos) << prefs();
+    setenv("GDK_DPI_SCALE", "1.25", 1);
+    RunProgram("", "second.png");
+    EXPECT_NE(prefs().find("\"text_scale\": 160"), std::string::npos) << "a stored size stands: " << prefs();
+    fs::remove_all(tmp / "data");
+    RunProgram("", "third.png");
+    EXPECT_NE(prefs().find("\"text_scale\": 130"), std::string::npos) << prefs();
+    unsetenv("GDK_DPI_SCALE");
+}
+
 TEST_F(AppTest, TheProgramOpensOnTheMenuAndOnAGameScreen) {
     Picture menu = RunProgram("", "menu.png");
     ExpectMenuLook(menu, "program start");

@@ -327,6 +327,27 @@ void SdlBackend::TakeContextBack() {
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_gl));
 }
 
+float SdlBackend::DesktopTextScale() const {
+#ifdef __EMSCRIPTEN__
+    // The browser's default font size, 16 px unless the reader chose larger.
+    const double px = EM_ASM_DOUBLE({
+        const s = parseFloat(getComputedStyle(document.documentElement).fontSize);
+        return isFinite(s) ? s : 16;
+    });
+    return px > 0 ? static_cast<float>(px / 16.0) : 1.0f;
+#else
+    for (const char* name : {"GDK_DPI_SCALE", "QT_SCALE_FACTOR"})
+        if (const char* v = std::getenv(name)) {
+            const float f = std::strtof(v, nullptr);
+            if (std::isfinite(f) && f > 0) return f;
+        }
+    float ddpi = 0;
+    const int display = _window ? SDL_GetWindowDisplayIndex(_window) : 0;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) return ddpi / 96.0f;
+    return 1.0f;
+#endif
+}
+
 // The window's pixels. SDL's figure may be one it asked for and never got
 // (full screen with no window manager) or lag behind the X server's: where
 // the server can be asked, its answer counts (X11 has no scaled pixels, so

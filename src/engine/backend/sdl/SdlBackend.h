@@ -71,6 +71,11 @@ public:
     bool ReadScreen(std::vector<uint8_t>& rgba, int& w, int& h);
     bool SaveScreenshot(const std::string& file);
 
+    // How much larger than plain the desktop draws its text, where SDL or
+    // the environment says (GDK_DPI_SCALE, QT_SCALE_FACTOR, the display's
+    // dots per inch beyond 96; the browser's own font size); 1 otherwise.
+    float DesktopTextScale() const;
+
     GlRenderer* renderer() const { return _renderer.get(); }
     int drawnFrames() const;
     bool audioDeviceOpen() const { return _audioOpen; }
@@ -124,8 +129,10 @@ private:
     float _pointScale = 1;   // drawable pixels per window point
     double _last = 0, _activeUntil = 0, _screenshotAt = 0;
     double _lastElapsedClock = 0;  // the countdown's clock at the last frame
-    double _plannedSleep = 0;
-    bool _trimmedWhileStill = false;  // the heap was trimmed as the loop began to wait for an input  // the idle sleep the loop chose before this frame (replayed in full)
+    double _plannedSleep = 0;  // the idle sleep the loop chose before this frame (replayed in full)
+    // The heap was trimmed as the loop began to wait for an input (where the
+    // C library can give memory back; elsewhere it stays unused).
+    [[maybe_unused]] bool _trimmedWhileStill = false;
     bool _wantShot = false;
     bool _toldPage = false;  // browser build: the first frame was announced
     const Scene* _presentedScene = nullptr;
