@@ -505,3 +505,30 @@ TEST_F(RenderTest, AFrameAfterTheOffScreenFrameWasLetGoShowsEverything) {
     EXPECT_LT(backend->renderer()->lastDamageArea(), 200 * 200 / 4);
 }
 
+// A text changed in place repaints only the columns whose pixels differ (the
+// countdown's last digit each second), and the picture is still whole.
+TEST_F(RenderTest, ATextChangedInPlaceRepaintsOnlyItsChangedColumns) {
+    GameObject* root = canvas->gameObject();
+    MakePanel(root, "Back", Place::Fill(), {0.2f, 0.3f, 0.8f, 1});
+    Text* t = MakeText(root, "Clock", "12:34", 40, At(0, 60, 200, 60), {1, 1, 1, 1}, TextAnchor::MiddleCenter);
+    backend->Step();
+    t->color = {1, 0.5f, 0, 1};  // drawn another way: the whole text is repainted
+    backend->Step();
+    const int whole = backend->renderer()->lastDamageArea();
+    ASSERT_GT(whole, 0);
+    std::vector<uint8_t> partial, full;
+    int w, h;
+    for (const char* next : {"12:35", "02:35", "08:35"}) {
+        t->text = next;
+        backend->Step();
+        EXPECT_LT(backend->renderer()->lastDamageArea(), whole / 2) << next << ": the whole text was repainted";
+        backend->ReadScreen(partial, w, h);
+        backend->Invalidate();
+        backend->Step();
+        backend->ReadScreen(full, w, h);
+        EXPECT_TRUE(partial == full) << next << ": repainting the changed columns differs from a full repaint";
+    }
+    t->text = "2:35";  // narrower: placed elsewhere, so the whole text again
+    backend->Step();
+    EXPECT_GE(backend->renderer()->lastDamageArea(), whole / 2);
+}

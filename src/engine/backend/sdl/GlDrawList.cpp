@@ -436,7 +436,6 @@ uint64_t GlRenderer::Build() {
             Hasher h;
             h.Bytes(&_verts[c.first], static_cast<size_t>(c.count) * sizeof(Vtx));
             h.Add(c.count);
-            h.Add(c.text);
             h.Add(c.tex.get());
             if (c.tex) {
                 uint64_t v = c.tex->version();
@@ -455,6 +454,8 @@ uint64_t GlRenderer::Build() {
             h.Add(c.cy);
             h.Add(c.cw);
             h.Add(c.ch);
+            c.shapeHash = h.h;
+            h.Add(c.text);
             c.hash = h.h;
             ph.Add(c.hash);
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;

@@ -88,23 +88,63 @@ Rect GlRenderer::Damage() {
     if (now.size() == _prevUi.size()) {
         // Same length: compare in place (this also catches reordering).
         for (size_t i = 0; i < now.size(); ++i)
-            if (now[i].hash != _prevUi[i].first) {
+            if (now[i].hash != _prevUi[i].hash) {
+                Rect part;
+                if (AddChangedColumns(now[i], _prevUi[i], part)) {
+                    add(part);
+                    continue;
+                }
                 add(now[i].bounds);
-                add(_prevUi[i].second);
+                add(_prevUi[i].bounds);
             }
     } else {
         std::unordered_multiset<uint64_t> before, after;
-        for (auto& [h, r] : _prevUi) before.insert(h);
+        for (auto& d : _prevUi) before.insert(d.hash);
         for (auto& c : now) after.insert(c.hash);
         for (auto& c : now)
             if (auto it = before.find(c.hash); it != before.end()) before.erase(it);
             else add(c.bounds);
-        for (auto& [h, r] : _prevUi)
-            if (auto it = after.find(h); it != after.end()) after.erase(it);
-            else add(r);
+        for (auto& d : _prevUi)
+            if (auto it = after.find(d.hash); it != after.end()) after.erase(it);
+            else add(d.bounds);
     }
     if (x1 < x0) return {};
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The countdown's seconds change a few columns of its large text each
+// second; the rest of it (and what lies around it) need not be repainted.
+// Only for one upright quad showing the whole width of a picture of the same
+// size in the same place, drawn the same way: then a column of the picture
+// is a column of the screen, scaled.
+bool GlRenderer::AddChangedColumns(const Cmd& now, const Drawn& before, Rect& out) const {
+    if (!now.text || !now.text->columns || !before.columns || now.count != 6) return false;
+    // The same vertices (their positions, picture coordinates and colours)
+    // and the same drawing state: only the picture differs.
+    if (now.shapeHash != before.shapeHash) return false;
+    const auto& a = *now.text->columns;
+    const auto& b = *before.columns;
+    if (a.size() != b.size() || a.empty() || now.bounds.width <= 0) return false;
+    const Rect& r = now.bounds;
+    for (int i = now.first; i < now.first + now.count; ++i) {
+        const Vtx& v = _verts[i];
+        bool left = std::abs(v.x - r.xMin()) < 0.01f, right = std::abs(v.x - r.xMax()) < 0.01f;
+        if (!(left && v.u == 0.0f) && !(right && v.u == 1.0f)) return false;
+    }
+    size_t first = 0, last = a.size();
+    while (first < a.size() && a[first] == b[first]) ++first;
+    if (first == a.size()) {
+        out = {};  // the same pixels: nothing to repaint
+        return true;
+    }
+    while (last > first && a[last - 1] == b[last - 1]) --last;
+    const float scale = r.width / static_cast<float>(a.size());
+    // A filtered picture drawn larger spreads a column over its neighbours.
+    const float pad = std::ceil(scale) + 1.0f;
+    float x0 = std::max(r.xMin(), r.xMin() + static_cast<float>(first) * scale - pad);
+    float x1 = std::min(r.xMax(), r.xMin() + static_cast<float>(last) * scale + pad);
+    out = {x0, r.y, x1 - x0, r.height};
+    return true;
 }
 
 namespace {
@@ -438,7 +478,8 @@ bool GlRenderer::Draw(int winW, int winH, bool onlyDamage) {
     _fullNext = false;
     _prevCamHash = _camHash;
     _prevUi.clear();
-    for (auto& c : _ui->cmds) _prevUi.emplace_back(c.hash, c.bounds);
+    for (auto& c : _ui->cmds)
+        _prevUi.push_back({c.hash, c.shapeHash, c.bounds, c.text ? c.text->columns : nullptr});
     auto setDamage = [&](Rect r) {
         _dx = std::clamp(static_cast<int>(std::floor(r.x)) - 1, 0, _w);
         _dy = std::clamp(static_cast<int>(std::floor(r.y)) - 1, 0, _h);

@@ -113,6 +113,7 @@ public:
         bool clip = false;
         int cx = 0, cy = 0, cw = 0, ch = 0;
         uint64_t hash = 0;   // pixels-relevant state (set by Build)
+        uint64_t shapeHash = 0;  // the same without which text picture it shows
         Rect bounds;         // screen area its vertices cover
         bool opaqueVertices = false;  // every vertex colour has alpha 1 (set by Build)
         bool whiteVertices = false;   // every vertex colour is opaque white (set by Build)
@@ -231,7 +232,14 @@ private:
     bool _reportedWorldCanvas = false;
     // Damage tracking: only what changed since the last Draw is repainted.
     Rect Damage();
-    std::vector<std::pair<uint64_t, Rect>> _prevUi;
+    struct Drawn {
+        uint64_t hash = 0, shapeHash = 0;
+        Rect bounds;
+        std::shared_ptr<const std::vector<uint32_t>> columns;  // a text's, else null
+    };
+    std::vector<Drawn> _prevUi;
+    // A text that changed in place: adds only the columns whose pixels differ.
+    bool AddChangedColumns(const Cmd& now, const Drawn& before, Rect& out) const;
     uint64_t _camHash = 0, _prevCamHash = 1;
     bool _fullNext = true;
     bool _scissorDamage = false;

@@ -209,6 +209,11 @@ TextPicture* TextRasterizer::Get(const TextRequest& request, uint64_t frame) {
         }
         SDL_FreeSurface(c);
     }
+    auto columns = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(pic->width), 2166136261u);
+    for (int y = 0; y < pic->height; ++y)
+        for (int x = 0; x < pic->width; ++x)
+            (*columns)[x] = ((*columns)[x] ^ pic->rgba[(static_cast<size_t>(y) * pic->width + x) * 4 + 3]) * 16777619u;
+    pic->columns = std::move(columns);
     // Texels are (0,0,0,0) or (255,255,255,a): already in the GPU's order.
     pic->gpuOrder = true;
     pic->lastUse = frame;

@@ -23,6 +23,9 @@ struct TextPicture {
     bool gpuOrder = false;      // rgba already in the GPU's channel order (staged for upload)
     uint32_t glTexture = 0;     // set by the renderer once uploaded
     uint64_t lastUse = 0;
+    // One hash per column of the picture: a text that changes in place (the
+    // countdown's seconds) repaints only the columns that differ.
+    std::shared_ptr<const std::vector<uint32_t>> columns;
 };
 
 struct TextRequest {
