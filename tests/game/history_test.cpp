@@ -204,7 +204,10 @@ TEST_F(HistoryTest, TheHistorySurvivesAKillInTheMiddleOfItsWrite) {
     gametest::WriteFile(data / History::kFileName, History::ToJson(games));
     const size_t before = games.size();
     size_t seen = before;
-    for (int round = 0; round < 6; ++round) {
+    // Kills at several moments of a write; on a slow build (the sanitizers)
+    // a write may take longer than the first waits, so the waits grow until
+    // at least one game got written.
+    for (int round = 0; round < 6 || (seen == before && round < 14); ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -217,7 +220,7 @@ TEST_F(HistoryTest, TheHistorySurvivesAKillInTheMiddleOfItsWrite) {
                 History::Add(g);
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(60 + 37 * round));
+        std::this_thread::sleep_for(std::chrono::milliseconds(round < 6 ? 60 + 37 * round : 250 << (round - 6)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
