@@ -25,6 +25,11 @@ const char* const History::kFileName = "history.json";
 
 namespace {
 
+const json& NoValue() {
+    static const json none;
+    return none;
+}
+
 json EntryToJson(const HistoryEntry& g) {
     json j;
     j["adventure"] = g.adventure;
@@ -68,7 +73,7 @@ HistoryEntry EntryFromJson(const json& j) {
     g.stars = static_cast<int>(Number(j, "stars", 0, 5));
     g.hints = static_cast<int>(Number(j, "hints", 0, 1e6));
     g.wrongCodes = static_cast<int>(Number(j, "wrongCodes", 0, 1e6));
-    g.timeline = Timeline::FromJson(j.contains("story") ? j.at("story") : json());
+    g.timeline = Timeline::FromJson(j.contains("story") ? j.at("story") : NoValue());
     return g;
 }
 
@@ -218,8 +223,10 @@ std::optional<HistoryEntry> History::Abandoned(const std::string& saveText) {
         return std::isfinite(d) && std::fabs(d) < 1e8 ? d : 0;
     };
     if (doc.contains("id") && doc["id"].is_string()) g.id = doc["id"].get<std::string>();
-    const json clock = doc.contains("clock") ? doc["clock"] : json();
-    const json state = doc.contains("state") ? doc["state"] : json();
+    // Looked at where they are: a copy of a damaged save's deeply nested
+    // member would recurse as deep as its nesting.
+    const json& clock = doc.contains("clock") ? doc.at("clock") : NoValue();
+    const json& state = doc.contains("state") ? doc.at("state") : NoValue();
     g.elapsed = std::max(0.0, number(clock, "elapsed"));
     g.timeLeft = number(clock, "time");
     g.hints = std::max(0, static_cast<int>(number(state, "requestedHintCount")));

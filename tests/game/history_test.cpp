@@ -266,3 +266,19 @@ TEST(HistoryExport, CsvHasOneLineAGameQuotedWhereItMustBe) {
 }
 
 }  // namespace
+
+// A damaged save given up as a game can nest a member far deeper than any
+// save: the history reads what it can of it and never recurses that deep.
+TEST(HistoryAbandoned, ADeeplyNestedSaveIsReadWithoutRecursingIntoIt) {
+    const size_t depth = 300000;
+    std::string nested = std::string(depth, '[') + std::string(depth, ']');
+    for (const char* member : {"state", "clock", "story"}) {
+        SCOPED_TRACE(member);
+        const std::string text = std::string("{\"adventure\": \"Tuto\", \"") + member + "\": {\"flags\": " + nested + "}}";
+        std::optional<HistoryEntry> g;
+        g = History::Abandoned(text);
+        ASSERT_TRUE(g.has_value());
+        EXPECT_EQ(g->adventure, "Tuto");
+        EXPECT_EQ(g->outcome, HistoryEntry::kAbandoned);
+    }
+}
