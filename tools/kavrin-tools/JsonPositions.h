@@ -41,4 +41,7 @@ private:
     std::vector<Repeat> _repeats;
 };
 
+// Appends the UTF-8 bytes of one code point.
+void AppendUtf8(std::string& s, unsigned cp);
+
 }  // namespace kavrin::tools

@@ -1,5 +1,7 @@
 #include "JsonTextEdit.h"
 
+#include "JsonPositions.h"
+
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -28,24 +30,6 @@ std::vector<std::string> Parts(const std::string& pointer) {
         p = next;
     }
     return parts;
-}
-
-void Utf8(uint32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 struct Entry {
@@ -82,7 +66,7 @@ public:
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     p += 6;
                 }
-                if (out) Utf8(cp, *out);
+                if (out) AppendUtf8(*out, cp);
                 continue;
             }
             if (out) {
